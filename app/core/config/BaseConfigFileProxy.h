@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/Json.h"
+#include "runtime/Expected.h"
+#include "runtime/ThreadContext.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QSaveFile;
+
+namespace kelto {
+
+enum class ConfigFolder { User, Installed };
+// Whether a user file is created empty when its store is made.
+enum class CreateWhenMissing { Yes, No };
+
+// One JSON file and its decoded top-level object. The first read happens when
+// the store is made, so nothing can save over content it has not seen. Every
+// save rewrites the whole file atomically. A file that cannot be read or
+// decoded is logged and the previous map kept. Use a store only on the thread
+// that made it.
+class BaseConfigFileProxy {
+public:
+    BaseConfigFileProxy(ThreadContext& context, const QString& fileName, ConfigFolder folder,
+                        CreateWhenMissing create = CreateWhenMissing::Yes);
+    BaseConfigFileProxy(const BaseConfigFileProxy&) = delete;
+    BaseConfigFileProxy& operator=(const BaseConfigFileProxy&) = delete;
+    virtual ~BaseConfigFileProxy() = default;
+
+    const QString& path() const { return m_path; }
+    ConfigFolder folder() const { return m_folder; }
+
+    Json& configMap() { return m_configMap; }
+    const Json& configMap() const { return m_configMap; }
+
+    // Reads the file again: a missing or empty file gives an empty map, an
+    // undecodable one is logged and leaves the map as it was.
+    const Json& readConfig();
+    // Reads only when the file's size or modification time differ from the
+    // last read or write of this store; true when it read. For the workers'
+    // stores, which look at their files many times a second.
+    bool readConfigIfChanged();
+
+    // configMap := map, then the file is rewritten. A failed write is logged;
+    // the map keeps the new content.
+    void saveConfig(Json map);
+    void saveConfig();
+
+    // Test seam: runs just before the atomic write commits.
+    void setBeforeCommitHook(std::function<void(QSaveFile&)> hook) {
+        m_beforeCommit = std::move(hook);
+    }
+
+protected:
+    ThreadContext& context() { return m_context; }
+
+private:
+    // Atomic writes replace the file, so its inode changes with every save.
+    struct FileStamp {
+        bool exists = false;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modifiedNs = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    FileStamp currentStamp() const;
+
+    ThreadContext& m_context;
+    QString m_path;
+    ConfigFolder m_folder;
+    Json m_configMap = Json::object();
+    FileStamp m_lastStamp;
+    std::function<void(QSaveFile&)> m_beforeCommit;
+};
+
+// "}}}" at the very end becomes "}": files cut by an old writer were left
+// with extra closing braces.
+QByteArray repairTrailingBraces(const QByteArray& text);
+
+// The whole decode path of a configuration file, without the store.
+Expected<Json> readJsonFile(const QString& path);
+
+}  // namespace kelto

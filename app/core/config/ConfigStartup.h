@@ -1,0 +1,19 @@
+#pragma once
+
+#include "runtime/ThreadContext.h"
+
+namespace kelto {
+
+// First run: copies the installed config.json into the user folder when the
+// user has none. Failures are ignored; start-up goes on.
+void copyDefaultConfig(ThreadContext& context);
+inline void initDefaultConfig(ThreadContext& context) {
+    copyDefaultConfig(context);
+}
+
+// Start-up group 1: config.json and the installed list files.
+void createDefaultConfigProxies(ThreadContext& context);
+// Start-up group 2: the user list files (each created empty when missing).
+void createUserConfigProxies(ThreadContext& context);
+
+}  // namespace kelto

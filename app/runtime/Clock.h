@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <cstdint>
+
+namespace kelto {
+
+// Monotonic time for gates, timeouts and periods. Never steps back.
+class MonotonicClock {
+public:
+    virtual ~MonotonicClock() = default;
+    virtual std::int64_t nowMs() const = 0;
+};
+
+class SteadyClock final : public MonotonicClock {
+public:
+    std::int64_t nowMs() const override;
+};
+
+// Wall-clock time, only for what a person reads (log time stamps).
+class WallClock {
+public:
+    virtual ~WallClock() = default;
+    virtual QDateTime localNow() const = 0;
+};
+
+class SystemWallClock final : public WallClock {
+public:
+    QDateTime localNow() const override { return QDateTime::currentDateTime(); }
+};
+
+}  // namespace kelto
