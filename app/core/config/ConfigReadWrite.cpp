@@ -1,0 +1,168 @@
+#include "core/config/ConfigReadWrite.h"
+
+#include "core/ErrorLogHandler.h"
+#include "core/config/AutostartControl.h"
+#include "core/config/MainConfigFileProxy.h"
+#include "core/config/TrayIconControl.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace kelto {
+
+namespace {
+
+struct ModeKeyIndex {
+    const char* key;
+    int index;
+};
+
+constexpr std::array<ModeKeyIndex, 8> kModeKeyIndexes{{
+    {"SYNC", 0},
+    {"MOVIE", 1},
+    {"GAME", 2},
+    {"WHITE", 3},
+    {"COLOR", 4},
+    {"SCENE", 5},
+    {"MUSIC", 6},
+    {"SPECIAL_DEVICE_SCENE", 7},
+}};
+
+QString defaultText(int value) {
+    return QString::number(value);
+}
+QString defaultText(double value) {
+    return QString::fromUtf8(json::dump(Json(value)));
+}
+QString defaultText(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// An integer outside int's range is as unusable as a text.
+std::optional<int> intOf(const Json& v) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+            return static_cast<int>(u);
+        }
+    } else if (v.is_number_integer()) {
+        const auto i = v.get<std::int64_t>();
+        if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+MainConfigFileProxy& ConfigReadWrite::store() {
+    return m_context.service<MainConfigFileProxy>();
+}
+
+const Json* ConfigReadWrite::storedValue(std::string_view name) {
+    const Json* stored = store().getValue(name);
+    return stored == nullptr || stored->is_null() ? nullptr : stored;
+}
+
+void ConfigReadWrite::reportWrongType(std::string_view name, const Json& stored,
+                                      const char* expected, const QString& fallback) {
+    std::string dumped = stored.dump(-1, ' ', false, Json::error_handler_t::replace);
+    const auto reported = m_reportedWrongTypes.find(name);
+    if (reported != m_reportedWrongTypes.end() && reported->second == dumped) {
+        return;
+    }
+    reportError(QStringLiteral("config.json: \"%1\" holds %2, not %3; the default %4 is used")
+                    .arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                         QString::fromStdString(dumped), QString::fromLatin1(expected), fallback));
+    m_reportedWrongTypes.insert_or_assign(std::string(name), std::move(dumped));
+}
+
+template <class Key, class Convert>
+auto ConfigReadWrite::read(const Key& key, Convert convert, const char* expected)
+    -> decltype(key.defaultValue) {
+    const Json* stored = storedValue(key.name);
+    if (stored == nullptr) {
+        return key.defaultValue;
+    }
+    if (const auto converted = convert(*stored)) {
+        return *converted;
+    }
+    reportWrongType(key.name, *stored, expected, defaultText(key.defaultValue));
+    return key.defaultValue;
+}
+
+void ConfigReadWrite::write(std::string_view name, Json value) {
+    m_reportedWrongTypes.erase(std::string(name));
+    store().setValue(name, std::move(value));
+}
+
+int ConfigReadWrite::value(const IntPreference& key) {
+    return read(key, intOf, "an integer");
+}
+
+double ConfigReadWrite::value(const RealPreference& key) {
+    return read(
+        key,
+        [](const Json& v) {
+            return v.is_number_float() ? std::optional(v.get<double>()) : std::nullopt;
+        },
+        "a real number");
+}
+
+bool ConfigReadWrite::value(const BoolPreference& key) {
+    return read(
+        key,
+        [](const Json& v) { return v.is_boolean() ? std::optional(v.get<bool>()) : std::nullopt; },
+        "a boolean");
+}
+
+void ConfigReadWrite::setValue(const IntPreference& key, int value) {
+    write(key.name, Json(value));
+}
+
+void ConfigReadWrite::setValue(const RealPreference& key, double value) {
+    write(key.name, Json(value));
+}
+
+void ConfigReadWrite::setValue(const BoolPreference& key, bool value) {
+    write(key.name, Json(value));
+}
+
+int ConfigReadWrite::modeKeyToModelIndex(const QString& modeKey) {
+    for (const ModeKeyIndex& entry : kModeKeyIndexes) {
+        if (modeKey == QLatin1String(entry.key)) {
+            return entry.index;
+        }
+    }
+    return getModelIndex();
+}
+
+void ConfigReadWrite::resetDefaultPreferences(QObject* pageContext) {
+    // The tray and the autostart entry each follow their own saved preference,
+    // so a failure there leaves the file already right.
+    setIsSysTray(true);
+    if (auto* tray = m_context.findService<TrayIconControl>()) {
+        tray->setupTray(true, pageContext);
+    }
+    setIsSystemStart(false);
+    if (auto* autostart = m_context.findService<AutostartControl>()) {
+        autostart->setAutostart(false);
+    }
+    const std::pair<BoolPreference, bool> resets[] = {
+        {kIsStartAppSync, false},         {kIsStartAppLight, false},
+        {kIsCloseAppToOffLight, true},    {kIsGiveLightToGameMode, false},
+        {kIsGiveLightToVideoMode, false}, {kSysTrayHandleOption, true},
+    };
+    Json& map = store().configMap();
+    for (const auto& [key, on] : resets) {
+        m_reportedWrongTypes.erase(std::string(key.name));
+        map[std::string(key.name)] = on;
+    }
+    store().saveConfig();
+}
+
+}  // namespace kelto

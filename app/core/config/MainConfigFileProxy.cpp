@@ -1,0 +1,25 @@
+#include "core/config/MainConfigFileProxy.h"
+
+#include "core/AppConfig.h"
+
+#include <utility>
+
+namespace kelto {
+
+MainConfigFileProxy::MainConfigFileProxy(ThreadContext& context)
+    : BaseConfigFileProxy(context, QStringLiteral("config.json"), ConfigFolder::User,
+                          CreateWhenMissing::No),
+      m_userFolderPath(context.service<AppConfig>().userFolderPath()) {}
+
+const Json* MainConfigFileProxy::getValue(std::string_view key) const {
+    const Json& map = configMap();
+    const auto it = map.find(key);
+    return it == map.end() ? nullptr : &*it;
+}
+
+void MainConfigFileProxy::setValue(std::string_view key, Json value) {
+    configMap()[std::string(key)] = std::move(value);
+    saveConfig();
+}
+
+}  // namespace kelto
