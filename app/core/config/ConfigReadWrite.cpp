@@ -70,15 +70,21 @@ const Json* ConfigReadWrite::storedValue(std::string_view name) {
 
 void ConfigReadWrite::reportWrongType(std::string_view name, const Json& stored,
                                       const char* expected, const QString& fallback) {
-    std::string dumped = stored.dump(-1, ' ', false, Json::error_handler_t::replace);
     const auto reported = m_reportedWrongTypes.find(name);
-    if (reported != m_reportedWrongTypes.end() && reported->second == dumped) {
+    if (reported != m_reportedWrongTypes.end() && reported->second == stored) {
         return;
     }
     reportError(QStringLiteral("config.json: \"%1\" holds %2, not %3; the default %4 is used")
                     .arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                         QString::fromStdString(dumped), QString::fromLatin1(expected), fallback));
-    m_reportedWrongTypes.insert_or_assign(std::string(name), std::move(dumped));
+                         QString::fromUtf8(json::dump(stored)), QString::fromLatin1(expected),
+                         fallback));
+    m_reportedWrongTypes.insert_or_assign(std::string(name), stored);
+}
+
+void ConfigReadWrite::forgetWrongType(std::string_view name) {
+    if (const auto it = m_reportedWrongTypes.find(name); it != m_reportedWrongTypes.end()) {
+        m_reportedWrongTypes.erase(it);
+    }
 }
 
 template <class Key, class Convert>
@@ -96,7 +102,7 @@ auto ConfigReadWrite::read(const Key& key, Convert convert, const char* expected
 }
 
 void ConfigReadWrite::write(std::string_view name, Json value) {
-    m_reportedWrongTypes.erase(std::string(name));
+    forgetWrongType(name);
     store().setValue(name, std::move(value));
 }
 
@@ -142,8 +148,8 @@ int ConfigReadWrite::modeKeyToModelIndex(const QString& modeKey) {
 }
 
 void ConfigReadWrite::resetDefaultPreferences(QObject* pageContext) {
-    // The tray and the autostart entry each follow their own saved preference,
-    // so a failure there leaves the file already right.
+    // As with the settings switches, each preference is saved before the tray
+    // or the autostart entry is made to follow it.
     setIsSysTray(true);
     if (auto* tray = m_context.findService<TrayIconControl>()) {
         tray->setupTray(true, pageContext);
@@ -159,7 +165,7 @@ void ConfigReadWrite::resetDefaultPreferences(QObject* pageContext) {
     };
     Json& map = store().configMap();
     for (const auto& [key, on] : resets) {
-        m_reportedWrongTypes.erase(std::string(key.name));
+        forgetWrongType(key.name);
         map[std::string(key.name)] = on;
     }
     store().saveConfig();

@@ -187,11 +187,12 @@ private:
     void write(std::string_view name, Json value);
     void reportWrongType(std::string_view name, const Json& stored, const char* expected,
                          const QString& fallback);
+    void forgetWrongType(std::string_view name);
 
     ThreadContext& m_context;
     // The wrong-typed value last reported per key, so a page that reads a key
     // on every build logs it once.
-    std::map<std::string, std::string, std::less<>> m_reportedWrongTypes;
+    std::map<std::string, Json, std::less<>> m_reportedWrongTypes;
 };
 
 inline ConfigReadWrite& configReadWrite() {

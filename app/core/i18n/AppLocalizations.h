@@ -28,6 +28,7 @@ QString localeTag(const AppLocale& locale);
 // key itself, so stored names that are no keys (user-given names) pass through.
 class AppLocalizations {
 public:
+    // table must outlive the lookup (the compiled-in one lives for the run).
     explicit AppLocalizations(AppLocale locale,
                               const TranslationTable& table = TranslationTable::instance());
 
