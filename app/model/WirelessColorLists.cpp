@@ -38,21 +38,19 @@ ColorRgbList toList(const ColorRun& run) {
     return result;
 }
 
-ColorRgbList stretch(const ColorRun& run, int count) {
-    ColorRgbList result;
+void appendStretched(ColorRgbList& out, const ColorRun& run, int count) {
     if (run.empty() || count <= 0) {
-        return result;
+        return;
     }
     const int q = count / run.size;
     const int rem = count % run.size;
     const int front = rem / 2;
-    result.reserve(static_cast<std::size_t>(count));
-    result.insert(result.end(), static_cast<std::size_t>(front), run[0]);
+    out.reserve(out.size() + static_cast<std::size_t>(count));
+    out.insert(out.end(), static_cast<std::size_t>(front), run[0]);
     for (int i = 0; i < run.size; ++i) {
-        result.insert(result.end(), static_cast<std::size_t>(q), run[i]);
+        out.insert(out.end(), static_cast<std::size_t>(q), run[i]);
     }
-    result.insert(result.end(), static_cast<std::size_t>(rem - front), run[run.size - 1]);
-    return result;
+    out.insert(out.end(), static_cast<std::size_t>(rem - front), run[run.size - 1]);
 }
 
 // Part k of parts equal runs; the whole list when it is shorter than parts.
@@ -119,7 +117,9 @@ ColorRgbModel pickDominant(const ColorRun& group) {
 }  // namespace
 
 ColorRgbList stretchColorList(const ColorRgbList& list, int count) {
-    return stretch(runOf(list), count);
+    ColorRgbList result;
+    appendStretched(result, runOf(list), count);
+    return result;
 }
 
 ColorRgbModel pickDominantColor(const ColorRgbList& group) {
@@ -186,27 +186,32 @@ ColorRgbList areaIndexColors(int areaIndex, const AreaColorModel& model, bool is
     return toList(areaRun(areaIndex, model, isLeftAreaReversed));
 }
 
-ColorRgbList resampleAreaColors(int areaIndex, const AreaColorModel& model, bool isLeftAreaReversed,
-                                int count) {
+void appendResampledAreaColors(ColorRgbList& out, int areaIndex, const AreaColorModel& model,
+                               bool isLeftAreaReversed, int count) {
     const ColorRun colors = areaRun(areaIndex, model, isLeftAreaReversed);
     const int n = colors.size;
     if (count <= 0 || n == 0) {
-        return {};
+        return;
     }
     if (count >= n) {
-        return stretch(colors, count);
+        appendStretched(out, colors, count);
+        return;
     }
-    ColorRgbList result;
-    result.reserve(static_cast<std::size_t>(count));
-    // Accumulated as a real, as the positions must fall: the last one stays
-    // below n - 1.
+    out.reserve(out.size() + static_cast<std::size_t>(count));
+    // Accumulated as a real; the last position stays below n - 1.
     const double step = static_cast<double>(n) / count;
     double p = 0.0;
     for (int i = 0; i < count; ++i) {
         const int index = std::min(static_cast<int>(std::round(p)), n - 1);
-        result.push_back(colors[index]);
+        out.push_back(colors[index]);
         p += step;
     }
+}
+
+ColorRgbList resampleAreaColors(int areaIndex, const AreaColorModel& model, bool isLeftAreaReversed,
+                                int count) {
+    ColorRgbList result;
+    appendResampledAreaColors(result, areaIndex, model, isLeftAreaReversed, count);
     return result;
 }
 

@@ -53,5 +53,8 @@ ColorRgbList areaIndexColors(int areaIndex, const AreaColorModel& model, bool is
 // are no more colours than LEDs, otherwise sampled at accumulated positions.
 ColorRgbList resampleAreaColors(int areaIndex, const AreaColorModel& model, bool isLeftAreaReversed,
                                 int count);
+// The same, appended to out (a multi-segment device joins its segments).
+void appendResampledAreaColors(ColorRgbList& out, int areaIndex, const AreaColorModel& model,
+                               bool isLeftAreaReversed, int count);
 
 }  // namespace kelto
