@@ -2,7 +2,12 @@
 // capture, the chosen layout's 33 colours cut into the six areas and reduced
 // to the product's LED counts, then each area resampled onto the LEDs of a
 // 100-LED product, as the device builds its frame.
+#include "core/ProductModelFactory.h"
+#include "core/WirelessProductColors.h"
 #include "model/ColorResampling.h"
+#include "runtime/Clock.h"
+#include "runtime/ThreadContext.h"
+#include "runtime/VirtualScheduler.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +51,39 @@ void BM_SplitCaptureAndResampleTo100Leds(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SplitCaptureAndResampleTo100Leds);
+
+std::shared_ptr<SubDeviceModel> subDevice(int typeId, int areaIndex) {
+    auto device = std::dynamic_pointer_cast<SubDeviceModel>(createProductModel(typeId));
+    device->pid = typeId;
+    device->areaIndex = areaIndex;
+    return device;
+}
+
+// One screen frame for a manager of four sub-devices: the representative
+// colours once, then each sub-device's LED colours.
+void BM_WirelessManagerSubDeviceColors(benchmark::State& state) {
+    auto scheduler = std::make_shared<VirtualScheduler>();
+    ThreadContext context(scheduler, scheduler, std::make_shared<SystemWallClock>());
+    ScopedThreadContext scope(context);
+    const std::shared_ptr<SubDeviceModel> devices[] = {
+        subDevice(4, 0),   // single colour, 5 LEDs
+        subDevice(14, 3),  // per LED, 3 LEDs
+        subDevice(15, 0),  // two segments
+        subDevice(33, 5),  // tree lamp, 18 LEDs
+    };
+    const OutPutColorAreaModel area = splitStripToProductAreaModel(
+        QStringLiteral("999999-linkName"), layoutList(captureColors(), 0), {12, 4, 4, 6, 6, 1},
+        {12, 6, 6, 6, 6, 1});
+    for (auto _ : state) {
+        const DominantAreaColors dominant = dominantAreaColors(area);
+        for (const auto& device : devices) {
+            ColorRgbList colors = buildWirelessProductColorList(*device, area, dominant);
+            benchmark::DoNotOptimize(colors.data());
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WirelessManagerSubDeviceColors);
 
 }  // namespace
 }  // namespace kelto

@@ -1,5 +1,5 @@
 #include "model/ColorResampling.h"
-#include "model/support/NumberedColors.h"
+#include "support/NumberedColors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "model/WirelessColorLists.h"
-#include "model/support/NumberedColors.h"
+#include "support/NumberedColors.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@ namespace {
 
 using test::indexRange;
 using test::indicesOf;
+using test::numberedAreas;
 using test::numberedColors;
 using Indices = std::vector<int>;
 
@@ -90,17 +91,6 @@ TEST(WirelessColorListsTest, TakeAreaPart) {
     EXPECT_TRUE(takeAreaPart(-1, numberedColors(12), 3).empty());
 }
 
-AreaColorModel areasOf(int top) {
-    AreaColorModel model;
-    model.rightBottomLightList = numberedColors(12, 100);
-    model.rightLightList = numberedColors(2, 120);
-    model.topLightList = numberedColors(top);
-    model.leftLightList = numberedColors(4, 140);
-    model.leftBottomLightList = numberedColors(2, 160);
-    model.exeCenterBottomLightList = numberedColors(1, 180);
-    return model;
-}
-
 TEST(WirelessColorListsTest, AreaIndexTable) {
     struct Case {
         int areaIndex;
@@ -129,13 +119,13 @@ TEST(WirelessColorListsTest, AreaIndexTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "index " << c.areaIndex << ", top " << c.topSize);
-        EXPECT_EQ(indicesOf(areaIndexColors(c.areaIndex, areasOf(c.topSize), c.reversed)),
+        EXPECT_EQ(indicesOf(areaIndexColors(c.areaIndex, numberedAreas(c.topSize), c.reversed)),
                   c.expected);
     }
 }
 
 TEST(WirelessColorListsTest, ResampleAreaColors) {
-    const AreaColorModel model = areasOf(12);
+    const AreaColorModel model = numberedAreas(12);
     // Real positions 0, 2.4, 4.8, 7.2, 9.6 round to 0, 2, 5, 7, 10.
     EXPECT_EQ(indicesOf(resampleAreaColors(0, model, false, 5)),
               (Indices{100, 102, 105, 107, 110}));
@@ -149,7 +139,7 @@ TEST(WirelessColorListsTest, ResampleAreaColors) {
 }
 
 TEST(WirelessColorListsTest, PickAreaColorIsBlackWhereThereIsNone) {
-    const DominantAreaColors colors = dominantAreaColors(areasOf(12));
+    const DominantAreaColors colors = dominantAreaColors(numberedAreas(12));
     ASSERT_EQ(colors.top.size(), 3u);
     EXPECT_EQ(pickAreaColor(3, colors), colors.top[1]);
     EXPECT_EQ(pickAreaColor(7, colors), ColorRgbModel(180, 0, 0));

@@ -1,4 +1,4 @@
-#include "model/support/NumberedColors.h"
+#include "support/NumberedColors.h"
 
 namespace kelto::test {
 
@@ -16,6 +16,17 @@ std::vector<int> indicesOf(const ColorRgbList& colors) {
         indices.push_back(color.r);
     }
     return indices;
+}
+
+AreaColorModel numberedAreas(int topSize) {
+    AreaColorModel model;
+    model.rightBottomLightList = numberedColors(12, 100);
+    model.rightLightList = numberedColors(2, 120);
+    model.topLightList = numberedColors(topSize);
+    model.leftLightList = numberedColors(4, 140);
+    model.leftBottomLightList = numberedColors(2, 160);
+    model.exeCenterBottomLightList = numberedColors(1, 180);
+    return model;
 }
 
 std::vector<int> indexRange(int first, int count) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/AreaColorModel.h"
 #include "model/ColorRgbModel.h"
 
 #include <vector>
@@ -10,6 +11,9 @@ namespace kelto::test {
 // took.
 ColorRgbList numberedColors(int count, int first = 0);
 std::vector<int> indicesOf(const ColorRgbList& colors);
+// Areas whose colours name their place: rightBottom 100..111, right 120..121,
+// top 0 .. topSize - 1, left 140..143, leftBottom 160..161, centre 180.
+AreaColorModel numberedAreas(int topSize = 12);
 // first, first + 1, ... (count values).
 std::vector<int> indexRange(int first, int count);
 

@@ -1,0 +1,84 @@
+#include "core/ProductColorAreas.h"
+#include "core/ProductModelFactory.h"
+#include "core/RunTimeProductVariable.h"
+#include "support/NumberedColors.h"
+#include "support/TestContext.h"
+
+#include <gtest/gtest.h>
+
+namespace kelto {
+namespace {
+
+using test::indexRange;
+using test::indicesOf;
+using test::numberedColors;
+using Indices = std::vector<int>;
+
+const AreaCounts kScreenSpans{12, 4, 4, 6, 6, 1};
+
+std::shared_ptr<ProductModel> registerProduct(const AreaCounts& leds) {
+    auto product = createProductModel(0);
+    product->pid = 0;
+    product->portName = QStringLiteral("/dev/ttyUSB0");
+    product->productName = QStringLiteral("Kelto 3");
+    product->topLightNum = leds.top;
+    product->leftBottomLightNum = leds.leftBottom;
+    product->rightBottomLightNum = leds.rightBottom;
+    product->leftLightNum = leds.left;
+    product->rightLightNum = leds.right;
+    product->exeCenterBottomLightNum = leds.exeCenterBottom;
+    runTimeProductVariable().updateAllProductModelList({product});
+    return product;
+}
+
+TEST(ProductColorAreasTest, LinkedGroupKeepsTheScreenSlices) {
+    test::TestContext env;
+    registerProduct({4, 2, 2, 3, 3, 0});
+    RunTimeProductVariable& registry = runTimeProductVariable();
+    registry.enterLinkage(registry.sharedAllProductModelList());
+
+    // 33 colours, spans 12/4/4/6/6/1 against the group's 12/6/6/6/6/1 LEDs:
+    // each bottom area keeps its 4 colours, the others 12, 6, 6 and 1.
+    const OutPutColorAreaModel model = splitStripToProductAreaModel(
+        QStringLiteral("999999-linkName"), numberedColors(33), kScreenSpans);
+    EXPECT_EQ(indicesOf(model.rightBottomLightList), indexRange(0, 4));
+    EXPECT_EQ(indicesOf(model.rightLightList), indexRange(4, 6));
+    EXPECT_EQ(indicesOf(model.topLightList), indexRange(10, 12));
+    EXPECT_EQ(indicesOf(model.leftLightList), indexRange(22, 6));
+    EXPECT_EQ(indicesOf(model.leftBottomLightList), indexRange(28, 4));
+    EXPECT_EQ(indicesOf(model.exeCenterBottomLightList), Indices{32});
+}
+
+TEST(ProductColorAreasTest, ProductCountsComeFromTheRegistry) {
+    test::TestContext env;
+    const auto product = registerProduct({4, 2, 2, 3, 3, 0});
+    const QString identity = product->getIdentityID();
+    EXPECT_EQ(productLightCounts(identity), (AreaCounts{4, 2, 2, 3, 3, 0}));
+
+    const OutPutColorAreaModel model =
+        splitStripToProductAreaModel(identity, numberedColors(33), kScreenSpans);
+    EXPECT_EQ(model.bindProductId, identity);
+    EXPECT_EQ(indicesOf(model.topLightList), (Indices{11, 14, 17, 20}));
+    EXPECT_EQ(indicesOf(model.leftBottomLightList), (Indices{29, 31}));
+    EXPECT_TRUE(model.exeCenterBottomLightList.empty());
+
+    const OutPutColorAreaModel unknown = splitStripToProductAreaModel(
+        QStringLiteral("0-nowhere-Kelto 3"), numberedColors(33), kScreenSpans);
+    EXPECT_TRUE(unknown.getProductColorRgbList().empty());
+}
+
+TEST(ProductColorAreasTest, StaticStripUsesTheColourCells) {
+    test::TestContext env;
+    const auto product = registerProduct({12, 6, 6, 6, 6, 0});
+    AreaColorModel model;
+    model.topLightList = numberedColors(6);
+    // Cells 6, 2, 2, 3, 3, 0: 16 in all, the missing ones default blue.
+    const ColorRgbList strip = areaModelToStripColorList(product->getIdentityID(), model);
+    ASSERT_EQ(strip.size(), 16u);
+    EXPECT_EQ(ColorRgbList(strip.begin() + 5, strip.begin() + 11), numberedColors(6));
+    EXPECT_EQ(strip.front(), kDefaultColor);
+    EXPECT_EQ(model.leftLightList, ColorRgbList(3, kDefaultColor));
+}
+
+}  // namespace
+}  // namespace kelto
