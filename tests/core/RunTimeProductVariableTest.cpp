@@ -211,6 +211,8 @@ TEST_F(RunTimeProductVariableTest, DynamicLightingFollowsTheProbeOfTheThread) {
     RunTimeProductVariable& other = runTimeProductVariable();
     RunTimeSelectionState& otherState = runTimeSelectionState();
     EXPECT_TRUE(otherState.isWin11DynamicLightVersion);
+    EXPECT_NE(&otherState, &state) << "each thread context has its own state";
+    EXPECT_FALSE(state.isWin11DynamicLightVersion);
     const RunTimeSelectionState copy = otherState;
     EXPECT_TRUE(copy.isWin11DynamicLightVersion);
     EXPECT_EQ(static_cast<FakeDynamicLightingProbe&>(probe).questions, 1)
