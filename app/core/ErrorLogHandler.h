@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace kelto {
 
@@ -57,6 +58,22 @@ private:
 // Reports a caught error on the calling thread with the current stack.
 void reportError(const std::exception& error);
 void reportError(const QString& message);
+
+// Runs f at a task boundary (a tick, a handler, a hook, a listener): an
+// exception escaping it is reported under the calling thread's current hook
+// and goes no further. Returns false when f threw.
+template <class F>
+bool callReportingErrors(F&& f) {
+    try {
+        std::forward<F>(f)();
+        return true;
+    } catch (const std::exception& error) {
+        reportError(error);
+    } catch (...) {
+        reportError(QStringLiteral("unknown exception"));
+    }
+    return false;
+}
 
 // Helpers for the entry, public for tests and for the serial-port log.
 QString filterStackTrace(const QString& stackTrace);

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/threads/BaseThread.h"
+#include "core/threads/MessageValue.h"
+#include "core/threads/ThreadHandle.h"
+#include "core/threads/ThreadHandler.h"
+#include "runtime/Scheduler.h"
+#include "runtime/ThreadContext.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kelto {
+
+// {"pause", false} goes this long after a start request...
+inline constexpr int kStartThreadDelayMs = 600;
+// ...and, while the worker's port has not arrived, is tried again this often.
+inline constexpr int kStartPortRetryMs = 10;
+// Start-up starts its workers this long after registering them all.
+inline constexpr int kStartUpThreadsDelayMs = 500;
+
+using ThreadFactory = std::function<std::unique_ptr<BaseThread>()>;
+
+// The program's workers as start-up needs them: every worker in registration
+// order, and the names that start-up itself starts. A higher layer, which
+// sees the worker classes, builds it; this layer only runs it.
+struct ThreadLineUp {
+    std::vector<ThreadFactory> threads;
+    std::vector<QString> startedAtStartUp;
+};
+
+// The main thread's registry of workers, keyed by thread name in
+// registration order. It spawns each worker, keeps its port and listeners,
+// and routes messages both ways. Every request for a name that is not
+// registered does nothing; "pause", "kill" and "mainSend" requests before the
+// worker's port has arrived are dropped; a start request waits for the port.
+// Its delays run on the scheduler of the thread context it was made with.
+// Destroying it ends every worker thread (quit and wait; never terminate).
+class ThreadManager {
+public:
+    explicit ThreadManager(ThreadContext& context);
+    ThreadManager(const ThreadManager&) = delete;
+    ThreadManager& operator=(const ThreadManager&) = delete;
+    ~ThreadManager();
+
+    // registerThread for the object of each factory, in order.
+    void registerAllThreads(const std::vector<ThreadFactory>& factories);
+    // Spawns and stores the worker unless its name is registered already.
+    void registerThread(std::unique_ptr<BaseThread> thread);
+
+    // {"pause", false} kStartThreadDelayMs later, or as soon after as the
+    // worker's port is there (tested every kStartPortRetryMs). Two requests
+    // send two messages.
+    void startThread(const QString& name);
+    // {"pause", true} at once when the port is there. Cancels every start
+    // request of that worker still waiting, so a pause within the start delay
+    // is not undone by it; a later startThread schedules anew.
+    void pauseThread(const QString& name);
+    // {"kill", true} to every worker with a port, in registration order; start
+    // requests still waiting (and start-up's pending start) are cancelled.
+    void killAllThreads();
+    // A MainSendMessage {"mainSend", value} to the worker, or dropped.
+    void sendToThread(const QString& name, MessageValue value);
+
+    // Stores the listener under its name on the worker's handle (replacing
+    // one of the same name); nothing for an unregistered worker.
+    void addThreadListener(const QString& threadName, std::shared_ptr<ThreadHandler> listener);
+    void removeThreadListener(const QString& threadName, const QString& listenerName);
+
+    // Start-up's worker step: registerAllThreads of the line-up, then, after
+    // kStartUpThreadsDelayMs, startThread for each of its start-up names.
+    void startUpThreads(const ThreadLineUp& lineUp);
+
+    ThreadHandle* findHandle(const QString& name);
+    const ThreadHandle* findHandle(const QString& name) const;
+    std::vector<QString> threadNames() const;
+
+private:
+    void tryStart(ThreadHandle& handle, std::uint64_t request);
+    void cancelPendingStarts(ThreadHandle& handle);
+    void sendControl(const ThreadHandle& handle, const ThreadHandler& handler, bool value);
+
+    Scheduler& m_scheduler;
+    std::vector<std::unique_ptr<ThreadHandle>> m_threads;
+    std::uint64_t m_nextStartRequest = 1;
+    ScopedTimer m_startUpTimer;
+    // Declared last, destroyed first: no delayed step runs once destruction
+    // has begun.
+    QObject m_timerContext;
+};
+
+// The main thread's registry (a service of its thread context).
+inline ThreadManager& threadManager() {
+    return ThreadContext::current().service<ThreadManager>();
+}
+
+}  // namespace kelto
