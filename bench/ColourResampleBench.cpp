@@ -11,8 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-
 namespace kelto {
 namespace {
 
@@ -87,11 +85,3 @@ BENCHMARK(BM_WirelessManagerSubDeviceColors);
 
 }  // namespace
 }  // namespace kelto
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
