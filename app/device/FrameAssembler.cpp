@@ -1,0 +1,80 @@
+#include "device/FrameAssembler.h"
+
+namespace kelto {
+
+namespace {
+
+// The bytes could be the start of a frame: AA, or AA 55 and more.
+bool startsLikeFrame(FrameView bytes) {
+    return !bytes.empty() && bytes[0] == frame::kHeader0 &&
+           (bytes.size() < 2 || bytes[1] == frame::kHeader1);
+}
+
+enum class Continuation { Complete, StillShort, NotAFrame };
+
+// How the bytes that begin with a kept tail go on.
+Continuation continuationOf(FrameView joined) {
+    if (!startsLikeFrame(joined)) {
+        return Continuation::NotAFrame;
+    }
+    if (joined.size() < static_cast<std::size_t>(frame::kHeaderBytes)) {
+        return Continuation::StillShort;
+    }
+    const std::size_t length =
+        static_cast<std::size_t>(joined[3]) * 256 + joined[4] + frame::kEnvelopeBytes;
+    if (joined.size() < length) {
+        return Continuation::StillShort;
+    }
+    return joined[length - 2] == frame::kTrailer0 && joined[length - 1] == frame::kTrailer1
+               ? Continuation::Complete
+               : Continuation::NotAFrame;
+}
+
+}  // namespace
+
+std::vector<FrameData> FrameAssembler::takeFrames(FrameView chunk) {
+    if (m_tail.empty()) {
+        return cut(chunk);
+    }
+    FrameData joined;
+    joined.reserve(m_tail.size() + chunk.size());
+    joined.insert(joined.end(), m_tail.begin(), m_tail.end());
+    joined.insert(joined.end(), chunk.begin(), chunk.end());
+    m_tail.clear();
+    switch (continuationOf(joined)) {
+        case Continuation::Complete:
+            return cut(joined);
+        case Continuation::StillShort:
+            if (joined.size() < static_cast<std::size_t>(frame::kMaxFrameBytes)) {
+                m_tail = std::move(joined);
+                return {};
+            }
+            return cut(chunk);
+        case Continuation::NotAFrame:
+            break;
+    }
+    return cut(chunk);
+}
+
+std::vector<FrameData> FrameAssembler::cut(FrameView input) {
+    if (input.empty()) {
+        return {};
+    }
+    if (input.size() < 6) {
+        // A short start of a frame waits for the rest; anything else is the
+        // chunk's only frame, which then fails validation.
+        if (startsLikeFrame(input)) {
+            m_tail.assign(input.begin(), input.end());
+            return {};
+        }
+        return {FrameData(input.begin(), input.end())};
+    }
+    SplitResult split = splitFramesKeepingTail(input);
+    const FrameView rest = input.subspan(split.unfinishedFrom);
+    if (startsLikeFrame(rest)) {
+        m_tail.assign(rest.begin(), rest.end());
+    }
+    return std::move(split.frames);
+}
+
+}  // namespace kelto
