@@ -1,0 +1,145 @@
+#include "device/SerialPort.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kelto {
+
+namespace {
+
+QString devicePathOf(const QString& portName) {
+    return portName.startsWith(u'/') ? portName : QStringLiteral("/dev/") + portName;
+}
+
+}  // namespace
+
+std::shared_ptr<SerialPort> SerialPort::forName(const QString& portName) {
+    return ThreadContext::current().service<SerialPortCache>().port(portName);
+}
+
+std::shared_ptr<SerialPort> SerialPortCache::port(const QString& portName) {
+    auto& slot = m_ports[portName];
+    if (!slot) {
+        slot = std::make_shared<SerialPort>(m_context, portName);
+    }
+    return slot;
+}
+
+SerialPort::SerialPort(ThreadContext& context, const QString& portName)
+    : m_scheduler(context.scheduler()),
+      m_clock(context.clock()),
+      m_portName(portName),
+      m_devicePath(devicePathOf(portName)),
+      m_onData([](const QByteArray&) {}),
+      m_onBeforeRead([] {}) {
+    m_port.setPortName(m_devicePath);
+}
+
+SerialPort::~SerialPort() {
+    close();
+}
+
+Expected<void> SerialPort::open() {
+    if (m_isOpened) {
+        return Error{QStringLiteral("Port has been opened")};
+    }
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        const QSerialPort::SerialPortError code = m_port.error();
+        m_port.clearError();
+        if (code == QSerialPort::DeviceNotFoundError) {
+            return Error{m_devicePath + QStringLiteral("is not available")};
+        }
+        return Error{QStringLiteral("Open port failed, error is ") +
+                     QString::number(static_cast<int>(code))};
+    }
+    const bool applied = m_port.setBaudRate(kBaudRate) && m_port.setDataBits(QSerialPort::Data8) &&
+                         m_port.setParity(QSerialPort::NoParity) &&
+                         m_port.setStopBits(QSerialPort::OneStop) &&
+                         m_port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!applied) {
+        m_port.close();
+        m_port.clearError();
+        return Error{QStringLiteral("SetCommState error")};
+    }
+    m_port.clear(QSerialPort::AllDirections);
+    m_isOpened = true;
+    return {};
+}
+
+void SerialPort::startReading(DataHandler onData) {
+    m_maxReadBytes = kMaxReadBytes;
+    m_onData = std::move(onData);
+    m_onBeforeRead = [] {};
+    if (!m_readLoop.isActive()) {
+        m_readLoop.every(m_scheduler, kReadPollMs, this, [this] { pollOnce(); });
+    }
+}
+
+void SerialPort::pullArrivedBytes() {
+    // The event loop normally moves arrived bytes into the port's buffer; a
+    // poll that runs before it did takes them from the device directly.
+    if (m_port.bytesAvailable() == 0 && !m_port.waitForReadyRead(0)) {
+        m_port.clearError();  // nothing there: a time-out, not a fault
+    }
+}
+
+qint64 SerialPort::bytesWaiting() {
+    if (!m_isOpened) {
+        return 0;
+    }
+    pullArrivedBytes();
+    return m_port.bytesAvailable();
+}
+
+void SerialPort::pollOnce() {
+    if (!m_isOpened) {
+        return;
+    }
+    pullArrivedBytes();
+    const qint64 count = std::min<qint64>(m_port.bytesAvailable(), m_maxReadBytes);
+    if (count <= 0) {
+        return;
+    }
+    const QByteArray chunk = readBytes(static_cast<int>(count));
+    if (!chunk.isEmpty()) {
+        // The handler may close the port or replace itself.
+        const DataHandler handler = m_onData;
+        handler(chunk);
+    }
+}
+
+QByteArray SerialPort::readBytes(int count) {
+    m_onBeforeRead();
+    if (!m_isOpened || count <= 0) {
+        return {};
+    }
+    return m_port.read(count);
+}
+
+bool SerialPort::write(const QByteArray& bytes, bool isMustSend) {
+    const std::int64_t now = m_clock.nowMs();
+    const bool gatePassed = !m_lastWriteMs || now - *m_lastWriteMs >= kWriteGateMs;
+    m_lastWriteMs = now;
+    if (!gatePassed && !isMustSend) {
+        return false;
+    }
+    if (!m_isOpened || m_port.write(bytes) != bytes.size()) {
+        return false;
+    }
+    // Hand the bytes to the device now rather than on the next event-loop
+    // pass; whatever the device does not take yet is written later by the
+    // port, which keeps the bytes until then.
+    m_port.flush();
+    return m_port.bytesToWrite() == 0;
+}
+
+void SerialPort::close() {
+    m_readLoop.cancel();
+    if (m_port.isOpen()) {
+        m_port.close();
+    }
+    m_port.clearError();
+    m_isOpened = false;
+}
+
+}  // namespace kelto

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "runtime/Expected.h"
+#include "runtime/Scheduler.h"
+#include "runtime/ThreadContext.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace kelto {
+
+// One serial port of a product, on the device worker's thread: opened with
+// the settings every product expects (460800 baud, 8N1, no flow control),
+// read by a slow poll that hands out chunks of at most 255 bytes, written
+// frame by frame behind a 30 ms gate that only must-send frames pass early.
+// Ports are cached by name for the thread's lifetime (forName), so a device
+// that vanishes and comes back gets the same object again.
+class SerialPort final : public QObject {
+    Q_OBJECT
+
+public:
+    using DataHandler = std::function<void(const QByteArray&)>;
+
+    static constexpr qint32 kBaudRate = 460800;
+    static constexpr int kReadPollMs = 800;
+    static constexpr int kMaxReadBytes = 255;
+    static constexpr int kWriteGateMs = 30;
+
+    // The calling thread's port of that name: made on first use, then kept.
+    static std::shared_ptr<SerialPort> forName(const QString& portName);
+
+    SerialPort(ThreadContext& context, const QString& portName);
+    ~SerialPort() override;
+
+    const QString& portName() const { return m_portName; }
+    // The file opened: the name itself when it is a path, else under /dev.
+    const QString& devicePath() const { return m_devicePath; }
+    bool isOpened() const { return m_isOpened; }
+    int maxReadBytes() const { return m_maxReadBytes; }
+    bool isReading() const { return m_readLoop.isActive(); }
+
+    // Fails with "Port has been opened", "<devicePath>is not available",
+    // "Open port failed, error is <code>" or "SetCommState error"; a failure
+    // leaves the port closed.
+    Expected<void> open();
+
+    // Polls every 800 ms and hands each non-empty chunk to onData. Called
+    // again while the poll runs, it only replaces the handler.
+    void startReading(DataHandler onData);
+
+    // One read of at most count bytes of what has arrived.
+    QByteArray readBytes(int count);
+
+    // Bytes that have arrived and were not handed out yet.
+    qint64 bytesWaiting();
+
+    // True when the frame went out whole; false when the gate dropped it, the
+    // port is closed or the bytes could not all be handed to the device now
+    // (the rest still follows). Every call moves the gate, dropped or not.
+    bool write(const QByteArray& bytes, bool isMustSend);
+
+    // Closes the device and stops the poll; the object can be opened again.
+    void close();
+
+private:
+    void pollOnce();
+    void pullArrivedBytes();
+
+    Scheduler& m_scheduler;
+    const MonotonicClock& m_clock;
+    QString m_portName;
+    QString m_devicePath;
+    QSerialPort m_port;
+    bool m_isOpened = false;
+    int m_maxReadBytes = 1;
+    DataHandler m_onData;
+    std::function<void()> m_onBeforeRead;
+    std::optional<std::int64_t> m_lastWriteMs;  // never written: the gate is open
+    ScopedTimer m_readLoop;
+};
+
+// The per-thread cache behind SerialPort::forName.
+class SerialPortCache {
+public:
+    explicit SerialPortCache(ThreadContext& context) : m_context(context) {}
+
+    std::shared_ptr<SerialPort> port(const QString& portName);
+
+private:
+    ThreadContext& m_context;
+    std::map<QString, std::shared_ptr<SerialPort>> m_ports;
+};
+
+}  // namespace kelto

@@ -1,0 +1,60 @@
+#include "device/SerialPortConnection.h"
+
+#include "device/DeviceFrameProtocol.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kelto {
+
+SerialPortConnection::SerialPortConnection(const QString& portName)
+    : m_serialPort(SerialPort::forName(portName)) {}
+
+SerialPortConnection::~SerialPortConnection() = default;
+
+Expected<void> SerialPortConnection::open() {
+    return m_serialPort->open();
+}
+
+void SerialPortConnection::startSender() {
+    m_sendTimer.every(ThreadContext::current().scheduler(), kSendPeriodMs, m_serialPort.get(),
+                      [this] { sendNext(); });
+}
+
+void SerialPortConnection::enqueueFrame(QByteArray bytes, bool isMustSend) {
+    m_frameQueue.push_back(QueuedFrame{std::move(bytes), isMustSend});
+}
+
+void SerialPortConnection::sendIdentify() {
+    enqueueFrame(buildIdentifyFrame(), true);
+}
+
+std::optional<QueuedFrame> SerialPortConnection::takeNextFrame() {
+    if (m_frameQueue.empty()) {
+        return std::nullopt;
+    }
+    if (m_frameQueue.size() >= kCoalesceFromFrames && isColourFrame(m_frameQueue.front().bytes)) {
+        const auto runEnd =
+            std::find_if_not(m_frameQueue.begin(), m_frameQueue.end(),
+                             [](const QueuedFrame& queued) { return isColourFrame(queued.bytes); });
+        QueuedFrame newest = std::move(*std::prev(runEnd));
+        m_frameQueue.erase(m_frameQueue.begin(), runEnd);
+        return newest;
+    }
+    QueuedFrame head = std::move(m_frameQueue.front());
+    m_frameQueue.pop_front();
+    return head;
+}
+
+void SerialPortConnection::sendNext() {
+    if (std::optional<QueuedFrame> next = takeNextFrame()) {
+        m_serialPort->write(next->bytes, next->isMustSend);
+    }
+}
+
+void SerialPortConnection::close() {
+    m_sendTimer.cancel();
+    m_serialPort->close();
+}
+
+}  // namespace kelto
