@@ -41,6 +41,15 @@ bool alreadyAdded(const std::vector<FrameData>& frames, FrameView candidate) {
 
 }  // namespace
 
+std::optional<MacAddress> macAddressOf(std::span<const int> values) {
+    if (values.size() != MacAddress().size()) {
+        return std::nullopt;
+    }
+    MacAddress mac{};
+    std::copy(values.begin(), values.end(), mac.begin());
+    return mac;
+}
+
 QByteArray buildFrame(int commandCode, std::span<const int> payload) {
     return buildFrameOf(commandCode, payload);
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -53,6 +54,9 @@ inline constexpr int kInvalid = -1;
 using FrameData = std::vector<std::uint8_t>;
 using FrameView = std::span<const std::uint8_t>;
 using MacAddress = std::array<int, 6>;
+
+// A MAC held as a list (the models keep one): nothing unless it has six values.
+std::optional<MacAddress> macAddressOf(std::span<const int> values);
 
 inline FrameView frameView(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),

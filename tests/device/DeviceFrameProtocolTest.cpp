@@ -1,5 +1,7 @@
 #include "device/DeviceFrameProtocol.h"
 
+#include "support/FrameHex.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,19 +9,9 @@
 namespace kelto {
 namespace {
 
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(QByteArray(text));
-}
-
-FrameData data(const char* text) {
-    const QByteArray bytes = hex(text);
-    const FrameView view = frameView(bytes);
-    return FrameData(view.begin(), view.end());
-}
-
-std::string spaced(const QByteArray& bytes) {
-    return bytes.toHex(' ').toUpper().toStdString();
-}
+using test::hexBytes;
+using test::hexFrame;
+using test::spacedHex;
 
 TEST(DeviceFrameProtocolTest, CommandBuildersGiveTheExactFrames) {
     const MacAddress mac{0x12, 0x34, 0x00, 0xFF, 0x07, 0x09};
@@ -44,7 +36,7 @@ TEST(DeviceFrameProtocolTest, CommandBuildersGiveTheExactFrames) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(spaced(c.built), c.expected);
+        EXPECT_EQ(spacedHex(c.built), c.expected);
     }
 }
 
@@ -52,8 +44,8 @@ TEST(DeviceFrameProtocolTest, FrameLengthIsBigEndianAndOversizePayloadsAreRefuse
     const std::vector<std::uint8_t> payload(300, 0xAA);
     const QByteArray built = buildFrame(frame::kColour, std::span<const std::uint8_t>(payload));
     ASSERT_EQ(built.size(), 307);
-    EXPECT_EQ(spaced(built.left(5)), "AA 55 01 01 2C");
-    EXPECT_EQ(spaced(built.right(2)), "0D 0A");
+    EXPECT_EQ(spacedHex(built.left(5)), "AA 55 01 01 2C");
+    EXPECT_EQ(spacedHex(built.right(2)), "0D 0A");
     EXPECT_EQ(validateFrame(frameView(built)), frame::kColour);
 
     const std::vector<std::uint8_t> tooLong(frame::kMaxPayloadBytes + 1, 0);
@@ -79,7 +71,7 @@ TEST(DeviceFrameProtocolTest, ValidateFrame) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
-        EXPECT_EQ(validateFrame(data(c.bytes)), c.expected);
+        EXPECT_EQ(validateFrame(hexFrame(c.bytes)), c.expected);
     }
 }
 
@@ -112,23 +104,30 @@ TEST(DeviceFrameProtocolTest, SplitFrames) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const FrameData chunk = data(c.chunk.c_str());
+        const FrameData chunk = hexFrame(c.chunk);
         const FrameData before = chunk;
         std::vector<FrameData> expected;
         for (const std::string& f : c.frames) {
-            expected.push_back(data(f.c_str()));
+            expected.push_back(hexFrame(f));
         }
         EXPECT_EQ(splitFrames(chunk), expected);
         EXPECT_EQ(chunk, before) << "the input is not changed";
     }
 }
 
+TEST(DeviceFrameProtocolTest, AMacListNeedsSixValues) {
+    const std::vector<int> six{1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(macAddressOf(six), (MacAddress{1, 2, 3, 4, 5, 6}));
+    EXPECT_FALSE(macAddressOf(std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_FALSE(macAddressOf(std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+}
+
 TEST(DeviceFrameProtocolTest, ColourFrameNeedsFourBytesAndCodeOne) {
-    EXPECT_TRUE(isColourFrame(hex("AA 55 01 00 03 01 02 03 0D 0A")));
-    EXPECT_TRUE(isColourFrame(hex("AA 55 01 00")));
-    EXPECT_FALSE(isColourFrame(hex("AA 55 01"))) << "three bytes are no colour frame";
+    EXPECT_TRUE(isColourFrame(hexBytes("AA 55 01 00 03 01 02 03 0D 0A")));
+    EXPECT_TRUE(isColourFrame(hexBytes("AA 55 01 00")));
+    EXPECT_FALSE(isColourFrame(hexBytes("AA 55 01"))) << "three bytes are no colour frame";
     EXPECT_FALSE(isColourFrame(buildIdentifyFrame()));
-    EXPECT_FALSE(isColourFrame(hex("AA 54 01 00 00 0D 0A")));
+    EXPECT_FALSE(isColourFrame(hexBytes("AA 54 01 00 00 0D 0A")));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "device/FrameAssembler.h"
 
+#include "support/FrameHex.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,11 +9,7 @@
 namespace kelto {
 namespace {
 
-FrameData bytesOf(const std::string& text) {
-    const QByteArray bytes = QByteArray::fromHex(QByteArray::fromStdString(text));
-    const FrameView view = frameView(bytes);
-    return FrameData(view.begin(), view.end());
-}
+using test::hexFrame;
 
 const std::string kIdentifyReply = "AA 55 00 00 0D 14 00 00 01 64 5A 50 00 06 06 06 0C 06 0D 0A";
 const std::string kDeviceList = "AA 55 04 00 07 01 0E 02 FF 00 29 00 0D 0A";
@@ -19,7 +17,7 @@ const std::string kDeviceList = "AA 55 04 00 07 01 0E 02 FF 00 29 00 0D 0A";
 // The port is read at most 255 bytes per poll, so a reply can be cut at a
 // chunk boundary anywhere; every cut must give the reply once, whole.
 TEST(FrameAssemblerTest, AReplyCutAnywhereIsJoinedWithTheNextChunk) {
-    const FrameData whole = bytesOf("AA 55 00 00 00 0D 0A " + kIdentifyReply);
+    const FrameData whole = hexFrame("AA 55 00 00 00 0D 0A " + kIdentifyReply);
     for (std::size_t cut = 1; cut < whole.size(); ++cut) {
         SCOPED_TRACE(cut);
         FrameAssembler assembler;
@@ -28,8 +26,8 @@ TEST(FrameAssemblerTest, AReplyCutAnywhereIsJoinedWithTheNextChunk) {
         std::vector<FrameData> frames = assembler.takeFrames(first);
         const std::vector<FrameData> rest = assembler.takeFrames(second);
         frames.insert(frames.end(), rest.begin(), rest.end());
-        EXPECT_EQ(frames, (std::vector<FrameData>{bytesOf("AA 55 00 00 00 0D 0A"),
-                                                  bytesOf(kIdentifyReply)}));
+        EXPECT_EQ(frames, (std::vector<FrameData>{hexFrame("AA 55 00 00 00 0D 0A"),
+                                                  hexFrame(kIdentifyReply)}));
         EXPECT_TRUE(assembler.pendingTail().empty());
     }
 }
@@ -40,7 +38,7 @@ TEST(FrameAssemblerTest, AFrameLongerThanTwoChunksWaitsForAllOfThem) {
         list += " 07";
     }
     list += " 0D 0A";
-    const FrameData whole = bytesOf(list);
+    const FrameData whole = hexFrame(list);
     FrameAssembler assembler;
     EXPECT_TRUE(assembler.takeFrames(FrameView(whole).first(255)).empty());
     EXPECT_TRUE(assembler.takeFrames(FrameView(whole).subspan(255, 50)).empty());
@@ -49,30 +47,30 @@ TEST(FrameAssemblerTest, AFrameLongerThanTwoChunksWaitsForAllOfThem) {
 
 TEST(FrameAssemblerTest, ATailThatTheNextChunkDoesNotContinueIsDropped) {
     FrameAssembler assembler;
-    EXPECT_TRUE(assembler.takeFrames(bytesOf("AA 55 04 00 07 01 0E")).empty());
-    EXPECT_EQ(assembler.pendingTail(), bytesOf("AA 55 04 00 07 01 0E"));
+    EXPECT_TRUE(assembler.takeFrames(hexFrame("AA 55 04 00 07 01 0E")).empty());
+    EXPECT_EQ(assembler.pendingTail(), hexFrame("AA 55 04 00 07 01 0E"));
     // The joined bytes would end the frame without its trailer: the next
     // chunk stands on its own.
-    EXPECT_EQ(assembler.takeFrames(bytesOf(kDeviceList)),
-              std::vector<FrameData>{bytesOf(kDeviceList)});
+    EXPECT_EQ(assembler.takeFrames(hexFrame(kDeviceList)),
+              std::vector<FrameData>{hexFrame(kDeviceList)});
     EXPECT_TRUE(assembler.pendingTail().empty());
 }
 
 TEST(FrameAssemblerTest, CompleteFramesStillComeOutWhenTheyFailValidation) {
     FrameAssembler assembler;
     // A whole frame with a broken trailer is a frame: validation then fails.
-    EXPECT_EQ(assembler.takeFrames(bytesOf("AA 55 00 00 00 0D 0B")),
-              std::vector<FrameData>{bytesOf("AA 55 00 00 00 0D 0B")});
+    EXPECT_EQ(assembler.takeFrames(hexFrame("AA 55 00 00 00 0D 0B")),
+              std::vector<FrameData>{hexFrame("AA 55 00 00 00 0D 0B")});
     // A short chunk that cannot start a frame is its own (failing) frame.
-    EXPECT_EQ(assembler.takeFrames(bytesOf("01 02 03")),
-              std::vector<FrameData>{bytesOf("01 02 03")});
+    EXPECT_EQ(assembler.takeFrames(hexFrame("01 02 03")),
+              std::vector<FrameData>{hexFrame("01 02 03")});
     EXPECT_TRUE(assembler.pendingTail().empty());
 }
 
 TEST(FrameAssemblerTest, BytesThatCannotStartAFrameAreNotKept) {
     FrameAssembler assembler;
-    EXPECT_EQ(assembler.takeFrames(bytesOf(kDeviceList + " 12 34 56")),
-              std::vector<FrameData>{bytesOf(kDeviceList)});
+    EXPECT_EQ(assembler.takeFrames(hexFrame(kDeviceList + " 12 34 56")),
+              std::vector<FrameData>{hexFrame(kDeviceList)});
     EXPECT_TRUE(assembler.pendingTail().empty());
     EXPECT_TRUE(assembler.takeFrames({}).empty()) << "an empty chunk gives no frame";
 }

@@ -1,6 +1,7 @@
 #include "device/SerialPortConnection.h"
 
 #include "device/DeviceFrameProtocol.h"
+#include "support/FrameHex.h"
 #include "support/TestContext.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,7 @@ namespace kelto {
 namespace {
 
 QByteArray colour(int n) {
-    const std::array<int, 3> rgb{n, n, n};
-    return buildFrame(frame::kColour, std::span<const int>(rgb));
+    return test::numberedColourFrame(n);
 }
 
 const QByteArray kQuery = buildQueryDeviceListFrame();

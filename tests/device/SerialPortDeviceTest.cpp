@@ -2,6 +2,7 @@
 
 #include "DeviceSimulator.h"
 #include "device/DeviceFrameProtocol.h"
+#include "support/FrameHex.h"
 #include "support/TestContext.h"
 
 #include <QTest>
@@ -40,8 +41,7 @@ protected:
 };
 
 QByteArray colour(int n) {
-    const std::array<int, 3> rgb{n, n, n};
-    return buildFrame(frame::kColour, std::span<const int>(rgb));
+    return test::numberedColourFrame(n);
 }
 
 QByteArray burst(int size) {

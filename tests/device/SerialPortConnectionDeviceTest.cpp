@@ -1,0 +1,121 @@
+#include "device/SerialPortConnection.h"
+
+#include "DeviceSimulator.h"
+#include "device/DeviceFrameProtocol.h"
+#include "device/DeviceReplies.h"
+#include "support/FrameHex.h"
+#include "support/TestContext.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kelto {
+namespace {
+
+using devsim::DeviceSimulator;
+
+class SerialPortConnectionDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        simulator.setLinkPath(env.root() + QStringLiteral("/ttyKELTO0"));
+        simulator.setClock([this] { return env.scheduler().nowMs(); });
+        ASSERT_TRUE(simulator.plug()) << simulator.errorText().toStdString();
+        connection = std::make_unique<SerialPortConnection>(simulator.portPath());
+        const Expected<void> opened = connection->open();
+        ASSERT_TRUE(opened) << opened.error().message.toStdString();
+        start = env.scheduler().nowMs();
+    }
+
+    // Advances to the given virtual time and waits (real time) for the
+    // frames written by then, so each one carries its virtual send time.
+    void advanceTo(std::int64_t atMs, std::size_t framesBy) {
+        env.scheduler().advance(start + atMs - env.scheduler().nowMs());
+        ASSERT_TRUE(simulator.waitForFrames(framesBy)) << "at " << atMs;
+    }
+
+    test::TestContext env;
+    DeviceSimulator simulator;
+    std::unique_ptr<SerialPortConnection> connection;
+    std::int64_t start = 0;
+};
+
+QByteArray colour(int n) {
+    return test::numberedColourFrame(n);
+}
+
+TEST_F(SerialPortConnectionDeviceTest, TheSenderWritesOneFrameEvery40Ms) {
+    connection->sendIdentify();
+    connection->enqueueFrame(colour(1), false);
+    connection->enqueueFrame(colour(2), false);
+    connection->startSender();
+    env.scheduler().advance(39);
+    EXPECT_EQ(connection->frameQueue().size(), 3u) << "nothing taken before 40 ms";
+    advanceTo(40, 1);
+    advanceTo(80, 2);
+    advanceTo(120, 3);
+    advanceTo(400, 3);
+    const auto& frames = simulator.frames();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].bytes, buildIdentifyFrame());
+    EXPECT_EQ(frames[1].bytes, colour(1));
+    EXPECT_EQ(frames[2].bytes, colour(2));
+    EXPECT_EQ(frames[0].atMs - start, 40);
+    EXPECT_EQ(frames[1].atMs - start, 80);
+    EXPECT_EQ(frames[2].atMs - start, 120);
+}
+
+TEST_F(SerialPortConnectionDeviceTest, PiledUpColourFramesGoOutAsTheNewestOnly) {
+    for (int n = 1; n <= 7; ++n) {
+        connection->enqueueFrame(colour(n), false);
+    }
+    connection->sendIdentify();
+    connection->startSender();
+    advanceTo(40, 1);
+    advanceTo(80, 2);
+    advanceTo(200, 2);
+    ASSERT_EQ(simulator.frames().size(), 2u);
+    EXPECT_EQ(simulator.frames()[0].bytes, colour(7));
+    EXPECT_EQ(simulator.frames()[1].bytes, buildIdentifyFrame());
+    EXPECT_TRUE(connection->frameQueue().empty());
+}
+
+TEST_F(SerialPortConnectionDeviceTest, CloseStopsTheSenderForGoodAndKeepsTheQueue) {
+    connection->startSender();
+    connection->enqueueFrame(colour(1), false);
+    advanceTo(40, 1);
+    connection->enqueueFrame(colour(2), false);
+    connection->close();
+    EXPECT_FALSE(connection->isSending());
+    EXPECT_FALSE(connection->serialPort().isOpened());
+    env.scheduler().advance(400);
+    EXPECT_EQ(connection->frameQueue().size(), 1u) << "queued frames stay unsent";
+    EXPECT_EQ(simulator.frames().size(), 1u);
+}
+
+// The simulator answers the identify frame that the sender writes, and the
+// port's poll hands the reply to the reader.
+TEST_F(SerialPortConnectionDeviceTest, AnIdentifyFrameBringsTheProfilesReply) {
+    devsim::LedProductProfile profile;
+    profile.typeId = 13;
+    profile.topLightNum = 20;
+    simulator.setLedProduct(profile);
+    std::vector<QByteArray> chunks;
+    connection->serialPort().startReading(
+        [&](const QByteArray& chunk) { chunks.push_back(chunk); });
+    connection->sendIdentify();
+    connection->startSender();
+    advanceTo(40, 1);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return connection->serialPort().bytesWaiting() >= 20; }, 3000));
+    env.scheduler().advance(800);
+    ASSERT_EQ(chunks.size(), 1u);
+    EXPECT_EQ(validateFrame(frameView(chunks[0])), frame::kReplyIdentification);
+    const std::optional<LedIdentification> id = readLedIdentification(frameView(chunks[0]));
+    ASSERT_TRUE(id);
+    EXPECT_EQ(id->pid, 13);
+    EXPECT_EQ(id->topLightNum, 20);
+}
+
+}  // namespace
+}  // namespace kelto
