@@ -63,4 +63,3 @@ BENCHMARK(BM_AssembleAndValidateChunk);
 }  // namespace
 }  // namespace kelto
 
-BENCHMARK_MAIN();
