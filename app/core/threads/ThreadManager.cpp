@@ -8,6 +8,10 @@ namespace kelto {
 ThreadManager::ThreadManager(ThreadContext& context) : m_scheduler(context.scheduler()) {}
 
 ThreadManager::~ThreadManager() {
+    endAllThreads();
+}
+
+void ThreadManager::endAllThreads() {
     m_startUpTimer.cancel();
     for (auto& handle : m_threads) {
         cancelPendingStarts(*handle);
@@ -16,7 +20,11 @@ ThreadManager::~ThreadManager() {
             handle->m_workerThread->quit();
         }
     }
-    m_threads.clear();
+    for (auto& handle : m_threads) {
+        if (handle->m_workerThread) {
+            handle->m_workerThread->wait();
+        }
+    }
 }
 
 void ThreadManager::registerAllThreads(const std::vector<ThreadFactory>& factories) {

@@ -72,6 +72,12 @@ public:
     void addThreadListener(const QString& threadName, std::shared_ptr<ThreadHandler> listener);
     void removeThreadListener(const QString& threadName, const QString& listenerName);
 
+    // Ends every worker thread now: stops each event loop (a tick in progress
+    // finishes first) and waits for all of them. The handles stay; later
+    // messages are lost. The destructor does the same; the program's end
+    // calls it while the application object still exists.
+    void endAllThreads();
+
     // Start-up's worker step: registerAllThreads of the line-up, then, after
     // kStartUpThreadsDelayMs, startThread for each of its start-up names.
     void startUpThreads(const ThreadLineUp& lineUp);

@@ -444,18 +444,32 @@ TEST_F(ThreadManagerTest, RequestsForUnregisteredNamesDoNothing) {
 }
 
 // No QThread::terminate: every worker, running, paused, killed or busy
-// starting, finishes its loop and destroys its copy on its own thread.
-TEST_F(ThreadManagerTest, DestroyingTheManagerEndsEveryWorkerThreadCleanly) {
-    spawnWithPort(QStringLiteral("Running"));
-    resume(QStringLiteral("Running"));
-    spawnWithPort(QStringLiteral("Paused"));
-    ThreadHandle& killed = spawnWithPort(QStringLiteral("Killed"));
-    manager->killAllThreads();
-    ASSERT_TRUE(waitUntilEnded(killed));
-    spawn(QStringLiteral("JustSpawned"));
-    ASSERT_EQ(g_copiesMade.load(), 4);
-    manager.reset();
-    EXPECT_EQ(g_copiesEnded.load(), 4);
+// starting, finishes its loop and destroys its copy on its own thread, both
+// through endAllThreads and when the manager goes with workers running.
+TEST_F(ThreadManagerTest, EndingAllThreadsOrDestroyingTheManagerEndsEveryWorkerCleanly) {
+    for (const bool throughEndAll : {true, false}) {
+        SCOPED_TRACE(throughEndAll ? "endAllThreads" : "destructor");
+        g_copiesMade = 0;
+        g_copiesEnded = 0;
+        manager = std::make_unique<ThreadManager>(env.context());
+        spawnWithPort(QStringLiteral("Running"));
+        resume(QStringLiteral("Running"));
+        spawnWithPort(QStringLiteral("Paused"));
+        ThreadHandle& killed = spawnWithPort(QStringLiteral("Killed"));
+        manager->killAllThreads();
+        ASSERT_TRUE(waitUntilEnded(killed));
+        spawn(QStringLiteral("JustSpawned"));
+        ASSERT_EQ(g_copiesMade.load(), 4);
+        if (throughEndAll) {
+            manager->endAllThreads();
+            for (const QString& name : manager->threadNames()) {
+                EXPECT_FALSE(manager->findHandle(name)->isWorkerThreadRunning());
+            }
+        } else {
+            manager.reset();
+        }
+        EXPECT_EQ(g_copiesEnded.load(), 4);
+    }
 }
 
 }  // namespace
