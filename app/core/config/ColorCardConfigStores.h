@@ -1,31 +1,53 @@
 #pragma once
 
-#include "core/config/BaseConfigFileProxy.h"
+#include "core/ColorCardJson.h"
+#include "core/config/ListConfigFileProxy.h"
+
+#include <optional>
 
 namespace kelto {
 
-class DefaultColorCardConfigFileProxy : public BaseConfigFileProxy {
+// Built-in cards (installed, read only).
+class DefaultColorCardConfigFileProxy : public ReadOnlyListConfigFileProxy<ColorCardModel> {
 public:
     static constexpr const char* kListKey = "colorCard";
     explicit DefaultColorCardConfigFileProxy(ThreadContext& context)
-        : BaseConfigFileProxy(context, QStringLiteral("colorCardConfig.json"),
-                              ConfigFolder::Installed) {}
+        : ReadOnlyListConfigFileProxy(context, QStringLiteral("colorCardConfig.json"), kListKey) {}
+    Expected<std::vector<ColorCardModel>> getColorCardList() { return getList(); }
 };
 
-class UserColorCardConfigFileProxy : public BaseConfigFileProxy {
+// The cards the user made.
+class UserColorCardConfigFileProxy : public ListConfigFileProxy<ColorCardModel> {
 public:
     static constexpr const char* kListKey = "colorCard";
     explicit UserColorCardConfigFileProxy(ThreadContext& context)
-        : BaseConfigFileProxy(context, QStringLiteral("colorCardConfig.json"), ConfigFolder::User) {
-    }
+        : ListConfigFileProxy(context, QStringLiteral("colorCardConfig.json"), ConfigFolder::User,
+                              kListKey) {}
+    Expected<std::vector<ColorCardModel>> getColorCardList() { return getList(); }
+    Expected<void> saveColorCard(const ColorCardModel& card) { return saveRecord(card); }
+    Expected<bool> deleteColorCard(const ColorCardModel& card) { return deleteRecord(card); }
 };
 
-class ColorCardProductConfigFileProxy : public BaseConfigFileProxy {
+// Each product's choice of a single colour or a card.
+class ColorCardProductConfigFileProxy : public ListConfigFileProxy<ColorCardProductModel> {
 public:
     static constexpr const char* kListKey = "colorCardProduct";
     explicit ColorCardProductConfigFileProxy(ThreadContext& context)
-        : BaseConfigFileProxy(context, QStringLiteral("colorCardProductConfig.json"),
-                              ConfigFolder::User) {}
+        : ListConfigFileProxy(context, QStringLiteral("colorCardProductConfig.json"),
+                              ConfigFolder::User, kListKey) {}
+
+    Expected<std::vector<ColorCardProductModel>> getColorCardProductList() { return getList(); }
+
+    // The record of a product key; the records are parsed first when none are
+    // held yet.
+    Expected<std::optional<ColorCardProductModel>> findByProduct(const QString& productKey) {
+        if (configDeviceList().empty()) {
+            if (Expected<std::vector<ColorCardProductModel>> list = getList(); !list) {
+                return list.error();
+            }
+        }
+        return getConfigDevice(productKey);
+    }
 };
 
 }  // namespace kelto

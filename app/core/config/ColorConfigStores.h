@@ -1,24 +1,65 @@
 #pragma once
 
+#include "core/ColorConfigJson.h"
 #include "core/config/BaseConfigFileProxy.h"
+#include "core/config/ListConfigFileProxy.h"
 
 #include <memory>
 
 namespace kelto {
 
-class DefaultColorConfigFileProxy : public BaseConfigFileProxy {
-public:
-    static constexpr const char* kListKey = "colors";
-    explicit DefaultColorConfigFileProxy(ThreadContext& context)
-        : BaseConfigFileProxy(context, QStringLiteral("colorConfig.json"),
-                              ConfigFolder::Installed) {}
-};
-
-class UserColorConfigFileProxy : public BaseConfigFileProxy {
+// The colour configurations the user saved by name.
+class UserColorConfigFileProxy : public ListConfigFileProxy<ColorModeModel> {
 public:
     static constexpr const char* kListKey = "colors";
     explicit UserColorConfigFileProxy(ThreadContext& context)
-        : BaseConfigFileProxy(context, QStringLiteral("colorConfig.json"), ConfigFolder::User) {}
+        : ListConfigFileProxy(context, QStringLiteral("colorConfig.json"), ConfigFolder::User,
+                              kListKey) {}
+
+    Expected<std::vector<ColorModeModel>> getColorConfigList() { return getList(); }
+    // Upsert and delete by id.
+    Expected<void> saveColorConfig(const ColorModeModel& model) { return saveRecord(model); }
+    Expected<bool> deleteColorConfig(const ColorModeModel& model) { return deleteRecord(model); }
+};
+
+// The colours of one wireless sub-device for the AutoSave record.
+struct AutoSaveSubdeviceColors {
+    QString macKey;
+    QString nickName;  // used only when the record has no entry for macKey yet
+    ColorRgbList colors;
+};
+
+// The AutoSave record (id 0, "AutoSave"): the colours the colour page saves
+// after every change. The installed colorConfig.json is shared by every user
+// and often not writable, so this store works on a copy in the user folder
+// that is seeded from the installed file while the copy is missing or empty.
+// The record is found by its id, wherever it stands in the list.
+class DefaultColorConfigFileProxy : public ListConfigFileProxy<ColorModeModel> {
+public:
+    static constexpr const char* kListKey = "colors";
+    // The user-folder copy of the installed colorConfig.json.
+    static constexpr const char* kFileName = "autoSaveColorConfig.json";
+
+    explicit DefaultColorConfigFileProxy(ThreadContext& context);
+
+    Expected<std::vector<ColorModeModel>> getColorConfigList() { return getList(); }
+    Expected<void> saveColorConfig(const ColorModeModel& model) { return saveRecord(model); }
+
+    // Parses the list anew and gives the record with id 0; fails when the
+    // list does not parse or holds no such record.
+    Expected<ColorModeModel> getAutoSaveColorModel();
+
+    // Stores model as the AutoSave record (its id and name are set here).
+    Expected<void> saveAutoSaveColorConfig(ColorModeModel model);
+
+    // Puts entry into autoSave's sub-device list (replacing the entry with
+    // the same subdeviceId) and saves autoSave.
+    Expected<void> upsertAutoSaveSubdevice(ColorModeModel& autoSave,
+                                           const SubdeviceConfigFileModel& entry);
+
+    // Stores each sub-device's colours in the AutoSave record, one save per
+    // sub-device, in list order.
+    Expected<void> saveAutoSubdeviceColors(const std::vector<AutoSaveSubdeviceColors>& subdevices);
 };
 
 // The two colorConfig.json stores that start-up makes (installed in group 1,

@@ -163,4 +163,22 @@ private:
     std::vector<Record> m_configDeviceList;
 };
 
+// An installed list file: its records are built in and only read.
+template <class Record, class Codec = ConfigRecordCodec<Record>>
+class ReadOnlyListConfigFileProxy : private ListConfigFileProxy<Record, Codec> {
+    using List = ListConfigFileProxy<Record, Codec>;
+
+public:
+    ReadOnlyListConfigFileProxy(ThreadContext& context, const QString& fileName, std::string key)
+        : List(context, fileName, ConfigFolder::Installed, std::move(key)) {}
+
+    using BaseConfigFileProxy::configMap;
+    using BaseConfigFileProxy::path;
+    using BaseConfigFileProxy::readConfig;
+    using List::configDeviceList;
+    using List::getConfigDevice;
+    using List::getList;
+    using List::listKey;
+};
+
 }  // namespace kelto

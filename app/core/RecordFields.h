@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/Json.h"
+#include "model/ColorRgbModel.h"
+#include "runtime/Expected.h"
+
+#include <QString>
+
+#include <optional>
+#include <string_view>
+
+namespace kelto {
+
+// Reads the required fields of one stored record. The first field that is
+// missing or of another JSON type is remembered and later reads give
+// defaults, so a codec reads every field and checks once at the end.
+class RecordFields {
+public:
+    // what names the record in the error ("a scene").
+    RecordFields(const Json& object, const char* what) : m_object(object), m_what(what) {}
+
+    int integer(std::string_view key);  // a JSON integer within int range
+    double real(std::string_view key);  // a JSON real: 1 is not a real
+    bool boolean(std::string_view key);
+    QString text(std::string_view key);
+    ColorRgbList colors(std::string_view key);
+    const Json& object(std::string_view key);  // an empty object when it fails
+    const Json& array(std::string_view key);   // an empty array when it fails
+
+    // Marks the record as failed from outside (a bad nested element).
+    void fail(const QString& message);
+
+    bool ok() const { return !m_error.has_value(); }
+    Error error() const { return m_error.value_or(Error{}); }
+
+    // The value or this record's error.
+    template <class T>
+    Expected<T> result(T value) const {
+        if (m_error) {
+            return *m_error;
+        }
+        return value;
+    }
+
+private:
+    void missing(std::string_view key, const char* type);
+
+    const Json& m_object;
+    const char* m_what;
+    std::optional<Error> m_error;
+};
+
+// An integer that fits an int, or nothing.
+std::optional<int> intInRange(const Json& value);
+
+}  // namespace kelto

@@ -1,0 +1,106 @@
+#include "core/config/ColorConfigStores.h"
+
+#include "core/AppConfig.h"
+#include "core/AtomicFile.h"
+#include "core/ErrorLogHandler.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace kelto {
+
+namespace {
+
+// Copies the installed colorConfig.json to the user folder while the copy is
+// missing or empty; the store reads the copy right after.
+QString seededAutoSaveFile(ThreadContext& context) {
+    const QString name = QString::fromLatin1(DefaultColorConfigFileProxy::kFileName);
+    const AppPaths& paths = context.service<AppConfig>().paths();
+    const QString copyPath = paths.userFile(name);
+    if (QFileInfo(copyPath).size() > 0) {
+        return name;
+    }
+    QFile installed(paths.installedConfigFile(QStringLiteral("colorConfig.json")));
+    if (!installed.open(QIODevice::ReadOnly)) {
+        return name;
+    }
+    if (!ensureFileExists(copyPath)) {
+        return name;
+    }
+    if (const Expected<void> written = writeFileAtomically(copyPath, installed.readAll());
+        !written) {
+        reportError(written.error().message);
+    }
+    return name;
+}
+
+}  // namespace
+
+DefaultColorConfigFileProxy::DefaultColorConfigFileProxy(ThreadContext& context)
+    : ListConfigFileProxy(context, seededAutoSaveFile(context), ConfigFolder::User, kListKey) {}
+
+Expected<ColorModeModel> DefaultColorConfigFileProxy::getAutoSaveColorModel() {
+    Expected<std::vector<ColorModeModel>> list = getList();
+    if (!list) {
+        return list.error();
+    }
+    for (ColorModeModel& model : *list) {
+        if (model.id == ColorModeModel::kAutoSaveId) {
+            return std::move(model);
+        }
+    }
+    return Error{QStringLiteral("RangeError: %1 holds no AutoSave record").arg(path())};
+}
+
+Expected<void> DefaultColorConfigFileProxy::saveAutoSaveColorConfig(ColorModeModel model) {
+    model.id = ColorModeModel::kAutoSaveId;
+    model.name = QStringLiteral("AutoSave");
+    return saveColorConfig(model);
+}
+
+Expected<void> DefaultColorConfigFileProxy::upsertAutoSaveSubdevice(
+    ColorModeModel& autoSave, const SubdeviceConfigFileModel& entry) {
+    if (configDeviceList().empty()) {
+        if (Expected<std::vector<ColorModeModel>> loaded = getList(); !loaded) {
+            return loaded.error();
+        }
+    }
+    auto& entries = autoSave.subdeviceConfigFileModelList;
+    const auto same = std::find_if(entries.begin(), entries.end(), [&](const auto& existing) {
+        return existing.subdeviceId == entry.subdeviceId;
+    });
+    if (same != entries.end()) {
+        *same = entry;
+    } else {
+        entries.push_back(entry);
+    }
+    return saveColorConfig(autoSave);
+}
+
+Expected<void> DefaultColorConfigFileProxy::saveAutoSubdeviceColors(
+    const std::vector<AutoSaveSubdeviceColors>& subdevices) {
+    for (const AutoSaveSubdeviceColors& subdevice : subdevices) {
+        Expected<ColorModeModel> autoSave = getAutoSaveColorModel();
+        if (!autoSave) {
+            return autoSave.error();
+        }
+        SubdeviceConfigFileModel entry;
+        entry.nikeName = subdevice.nickName;
+        for (const SubdeviceConfigFileModel& existing : autoSave->subdeviceConfigFileModelList) {
+            if (existing.subdeviceId == subdevice.macKey) {
+                entry = existing;
+                break;
+            }
+        }
+        entry.subdeviceId = subdevice.macKey;
+        entry.colorRgbList = subdevice.colors;
+        if (Expected<void> saved = upsertAutoSaveSubdevice(*autoSave, entry); !saved) {
+            return saved;
+        }
+    }
+    return {};
+}
+
+}  // namespace kelto

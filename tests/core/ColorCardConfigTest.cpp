@@ -1,0 +1,133 @@
+#include "core/ColorCardLists.h"
+#include "core/config/ColorCardConfigStores.h"
+
+#include "support/TestContext.h"
+
+#include <gtest/gtest.h>
+
+namespace kelto {
+namespace {
+
+const QString kCards = QStringLiteral("colorCardConfig.json");
+const QString kChoices = QStringLiteral("colorCardProductConfig.json");
+
+QByteArray card(int id, const char* classify) {
+    return "{\"id\":" + QByteArray::number(id) +
+           R"(,"colorRgbList":[{"r":1,"g":2,"b":3}],"name":"c","classify":")" + classify + "\"}";
+}
+
+class ColorCardConfigTest : public ::testing::Test {
+protected:
+    test::TestContext env;
+};
+
+TEST_F(ColorCardConfigTest, CardsAndChoicesRoundTripInTheirKeyOrder) {
+    const QByteArray cards = "{\"colorCard\":[" + card(120, "scene_customize") + "]}";
+    const QByteArray choices =
+        R"({"colorCardProduct":[{"id":-1,"isWireless":false,)"
+        R"("productIdentityID":"999999-linkName","isSingleColorNoColorCard":false,)"
+        R"("colorCardId":120}]})";
+    env.writeUserFile(kCards, cards);
+    env.writeUserFile(kChoices, choices);
+    UserColorCardConfigFileProxy cardStore(env.context());
+    ColorCardProductConfigFileProxy choiceStore(env.context());
+    const auto cardList = cardStore.getColorCardList();
+    const auto choiceList = choiceStore.getColorCardProductList();
+    ASSERT_TRUE(cardList && choiceList);
+    env.writeUserFile(kCards, "{}");
+    env.writeUserFile(kChoices, "{}");
+    cardStore.readConfig();
+    choiceStore.readConfig();
+    ASSERT_TRUE(cardStore.saveColorCard(cardList->front()));
+    ASSERT_TRUE(choiceStore.saveRecord(choiceList->front()));
+    EXPECT_EQ(env.readUserFile(kCards), cards);
+    EXPECT_EQ(env.readUserFile(kChoices), choices);
+}
+
+TEST_F(ColorCardConfigTest, EveryKeyIsRequired) {
+    for (const char* key : {"\"id\":-1,", ",\"isWireless\":true", ",\"colorCardId\":3"}) {
+        SCOPED_TRACE(key);
+        test::TestContext local;
+        QByteArray record = R"({"id":-1,"isWireless":true,"productIdentityID":"k",)"
+                            R"("isSingleColorNoColorCard":true,"colorCardId":3})";
+        record.replace(key, "");
+        local.writeUserFile(kChoices, "{\"colorCardProduct\":[" + record + "]}");
+        ColorCardProductConfigFileProxy store(local.context());
+        EXPECT_FALSE(store.getColorCardProductList());
+        EXPECT_FALSE(store.findByProduct("k"));
+    }
+    env.writeUserFile(kCards, "{\"colorCard\":[{\"id\":1,\"colorRgbList\":[],\"name\":\"a\"}]}");
+    UserColorCardConfigFileProxy cards(env.context());
+    EXPECT_FALSE(cards.getColorCardList());
+}
+
+TEST_F(ColorCardConfigTest, ChoicesAreFoundByTheProductKeyAloneAfterALoad) {
+    env.writeUserFile(kChoices,
+                      R"({"colorCardProduct":[{"id":-1,"isWireless":false,)"
+                      R"("productIdentityID":"1-COM3-Bar","isSingleColorNoColorCard":false,)"
+                      R"("colorCardId":7},{"id":-1,"isWireless":false,)"
+                      R"("productIdentityID":"1-COM4-Bar","isSingleColorNoColorCard":true,)"
+                      R"("colorCardId":0}]})");
+    ColorCardProductConfigFileProxy store(env.context());
+    ASSERT_TRUE(store.configDeviceList().empty());
+    const auto found = store.findByProduct("1-COM3-Bar");
+    ASSERT_TRUE(found && found->has_value());
+    EXPECT_EQ((*found)->colorCardId, 7);
+    EXPECT_EQ(store.findByProduct("1-COM4-Bar")->value().colorCardId, 0);
+    EXPECT_FALSE(store.findByProduct("1-com3-Bar")->has_value());
+}
+
+TEST_F(ColorCardConfigTest, OnlyTheUserStoreDeletes) {
+    const QByteArray installed = "{\"colorCard\":[" + card(3, "scene_time") + "]}";
+    env.writeInstalledConfig(kCards, installed);
+    env.writeUserFile(kCards, "{\"colorCard\":[" + card(3, "scene_customize") + "]}");
+    DefaultColorCardConfigFileProxy builtIn(env.context());
+    UserColorCardConfigFileProxy user(env.context());
+    ColorCardModel three;
+    three.id = 3;
+    EXPECT_TRUE(*user.deleteColorCard(three));
+    EXPECT_FALSE(*user.deleteColorCard(three));
+    EXPECT_EQ(builtIn.getColorCardList()->size(), 1u);
+    EXPECT_EQ(test::readFile(builtIn.path()), installed);
+}
+
+TEST_F(ColorCardConfigTest, CardsAreGroupedIntoTheSixTabsInOrder) {
+    env.writeInstalledConfig(kCards, "{\"colorCard\":[" + card(1, "scene_time") + "," +
+                                         card(2, "scene_festival") + "," + card(3, "nowhere") +
+                                         "," + card(4, "scene_time") + "]}");
+    env.writeUserFile(kCards, "{\"colorCard\":[" + card(60, "scene_customize") + "]}");
+    ColorCardLists lists;
+    ASSERT_TRUE(loadColorCardLists(lists, env.context()));
+    ASSERT_EQ(lists.builtInCards.size(), 4u);
+    ASSERT_EQ(lists.userCards.size(), 1u);
+
+    ColorCardTabs tabs = emptyColorCardTabs();
+    groupColorCardsByClassify(lists.builtInCards, tabs);
+    groupColorCardsByClassify(lists.userCards, tabs);
+    const std::vector<QString> keys = {"scene_time", "scene_scene",    "scene_emotion",
+                                       "scene_game", "scene_festival", "scene_customize"};
+    const std::vector<std::vector<int>> ids = {{1, 4}, {}, {}, {}, {2}, {60}};
+    ASSERT_EQ(tabs.size(), keys.size());
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        SCOPED_TRACE(keys[i].toStdString());
+        EXPECT_EQ(tabs[i].first, keys[i]);
+        std::vector<int> tabIds;
+        for (const ColorCardModel& c : tabs[i].second) {
+            tabIds.push_back(c.id);
+        }
+        EXPECT_EQ(tabIds, ids[i]);
+    }
+}
+
+TEST_F(ColorCardConfigTest, ABadFileLeavesItsListAsItWas) {
+    env.writeUserFile(kCards, "{\"colorCard\":[{\"id\":1}]}");
+    env.writeInstalledConfig(kCards, "{\"colorCard\":[" + card(5, "scene_game") + "]}");
+    ColorCardLists lists;
+    lists.userCards.resize(2);
+    EXPECT_FALSE(loadColorCardLists(lists, env.context()));
+    EXPECT_EQ(lists.builtInCards.size(), 1u);
+    EXPECT_EQ(lists.userCards.size(), 2u);
+}
+
+}  // namespace
+}  // namespace kelto

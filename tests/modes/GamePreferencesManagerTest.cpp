@@ -1,0 +1,135 @@
+#include "modes/GamePreferencesManager.h"
+
+#include "support/TestContext.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace kelto {
+namespace {
+
+const QString kFile = QStringLiteral("gamePreferencesConfig.json");
+
+GamePreferenceModel program(const QString& name) {
+    GamePreferenceModel preference;
+    preference.exeName = name;
+    preference.exeImgPath = "/icons/" + name + ".png";
+    return preference;
+}
+
+class GamePreferencesManagerTest : public ::testing::Test {
+protected:
+    test::TestContext env;
+    GamePreferencesManager& manager() { return env.context().service<GamePreferencesManager>(); }
+};
+
+TEST_F(GamePreferencesManagerTest, RecordsRoundTripWithTheRateAsAReal) {
+    GamePreferenceModel game = program("game");
+    game.isAutoGame = true;
+    game.gameModeId = 81;
+    GamePreferenceModel whole = program("whole");
+    whole.speedRate = 1.0;
+    whole.isMusicSync = true;
+    ASSERT_TRUE(manager().saveGamePreference(game));
+    ASSERT_TRUE(manager().saveGamePreference(whole));
+    const QByteArray written =
+        R"({"gamePreferences":[{"exeName":"game","exeImgPath":"/icons/game.png",)"
+        R"("isAutoGame":true,"speedRate":0.65,"gameModeId":81,"isMusicSync":false},)"
+        R"({"exeName":"whole","exeImgPath":"/icons/whole.png","isAutoGame":false,)"
+        R"("speedRate":1.0,"gameModeId":0,"isMusicSync":true}]})";
+    EXPECT_EQ(env.readUserFile(kFile), written);
+
+    // A second thread's manager reads what the first wrote.
+    test::TestContext other;
+    other.writeUserFile(kFile, written);
+    GamePreferencesManager& reader = other.context().service<GamePreferencesManager>();
+    ASSERT_TRUE(reader.reloadGamePreferences());
+    ASSERT_EQ(reader.exeAllModelList().size(), 2u);
+    EXPECT_EQ(reader.exeAllModelList()[0], game);
+    EXPECT_EQ(reader.exeAllModelList()[0].speedRate, 0.65);
+    EXPECT_EQ(reader.exeAllModelList()[1], whole);
+}
+
+TEST_F(GamePreferencesManagerTest, ProgramsAreMatchedByTheirExactName) {
+    ASSERT_TRUE(manager().saveGamePreference(program("Game")));
+    ASSERT_TRUE(manager().saveGamePreference(program("other")));
+    GamePreferenceModel again = program("Game");
+    again.isAutoGame = true;
+    ASSERT_TRUE(manager().saveGamePreference(again));
+    ASSERT_TRUE(manager().saveGamePreference(program("game")));
+    ASSERT_TRUE(manager().reloadGamePreferences());
+    const auto& list = manager().exeAllModelList();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].exeName, "Game");
+    EXPECT_TRUE(list[0].isAutoGame) << "replaced in place";
+    EXPECT_EQ(list[1].exeName, "other");
+    EXPECT_EQ(list[2].exeName, "game") << "a name differing in case is another program";
+}
+
+TEST_F(GamePreferencesManagerTest, DeletingAnUnregisteredProgramWritesNothing) {
+    const QByteArray text =
+        "{ \"gamePreferences\": [ {\"exeName\":\"a\",\"exeImgPath\":\"i\",\"isAutoGame\":false,"
+        "\"speedRate\":0.5,\"gameModeId\":1,\"isMusicSync\":false} ] }";
+    env.writeUserFile(kFile, text);
+    EXPECT_FALSE(*manager().deleteGamePreference(program("A")));
+    EXPECT_EQ(env.readUserFile(kFile), text);
+    EXPECT_TRUE(*manager().deleteGamePreference(program("a")));
+    EXPECT_EQ(env.readUserFile(kFile), R"({"gamePreferences":[]})");
+}
+
+TEST_F(GamePreferencesManagerTest, AFileThatDoesNotParseKeepsTheProgramsAndIsLoggedOnce) {
+    ASSERT_TRUE(manager().saveGamePreference(program("kept")));
+    ASSERT_TRUE(manager().reloadGamePreferences());
+    const char* bad[] = {
+        R"({"gamePreferences":[{"exeName":"a","exeImgPath":"i","isAutoGame":false,)"
+        R"("speedRate":1,"gameModeId":1,"isMusicSync":false}]})",
+        R"({"gamePreferences":[{"exeName":"a","exeImgPath":"i","isAutoGame":false,)"
+        R"("speedRate":0.5,"gameModeId":1}]})",
+    };
+    int entries = env.errorLogEntryCount();
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        env.writeUserFile(kFile, text);
+        manager().store().readConfig();
+        for (int tick = 0; tick < 3; ++tick) {
+            EXPECT_FALSE(manager().reloadGamePreferences());
+        }
+        ASSERT_EQ(manager().exeAllModelList().size(), 1u);
+        EXPECT_EQ(manager().exeAllModelList()[0].exeName, "kept");
+        EXPECT_EQ(env.errorLogEntryCount(), ++entries);
+    }
+}
+
+TEST_F(GamePreferencesManagerTest, TheAutoGameListHoldsTheProgramsThatStartGame) {
+    GamePreferenceModel automatic = program("auto");
+    automatic.isAutoGame = true;
+    ASSERT_TRUE(manager().saveGamePreference(program("manual")));
+    ASSERT_TRUE(manager().saveGamePreference(automatic));
+    ASSERT_TRUE(manager().reloadGamePreferences());
+    manager().rebuildAutoGameList();
+    ASSERT_EQ(manager().autoGameModelList().size(), 1u);
+    EXPECT_EQ(manager().autoGameModelList()[0].exeName, "auto");
+}
+
+TEST(BaseControllerTest, AListenerRegisteredAgainKeepsItsPlace) {
+    struct Controller : BaseController {};
+    // Stand-ins: the map only holds the controllers, it never calls them here.
+    alignas(8) std::array<char, 3> storage{};
+    auto* first = reinterpret_cast<ModeController*>(&storage[0]);
+    auto* second = reinterpret_cast<ModeController*>(&storage[1]);
+    auto* replacement = reinterpret_cast<ModeController*>(&storage[2]);
+    Controller controller;
+    controller.addModeListener("SyncMovieGameModeController", first);
+    controller.addModeListener("MusicModeController", second);
+    controller.addModeListener("SyncMovieGameModeController", replacement);
+    const auto& listeners = controller.modeListeners();
+    ASSERT_EQ(listeners.size(), 2u);
+    EXPECT_EQ(listeners[0].first, "SyncMovieGameModeController");
+    EXPECT_EQ(listeners[0].second, replacement);
+    EXPECT_EQ(listeners[1].first, "MusicModeController");
+    EXPECT_EQ(listeners[1].second, second);
+}
+
+}  // namespace
+}  // namespace kelto
