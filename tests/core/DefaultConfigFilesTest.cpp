@@ -1,6 +1,7 @@
 #include "core/config/ColorCardConfigStores.h"
 #include "core/config/ColorConfigStores.h"
 #include "core/config/EffectConfigStores.h"
+#include "core/i18n/TranslationTable.h"
 #include "model/KeyMouseCodeOutputMap.h"
 #include "modes/TemplateNameCatalog.h"
 
@@ -24,6 +25,13 @@ QString builtConfigFolder() {
 
 bool inList(const auto& names, const QString& name) {
     return std::find(names.begin(), names.end(), name.toStdString()) != names.end();
+}
+
+// Built-in names are translation keys: each must have an English text.
+void expectEnglishText(const QString& key) {
+    const TranslationSubTable* english = TranslationTable::instance().subTable("en");
+    ASSERT_NE(english, nullptr);
+    EXPECT_TRUE(english->contains(key)) << key.toStdString() << " has no English text";
 }
 
 template <class Record>
@@ -78,6 +86,8 @@ TEST_F(DefaultConfigFilesTest, BuiltInScenesAreTheNamedScenesInTheirCategories) 
         const SceneModel& scene = (*scenes)[i];
         SCOPED_TRACE(scene.name.toStdString());
         EXPECT_EQ(scene.name, names[i]);
+        expectEnglishText(scene.name);
+        expectEnglishText(scene.classify);
         // The scene page tells built-in scenes by an id below their count.
         EXPECT_EQ(scene.id, static_cast<int>(i));
         EXPECT_TRUE(kSceneCategories.contains(scene.classify));
@@ -102,6 +112,7 @@ TEST_F(DefaultConfigFilesTest, BuiltInMusicEffectsAndGameModesUseTheirTemplateFa
         const MusicModel& music = (*musics)[i];
         SCOPED_TRACE(music.name.toStdString());
         EXPECT_EQ(music.name, musicNames[i]);
+        expectEnglishText(music.name);
         EXPECT_FALSE(music.colors.empty());
         EXPECT_TRUE(inList(TemplateNameCatalog::colorTemplateNames, music.colorTransform));
         EXPECT_TRUE(inList(TemplateNameCatalog::musicTemplateNames, music.effectTransform));
@@ -117,6 +128,7 @@ TEST_F(DefaultConfigFilesTest, BuiltInMusicEffectsAndGameModesUseTheirTemplateFa
         const GameModeModel& mode = (*modes)[i];
         SCOPED_TRACE(mode.name.toStdString());
         EXPECT_EQ(mode.name, modeNames[i]);
+        expectEnglishText(mode.name);
         ASSERT_FALSE(mode.gameKeyModelList.empty());
         std::set<int> results;
         std::set<std::vector<int>> combinations;
@@ -158,6 +170,8 @@ TEST_F(DefaultConfigFilesTest, BuiltInColourCardsHaveSmallIdsAndKnownTabs) {
         const ColorCardModel& card = (*cards)[i];
         SCOPED_TRACE(card.name.toStdString());
         EXPECT_EQ(card.name, names[i]);
+        expectEnglishText(card.name);
+        expectEnglishText(card.classify);
         EXPECT_GE(card.id, 0);
         EXPECT_LT(card.id, kColorCardIdOffset) << "user cards start at 50";
         EXPECT_TRUE(kSceneCategories.contains(card.classify));
