@@ -1,6 +1,9 @@
 #include "core/ColorCardLists.h"
 #include "core/config/ColorCardConfigStores.h"
 
+#include "model/LinkageProductModel.h"
+#include "model/SubDeviceModel.h"
+
 #include "support/TestContext.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +130,62 @@ TEST_F(ColorCardConfigTest, ABadFileLeavesItsListAsItWas) {
     EXPECT_FALSE(loadColorCardLists(lists, env.context()));
     EXPECT_EQ(lists.builtInCards.size(), 1u);
     EXPECT_EQ(lists.userCards.size(), 2u);
+}
+
+std::shared_ptr<LedProductModel> wired(const QString& port) {
+    auto product = std::make_shared<LedProductModel>();
+    product->pid = 1;
+    product->portName = port;
+    product->productName = "Bar";
+    return product;
+}
+
+TEST_F(ColorCardConfigTest, ANewChoiceIsStoredOnlyWhenSavedAndThenOnce) {
+    ColorCardProductConfigFileProxy store(env.context());
+    auto product = wired("COM3");
+    const auto created = store.getOrCreate(product.get());
+    ASSERT_TRUE(created && created->has_value());
+    ColorCardProductModel record = **created;
+    EXPECT_EQ(record.id, -1);
+    EXPECT_FALSE(record.isWireless);
+    EXPECT_EQ(record.productIdentityID, "1-COM3-Bar");
+    EXPECT_TRUE(record.isSingleColorNoColorCard);
+    EXPECT_EQ(record.colorCardId, 0);
+    EXPECT_TRUE(env.readUserFile(kChoices).isEmpty()) << "getOrCreate stores nothing";
+    EXPECT_FALSE(store.findByProduct("1-COM3-Bar")->has_value());
+
+    for (int cardId : {7, 9}) {
+        record = store.getOrCreate(product.get())->value();
+        record.isSingleColorNoColorCard = false;
+        record.colorCardId = cardId;
+        ASSERT_TRUE(store.saveColorCardProduct(record, *product));
+    }
+    EXPECT_FALSE(product->isSingleColorNoColorCard);
+    EXPECT_EQ(product->colorCardId, 9);
+    const auto stored = store.getColorCardProductList();
+    ASSERT_EQ(stored->size(), 1u) << "matched by the product key, not by the id -1";
+    EXPECT_EQ(stored->front().colorCardId, 9);
+
+    // The same model on another port is another product.
+    auto other = wired("COM4");
+    ASSERT_TRUE(store.saveColorCardProduct(store.getOrCreate(other.get())->value(), *other));
+    EXPECT_EQ(store.getColorCardProductList()->size(), 2u);
+}
+
+TEST_F(ColorCardConfigTest, ProductKeysFollowTheKindOfProduct) {
+    ColorCardProductConfigFileProxy store(env.context());
+    SubDeviceModel lamp;
+    lamp.pid = 4;
+    lamp.deviceIndex = 2;
+    lamp.mac = {12, 34, 0, 255, 7, 9};
+    LinkageProductModel linked(nullptr);
+    const auto lampRecord = store.getOrCreate(&lamp)->value();
+    EXPECT_EQ(lampRecord.productIdentityID, "4-2-[12, 34, 0, 255, 7, 9]");
+    EXPECT_TRUE(lampRecord.isWireless);
+    const auto linkedRecord = store.getOrCreate(&linked)->value();
+    EXPECT_EQ(linkedRecord.productIdentityID, "999999-linkName");
+    EXPECT_FALSE(linkedRecord.isWireless);
+    EXPECT_FALSE(store.getOrCreate(nullptr)->has_value());
 }
 
 }  // namespace

@@ -7,6 +7,13 @@
 
 namespace kelto {
 
+class BaseProductModel;
+
+// The key of a product's colour-card choice: a wireless sub-device's
+// identity with its MAC, "999999-linkName" for the linked group, any other
+// product's identity.
+QString colorCardProductKey(const BaseProductModel& product);
+
 // Built-in cards (installed, read only).
 class DefaultColorCardConfigFileProxy : public ReadOnlyListConfigFileProxy<ColorCardModel> {
 public:
@@ -48,6 +55,16 @@ public:
         }
         return getConfigDevice(productKey);
     }
+
+    // The stored choice of product, else a new one (id -1, a single colour,
+    // card 0) that is not stored until saveColorCardProduct; nothing for no
+    // product.
+    Expected<std::optional<ColorCardProductModel>> getOrCreate(const BaseProductModel* product);
+
+    // Copies the choice onto the product model, then stores it in place of
+    // the record with the same product key (or appends it).
+    Expected<void> saveColorCardProduct(const ColorCardProductModel& record,
+                                        BaseProductModel& product);
 };
 
 }  // namespace kelto
