@@ -123,7 +123,8 @@ bool SerialPort::write(const QByteArray& bytes, bool isMustSend) {
     if (!gatePassed && !isMustSend) {
         return false;
     }
-    if (!m_isOpened || m_port.write(bytes) != bytes.size()) {
+    if (!m_isOpened || m_port.bytesToWrite() >= kMaxUnsentBytes ||
+        m_port.write(bytes) != bytes.size()) {
         return false;
     }
     // Hand the bytes to the device now rather than on the next event-loop

@@ -33,6 +33,10 @@ public:
     static constexpr int kReadPollMs = 800;
     static constexpr int kMaxReadBytes = 255;
     static constexpr int kWriteGateMs = 30;
+    // Unsent bytes beyond which a device that takes no data gets no more
+    // frames (a few seconds of colour frames; without a bound they would
+    // pile up in memory for as long as the device stalls).
+    static constexpr qint64 kMaxUnsentBytes = 64 * 1024;
 
     // The calling thread's port of that name: made on first use, then kept.
     static std::shared_ptr<SerialPort> forName(const QString& portName);
@@ -46,6 +50,7 @@ public:
     bool isOpened() const { return m_isOpened; }
     int maxReadBytes() const { return m_maxReadBytes; }
     bool isReading() const { return m_readLoop.isActive(); }
+    qint64 unsentBytes() const { return m_port.bytesToWrite(); }
 
     // Fails with "Port has been opened", "<devicePath>is not available",
     // "Open port failed, error is <code>" or "SetCommState error"; a failure
@@ -63,8 +68,9 @@ public:
     qint64 bytesWaiting();
 
     // True when the frame went out whole; false when the gate dropped it, the
-    // port is closed or the bytes could not all be handed to the device now
-    // (the rest still follows). Every call moves the gate, dropped or not.
+    // port is closed, the device has kMaxUnsentBytes waiting already (the
+    // frame is dropped) or the bytes could not all be handed to the device
+    // now (the rest still follows). Every call moves the gate, dropped or not.
     bool write(const QByteArray& bytes, bool isMustSend);
 
     // Closes the device and stops the poll; the object can be opened again.

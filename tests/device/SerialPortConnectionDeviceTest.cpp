@@ -6,9 +6,14 @@
 #include "support/FrameHex.h"
 #include "support/TestContext.h"
 
+#include <QEventLoop>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 namespace kelto {
 namespace {
@@ -115,6 +120,48 @@ TEST_F(SerialPortConnectionDeviceTest, AnIdentifyFrameBringsTheProfilesReply) {
     ASSERT_TRUE(id);
     EXPECT_EQ(id->pid, 13);
     EXPECT_EQ(id->topLightNum, 20);
+}
+
+// The production timers of a worker thread: the connection and its port live
+// on their own thread with a QTimer scheduler and the steady clock, as in the
+// device worker.
+TEST(SerialPortConnectionThreadDeviceTest, OnAWorkerThreadTheRealTimersSendAndPoll) {
+    test::TestContext env;
+    DeviceSimulator simulator;
+    devsim::LedProductProfile profile;
+    profile.typeId = 7;
+    simulator.setLedProduct(profile);
+    ASSERT_TRUE(simulator.plug()) << simulator.errorText().toStdString();
+
+    std::mutex mutex;
+    QByteArray received;
+    std::int64_t pollDelayMs = 0;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        ThreadContext context;
+        const ScopedThreadContext scope(context);
+        SerialPortConnection connection(simulator.portPath());
+        if (!connection.open()) {
+            return;
+        }
+        QEventLoop loop;
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        const std::int64_t startedMs = context.clock().nowMs();
+        connection.serialPort().startReading([&](const QByteArray& chunk) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            received += chunk;
+            pollDelayMs = context.clock().nowMs() - startedMs;
+            loop.quit();
+        });
+        connection.sendIdentify();
+        connection.startSender();
+        loop.exec();
+    }));
+    worker->start();
+    EXPECT_TRUE(simulator.waitForFrames(1, 5000));
+    EXPECT_TRUE(worker->wait(5000));
+    const std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(readIdentifiedTypeId(frameView(received)), 7);
+    EXPECT_GE(pollDelayMs, SerialPort::kReadPollMs);
 }
 
 }  // namespace

@@ -189,6 +189,45 @@ TEST_F(SerialPortDeviceTest, TheWriteGateCountsFromEveryAttempt) {
     EXPECT_EQ(received, expected);
 }
 
+// A device that takes no data must not make the host hold every frame it is
+// given: past the bound frames are dropped whole, and what was taken goes
+// out in order once the device reads again.
+TEST_F(SerialPortDeviceTest, AStalledDeviceBacksUpNoMoreThanTheBound) {
+    openPort();
+    simulator.setStalled(true);
+    const std::vector<std::uint8_t> payload(1000, 0x11);
+    std::vector<QByteArray> taken;
+    int dropped = 0;
+    for (int n = 0; n < 400; ++n) {
+        std::vector<std::uint8_t> numbered = payload;
+        numbered[0] = static_cast<std::uint8_t>(n);
+        const QByteArray bytes =
+            buildFrame(frame::kColour, std::span<const std::uint8_t>(numbered));
+        const bool full = port->unsentBytes() >= SerialPort::kMaxUnsentBytes;
+        const bool written = port->write(bytes, true);
+        if (full) {
+            EXPECT_FALSE(written);
+            ++dropped;
+        } else {
+            taken.push_back(bytes);  // whole, or in part with the rest to follow
+        }
+        EXPECT_LE(port->unsentBytes(), SerialPort::kMaxUnsentBytes + bytes.size());
+    }
+    EXPECT_GT(dropped, 0);
+    simulator.setStalled(false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            simulator.waitForFrames(taken.size(), 10);
+            return simulator.frames().size() >= taken.size();
+        },
+        5000));
+    ASSERT_EQ(simulator.frames().size(), taken.size());
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        ASSERT_EQ(simulator.frames()[i].bytes, taken[i]) << i;
+    }
+    EXPECT_EQ(simulator.skippedBytes(), 0u) << "no frame went out in part";
+}
+
 TEST_F(SerialPortDeviceTest, WritingToAClosedPortFails) {
     EXPECT_FALSE(port->write(buildIdentifyFrame(), true));
     openPort();

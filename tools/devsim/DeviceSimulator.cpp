@@ -115,6 +115,7 @@ bool DeviceSimulator::plug() {
         }
     }
     m_notifier = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Read);
+    m_notifier->setEnabled(!m_stalled);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { readAvailable(); });
     return true;
 }
@@ -173,6 +174,13 @@ void DeviceSimulator::setBusy(bool busy) {
     ::ioctl(m_master, TIOCSPTLCK, &lock);
 }
 
+void DeviceSimulator::setStalled(bool stalled) {
+    m_stalled = stalled;
+    if (m_notifier) {
+        m_notifier->setEnabled(!stalled);
+    }
+}
+
 void DeviceSimulator::sendRaw(const QByteArray& bytes) {
     if (!isPlugged()) {
         return;
@@ -227,7 +235,7 @@ bool DeviceSimulator::waitForFrames(std::size_t count, int timeoutMs) {
 }
 
 void DeviceSimulator::readAvailable() {
-    if (!isPlugged()) {
+    if (!isPlugged() || m_stalled) {
         return;
     }
     char buffer[4096];

@@ -23,7 +23,8 @@
 // Faults on request: split the next reply across reads, join the next
 // replies into one write, corrupt the next reply, stay silent, hold the port
 // busy (opening it fails while the sub-device side stays usable for whoever
-// has it open), unplug (the device path vanishes) and plug in again.
+// has it open), stall (read nothing), unplug (the device path vanishes) and
+// plug in again.
 //
 // Threads: the simulator lives on the thread that made it and reads through
 // a QSocketNotifier on that thread's event loop; waitForFrames() also reads
@@ -142,6 +143,9 @@ public:
     void releasePending();
     // While busy, opening the device path fails (an open one stays usable).
     void setBusy(bool busy);
+    // While stalled the simulator reads nothing, like a device that takes no
+    // data: the host's writes back up in the line.
+    void setStalled(bool stalled);
 
     // Raw bytes to whoever has the port open.
     void sendRaw(const QByteArray& bytes);
@@ -188,6 +192,7 @@ private:
     std::size_t m_skippedBytes = 0;
 
     bool m_silent = false;
+    bool m_stalled = false;
     int m_splitNextAt = 0;
     int m_joinRemaining = 0;
     bool m_corruptNext = false;
