@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/threads/MessageValue.h"
+
 #include <QString>
 
 #include <utility>
@@ -7,7 +9,13 @@
 
 namespace kelto {
 
-class ModeController;
+// What a mode controller offers the controllers that feed it. The mode
+// controllers implement it; this layer (and the device link) only calls it.
+class ModeControllerListener {
+public:
+    virtual ~ModeControllerListener() = default;
+    virtual void callBackColorRgbList(const QString& sourceName, const MessageValue& data) = 0;
+};
 
 // Base of the main-thread controllers that produce results for the mode
 // controllers (screen, music, game, scene, colour, product list, game
@@ -15,7 +23,7 @@ class ModeController;
 // holds them without owning them.
 class BaseController {
 public:
-    using ModeListener = std::pair<QString, ModeController*>;
+    using ModeListener = std::pair<QString, ModeControllerListener*>;
 
     BaseController(const BaseController&) = delete;
     BaseController& operator=(const BaseController&) = delete;
@@ -24,7 +32,7 @@ public:
     // Puts the listener under name. A name already present keeps its place
     // and takes the new controller, so results still reach the listeners in
     // the order they first registered.
-    void addModeListener(const QString& name, ModeController* controller);
+    void addModeListener(const QString& name, ModeControllerListener* controller);
 
     // In registration order.
     const std::vector<ModeListener>& modeListeners() const { return m_modeListeners; }

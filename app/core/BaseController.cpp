@@ -1,8 +1,8 @@
-#include "modes/BaseController.h"
+#include "core/BaseController.h"
 
 namespace kelto {
 
-void BaseController::addModeListener(const QString& name, ModeController* controller) {
+void BaseController::addModeListener(const QString& name, ModeControllerListener* controller) {
     for (ModeListener& listener : m_modeListeners) {
         if (listener.first == name) {
             listener.second = controller;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/BaseController.h"
 #include "core/config/GamePreferencesConfigFileProxy.h"
 #include "model/GamePreferenceModel.h"
-#include "modes/BaseController.h"
 #include "runtime/ThreadContext.h"
 
 #include <vector>

@@ -1,10 +1,9 @@
-#include "modes/GamePreferencesManager.h"
+#include "core/GamePreferencesManager.h"
 
 #include "support/TestContext.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 
 namespace kelto {
 namespace {
@@ -112,23 +111,24 @@ TEST_F(GamePreferencesManagerTest, TheAutoGameListHoldsTheProgramsThatStartGame)
     EXPECT_EQ(manager().autoGameModelList()[0].exeName, "auto");
 }
 
-TEST(BaseControllerTest, AListenerRegisteredAgainKeepsItsPlace) {
+TEST(BaseControllerTest, AListenerRegisteredAgainKeepsItsPlaceAndTakesTheNewController) {
     struct Controller : BaseController {};
-    // Stand-ins: the map only holds the controllers, it never calls them here.
-    alignas(8) std::array<char, 3> storage{};
-    auto* first = reinterpret_cast<ModeController*>(&storage[0]);
-    auto* second = reinterpret_cast<ModeController*>(&storage[1]);
-    auto* replacement = reinterpret_cast<ModeController*>(&storage[2]);
+    struct Listener : ModeControllerListener {
+        void callBackColorRgbList(const QString&, const MessageValue&) override {}
+    };
+    Listener first;
+    Listener second;
+    Listener replacement;
     Controller controller;
-    controller.addModeListener("SyncMovieGameModeController", first);
-    controller.addModeListener("MusicModeController", second);
-    controller.addModeListener("SyncMovieGameModeController", replacement);
+    controller.addModeListener("SyncMovieGameModeController", &first);
+    controller.addModeListener("MusicModeController", &second);
+    controller.addModeListener("SyncMovieGameModeController", &replacement);
     const auto& listeners = controller.modeListeners();
     ASSERT_EQ(listeners.size(), 2u);
     EXPECT_EQ(listeners[0].first, "SyncMovieGameModeController");
-    EXPECT_EQ(listeners[0].second, replacement);
+    EXPECT_EQ(listeners[0].second, &replacement);
     EXPECT_EQ(listeners[1].first, "MusicModeController");
-    EXPECT_EQ(listeners[1].second, second);
+    EXPECT_EQ(listeners[1].second, &second);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "modes/GamePreferencesManager.h"
+#include "core/GamePreferencesManager.h"
 
 #include "core/ErrorLogHandler.h"
 
