@@ -62,6 +62,18 @@ int dataBitsOf(tcflag_t cflag) {
     }
 }
 
+void appendBytes(std::vector<std::uint8_t>& payload, std::initializer_list<int> values) {
+    for (int value : values) {
+        payload.push_back(static_cast<std::uint8_t>(value));
+    }
+}
+
+void appendMac(std::vector<std::uint8_t>& payload, const MacBytes& mac) {
+    for (std::uint8_t byte : mac) {
+        payload.push_back(byte);
+    }
+}
+
 }  // namespace
 
 DeviceSimulator::DeviceSimulator(QObject* parent) : QObject(parent), m_nowMs(steadyNowMs) {}
@@ -288,10 +300,7 @@ void DeviceSimulator::handleFrame(const ReceivedFrame& received) {
             for (const SubDeviceProfile& d : devices) {
                 if (d.bound) {
                     ++payload[0];
-                    payload.insert(payload.end(), {static_cast<std::uint8_t>(d.typeId),
-                                                   static_cast<std::uint8_t>(d.deviceIndex),
-                                                   static_cast<std::uint8_t>(d.areaIndex), 0,
-                                                   static_cast<std::uint8_t>(d.ledCount), 0});
+                    appendBytes(payload, {d.typeId, d.deviceIndex, d.areaIndex, 0, d.ledCount, 0});
                 }
             }
             reply(sim::kQueryDeviceList, payload);
@@ -302,9 +311,8 @@ void DeviceSimulator::handleFrame(const ReceivedFrame& received) {
             for (const SubDeviceProfile& d : devices) {
                 if (!d.bound) {
                     ++payload[1];
-                    payload.push_back(static_cast<std::uint8_t>(d.typeId));
-                    payload.push_back(static_cast<std::uint8_t>(d.deviceIndex));
-                    payload.insert(payload.end(), d.mac.begin(), d.mac.end());
+                    appendBytes(payload, {d.typeId, d.deviceIndex});
+                    appendMac(payload, d.mac);
                 }
             }
             reply(sim::kScan, payload);
@@ -312,8 +320,9 @@ void DeviceSimulator::handleFrame(const ReceivedFrame& received) {
         }
         case sim::kQueryMac: {
             if (const SubDeviceProfile* d = findSubDevice(byteAt(5))) {
-                std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(d->deviceIndex)};
-                payload.insert(payload.end(), d->mac.begin(), d->mac.end());
+                std::vector<std::uint8_t> payload;
+                appendBytes(payload, {d->deviceIndex});
+                appendMac(payload, d->mac);
                 reply(sim::kQueryMac, payload);
             }
             break;
