@@ -2,7 +2,7 @@
 
 #include "core/config/ColorConfigStores.h"
 #include "model/ColorModeModel.h"
-#include "modes/BaseController.h"
+#include "core/BaseController.h"
 #include "runtime/Expected.h"
 #include "runtime/ThreadContext.h"
 
