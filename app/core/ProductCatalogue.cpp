@@ -337,12 +337,9 @@ int getAllLightNum(const ProductModel& product) {
     if (!isTreeLampModel(product)) {
         return product.allLightNum;
     }
-    TreeLampSelectionReader* reader = treeLampSelectionReader(ThreadContext::current());
-    if (reader == nullptr) {
-        return product.allLightNum;
-    }
     const auto index =
-        reader->selectedPictureIndex(static_cast<const TreeLampModel&>(product).getMacKey());
+        treeLampSelectionReader(ThreadContext::current())
+            .selectedPictureIndex(static_cast<const TreeLampModel&>(product).getMacKey());
     if (index && *index >= 0) {
         return getTreeLampPictureLedNum(*index, product.pid);
     }

@@ -10,7 +10,7 @@ namespace kelto {
 
 // The shape picture stored for each tree lamp, keyed by the lamp's MAC key.
 // Asked on every sub-device frame, so an implementation answers from memory
-// (starting a re-read of its file without waiting for it).
+// and touches its file only when the file changed.
 class TreeLampSelectionReader {
 public:
     virtual ~TreeLampSelectionReader() = default;
@@ -18,10 +18,8 @@ public:
     virtual std::optional<int> selectedPictureIndex(const QString& macKey) = 0;
 };
 
-// The reader of this thread, installed with setService; none means no lamp has
-// a stored picture.
-inline TreeLampSelectionReader* treeLampSelectionReader(ThreadContext& context) {
-    return context.findService<TreeLampSelectionReader>();
-}
+// The reader of this thread: the one installed with setService (tests put in
+// fakes), else the thread's TreeLampUserConfig.json store.
+TreeLampSelectionReader& treeLampSelectionReader(ThreadContext& context);
 
 }  // namespace kelto
