@@ -1,0 +1,43 @@
+#include "core/BarLightReversalRecorder.h"
+
+#include "core/DeviceCommandSink.h"
+#include "core/ProductCatalogue.h"
+
+namespace kelto {
+
+BarLightReversalRecorder::BarLightReversalRecorder(ThreadContext& context)
+    : m_context(context),
+      m_store(context.service<NolvaVantuUserConfigFileProxy>()),
+      m_typeIds(productIdLists().barReversal),
+      m_orderDirectionTypeIds(productIdLists().orderDirection) {}
+
+void BarLightReversalRecorder::applyStoredReversal(ProductModel& product) {
+    const std::optional<ReversalConfigModel> record =
+        m_store.getConfigDevice(product.getIdentityID());
+    auto* led = dynamic_cast<LedProductModel*>(&product);
+    if (!record || led == nullptr) {
+        return;
+    }
+    const bool turn = record->isReversal &&
+                      led->linkageDirectionEnum != LightEffectDirectionEnum::leftOrderRightReversal;
+    if (!turn && led->isReversal == record->isLeftRightReversal) {
+        return;
+    }
+    LightEffectDirectionEnum direction = led->linkageDirectionEnum;
+    if (isOrderDirectionType(led->pid)) {
+        direction = turn ? LightEffectDirectionEnum::leftOrderRightReversal
+                         : LightEffectDirectionEnum::rightOrderLeftReversal;
+    }
+    led->linkageDirectionEnum = direction;
+    led->isReversal = record->isLeftRightReversal;
+    postExtraCommand(m_context, led->getIdentityID(),
+                     ExtraSendCommandEnum::lightDirectionAndReversalColor,
+                     LightDirectionReversalData{direction, record->isLeftRightReversal, false});
+}
+
+Expected<void> BarLightReversalRecorder::save(const QString& productIdentity, bool isReversal,
+                                              bool isLeftRightReversal) {
+    return m_store.saveReversalOf(productIdentity, isReversal, isLeftRightReversal);
+}
+
+}  // namespace kelto

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/config/DeviceConfigStores.h"
+#include "model/ProductModel.h"
+#include "runtime/Expected.h"
+#include "runtime/ThreadContext.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kelto {
+
+// Direction and left/right reversal of the bar lights
+// (nolvaVantuUserConfig.json, keyed by product identity). A per-thread
+// singleton.
+class BarLightReversalRecorder {
+public:
+    explicit BarLightReversalRecorder(ThreadContext& context);
+
+    const std::vector<int>& typeIds() const { return m_typeIds; }  // 9, 12, 23, 18, 20, 21, 24, 29
+    bool handles(int typeId) const {
+        return std::ranges::find(m_typeIds, typeId) != m_typeIds.end();
+    }
+    // Types whose direction follows the stored reversal (9).
+    bool isOrderDirectionType(int typeId) const {
+        return std::ranges::find(m_orderDirectionTypeIds, typeId) != m_orderDirectionTypeIds.end();
+    }
+
+    // Puts a newly listed bar light's stored reversal back and posts
+    // lightDirectionAndReversalColor [direction, isLeftRightReversal]; nothing
+    // when it already matches, without a record, or for a model that is not
+    // an LED product.
+    void applyStoredReversal(ProductModel& product);
+    Expected<void> save(const QString& productIdentity, bool isReversal, bool isLeftRightReversal);
+
+private:
+    ThreadContext& m_context;
+    NolvaVantuUserConfigFileProxy& m_store;
+    std::vector<int> m_typeIds;
+    std::vector<int> m_orderDirectionTypeIds;
+};
+
+inline BarLightReversalRecorder& barLightReversalRecorder(
+    ThreadContext& context = ThreadContext::current()) {
+    return context.service<BarLightReversalRecorder>();
+}
+
+}  // namespace kelto
