@@ -176,7 +176,7 @@ TEST(ProductCatalogueTest, TreeLampLedCountComesFromItsStoredPicture) {
     auto lamp = std::static_pointer_cast<TreeLampModel>(product(33, "", {}));
     lamp->allLightNum = 18;
     lamp->mac = {1, 2, 3, 4, 5, 6};
-    EXPECT_EQ(getAllLightNum(*lamp), 18) << "no reader: the lamp's own count";
+    EXPECT_EQ(getAllLightNum(*lamp), 18) << "nothing stored: the lamp's own count";
 
     auto& reader = static_cast<FakeTreeLampReader&>(
         env.context().setService<TreeLampSelectionReader>(std::make_unique<FakeTreeLampReader>()));
