@@ -1,31 +1,14 @@
 #pragma once
 
-#include "model/ColorRgbModel.h"
-#include "runtime/RandomSource.h"
+#include "model/SubdeviceConfigFileModel.h"
 
 #include <QString>
 
 namespace kelto {
 
 // Settings of single devices kept across runs. Each record is keyed by its
-// first field: a sub-device's MAC key or a product's identity.
-
-// A wireless sub-device's name and its spot and ambient switches.
-struct SubdeviceConfigFileModel {
-    QString subdeviceId;  // MAC key
-    QString nikeName;     // the user's name for it; empty is a name too
-    // Never stored: always written as [] and read as [].
-    ColorRgbList colorRgbList;
-    bool isSpotSwitch = true;
-    bool isAmbientSwitch = true;
-
-    // A record made new by a page holds one random colour.
-    static SubdeviceConfigFileModel makeNew(RandomSource& random) {
-        SubdeviceConfigFileModel record;
-        record.colorRgbList.push_back(ColorRgbModel::random(random));
-        return record;
-    }
-};
+// first field: a sub-device's MAC key (SubdeviceConfigFileModel, the tree
+// lamps) or a product's identity.
 
 // The shape picture chosen for a tree lamp.
 struct TreeLampConfigModel {

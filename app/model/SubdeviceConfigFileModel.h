@@ -11,9 +11,16 @@ namespace kelto {
 struct SubdeviceConfigFileModel {
     QString subdeviceId;  // MAC key
     QString nikeName;
-    ColorRgbList colorRgbList;
+    ColorRgbList colorRgbList;  // subdeviceConfig.json writes it as [] and never reads it
     bool isSpotSwitch = true;
     bool isAmbientSwitch = true;
+
+    // A record made new by a page holds one random colour.
+    static SubdeviceConfigFileModel makeNew(RandomSource& random) {
+        SubdeviceConfigFileModel record;
+        record.colorRgbList.push_back(ColorRgbModel::random(random));
+        return record;
+    }
 
     friend bool operator==(const SubdeviceConfigFileModel&,
                            const SubdeviceConfigFileModel&) = default;
