@@ -1,17 +1,11 @@
 #include "device/SerialPort.h"
 
+#include "platform/serialports/SerialPortLister.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace kelto {
-
-namespace {
-
-QString devicePathOf(const QString& portName) {
-    return portName.startsWith(u'/') ? portName : QStringLiteral("/dev/") + portName;
-}
-
-}  // namespace
 
 std::shared_ptr<SerialPort> SerialPort::forName(const QString& portName) {
     return ThreadContext::current().service<SerialPortCache>().port(portName);
@@ -29,7 +23,7 @@ SerialPort::SerialPort(ThreadContext& context, const QString& portName)
     : m_scheduler(context.scheduler()),
       m_clock(context.clock()),
       m_portName(portName),
-      m_devicePath(devicePathOf(portName)),
+      m_devicePath(devicePathForPortName(portName)),
       m_onData([](const QByteArray&) {}),
       m_onBeforeRead([] {}) {
     m_port.setPortName(m_devicePath);

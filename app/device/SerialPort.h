@@ -45,7 +45,7 @@ public:
     ~SerialPort() override;
 
     const QString& portName() const { return m_portName; }
-    // The file opened: the name itself when it is a path, else under /dev.
+    // The file opened for the name (devicePathForPortName).
     const QString& devicePath() const { return m_devicePath; }
     bool isOpened() const { return m_isOpened; }
     int maxReadBytes() const { return m_maxReadBytes; }

@@ -1,0 +1,94 @@
+#include "platform/serialports/LinuxSerialPortLister.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kelto {
+namespace {
+
+TEST(SerialPortListerTest, NamesHoldNoSlashAndLeadBackToTheirPath) {
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"/dev/ttyUSB0", "ttyUSB0"},
+        {"/dev/pts/7", "pts!7"},
+        {"/tmp/sim-1/ttyKELTO0", "!tmp!sim-1!ttyKELTO0"},
+        {"/dev/serial/by-id/usb-Kelto_Bar_0001-if00", "usb-Kelto_Bar_0001-if00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString name = portNameForDevicePath(QString::fromLatin1(c.path));
+        EXPECT_EQ(name, QString::fromLatin1(c.name));
+        EXPECT_FALSE(name.contains(u'/'));
+    }
+    // Without a by-id entry of that name, a plain name is a kernel name.
+    EXPECT_EQ(devicePathForPortName(QStringLiteral("ttyUSB0")), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(devicePathForPortName(QStringLiteral("pts!7")), QStringLiteral("/dev/pts/7"));
+    EXPECT_EQ(devicePathForPortName(QStringLiteral("!tmp!sim-1!ttyKELTO0")),
+              QStringLiteral("/tmp/sim-1/ttyKELTO0"));
+}
+
+TEST(SerialPortListerTest, PathsThatCannotBeNamedGetNoName) {
+    EXPECT_TRUE(portNameForDevicePath(QString()).isEmpty());
+    EXPECT_TRUE(portNameForDevicePath(QStringLiteral("/tmp/odd!name")).isEmpty());
+    EXPECT_TRUE(portNameForDevicePath(QStringLiteral("/dev/")).isEmpty());
+}
+
+class ExtraPortsTest : public ::testing::Test {
+protected:
+    QString makeFile(const QString& name) {
+        const QString path = folder.path() + u'/' + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return path;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(ExtraPortsTest, ListsTheExtraPathsThatExistInTheirOrder) {
+    const QString second = makeFile(QStringLiteral("ttyKELTO1"));
+    const QString first = makeFile(QStringLiteral("ttyKELTO0"));
+    const QString missing = folder.path() + QStringLiteral("/ttyKELTO9");
+    LinuxSerialPortLister lister(SerialPortListing{false, QStringList{second, missing, first}});
+    const std::vector<QString> names = lister.getAvailablePorts();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], portNameForDevicePath(second));
+    EXPECT_EQ(names[1], portNameForDevicePath(first));
+    EXPECT_EQ(devicePathForPortName(names[1]), first);
+
+    QFile::remove(second);
+    const std::vector<QString> after = lister.getAvailablePorts();
+    ASSERT_EQ(after.size(), 1u) << "a vanished device is no longer listed";
+    EXPECT_EQ(after[0], portNameForDevicePath(first));
+}
+
+TEST_F(ExtraPortsTest, TwoPathsOfOneDeviceAreListedOnce) {
+    const QString device = makeFile(QStringLiteral("ttyKELTO0"));
+    const QString link = folder.path() + QStringLiteral("/link0");
+    ASSERT_TRUE(QFile::link(device, link));
+    LinuxSerialPortLister lister(SerialPortListing{false, QStringList{link, device}});
+    const std::vector<QString> names = lister.getAvailablePorts();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], portNameForDevicePath(link)) << "the first given path names it";
+}
+
+TEST_F(ExtraPortsTest, UnsetExtraPathsComeFromTheEnvironmentAtEveryListing) {
+    const QString a = makeFile(QStringLiteral("ttyA"));
+    const QString b = makeFile(QStringLiteral("ttyB"));
+    LinuxSerialPortLister lister(SerialPortListing{false, std::nullopt});
+    qputenv(kSerialPortsEnvironmentVariable, (a + QStringLiteral("::") + b).toLocal8Bit());
+    EXPECT_EQ(lister.getAvailablePorts().size(), 2u) << "empty entries are skipped";
+    qputenv(kSerialPortsEnvironmentVariable, b.toLocal8Bit());
+    const std::vector<QString> names = lister.getAvailablePorts();
+    qunsetenv(kSerialPortsEnvironmentVariable);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], portNameForDevicePath(b));
+}
+
+}  // namespace
+}  // namespace kelto
