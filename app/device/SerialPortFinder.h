@@ -1,0 +1,61 @@
+#pragma once
+
+#include "device/SerialPortAdapter.h"
+#include "model/FindStatusMessage.h"
+#include "runtime/Scheduler.h"
+#include "runtime/ThreadContext.h"
+
+#include <QObject>
+
+#include <functional>
+
+namespace kelto {
+
+// The device worker's port finder: scans the ports once a second (first
+// scan one second after start) and hands each scan's report to its
+// listener; 100 ms after start it begins the wireless managers' device-list
+// queries, every 1.2 s.
+class SerialPortFinder final : public QObject {
+public:
+    using Listener = std::function<void(const FindStatusMessage&)>;
+
+    static constexpr int kScanPeriodMs = 1000;
+    static constexpr int kDeviceListQueryDelayMs = 100;
+    static constexpr int kDeviceListQueryPeriodMs = 1200;
+
+    // Starts scanning at once.
+    explicit SerialPortFinder(ThreadContext& context);
+    SerialPortFinder(const SerialPortFinder&) = delete;
+    SerialPortFinder& operator=(const SerialPortFinder&) = delete;
+    ~SerialPortFinder() override;
+
+    void start();
+    // Stops scanning and querying and closes every port: nothing opens a
+    // port again after the worker is told to stop.
+    void stop();
+    bool isScanning() const { return m_scanTimer.isActive(); }
+
+    // One scan and its report.
+    void findSerialPort();
+
+    void setListener(Listener listener) { m_listener = std::move(listener); }
+    bool hasListener() const { return static_cast<bool>(m_listener); }
+
+    // The product list and status of the last scan.
+    const ProductModelList& productModelList() const { return m_productModelList; }
+    const QString& statusText() const { return m_statusText; }
+    SerialPortAdapter& serialPortAdapter() { return m_adapter; }
+
+private:
+    ThreadContext& m_context;
+    SerialPortAdapter m_adapter;
+    FindStatusMessage m_findStatusMessage;
+    Listener m_listener;
+    ProductModelList m_productModelList;
+    QString m_statusText;
+    ScopedTimer m_scanTimer;
+    ScopedTimer m_queryStartTimer;
+    ScopedTimer m_queryTimer;
+};
+
+}  // namespace kelto

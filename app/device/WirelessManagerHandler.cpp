@@ -1,0 +1,23 @@
+#include "device/WirelessManagerHandler.h"
+
+namespace kelto {
+
+void WirelessManagerHandler::handleExtraCommandForAll(SerialPortAdapter& /*adapter*/,
+                                                      const ExtraSendCommand& /*command*/) {}
+
+void WirelessManagerHandler::offerAutoScan(SerialPortAdapter& /*adapter*/,
+                                           const std::shared_ptr<ProductModel>& /*product*/) {}
+
+void WirelessManagerHandler::handleWirelessReply(SerialPortAdapter& /*adapter*/,
+                                                 const FrameData& /*readData*/,
+                                                 ProductWirelessManagerModel& /*manager*/,
+                                                 SerialPortConnection& /*connection*/) {}
+
+void WirelessManagerHandler::queryWirelessDeviceLists(SerialPortAdapter& /*adapter*/) {}
+
+std::unique_ptr<WirelessManagerHandler> makeWirelessManagerHandler() {
+    // The manager commands and replies are not built yet: wired products only.
+    return std::make_unique<WirelessManagerHandler>();
+}
+
+}  // namespace kelto
