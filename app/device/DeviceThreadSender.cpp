@@ -1,0 +1,107 @@
+#include "device/DeviceThreadSender.h"
+
+#include "core/RunTimeProductVariable.h"
+#include "core/threads/ThreadManager.h"
+#include "device/DeviceCommunicateThread.h"
+
+namespace kelto {
+
+DeviceLightModel DeviceThreadSender::newModel() const {
+    DeviceLightModel model;
+    model.runTimeSelectionState = runTimeSelectionState(m_context);
+    return model;
+}
+
+void DeviceThreadSender::post(const DeviceLightModel& model) {
+    m_context.service<ThreadManager>().sendToThread(DeviceCommunicateThread::kThreadName, model);
+}
+
+void DeviceThreadSender::sendDeviceLightModel(const DeviceLightModel& model) {
+    post(model);
+}
+
+void DeviceThreadSender::sendAreaColor(const OutPutColorAreaModel& areaModel, bool isCommon,
+                                       bool isColorCorrection, bool isSaturationBoost,
+                                       bool isBypassProcessing) {
+    if (!runTimeProductVariable(m_context).isLightOpenForBindProduct()) {
+        return;
+    }
+    DeviceLightModel model = newModel();
+    model.outPutColorAreaModel = areaModel;
+    model.deviceLightModelSendType =
+        isCommon ? DeviceLightModelSendType::COMMON : DeviceLightModelSendType::KELTO;
+    model.isColorCorrection = isColorCorrection;
+    model.isSaturationBoost = isSaturationBoost;
+    model.isBypassProcessing = isBypassProcessing;
+    model.colorTransitionRate = areaModel.colorTransitionRate;
+    post(model);
+}
+
+void DeviceThreadSender::sendWirelessColor(const QString& bindProductId,
+                                           const ColorRgbList& exColorRgbList,
+                                           bool isColorCorrection, bool isSaturationBoost,
+                                           bool isBypassProcessing) {
+    DeviceLightModel model = newModel();
+    model.outPutColorAreaModel.emplace(bindProductId);
+    model.exColorRgbList = exColorRgbList;
+    model.deviceLightModelSendType = DeviceLightModelSendType::WIRELESS;
+    model.isColorCorrection = isColorCorrection;
+    model.isSaturationBoost = isSaturationBoost;
+    model.isBypassProcessing = isBypassProcessing;
+    post(model);
+}
+
+void DeviceThreadSender::sendAllSendColor(const OutPutColorAreaModel& areaModel,
+                                          const ColorRgbList& exColorRgbList,
+                                          bool isColorCorrection, bool isSaturationBoost,
+                                          bool isBypassProcessing) {
+    DeviceLightModel model = newModel();
+    model.outPutColorAreaModel = areaModel;
+    model.exColorRgbList = exColorRgbList;
+    model.deviceLightModelSendType = DeviceLightModelSendType::ALLSEND;
+    model.isColorCorrection = isColorCorrection;
+    model.isSaturationBoost = isSaturationBoost;
+    model.isBypassProcessing = isBypassProcessing;
+    post(model);
+}
+
+void DeviceThreadSender::sendExtraCommand(const ExtraSendCommand& command) {
+    m_context.service<ThreadManager>().sendToThread(DeviceCommunicateThread::kThreadName, command);
+}
+
+void DeviceThreadSender::sendCloseLight(bool isAll) {
+    RunTimeSelectionState& state = runTimeSelectionState(m_context);
+    const QString target = runTimeProductVariable(m_context).getBindProductId();
+    if (isAll) {
+        // The message carries the main side's state itself until it is
+        // posted, so closing everything puts the application into linkage.
+        state.isLinkage = true;
+        state.isCloseAllLight = true;
+    }
+    DeviceLightModel model = newModel();
+    model.outPutColorAreaModel.emplace(target);
+    model.makeBlack(isAll);
+    post(model);
+}
+
+void DeviceThreadSender::setLightOpen(bool isOpen) {
+    RunTimeSelectionState& state = runTimeSelectionState(m_context);
+    RunTimeProductVariable& registry = runTimeProductVariable(m_context);
+    if (state.isLinkage) {
+        if (LinkageProductModel* group = registry.linkageProductModel()) {
+            group->isLightOpen = isOpen;
+        }
+        for (const auto& product : registry.allProductModelList()) {
+            product->isLightOpen = isOpen;
+            state.lightOpenMap.insert(product->getIdentityID(), isOpen);
+        }
+    } else if (const auto current = registry.getCurrentOneProductModel()) {
+        current->isLightOpen = isOpen;
+    }
+    state.lightOpenMap.insert(registry.getBindProductId(), isOpen);
+    if (!isOpen) {
+        sendCloseLight(false);
+    }
+}
+
+}  // namespace kelto

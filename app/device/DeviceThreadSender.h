@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/DeviceLightModel.h"
+#include "model/ExtraSendCommand.h"
+#include "runtime/ThreadContext.h"
+
+namespace kelto {
+
+// The main side's entry to the device worker: builds colour messages and
+// posts them, and posts device commands, as "mainSend" values to
+// DeviceCommunicateThread. A message takes a copy of the thread's selection
+// state when it is built. Posting before the worker's port is there, or
+// while it is paused, drops the message (the worker framework's rule).
+class DeviceThreadSender {
+public:
+    explicit DeviceThreadSender(ThreadContext& context) : m_context(context) {}
+
+    void sendDeviceLightModel(const DeviceLightModel& model);
+    // COMMON when isCommon, else KELTO; the area model's transition rate.
+    // Posted only while the current send target's light is on.
+    void sendAreaColor(const OutPutColorAreaModel& areaModel, bool isCommon, bool isColorCorrection,
+                       bool isSaturationBoost, bool isBypassProcessing);
+    // WIRELESS, empty area lists for bindProductId; no light check.
+    void sendWirelessColor(const QString& bindProductId, const ColorRgbList& exColorRgbList,
+                           bool isColorCorrection, bool isSaturationBoost, bool isBypassProcessing);
+    // ALLSEND; no light check.
+    void sendAllSendColor(const OutPutColorAreaModel& areaModel, const ColorRgbList& exColorRgbList,
+                          bool isColorCorrection, bool isSaturationBoost, bool isBypassProcessing);
+    void sendExtraCommand(const ExtraSendCommand& command);
+    // A black, must-send model for the current send target. With isAll the
+    // application enters linkage with every light closed (the exit path).
+    void sendCloseLight(bool isAll);
+    // Records the light switch of the send target (every product in
+    // linkage); switching off sends black.
+    void setLightOpen(bool isOpen);
+
+private:
+    DeviceLightModel newModel() const;
+    void post(const DeviceLightModel& model);
+
+    ThreadContext& m_context;
+};
+
+inline DeviceThreadSender& deviceThreadSender(ThreadContext& context = ThreadContext::current()) {
+    return context.service<DeviceThreadSender>();
+}
+
+}  // namespace kelto
