@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 
 namespace kelto {
 namespace {
@@ -53,9 +54,12 @@ protected:
 
     ThreadManager& manager() { return env.context().service<ThreadManager>(); }
 
-    void startWorker() {
+    void startWorker(DeviceCommunicateThread::ColorOutputFactory colorOutput = {}) {
         auto worker = std::make_unique<DeviceCommunicateThread>();
         worker->setPortListing(SerialPortListing{false, paths});
+        if (colorOutput) {
+            worker->setColorOutputFactory(std::move(colorOutput));
+        }
         manager().registerThread(std::move(worker));
         controller = &serialPortListController(env.context());
         controller->addProductListListener(
@@ -141,6 +145,44 @@ TEST_F(DeviceCommunicateThreadDeviceTest, AKilledWorkerClosesEveryPortAndEndsWit
     EXPECT_LT(sinceKill.elapsed(), 600);
     EXPECT_FALSE(isHeldOpen(0));
     EXPECT_FALSE(isHeldOpen(1));
+}
+
+// Counts the ticks that reach the colour output, and those that came while paused.
+struct TickCounts {
+    std::atomic<int> ticks{0};
+    std::atomic<int> pausedTicks{0};
+    std::atomic<int> productsSeen{0};
+};
+
+class CountingColorOutput final : public ColorOutputDispatcher {
+public:
+    explicit CountingColorOutput(std::shared_ptr<TickCounts> counts)
+        : m_counts(std::move(counts)) {}
+    void sendColors(DeviceColorState& /*state*/, SerialPortAdapter& adapter,
+                    bool isPause) override {
+        ++m_counts->ticks;
+        if (isPause) {
+            ++m_counts->pausedTicks;
+        }
+        m_counts->productsSeen = static_cast<int>(adapter.productModelList().size());
+    }
+
+private:
+    std::shared_ptr<TickCounts> m_counts;
+};
+
+TEST_F(DeviceCommunicateThreadDeviceTest,
+       TheTickFeedsTheColourOutputOnceProductsAreKnownPausedOrNot) {
+    auto counts = std::make_shared<TickCounts>();
+    sims[1].unplug();  // one product is enough here
+    startWorker([counts] { return std::make_unique<CountingColorOutput>(counts); });
+    ASSERT_TRUE(waitFor([&] { return !controller->productModelList().empty(); }));
+    ASSERT_TRUE(waitFor([&] { return counts->ticks >= 5; }));
+    EXPECT_EQ(counts->productsSeen, 1);
+    EXPECT_EQ(counts->pausedTicks, 0);
+
+    manager().pauseThread(DeviceCommunicateThread::kThreadName);
+    ASSERT_TRUE(waitFor([&] { return counts->pausedTicks >= 5; })) << "paused, it goes on";
 }
 
 enum class Fault { busy, foreignBrand, corruptReply, splitReply };
