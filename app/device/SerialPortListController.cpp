@@ -49,11 +49,6 @@ void SerialPortListController::removeListener(const QString& pageName) {
     std::erase_if(m_pageListeners, [&](const auto& entry) { return entry.first == pageName; });
 }
 
-void SerialPortListController::addModeListener(const QString& name, const QObject* owner,
-                                               ListCallback callback) {
-    putListener(m_modeListeners, name, Listener{owner, owner != nullptr, std::move(callback)});
-}
-
 void SerialPortListController::onMessage(const FindStatusMessage& message) {
     onStatusChanged(message.statusText);
     onProductListChanged(message.productModelList);
@@ -152,7 +147,9 @@ void SerialPortListController::notifyAll(ListenerMap& map, int value) {
 }
 
 void SerialPortListController::notify(int value) {
-    notifyAll(m_modeListeners, value);
+    for (const auto& [name, listener] : modeListeners()) {
+        callReportingErrors([&] { listener->callBackColorRgbList(kListenerName, value); });
+    }
     notifyAll(m_pageListeners, value);
 }
 

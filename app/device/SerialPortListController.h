@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BaseController.h"
 #include "model/FindStatusMessage.h"
 #include "runtime/ThreadContext.h"
 
@@ -18,12 +19,13 @@ namespace kelto {
 // into the runtime registry, keeps the selection valid, re-applies stored
 // per-model settings to products it has not seen before and tells its
 // listeners about status changes (value 0) and area-change results (1, 2).
-class SerialPortListController final : public QObject {
+class SerialPortListController final : public QObject, public BaseController {
 public:
     static inline const QString kListenerName = QStringLiteral("SerialPortListController");
 
-    // What a page or mode listener receives: the source name
-    // ("SerialPortListController") and the value.
+    // What a page listener receives: the source name
+    // ("SerialPortListController") and the value. Mode listeners (none
+    // registers today) get the value as an int.
     using ListCallback = std::function<void(const QString& source, int value)>;
     using ProductListHook = std::function<void(const ProductModelList&)>;
 
@@ -38,7 +40,6 @@ public:
     void addProductListListener(const QString& pageName, const QObject* owner,
                                 ListCallback callback);
     void removeListener(const QString& pageName);
-    void addModeListener(const QString& name, const QObject* owner, ListCallback callback);
 
     // The main page's new-sub-device notice, called with every non-empty list.
     void setNewSubDeviceNotifier(ProductListHook notifier) { m_notifier = std::move(notifier); }
@@ -71,7 +72,6 @@ private:
     static void putListener(ListenerMap& map, const QString& name, Listener listener);
     void notifyAll(ListenerMap& map, int value);
 
-    ListenerMap m_modeListeners;
     ListenerMap m_pageListeners;
     ProductModelList m_productModelList;
     QString m_statusText;

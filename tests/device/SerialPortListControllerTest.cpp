@@ -99,7 +99,17 @@ TEST_F(SerialPortListControllerTest, InLinkageTheSelectionIsKept) {
     EXPECT_EQ(state().currentProductIdentityID, QStringLiteral("0-ttyUSB0-Bar"));
 }
 
+struct RecordingModeListener final : ModeControllerListener {
+    void callBackColorRgbList(const QString& source, const MessageValue& data) override {
+        EXPECT_EQ(source, "SerialPortListController");
+        values.push_back(data.get<int>() ? *data.get<int>() : -1);
+    }
+    std::vector<int> values;
+};
+
 TEST_F(SerialPortListControllerTest, StatusChangesAndAreaResultsAreNotified) {
+    RecordingModeListener mode;
+    controller.addModeListener(QStringLiteral("mode"), &mode);
     report({}, FindStatusMessage::kUsbOccupy);
     report({}, FindStatusMessage::kUsbOccupy);
     EXPECT_EQ(values, std::vector<int>{0}) << "the same status twice notifies once";
@@ -112,6 +122,7 @@ TEST_F(SerialPortListControllerTest, StatusChangesAndAreaResultsAreNotified) {
     report({}, {}, 1);
     report({}, {}, 2);
     EXPECT_EQ(values, (std::vector<int>{1, 2}));
+    EXPECT_EQ(mode.values, (std::vector<int>{0, 0, 1, 2})) << "mode listeners hear it too";
 }
 
 TEST_F(SerialPortListControllerTest, RemovedAndDestroyedListenersHearNothing) {
