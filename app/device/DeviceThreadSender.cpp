@@ -6,6 +6,28 @@
 
 namespace kelto {
 
+namespace {
+
+// The thread's command sink: the sender, which the context owns as itself.
+class SenderCommandSink final : public DeviceCommandSink {
+public:
+    explicit SenderCommandSink(DeviceThreadSender& sender) : m_sender(sender) {}
+    void sendExtraCommand(const ExtraSendCommand& command) override {
+        m_sender.sendExtraCommand(command);
+    }
+
+private:
+    DeviceThreadSender& m_sender;
+};
+
+}  // namespace
+
+DeviceThreadSender::DeviceThreadSender(ThreadContext& context) : m_context(context) {
+    if (deviceCommandSink(context) == nullptr) {
+        context.setService<DeviceCommandSink>(std::make_unique<SenderCommandSink>(*this));
+    }
+}
+
 DeviceLightModel DeviceThreadSender::newModel() const {
     DeviceLightModel model;
     model.runTimeSelectionState = runTimeSelectionState(m_context);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DeviceCommandSink.h"
 #include "model/DeviceLightModel.h"
 #include "model/ExtraSendCommand.h"
 #include "runtime/ThreadContext.h"
@@ -11,9 +12,11 @@ namespace kelto {
 // DeviceCommunicateThread. A message takes a copy of the thread's selection
 // state when it is built. Posting before the worker's port is there, or
 // while it is paused, drops the message (the worker framework's rule).
-class DeviceThreadSender {
+// Made, it also becomes the thread's DeviceCommandSink, so the core's
+// per-model helpers post their commands through it.
+class DeviceThreadSender final : public DeviceCommandSink {
 public:
-    explicit DeviceThreadSender(ThreadContext& context) : m_context(context) {}
+    explicit DeviceThreadSender(ThreadContext& context);
 
     void sendDeviceLightModel(const DeviceLightModel& model);
     // COMMON when isCommon, else KELTO; the area model's transition rate.
@@ -26,7 +29,7 @@ public:
     // ALLSEND; no light check.
     void sendAllSendColor(const OutPutColorAreaModel& areaModel, const ColorRgbList& exColorRgbList,
                           bool isColorCorrection, bool isSaturationBoost, bool isBypassProcessing);
-    void sendExtraCommand(const ExtraSendCommand& command);
+    void sendExtraCommand(const ExtraSendCommand& command) override;
     // A black, must-send model for the current send target. With isAll the
     // application enters linkage with every light closed (the exit path).
     void sendCloseLight(bool isAll);

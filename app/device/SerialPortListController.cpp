@@ -2,6 +2,7 @@
 
 #include "core/ErrorLogHandler.h"
 #include "core/RunTimeProductVariable.h"
+#include "core/StoredProductSettings.h"
 #include "core/threads/ThreadManager.h"
 #include "device/DeviceCommunicateThread.h"
 
@@ -27,7 +28,10 @@ bool sameIdentities(const ProductModelList& a, const ProductModelList& b) {
 
 }  // namespace
 
-SerialPortListController::SerialPortListController(ThreadContext& context) : m_context(context) {
+SerialPortListController::SerialPortListController(ThreadContext& context)
+    : m_context(context), m_applyStored([&context](const ProductModelList& products) {
+          applyStoredSettingsToNewProducts(products, context);
+      }) {
     m_context.service<ThreadManager>().addThreadListener(
         DeviceCommunicateThread::kThreadName,
         makeThreadListener<FindStatusMessage>(

@@ -43,7 +43,8 @@ public:
 
     // The main page's new-sub-device notice, called with every non-empty list.
     void setNewSubDeviceNotifier(ProductListHook notifier) { m_notifier = std::move(notifier); }
-    // Re-applies stored settings to the products flagged new.
+    // Re-applies stored settings to the products flagged new (by default the
+    // per-model helpers' applyStoredSettingsToNewProducts).
     void setStoredSettingsApplier(ProductListHook applier) { m_applyStored = std::move(applier); }
 
     void onMessage(const FindStatusMessage& message);

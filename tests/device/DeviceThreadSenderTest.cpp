@@ -164,5 +164,18 @@ TEST_F(DeviceThreadSenderTest, SwitchingOffInLinkageMarksEveryProductAndSendsOne
     EXPECT_TRUE(models().empty()) << "switching on sends nothing";
 }
 
+TEST_F(DeviceThreadSenderTest, TheSenderIsTheThreadsCommandSink) {
+    sender();
+    postExtraCommand(env.context(), QStringLiteral("10-ttyUSB2-USB-BLE"),
+                     ExtraSendCommandEnum::wirelessManagerQueryDeviceMac, 3);
+    ASSERT_TRUE(roundTrip());
+    ASSERT_GE(received.size(), 2u);
+    const auto* command = received[0].get<ExtraSendCommand>();
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->productIdentityID, QStringLiteral("10-ttyUSB2-USB-BLE"));
+    EXPECT_EQ(command->extraSendCommandEnum, ExtraSendCommandEnum::wirelessManagerQueryDeviceMac);
+    EXPECT_EQ(std::get<int>(command->otherData), 3);
+}
+
 }  // namespace
 }  // namespace kelto
