@@ -45,7 +45,7 @@ TEST(ProductEnumsTest, DirectionIndicesFollowTheDeclaredOrder) {
         EXPECT_EQ(valueName(c.value), c.name);
         EXPECT_EQ(lightEffectDirectionFromName(c.name), c.value);
     }
-    // Every placeholder in 11..22 is named after its own index.
+    // Every empty direction in 11..22 is named after its own index.
     for (int index = 11; index <= 22; ++index) {
         EXPECT_EQ(valueName(lightEffectDirectionFromIndex(index)), "empty" + std::to_string(index));
     }
