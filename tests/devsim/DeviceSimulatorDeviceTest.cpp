@@ -181,5 +181,32 @@ TEST_F(DeviceSimulatorDeviceTest, RecordsMalformedFramesAndSkipsNoise) {
     EXPECT_EQ(simulator.frames()[1].command, frame::kQueryDeviceList);
 }
 
+TEST_F(DeviceSimulatorDeviceTest, AreaChangesAnswerAsAskedAndColourBlocksAreRecorded) {
+    useManager();
+    simulator.setAreaChangeAnswer(devsim::AreaChangeAnswer::fail);
+    const QByteArray failed = exchange(buildChangeAreaFrame(5, 3, toMac(kMacB)), 7);
+    EXPECT_EQ(validateFrame(frameView(failed)), frame::kReplyAreaChangeFailed);
+    EXPECT_EQ(simulator.wirelessManager().subDevices[1].areaIndex, 255);
+    simulator.setAreaChangeAnswer(devsim::AreaChangeAnswer::confirm);
+    const QByteArray done = exchange(buildChangeAreaFrame(9, 3, toMac(kMacB)), 7);
+    EXPECT_EQ(validateFrame(frameView(done)), frame::kReplyAreaChangeDone);
+
+    // Two blocks; the second ran out of colours after one LED, the third has none.
+    const std::vector<int> payload = {3, 2, 2, 1, 2, 3, 4, 5, 6, 5, 3, 7, 8, 9, 7, 4};
+    const std::size_t before = simulator.frames().size();
+    ASSERT_TRUE(port->write(buildFrame(frame::kColour, payload), true));
+    ASSERT_TRUE(simulator.waitForFrames(before + 1));
+    ASSERT_EQ(simulator.colourFrames().size(), 1u);
+    const devsim::WirelessColourFrame& colour = simulator.colourFrames()[0];
+    EXPECT_TRUE(colour.wellFormed);
+    ASSERT_EQ(colour.blocks.size(), 3u);
+    EXPECT_EQ(colour.blocks[1].ledCount, 3);
+    EXPECT_EQ(colour.blocks[1].colours, (std::vector<devsim::Rgb>{{7, 8, 9}}));
+    EXPECT_TRUE(colour.blocks[2].colours.empty());
+    const std::vector<devsim::ColourBlock> ofTwo = simulator.colourBlocksOf(2);
+    ASSERT_EQ(ofTwo.size(), 1u);
+    EXPECT_EQ(ofTwo[0].colours, (std::vector<devsim::Rgb>{{1, 2, 3}, {4, 5, 6}}));
+}
+
 }  // namespace
 }  // namespace kelto

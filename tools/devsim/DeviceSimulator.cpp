@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -329,15 +330,19 @@ void DeviceSimulator::handleFrame(const ReceivedFrame& received) {
         }
         case sim::kChangeArea: {
             SubDeviceProfile* d = findSubDevice(byteAt(5));
-            if (d != nullptr && d->mac == macAt(7)) {
+            const bool named = d != nullptr && d->mac == macAt(7);
+            const bool done = m_areaChangeAnswer == AreaChangeAnswer::confirm ||
+                              (m_areaChangeAnswer == AreaChangeAnswer::byMatch && named);
+            if (done && named) {
                 d->areaIndex = byteAt(6);
                 d->bound = true;
-                reply(sim::kChangeArea, {});
-            } else {
-                reply(sim::kAreaChangeFailed, {});
             }
+            reply(done ? sim::kChangeArea : sim::kAreaChangeFailed, {});
             break;
         }
+        case sim::kColour:
+            recordColourFrame(received);
+            break;
         case sim::kUnbind: {
             if (byteAt(5) == 0x01) {
                 for (SubDeviceProfile& d : devices) {
@@ -360,6 +365,57 @@ void DeviceSimulator::handleFrame(const ReceivedFrame& received) {
         default:
             break;
     }
+}
+
+// Blocks: index, LED count, then R, G, B per LED. Only a block whose host ran
+// out of colours is short, and every later block is then a bare header, so
+// the colours written follow from the bytes left.
+void DeviceSimulator::recordColourFrame(const ReceivedFrame& received) {
+    const QByteArray& f = received.bytes;
+    WirelessColourFrame frame;
+    frame.atMs = received.atMs;
+    if (f.size() < 8) {
+        frame.wellFormed = false;
+        m_colourFrames.push_back(std::move(frame));
+        return;
+    }
+    const auto byteAt = [&f](int i) { return static_cast<std::uint8_t>(f[i]); };
+    const int payloadEnd = 5 + (byteAt(3) << 8 | byteAt(4));
+    const int count = byteAt(5);
+    int at = 6;
+    for (int k = 0; k < count; ++k) {
+        if (at + 2 > payloadEnd) {
+            frame.wellFormed = false;
+            break;
+        }
+        ColourBlock block;
+        block.deviceIndex = byteAt(at);
+        block.ledCount = byteAt(at + 1);
+        at += 2;
+        const int headersLeft = 2 * (count - k - 1);
+        const int written =
+            std::min(block.ledCount, std::max(0, payloadEnd - at - headersLeft) / 3);
+        for (int l = 0; l < written; ++l, at += 3) {
+            block.colours.push_back(Rgb{byteAt(at), byteAt(at + 1), byteAt(at + 2)});
+        }
+        frame.blocks.push_back(std::move(block));
+    }
+    if (at != payloadEnd) {
+        frame.wellFormed = false;
+    }
+    m_colourFrames.push_back(std::move(frame));
+}
+
+std::vector<ColourBlock> DeviceSimulator::colourBlocksOf(int deviceIndex) const {
+    std::vector<ColourBlock> blocks;
+    for (const WirelessColourFrame& frame : m_colourFrames) {
+        for (const ColourBlock& block : frame.blocks) {
+            if (block.deviceIndex == deviceIndex) {
+                blocks.push_back(block);
+            }
+        }
+    }
+    return blocks;
 }
 
 SubDeviceProfile* DeviceSimulator::findSubDevice(int deviceIndex) {

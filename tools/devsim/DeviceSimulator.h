@@ -15,10 +15,12 @@
 //   scan (0x03)              the sub-devices not bound yet
 //   query MAC (0x07)         the MAC of a known device index
 //   change area (0x05)       binds and places the device: 0x05, or 0x08
-//                            when index and MAC name no sub-device
+//                            when index and MAC name no sub-device (or
+//                            either answer on request)
 //   unbind (0x06)            all or one; answers 0x06
 //   LED number (0x0C)        stored on the sub-device, no answer
-// Colour (0x01) and every other frame are only recorded.
+//   colour (0x01)            cut into its per-sub-device blocks, recorded
+// Every other frame is only recorded.
 //
 // Faults on request: split the next reply across reads, join the next
 // replies into one write, corrupt the next reply, stay silent, hold the port
@@ -82,6 +84,29 @@ struct WirelessManagerProfile {
     std::vector<SubDeviceProfile> subDevices;
 };
 
+// How a manager answers a change-area command.
+enum class AreaChangeAnswer {
+    byMatch,  // 0x05 when index and MAC name a sub-device, else 0x08
+    confirm,  // always 0x05 (a named sub-device is placed)
+    fail,     // always 0x08, nothing changes
+};
+
+using Rgb = std::array<std::uint8_t, 3>;
+
+// One sub-device's part of a manager colour frame: its index, the LED count
+// it announces and the colours written (fewer when the host ran out).
+struct ColourBlock {
+    int deviceIndex = -1;
+    int ledCount = 0;
+    std::vector<Rgb> colours;
+};
+
+struct WirelessColourFrame {
+    std::int64_t atMs = 0;
+    std::vector<ColourBlock> blocks;
+    bool wellFormed = true;  // false: blocks and length disagree
+};
+
 struct ReceivedFrame {
     QByteArray bytes;
     int command = -1;
@@ -125,6 +150,11 @@ public:
     void setWirelessManager(const WirelessManagerProfile& profile);
     const WirelessManagerProfile& wirelessManager() const { return m_manager; }
     bool isWirelessManager() const { return m_isManager; }
+    void setAreaChangeAnswer(AreaChangeAnswer answer) { m_areaChangeAnswer = answer; }
+    // As a manager: every colour frame cut into blocks, and the blocks of one
+    // sub-device in order of arrival.
+    const std::vector<WirelessColourFrame>& colourFrames() const { return m_colourFrames; }
+    std::vector<ColourBlock> colourBlocksOf(int deviceIndex) const;
     // Answers identify with these bytes (a whole frame) instead of the profile's.
     void setIdentificationReply(const QByteArray& frame) { m_identificationOverride = frame; }
 
@@ -152,7 +182,10 @@ public:
 
     const std::vector<ReceivedFrame>& frames() const { return m_frames; }
     std::vector<ReceivedFrame> framesWithCommand(int command) const;
-    void clearFrames() { m_frames.clear(); }
+    void clearFrames() {
+        m_frames.clear();
+        m_colourFrames.clear();
+    }
     // Bytes that did not start a frame and were skipped.
     std::size_t skippedBytes() const { return m_skippedBytes; }
     // Reads and answers until at least count frames are recorded, or the
@@ -168,6 +201,7 @@ Q_SIGNALS:
 private:
     void readAvailable();
     void handleFrame(const ReceivedFrame& received);
+    void recordColourFrame(const ReceivedFrame& received);
     void reply(int command, const std::vector<std::uint8_t>& payload);
     void writeOut(const QByteArray& bytes);
     QByteArray identificationReply() const;
@@ -186,6 +220,8 @@ private:
     LedProductProfile m_product;
     WirelessManagerProfile m_manager;
     QByteArray m_identificationOverride;
+    AreaChangeAnswer m_areaChangeAnswer = AreaChangeAnswer::byMatch;
+    std::vector<WirelessColourFrame> m_colourFrames;
 
     std::function<std::int64_t()> m_nowMs;
     std::vector<ReceivedFrame> m_frames;
