@@ -1,5 +1,7 @@
 #include "device/WirelessManagerHandler.h"
 
+#include "device/WirelessManagerCommands.h"
+
 namespace kelto {
 
 void WirelessManagerHandler::handleExtraCommandForAll(SerialPortAdapter& /*adapter*/,
@@ -16,8 +18,8 @@ void WirelessManagerHandler::handleWirelessReply(SerialPortAdapter& /*adapter*/,
 void WirelessManagerHandler::queryWirelessDeviceLists(SerialPortAdapter& /*adapter*/) {}
 
 std::unique_ptr<WirelessManagerHandler> makeWirelessManagerHandler() {
-    // The manager commands and replies are not built yet: wired products only.
-    return std::make_unique<WirelessManagerHandler>();
+    // Main-side commands are not executed yet (the base ignores them).
+    return std::make_unique<WirelessManagerCommands>(ThreadContext::current());
 }
 
 }  // namespace kelto

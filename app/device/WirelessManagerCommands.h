@@ -1,0 +1,36 @@
+#pragma once
+
+#include "device/WirelessManagerHandler.h"
+#include "device/WirelessManagerReplies.h"
+#include "runtime/ThreadContext.h"
+
+#include <QObject>
+
+namespace kelto {
+
+// The device worker's wireless side: the automatic first scan, the periodic
+// device-list queries and the managers' replies. Its timers die with it.
+class WirelessManagerCommands final : public WirelessManagerHandler {
+public:
+    static constexpr int kAutoScanDelayMs = 250;
+    static constexpr int kQueryDelayMs = 15;
+    static constexpr int kPortGateMs = 20;  // shared with the colour frames of the port
+
+    explicit WirelessManagerCommands(ThreadContext& context);
+
+    void offerAutoScan(SerialPortAdapter& adapter,
+                       const std::shared_ptr<ProductModel>& product) override;
+    void handleWirelessReply(SerialPortAdapter& adapter, const FrameData& readData,
+                             ProductWirelessManagerModel& manager,
+                             SerialPortConnection& connection) override;
+    void queryWirelessDeviceLists(SerialPortAdapter& adapter) override;
+
+    const FindNotifyCountdowns& countdowns() const { return m_countdowns; }
+
+private:
+    Scheduler& m_scheduler;
+    QObject m_timerOwner;
+    FindNotifyCountdowns m_countdowns;
+};
+
+}  // namespace kelto

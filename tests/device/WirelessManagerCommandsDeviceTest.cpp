@@ -1,0 +1,100 @@
+// The wireless side of the port finder against a simulated manager.
+#include "device/WirelessManagerCommands.h"
+
+#include "DeviceSimulator.h"
+#include "device/SerialPortAdapter.h"
+#include "device/SerialPortFinder.h"
+#include "platform/serialports/LinuxSerialPortLister.h"
+#include "support/TestContext.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kelto {
+namespace {
+
+class WirelessManagerCommandsDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        devsim::WirelessManagerProfile profile;
+        profile.subDevices.push_back({14, 2, 255, 20, {7, 7, 7, 7, 7, 2}, true});
+        profile.subDevices.push_back({14, 5, 255, 20, {7, 7, 7, 7, 7, 5}, false});
+        sim.setWirelessManager(profile);
+        sim.setLinkPath(env.root() + QStringLiteral("/ttyKELTOW"));
+        sim.setClock([this] { return env.scheduler().nowMs(); });
+        ASSERT_TRUE(sim.plug()) << sim.errorText().toStdString();
+        env.context().setService<SerialPortLister>(std::make_unique<LinuxSerialPortLister>(
+            SerialPortListing{false, QStringList{sim.portPath()}}));
+        finder = std::make_unique<SerialPortFinder>(env.context());
+        handler = dynamic_cast<WirelessManagerCommands*>(
+            &finder->serialPortAdapter().wirelessManagerHandler());
+        ASSERT_NE(handler, nullptr);
+    }
+
+    // Virtual time in 5 ms steps; notes when the manager is first listed.
+    void runFor(int ms) {
+        for (int left = ms; left > 0; left -= 5) {
+            env.scheduler().advance(std::min(left, 5));
+            QCoreApplication::processEvents();
+            if (listedAtMs < 0 && manager() != nullptr) {
+                listedAtMs = env.scheduler().nowMs();
+            }
+        }
+    }
+
+    std::vector<std::int64_t> timesOf(int command) const {
+        std::vector<std::int64_t> times;
+        for (const auto& f : sim.framesWithCommand(command)) {
+            times.push_back(f.atMs);
+        }
+        return times;
+    }
+
+    std::shared_ptr<ProductWirelessManagerModel> manager() const {
+        const auto& list = finder->serialPortAdapter().productModelList();
+        return list.empty() ? nullptr
+                            : std::dynamic_pointer_cast<ProductWirelessManagerModel>(list[0]);
+    }
+
+    test::TestContext env;
+    devsim::DeviceSimulator sim;
+    std::unique_ptr<SerialPortFinder> finder;
+    WirelessManagerCommands* handler = nullptr;
+    std::int64_t listedAtMs = -1;
+};
+
+TEST_F(WirelessManagerCommandsDeviceTest, ScansOnceAfterIdentificationAndQueriesTheList) {
+    runFor(5000);
+    ASSERT_NE(manager(), nullptr);
+
+    // One automatic scan, 250 ms after the identification reply was read.
+    const std::vector<std::int64_t> scans = timesOf(frame::kScan);
+    ASSERT_EQ(scans.size(), 1u);
+    EXPECT_GE(scans[0] - listedAtMs, 245);
+    EXPECT_LE(scans[0] - listedAtMs, 300);
+
+    // Device-list queries 1.2 s apart.
+    const std::vector<std::int64_t> queries = timesOf(frame::kQueryDeviceList);
+    ASSERT_GE(queries.size(), 2u);
+    for (std::size_t k = 1; k < queries.size(); ++k) {
+        EXPECT_EQ(queries[k] - queries[k - 1], 1200) << "query " << k << " at " << queries[k];
+    }
+
+    const auto m = manager();
+    ASSERT_EQ(m->wirelessDeviceList.size(), 1u);
+    EXPECT_EQ(m->wirelessDeviceList[0]->deviceIndex, 2);
+    // The unknown MAC was asked for once, then carried from list to list.
+    EXPECT_EQ(sim.framesWithCommand(frame::kQueryMac).size(), 1u);
+    EXPECT_EQ(m->wirelessDeviceList[0]->mac, (std::vector<int>{7, 7, 7, 7, 7, 2}));
+    ASSERT_EQ(m->findWirelessDeviceList.size(), 1u);
+    EXPECT_EQ(m->findWirelessDeviceList[0]->deviceIndex, 5);
+    EXPECT_EQ(m->findNotifyNum, 0);
+    EXPECT_FALSE(m->isNeedFindNotify);
+    EXPECT_FALSE(handler->countdowns().isRunning(m->getIdentityID()));
+}
+
+}  // namespace
+}  // namespace kelto
