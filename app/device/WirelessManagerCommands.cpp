@@ -3,6 +3,10 @@
 #include "device/SerialPortAdapter.h"
 #include "runtime/TimeGate.h"
 
+#include <optional>
+#include <span>
+#include <utility>
+
 namespace kelto {
 
 namespace {
@@ -18,7 +22,185 @@ std::shared_ptr<SerialPortConnection> connectionOf(const SerialPortAdapter& adap
     return nullptr;
 }
 
+// The first connection of the port whose port is open.
+SerialPortConnection* openConnectionOf(const SerialPortAdapter& adapter, const QString& portName) {
+    for (const auto& connection : adapter.connections()) {
+        if (connection->serialPort().portName() == portName &&
+            connection->serialPort().isOpened()) {
+            return connection.get();
+        }
+    }
+    return nullptr;
+}
+
+template <typename T>
+const T* payload(const ExtraSendCommand& command) {
+    return std::get_if<T>(&command.otherData);
+}
+
+std::optional<MacAddress> macFrom(const std::vector<int>& values, std::size_t first) {
+    return macAddressOf(std::span<const int>(values).subspan(first));
+}
+
+// Direction and reversal of every LED product of the command's identity.
+void applyDirection(SerialPortAdapter& adapter, const ExtraSendCommand& command) {
+    const auto* data = payload<LightDirectionReversalData>(command);
+    if (data == nullptr) {
+        return;
+    }
+    for (const auto& product : adapter.productModelList()) {
+        auto* led = dynamic_cast<LedProductModel*>(product.get());
+        if (led == nullptr || led->getIdentityID() != command.productIdentityID) {
+            continue;
+        }
+        led->linkageDirectionEnum = data->direction;
+        led->isReversal = data->isReversal;
+        if (data->leftRightLightNumberSwap) {
+            std::swap(led->leftLightNum, led->rightLightNum);
+        }
+    }
+}
+
+void applyLampSwitch(ProductWirelessManagerModel* manager, const ExtraSendCommand& command,
+                     bool spot) {
+    const auto* data = payload<LampSwitchData>(command);
+    if (manager == nullptr || data == nullptr) {
+        return;
+    }
+    for (const auto& subDevice : manager->wirelessDeviceList) {
+        if (subDevice->getIdentityIDMac() == data->subDeviceIdentityID) {
+            (spot ? subDevice->isSpotSwitch : subDevice->isAmbientSwitch) = data->isOpen;
+            return;
+        }
+    }
+}
+
+bool stopsAfterFirstManager(ExtraSendCommandEnum command) {
+    return command == ExtraSendCommandEnum::wirelessManagerScan ||
+           command == ExtraSendCommandEnum::wirelessManagerChangeAreaIndex;
+}
+
 }  // namespace
+
+void WirelessManagerCommands::handleExtraCommandForAll(SerialPortAdapter& adapter,
+                                                       const ExtraSendCommand& command) {
+    if (command.extraSendCommandEnum == ExtraSendCommandEnum::lightDirectionAndReversalColor) {
+        applyDirection(adapter, command);  // names its product: once, linkage or not
+        return;
+    }
+    if (command.runTimeSelectionState.isLinkage) {
+        const ProductModelList products = adapter.productModelList();
+        for (const auto& product : products) {
+            handleExtraCommand(adapter, product, command);
+            if (dynamic_cast<ProductWirelessManagerModel*>(product.get()) != nullptr &&
+                stopsAfterFirstManager(command.extraSendCommandEnum)) {
+                break;
+            }
+        }
+        return;
+    }
+    for (const auto& product : adapter.productModelList()) {
+        if (product->getIdentityID() == command.productIdentityID) {
+            handleExtraCommand(adapter, product, command);
+            return;
+        }
+    }
+}
+
+void WirelessManagerCommands::handleExtraCommand(SerialPortAdapter& adapter,
+                                                 const std::shared_ptr<ProductModel>& product,
+                                                 const ExtraSendCommand& command) {
+    auto* manager = dynamic_cast<ProductWirelessManagerModel*>(product.get());
+    switch (command.extraSendCommandEnum) {
+        case ExtraSendCommandEnum::lightDirectionAndReversalColor:
+            applyDirection(adapter, command);
+            return;
+        case ExtraSendCommandEnum::spotLampSwitch:
+        case ExtraSendCommandEnum::ambientLampSwitch:
+            applyLampSwitch(manager, command,
+                            command.extraSendCommandEnum == ExtraSendCommandEnum::spotLampSwitch);
+            return;
+        default:
+            break;
+    }
+    SerialPortConnection* connection = openConnectionOf(adapter, product->portName);
+    if (connection == nullptr) {
+        return;
+    }
+    const auto send = [connection](QByteArray frame) {
+        connection->enqueueFrame(std::move(frame), true);
+    };
+    if (command.extraSendCommandEnum == ExtraSendCommandEnum::win11DlSend) {
+        const bool* on = payload<bool>(command);
+        if (on == nullptr) {
+            return;
+        }
+        send(buildWin11DlFrame(*on));
+        for (const auto& other : adapter.productModelList()) {
+            if (auto* led = dynamic_cast<LedProductModel*>(other.get());
+                led != nullptr && led->pid == product->pid) {
+                led->isWin11DL = *on;
+            }
+        }
+        return;
+    }
+    if (manager == nullptr) {
+        return;
+    }
+    const auto* list = payload<std::vector<int>>(command);
+    switch (command.extraSendCommandEnum) {
+        case ExtraSendCommandEnum::wirelessManagerScan:
+            send(buildScanFrame());
+            break;
+        case ExtraSendCommandEnum::wirelessManagerUnBindAll:
+            manager->wirelessDeviceList.clear();
+            send(buildUnbindFrame(true, 0, {}));
+            break;
+        case ExtraSendCommandEnum::wirelessManagerUnBindOne:
+            if (list != nullptr && list->size() == 7) {
+                send(buildUnbindFrame(false, (*list)[0], *macFrom(*list, 1)));
+            }
+            break;
+        case ExtraSendCommandEnum::wirelessManagerChangeAreaIndex: {
+            if (list == nullptr || list->size() != 8) {
+                break;
+            }
+            const int deviceIndex = (*list)[0];
+            const int areaIndex = (*list)[1];
+            send(buildChangeAreaFrame(deviceIndex, areaIndex, *macFrom(*list, 2)));
+            // Placed at once; the manager's answer only reaches the area page.
+            const QString identity = manager->getIdentityID();
+            for (const auto& other : adapter.productModelList()) {
+                auto* first = dynamic_cast<ProductWirelessManagerModel*>(other.get());
+                if (first == nullptr || first->getIdentityID() != identity) {
+                    continue;
+                }
+                for (const auto& subDevice : first->wirelessDeviceList) {
+                    if (subDevice->deviceIndex == deviceIndex) {
+                        subDevice->areaIndex = areaIndex;
+                    }
+                }
+                break;
+            }
+            break;
+        }
+        case ExtraSendCommandEnum::wirelessManagerQueryDeviceMac:
+            if (const int* index = payload<int>(command)) {
+                send(buildQueryMacFrame(*index));
+            }
+            break;
+        case ExtraSendCommandEnum::wirelessManagerQueryDeviceList:
+            send(buildQueryDeviceListFrame());
+            break;
+        case ExtraSendCommandEnum::wirelessManagerSendLedNumber:
+            if (list != nullptr && list->size() >= 2) {
+                send(buildLedNumberFrame((*list)[0], (*list)[1]));
+            }
+            break;
+        default:
+            break;
+    }
+}
 
 WirelessManagerCommands::WirelessManagerCommands(ThreadContext& context)
     : m_scheduler(context.scheduler()), m_countdowns(m_scheduler, &m_timerOwner) {}

@@ -8,8 +8,8 @@
 
 namespace kelto {
 
-// The device worker's wireless side: the automatic first scan, the periodic
-// device-list queries and the managers' replies. Its timers die with it.
+// The device worker's wireless side: the main side's commands, the automatic
+// first scan, the periodic device-list queries and the managers' replies. Its timers die with it.
 class WirelessManagerCommands final : public WirelessManagerHandler {
 public:
     static constexpr int kAutoScanDelayMs = 250;
@@ -18,6 +18,13 @@ public:
 
     explicit WirelessManagerCommands(ThreadContext& context);
 
+    void handleExtraCommandForAll(SerialPortAdapter& adapter,
+                                  const ExtraSendCommand& command) override;
+    // One command for one product; a command whose product has no open port
+    // (or whose payload has the wrong shape) does nothing.
+    void handleExtraCommand(SerialPortAdapter& adapter,
+                            const std::shared_ptr<ProductModel>& product,
+                            const ExtraSendCommand& command);
     void offerAutoScan(SerialPortAdapter& adapter,
                        const std::shared_ptr<ProductModel>& product) override;
     void handleWirelessReply(SerialPortAdapter& adapter, const FrameData& readData,

@@ -18,7 +18,6 @@ void WirelessManagerHandler::handleWirelessReply(SerialPortAdapter& /*adapter*/,
 void WirelessManagerHandler::queryWirelessDeviceLists(SerialPortAdapter& /*adapter*/) {}
 
 std::unique_ptr<WirelessManagerHandler> makeWirelessManagerHandler() {
-    // Main-side commands are not executed yet (the base ignores them).
     return std::make_unique<WirelessManagerCommands>(ThreadContext::current());
 }
 

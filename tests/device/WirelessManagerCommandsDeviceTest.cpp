@@ -96,5 +96,43 @@ TEST_F(WirelessManagerCommandsDeviceTest, ScansOnceAfterIdentificationAndQueries
     EXPECT_FALSE(handler->countdowns().isRunning(m->getIdentityID()));
 }
 
+TEST_F(WirelessManagerCommandsDeviceTest, CommandsReachTheManagerAndAreaResultsTheReports) {
+    std::vector<int> areaResults;
+    finder->setListener([&](const FindStatusMessage& m) { areaResults.push_back(m.areaResult); });
+    runFor(3000);
+    const auto m = manager();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->wirelessDeviceList.size(), 1u);
+    SerialPortAdapter& adapter = finder->serialPortAdapter();
+    const auto command = [&](ExtraSendCommandEnum kind, ExtraSendData data) {
+        handler->handleExtraCommandForAll(
+            adapter, ExtraSendCommand{m->getIdentityID(), RunTimeSelectionState(false), kind,
+                                      std::move(data)});
+    };
+
+    // The area is placed at once, whatever the manager answers.
+    sim.setAreaChangeAnswer(devsim::AreaChangeAnswer::fail);
+    command(ExtraSendCommandEnum::wirelessManagerChangeAreaIndex,
+            std::vector<int>{2, 4, 7, 7, 7, 7, 7, 2});
+    EXPECT_EQ(m->wirelessDeviceList[0]->areaIndex, 4);
+    runFor(1100);
+    EXPECT_NE(std::find(areaResults.begin(), areaResults.end(), 2), areaResults.end());
+    sim.setAreaChangeAnswer(devsim::AreaChangeAnswer::confirm);
+    command(ExtraSendCommandEnum::wirelessManagerChangeAreaIndex,
+            std::vector<int>{2, 4, 7, 7, 7, 7, 7, 2});
+    runFor(1100);
+    EXPECT_NE(std::find(areaResults.begin(), areaResults.end(), 1), areaResults.end());
+
+    // Six MAC bytes without the device index: nothing goes out.
+    command(ExtraSendCommandEnum::wirelessManagerUnBindOne, std::vector<int>{7, 7, 7, 7, 7, 2});
+    command(ExtraSendCommandEnum::wirelessManagerQueryDeviceMac, std::vector<int>{2});
+    runFor(100);
+    EXPECT_TRUE(sim.framesWithCommand(frame::kUnbind).empty());
+    command(ExtraSendCommandEnum::wirelessManagerUnBindAll, {});
+    EXPECT_TRUE(m->wirelessDeviceList.empty());
+    runFor(100);
+    EXPECT_EQ(sim.framesWithCommand(frame::kUnbind).size(), 1u);
+}
+
 }  // namespace
 }  // namespace kelto
