@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 namespace kelto {
 namespace {
@@ -132,6 +133,103 @@ TEST_F(WirelessManagerCommandsDeviceTest, CommandsReachTheManagerAndAreaResultsT
     EXPECT_TRUE(m->wirelessDeviceList.empty());
     runFor(100);
     EXPECT_EQ(sim.framesWithCommand(frame::kUnbind).size(), 1u);
+}
+
+}  // namespace
+}  // namespace kelto
+
+namespace kelto {
+namespace {
+
+// Two simulated managers behind one finder, for commands in linkage.
+class TwoManagersDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QStringList paths;
+        for (std::size_t i = 0; i < sims.size(); ++i) {
+            devsim::WirelessManagerProfile profile;
+            profile.subDevices.push_back(
+                {14, 1, 255, 20, {3, 3, 3, 3, static_cast<std::uint8_t>(i), 1}, true});
+            sims[i].setWirelessManager(profile);
+            sims[i].setLinkPath(env.root() + QStringLiteral("/ttyKELTOM%1").arg(i));
+            sims[i].setClock([this] { return env.scheduler().nowMs(); });
+            ASSERT_TRUE(sims[i].plug()) << sims[i].errorText().toStdString();
+            paths << sims[i].portPath();
+        }
+        env.context().setService<SerialPortLister>(
+            std::make_unique<LinuxSerialPortLister>(SerialPortListing{false, paths}));
+        finder = std::make_unique<SerialPortFinder>(env.context());
+    }
+
+    void runFor(int ms) {
+        for (int left = ms; left > 0; left -= 5) {
+            env.scheduler().advance(std::min(left, 5));
+            QCoreApplication::processEvents();
+        }
+    }
+
+    void linked(ExtraSendCommandEnum kind) {
+        RunTimeSelectionState state(false);
+        state.isLinkage = true;
+        SerialPortAdapter& adapter = finder->serialPortAdapter();
+        adapter.wirelessManagerHandler().handleExtraCommandForAll(
+            adapter, ExtraSendCommand{QStringLiteral("999999-linkName"), state, kind, {}});
+    }
+
+    std::size_t simOf(const ProductModel& product) const {
+        for (std::size_t i = 0; i < sims.size(); ++i) {
+            if (portNameForDevicePath(sims[i].portPath()) == product.portName) {
+                return i;
+            }
+        }
+        return sims.size();
+    }
+
+    test::TestContext env;
+    std::array<devsim::DeviceSimulator, 2> sims;
+    std::unique_ptr<SerialPortFinder> finder;
+};
+
+TEST_F(TwoManagersDeviceTest, InLinkageOnlyTheFirstManagerScansButEveryManagerUnbinds) {
+    runFor(3000);
+    const ProductModelList& products = finder->serialPortAdapter().productModelList();
+    ASSERT_EQ(products.size(), 2u);
+    const std::size_t first = simOf(*products[0]);
+    ASSERT_LT(first, sims.size());
+    for (auto& sim : sims) {
+        sim.clearFrames();
+    }
+
+    linked(ExtraSendCommandEnum::wirelessManagerScan);
+    linked(ExtraSendCommandEnum::wirelessManagerUnBindAll);
+    runFor(200);
+    for (std::size_t i = 0; i < sims.size(); ++i) {
+        EXPECT_EQ(sims[i].framesWithCommand(frame::kScan).size(), i == first ? 1u : 0u) << i;
+        EXPECT_EQ(sims[i].framesWithCommand(frame::kUnbind).size(), 1u) << i;
+    }
+}
+
+TEST_F(TwoManagersDeviceTest, DirectionAndSwapApplyOnceToTheNamedProduct) {
+    auto bar = std::make_shared<LedProductModel>();
+    bar->pid = 0;
+    bar->portName = QStringLiteral("ttyBAR");
+    bar->leftLightNum = 4;
+    bar->rightLightNum = 9;
+    SerialPortAdapter& adapter = finder->serialPortAdapter();
+    adapter.productModelList().push_back(bar);
+    for (bool linkage : {false, true}) {
+        RunTimeSelectionState state(false);
+        state.isLinkage = linkage;
+        adapter.wirelessManagerHandler().handleExtraCommandForAll(
+            adapter,
+            ExtraSendCommand{
+                bar->getIdentityID(), state, ExtraSendCommandEnum::lightDirectionAndReversalColor,
+                LightDirectionReversalData{LightEffectDirectionEnum::left, true, true}});
+        EXPECT_EQ(bar->leftLightNum, linkage ? 4 : 9);
+        EXPECT_EQ(bar->rightLightNum, linkage ? 9 : 4);
+        EXPECT_TRUE(bar->isReversal);
+        EXPECT_EQ(bar->linkageDirectionEnum, LightEffectDirectionEnum::left);
+    }
 }
 
 }  // namespace
