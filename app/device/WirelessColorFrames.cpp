@@ -2,6 +2,7 @@
 
 #include "core/ErrorLogHandler.h"
 #include "core/ProductCatalogue.h"
+#include "core/WirelessProductColors.h"
 #include "core/config/DeviceConfigStores.h"
 #include "device/DeviceFrameProtocol.h"
 #include "model/WirelessColorLists.h"
@@ -103,6 +104,20 @@ void sliceGroupColors(const SubDeviceModelList& group, const SubDeviceModelList&
             }
             break;
         }
+    }
+}
+
+void groupAreaColors(const AreaColorModel& area, const SubDeviceModelList& group,
+                     ColorRgbList& out) {
+    DominantAreaColors dominant;
+    bool reduced = false;
+    for (const auto& subDevice : group) {
+        if (!subDevice->isPerLedColor && !reduced) {
+            dominant = dominantAreaColors(area);
+            reduced = true;
+        }
+        const ColorRgbList colours = buildWirelessProductColorList(*subDevice, area, dominant);
+        out.insert(out.end(), colours.begin(), colours.end());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Json.h"
+#include "model/AreaColorModel.h"
 #include "model/ColorRgbModel.h"
 #include "model/DeviceLightModel.h"
 #include "model/SubDeviceModel.h"
@@ -69,6 +70,12 @@ private:
 // came out short is stretched to the sub-device's LED count.
 void sliceGroupColors(const SubDeviceModelList& group, const SubDeviceModelList& all,
                       const ColorRgbList& colours, ColorRgbList& out);
+
+// The same from an area model: each sub-device's colours in group order. The
+// representative colours of the areas are worked out once per group, when the
+// first sub-device that shows single colours needs them.
+void groupAreaColors(const AreaColorModel& area, const SubDeviceModelList& group,
+                     ColorRgbList& out);
 
 // The spot and ambient switches remembered per sub-device (by MAC key) in
 // subdeviceConfig.json, held in memory for the colour path.

@@ -191,3 +191,19 @@ TEST(WirelessColorFramesTest, CorrectionAppliesToLitLedsUnlessBypassed) {
     EXPECT_EQ(test::spacedHex(buildWirelessColorFrame({spot}, colours, model, nullptr, halve)),
               "AA 55 01 00 09 01 01 02 00 00 00 64 64 64 0D 0A");
 }
+
+TEST(WirelessColorFramesTest, AreaColoursFollowTheGroupOrder) {
+    test::TestContext context;
+    AreaColorModel area;
+    area.rightLightList = ColorRgbList(3, ColorRgbModel(200, 0, 0));
+    area.leftLightList = ColorRgbList(3, ColorRgbModel(0, 200, 0));
+    auto left = subDevice(14, 1, 3);
+    left->areaIndex = 5;
+    auto right = subDevice(14, 2, 2);
+    right->areaIndex = 1;
+    ColorRgbList out;
+    groupAreaColors(area, {right, left}, out);
+    ColorRgbList expected(2, ColorRgbModel(200, 0, 0));
+    expected.insert(expected.end(), 3, ColorRgbModel(0, 200, 0));
+    EXPECT_EQ(out, expected);
+}
