@@ -1,0 +1,46 @@
+#pragma once
+
+#include "device/RgbwColorFrames.h"
+#include "device/SerialPortConnection.h"
+#include "model/DeviceLightModel.h"
+#include "model/ProductModel.h"
+
+#include <QByteArray>
+
+namespace kelto {
+
+// The area path of one wired LED product: the model's area colours mapped
+// onto the product's LEDs and queued as one colour frame on its port. Keeps
+// the white state of the RGBW products and the buffers a frame is built in.
+class LedProductColorSender {
+public:
+    // Gate between two frames for one port name, so two links never write
+    // the same port within one tick.
+    static constexpr int kPortGateMs = 20;
+
+    // Queues the product's frame on the connection; nothing on a closed
+    // port, within the port's gate, without an area model, or while the
+    // product is handed to Dynamic Lighting. Returns false only when a frame
+    // was due and could not be built (too many LEDs for one frame).
+    bool sendLedProductColor(SerialPortConnection& connection, const LedProductModel& product,
+                             const DeviceLightModel& model);
+
+    // The frame of a per-LED list: the RGBW product's own builder for type
+    // 31, the plain colour frame for every other. Empty when it cannot be built.
+    QByteArray buildColorFrame(const DeviceLightModel& model, const ProductModel& product,
+                               const ColorRgbList& leds, const WhiteLedModel& whiteLedModel);
+
+    RgbwFrameBuilder& rgbwFrameBuilder() { return m_rgbw; }
+
+private:
+    RgbwFrameBuilder m_rgbw;
+    AreaColorModel m_area;
+    ColorRgbList m_leds;
+};
+
+// The message asks for the saturation lift inside the colour correction.
+inline bool liftsSaturation(const DeviceLightModel& model) {
+    return model.isSaturationBoost && !model.isBypassProcessing;
+}
+
+}  // namespace kelto

@@ -1,0 +1,114 @@
+// One device tick of the colour output for four linked wired products of
+// 100 LEDs each: from the stored model of the group to the four colour frames
+// queued on their ports (blend, clean-up, pass rules, colour correction,
+// side order, frame bytes). The ports are simulated products on ptys; the
+// queued frames are taken off again inside the loop, as the senders would.
+#include "DeviceSimulator.h"
+#include "device/ColourOutputDispatch.h"
+#include "model/ProductIdentity.h"
+#include "runtime/Clock.h"
+#include "runtime/ThreadContext.h"
+#include "runtime/VirtualScheduler.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace kelto {
+namespace {
+
+constexpr int kProducts = 4;
+
+class BenchPorts final : public ColourOutputPorts {
+public:
+    const ProductModelList& productModelList() const override { return products; }
+    std::size_t connectionCount() const override { return connections.size(); }
+    SerialPortConnection& connectionAt(std::size_t index) override { return *connections[index]; }
+    void setPageCode(int) override {}
+
+    ProductModelList products;
+    std::vector<std::unique_ptr<SerialPortConnection>> connections;
+};
+
+// 100 LEDs: rightBottom 15, right 18, top 32, left 18, leftBottom 16, centre 1.
+std::shared_ptr<LedProductModel> product(int index, const QString& portName) {
+    auto model = std::make_shared<LedProductModel>();
+    model->pid = 0;
+    model->productName = QStringLiteral("Kelto %1").arg(index);
+    model->portName = portName;
+    model->rightBottomLightNum = 15;
+    model->rightLightNum = 18;
+    model->topLightNum = 32;
+    model->leftLightNum = 18;
+    model->leftBottomLightNum = 16;
+    model->exeCenterBottomLightNum = 1;
+    return model;
+}
+
+// A screen frame for the group: 12 top cells, 6 per other side, one centre.
+DeviceLightModel groupModel(int shift) {
+    DeviceLightModel model;
+    model.outPutColorAreaModel = OutPutColorAreaModel(QString(kLinkageIdentityId));
+    model.runTimeSelectionState.isLinkage = true;
+    model.colorTransitionRate = 0.5;
+    const AreaCounts cells{12, 6, 6, 6, 6, 1};
+    int n = shift;
+    for (const LightArea side : kStripOrder) {
+        ColorRgbList& list = model.outPutColorAreaModel->lightList(side);
+        for (int i = 0; i < cells.of(side); ++i, n += 37) {
+            list.emplace_back(n % 256, (n * 3) % 256, (n * 7) % 256);
+        }
+    }
+    return model;
+}
+
+void BM_DeviceTickFourLinkedProducts(benchmark::State& state) {
+    auto scheduler = std::make_shared<VirtualScheduler>();
+    ThreadContext context(scheduler, scheduler, std::make_shared<SystemWallClock>());
+    ScopedThreadContext scope(context);
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<devsim::DeviceSimulator>> simulators;
+    BenchPorts ports;
+    for (int i = 0; i < kProducts; ++i) {
+        auto simulator = std::make_unique<devsim::DeviceSimulator>();
+        simulator->setLinkPath(dir.path() + QStringLiteral("/ttyBENCH%1").arg(i));
+        if (!simulator->plug()) {
+            state.SkipWithError("no pty");
+            return;
+        }
+        auto connection = std::make_unique<SerialPortConnection>(simulator->portPath());
+        if (!connection->open()) {
+            state.SkipWithError("port does not open");
+            return;
+        }
+        ports.products.push_back(product(i, connection->serialPort().portName()));
+        ports.connections.push_back(std::move(connection));
+        simulators.push_back(std::move(simulator));
+    }
+    // Two screen frames in turn, so every tick has new colours to send.
+    const DeviceLightModel frames[] = {groupModel(0), groupModel(101)};
+    ColourOutputDispatch dispatch;
+    int tick = 0;
+    std::size_t queued = 0;
+    for (auto _ : state) {
+        dispatch.onDeviceLightModel(frames[tick++ % 2]);
+        scheduler->advance(40);
+        dispatch.runTick(ports, false);
+        for (auto& connection : ports.connections) {
+            while (std::optional<QueuedFrame> frame = connection->takeNextFrame()) {
+                benchmark::DoNotOptimize(frame->bytes.constData());
+                ++queued;
+            }
+        }
+    }
+    if (queued != static_cast<std::size_t>(tick) * kProducts) {
+        state.SkipWithError("a tick queued fewer frames than products");
+    }
+}
+BENCHMARK(BM_DeviceTickFourLinkedProducts)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace kelto

@@ -1,0 +1,407 @@
+#include "device/ColourOutputDispatch.h"
+
+#include "DeviceSimulator.h"
+#include "core/ErrorLogHandler.h"
+#include "core/ProductModelFactory.h"
+#include "core/RunTimeProductVariable.h"
+#include "device/LedColorFrames.h"
+#include "support/FrameHex.h"
+#include "support/TestContext.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace kelto {
+namespace {
+
+using devsim::DeviceSimulator;
+
+const QString kLink = QString(kLinkageIdentityId);
+
+// The ports of the test: real connections to simulated products.
+class TestPorts final : public ColourOutputPorts {
+public:
+    const ProductModelList& productModelList() const override { return products; }
+    std::size_t connectionCount() const override { return connections.size(); }
+    SerialPortConnection& connectionAt(std::size_t index) override { return *connections[index]; }
+    void setPageCode(int code) override { pageCode = code; }
+
+    ProductModelList products;
+    std::vector<std::unique_ptr<SerialPortConnection>> connections;
+    int pageCode = -100;
+};
+
+// Records what reaches the per-product path and the managers' area path.
+class RecordingExtraSender final : public ColorDataExtraSender {
+public:
+    void handleAndSendColorDataExtra(SerialPortConnection&, ProductModel& product,
+                                     const DeviceLightModel&) override {
+        perProduct.push_back(product.pid);
+        if (throwFor == product.pid) {
+            throw std::runtime_error("sub-device too large");
+        }
+    }
+    void sendManagerAreaColor(SerialPortConnection&, ProductWirelessManagerModel& manager,
+                              const DeviceLightModel&) override {
+        managerArea.push_back(manager.pid);
+    }
+
+    std::vector<int> perProduct;
+    std::vector<int> managerArea;
+    int throwFor = -1;
+};
+
+// Counts 6/6/12/6/6 and no centre LED.
+std::shared_ptr<LedProductModel> ledProduct(int typeId, const QString& portName) {
+    auto product = std::dynamic_pointer_cast<LedProductModel>(createProductModel(typeId));
+    product->pid = typeId;
+    product->productName = QStringLiteral("Kelto %1").arg(typeId);
+    product->portName = portName;
+    product->rightBottomLightNum = 6;
+    product->rightLightNum = 6;
+    product->topLightNum = 12;
+    product->leftLightNum = 6;
+    product->leftBottomLightNum = 6;
+    product->exeCenterBottomLightNum = 0;
+    return product;
+}
+
+DeviceLightModel colourModel(const QString& target, const ColorRgbModel& color) {
+    DeviceLightModel model;
+    model.outPutColorAreaModel = OutPutColorAreaModel(target);
+    for (const LightArea side : kStripOrder) {
+        model.outPutColorAreaModel->lightList(side) = {color};
+    }
+    model.outPutColorAreaModel->modeKey = QStringLiteral("COLOR");
+    return model;
+}
+
+class ColourOutputDispatchDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ErrorLogHandler().init(QStringLiteral("DeviceCommunicateThread"));
+        addSimulatedPort();
+        dispatch.setColorDataExtraSender(&extra);
+    }
+
+    // A simulated product on its own pty, with a connection whose sender is
+    // not started: frames stay in the queue for the test to take.
+    SerialPortConnection& addSimulatedPort() {
+        auto simulator = std::make_unique<DeviceSimulator>();
+        simulator->setLinkPath(env.root() + QStringLiteral("/ttyKELTO%1").arg(simulators.size()));
+        EXPECT_TRUE(simulator->plug()) << simulator->errorText().toStdString();
+        auto connection = std::make_unique<SerialPortConnection>(simulator->portPath());
+        EXPECT_TRUE(connection->open());
+        simulators.push_back(std::move(simulator));
+        ports.connections.push_back(std::move(connection));
+        return *ports.connections.back();
+    }
+
+    QString portName(std::size_t i) const { return ports.connections[i]->serialPort().portName(); }
+
+    std::shared_ptr<LedProductModel> addLedProduct(int typeId, std::size_t port = 0) {
+        auto product = ledProduct(typeId, portName(port));
+        ports.products.push_back(product);
+        return product;
+    }
+
+    // One 40 ms tick; the frames it queued, taken from every connection.
+    std::vector<QByteArray> tick() {
+        env.scheduler().advance(40);
+        dispatch.runTick(ports, isPaused);
+        std::vector<QByteArray> frames;
+        for (auto& connection : ports.connections) {
+            while (std::optional<QueuedFrame> frame = connection->takeNextFrame()) {
+                frames.push_back(frame->bytes);
+            }
+        }
+        return frames;
+    }
+
+    test::TestContext env;
+    std::vector<std::unique_ptr<DeviceSimulator>> simulators;
+    TestPorts ports;
+    RecordingExtraSender extra;
+    ColourOutputDispatch dispatch;
+    bool isPaused = false;
+};
+
+QByteArray blackFrame(int leds) {
+    return colorsToSerialData(ColorRgbList(static_cast<std::size_t>(leds)));
+}
+
+// The frame a product's simulator receives: what the sender writes is what
+// was queued, byte for byte.
+TEST_F(ColourOutputDispatchDeviceTest, AColourModelArrivesAsTheGoldenFrame) {
+    auto product = addLedProduct(0);
+    product->redRate = 1.0;
+    product->greenRate = 1.0;
+    product->blueRate = 1.0;
+    DeviceLightModel model = colourModel(product->getIdentityID(), {});
+    model.isSaturationBoost = false;
+    OutPutColorAreaModel& area = *model.outPutColorAreaModel;
+    area.rightBottomLightList = {{0x61, 0x62, 0x63}};
+    area.rightLightList = {{0x21, 0x22, 0x23}};
+    area.topLightList = {{0x31, 0x32, 0x33}, {0x34, 0x35, 0x36}};
+    area.leftLightList = {{0x41, 0x42, 0x43}};
+    area.leftBottomLightList = {{0x51, 0x52, 0x53}};
+    dispatch.onDeviceLightModel(model);
+    ports.connections[0]->startSender();
+    env.scheduler().advance(40);
+    dispatch.runTick(ports, false);
+    env.scheduler().advance(40);
+    ASSERT_TRUE(simulators[0]->waitForFrames(1));
+
+    std::string hex = "AA 55 01 00 6D 00";
+    const auto repeat = [&hex](const char* rgb, int n) {
+        for (int i = 0; i < n; ++i) {
+            hex += std::string(" ") + rgb;
+        }
+    };
+    repeat("61 62 63", 6);
+    repeat("21 22 23", 6);
+    repeat("31 32 33", 6);
+    repeat("34 35 36", 6);
+    repeat("41 42 43", 6);
+    repeat("51 52 53", 6);
+    hex += " 0D 0A";
+    EXPECT_EQ(test::spacedHex(simulators[0]->frames()[0].bytes),
+              test::spacedHex(test::hexBytes(hex)));
+}
+
+TEST_F(ColourOutputDispatchDeviceTest, ColourCorrectionAndTheReversedOrderReachTheFrame) {
+    auto product = addLedProduct(0);
+    product->isReversal = true;
+    product->linkageDirectionEnum = LightEffectDirectionEnum::leftRight;
+    DeviceLightModel model = colourModel(product->getIdentityID(), {});
+    model.outPutColorAreaModel->rightLightList = {{0, 200, 100}};
+    model.outPutColorAreaModel->leftLightList = {{100, 0, 200}, {50, 0, 250}};
+    dispatch.onDeviceLightModel(model);
+    const std::vector<QByteArray> frames = tick();
+    ASSERT_EQ(frames.size(), 1u);
+    // Mirrored: the right side shows the left's colours, last first.
+    ColorRgbList expected;
+    const LedCorrection rates = LedCorrection::of(*product);
+    expected.insert(expected.end(), 3, correctLedColor({50, 0, 250}, true, rates));
+    expected.insert(expected.end(), 3, correctLedColor({100, 0, 200}, true, rates));
+    expected.insert(expected.end(), 6, correctLedColor({0, 200, 100}, true, rates));
+    EXPECT_EQ(test::spacedHex(frames[0]), test::spacedHex(colorsToSerialData(expected)));
+    EXPECT_EQ(ports.pageCode, model.runTimeSelectionState.pageCode);
+}
+
+TEST_F(ColourOutputDispatchDeviceTest, AnUnchangedColourGoesOutOnThreeTicksOfFifty) {
+    auto product = addLedProduct(0);
+    dispatch.onDeviceLightModel(colourModel(product->getIdentityID(), {0, 120, 200}));
+    std::vector<int> sentOn;
+    for (int t = 1; t <= 60; ++t) {
+        if (!tick().empty()) {
+            sentOn.push_back(t);
+        }
+    }
+    EXPECT_EQ(sentOn, (std::vector<int>{1, 2, 3, 51, 52, 53}));
+
+    // A change goes out at once and starts the count again.
+    dispatch.onDeviceLightModel(colourModel(product->getIdentityID(), {200, 120, 0}));
+    EXPECT_EQ(tick().size(), 1u);
+}
+
+TEST_F(ColourOutputDispatchDeviceTest, WhiteOutputAndMustSendModelsGoOutOnEveryTick) {
+    auto product = addLedProduct(0);
+    DeviceLightModel white = colourModel(product->getIdentityID(), {0, 120, 200});
+    white.outPutColorAreaModel->whiteLedModel.whiteLedModeEnum =
+        WhiteLedModeEnum::whiteRgbMixAdjust;
+    dispatch.onDeviceLightModel(white);
+    for (int t = 1; t <= 8; ++t) {
+        EXPECT_EQ(tick().size(), 1u) << "tick " << t;
+    }
+    DeviceLightModel mustSend = colourModel(product->getIdentityID(), {0, 120, 200});
+    mustSend.isMustSend = true;
+    dispatch.onDeviceLightModel(mustSend);
+    isPaused = true;
+    for (int t = 1; t <= 8; ++t) {
+        EXPECT_EQ(tick().size(), 1u) << "must-send, paused, tick " << t;
+    }
+}
+
+TEST_F(ColourOutputDispatchDeviceTest, APausedWorkerHoldsBackNormalModels) {
+    auto product = addLedProduct(0);
+    dispatch.onDeviceLightModel(colourModel(product->getIdentityID(), {0, 120, 200}));
+    isPaused = true;
+    EXPECT_TRUE(tick().empty());
+    EXPECT_EQ(dispatch.lastSentModel(product->getIdentityID()), nullptr);
+    isPaused = false;
+    EXPECT_EQ(tick().size(), 1u);
+}
+
+TEST_F(ColourOutputDispatchDeviceTest, LightOffSendsBlackTurnOffFramesOnEveryTick) {
+    auto product = addLedProduct(0);
+    DeviceLightModel model = colourModel(product->getIdentityID(), {0, 120, 200});
+    model.runTimeSelectionState.lightOpenMap[product->getIdentityID()] = false;
+    dispatch.onDeviceLightModel(model);
+    isPaused = true;  // also while paused
+    for (int t = 1; t <= 5; ++t) {
+        const std::vector<QByteArray> frames = tick();
+        ASSERT_EQ(frames.size(), 1u) << "tick " << t;
+        EXPECT_EQ(frames[0], blackFrame(36));
+    }
+    const DeviceLightModel* last = dispatch.lastSentModel(product->getIdentityID());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->outPutColorAreaModel->modeKey, QStringLiteral("TurnOff"));
+    EXPECT_TRUE(last->isMustSend);
+}
+
+TEST_F(ColourOutputDispatchDeviceTest, CloseAllLightBlackensEveryLink) {
+    addSimulatedPort();
+    auto first = addLedProduct(0, 0);
+    auto second = addLedProduct(13, 1);
+    for (const auto& product : {first, second}) {
+        DeviceLightModel model = colourModel(product->getIdentityID(), {0, 120, 200});
+        model.runTimeSelectionState.isCloseAllLight = true;
+        dispatch.onDeviceLightModel(model);
+    }
+    for (int t = 1; t <= 3; ++t) {
+        const std::vector<QByteArray> frames = tick();
+        ASSERT_EQ(frames.size(), 2u);
+        EXPECT_EQ(frames[0], blackFrame(36));
+        EXPECT_EQ(frames[1], blackFrame(36));
+    }
+    EXPECT_EQ(dispatch.lastSentModel(second->getIdentityID())->outPutColorAreaModel->modeKey,
+              QStringLiteral("TurnOff"));
+}
+
+TEST_F(ColourOutputDispatchDeviceTest, SendTypesChooseThePathAndTheProducts) {
+    addSimulatedPort();
+    auto wired = addLedProduct(0, 0);
+    auto manager = createProductModel(10);
+    manager->pid = 10;
+    manager->productName = QStringLiteral("Manager");
+    manager->portName = portName(1);
+    ports.products.push_back(manager);
+
+    struct Case {
+        DeviceLightModelSendType type;
+        std::shared_ptr<ProductModel> target;
+        std::size_t wiredFrames;
+        std::vector<int> perProduct;
+        std::vector<int> managerArea;
+    };
+    using enum DeviceLightModelSendType;
+    const std::vector<Case> cases = {
+        {COMMON, wired, 1, {}, {}},   {COMMON, manager, 0, {}, {10}},
+        {KELTO, wired, 1, {}, {}},    {KELTO, manager, 0, {}, {}},
+        {WIRELESS, wired, 0, {}, {}}, {WIRELESS, manager, 0, {10}, {}},
+        {ALLSEND, wired, 0, {0}, {}}, {ALLSEND, manager, 0, {10}, {}},
+    };
+    int colour = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(enumText(c.type).toStdString() + " to " + std::to_string(c.target->pid));
+        extra.perProduct.clear();
+        extra.managerArea.clear();
+        dispatch = ColourOutputDispatch();  // no other link repeats its model
+        dispatch.setColorDataExtraSender(&extra);
+        DeviceLightModel model = colourModel(c.target->getIdentityID(), {0, 10 + colour++, 200});
+        model.deviceLightModelSendType = c.type;
+        dispatch.onDeviceLightModel(model);
+        EXPECT_EQ(tick().size(), c.wiredFrames);
+        EXPECT_EQ(extra.perProduct, c.perProduct);
+        EXPECT_EQ(extra.managerArea, c.managerArea);
+    }
+}
+
+TEST_F(ColourOutputDispatchDeviceTest, LinkageServesOnlyTheGroupUntilItEnds) {
+    addSimulatedPort();
+    auto first = addLedProduct(0, 0);
+    auto second = addLedProduct(13, 1);
+    dispatch.onDeviceLightModel(colourModel(first->getIdentityID(), {0, 120, 200}));
+    EXPECT_EQ(tick().size(), 1u);
+
+    DeviceLightModel group = colourModel(kLink, {200, 120, 0});
+    group.runTimeSelectionState.isLinkage = true;
+    dispatch.onDeviceLightModel(group);
+    EXPECT_TRUE(dispatch.isLinkageMode());
+    const std::vector<QByteArray> frames = tick();
+    EXPECT_EQ(frames.size(), 2u) << "the group's model reaches every listed product";
+    EXPECT_EQ(dispatch.linkNames(), std::vector<QString>{kLink});
+
+    // Linkage ends: the group is pruned, and the single product comes back
+    // only with a new message of its own.
+    DeviceLightModel single = colourModel(second->getIdentityID(), {0, 200, 0});
+    dispatch.onDeviceLightModel(single);
+    EXPECT_FALSE(dispatch.isLinkageMode());
+    EXPECT_EQ(tick().size(), 1u);
+    EXPECT_EQ(dispatch.linkNames(), std::vector<QString>{second->getIdentityID()});
+}
+
+TEST_F(ColourOutputDispatchDeviceTest, LinksOfNoKnownProductAndNoTargetAreDropped) {
+    addLedProduct(0);
+    dispatch.onDeviceLightModel(colourModel(QStringLiteral("---"), {0, 120, 200}));
+    dispatch.onDeviceLightModel(colourModel(QStringLiteral("7-gone-Kelto"), {0, 120, 200}));
+    EXPECT_EQ(dispatch.linkNames(), std::vector<QString>{QStringLiteral("7-gone-Kelto")});
+    EXPECT_TRUE(tick().empty());
+    EXPECT_TRUE(dispatch.linkNames().empty());
+}
+
+TEST_F(ColourOutputDispatchDeviceTest, AFailingProductIsReportedOnceAndTheOthersAreServed) {
+    addSimulatedPort();
+    addSimulatedPort();
+    auto tooLong = addLedProduct(0, 0);
+    tooLong->topLightNum = 30000;  // more LEDs than one frame can carry
+    auto manager = createProductModel(10);
+    manager->pid = 10;
+    manager->portName = portName(1);
+    ports.products.push_back(manager);
+    auto fine = addLedProduct(13, 2);
+    extra.throwFor = 10;
+
+    DeviceLightModel group = colourModel(kLink, {0, 120, 200});
+    group.runTimeSelectionState.isLinkage = true;
+    group.deviceLightModelSendType = DeviceLightModelSendType::ALLSEND;
+    dispatch.onDeviceLightModel(group);
+    EXPECT_TRUE(tick().empty()) << "ALLSEND reaches only the per-product path";
+    EXPECT_EQ(extra.perProduct, (std::vector<int>{0, 10, 13}));
+
+    group.deviceLightModelSendType = DeviceLightModelSendType::COMMON;
+    group.outPutColorAreaModel->topLightList = {{0, 0, 255}};
+    dispatch.onDeviceLightModel(group);
+    for (int t = 1; t <= 3; ++t) {
+        const std::vector<QByteArray> frames = tick();
+        ASSERT_EQ(frames.size(), 1u) << "tick " << t;
+        EXPECT_EQ(frames[0].size(), 3 * 36 + 8) << "the product after the failing one";
+    }
+    const QByteArray log = env.errorLog();
+    EXPECT_EQ(env.errorLogEntryCount(), 2) << log.toStdString();
+    EXPECT_TRUE(log.contains("sub-device too large"));
+    EXPECT_TRUE(log.contains("colour frame too long"));
+}
+
+TEST_F(ColourOutputDispatchDeviceTest, ProductsUnderDynamicLightingAndClosedPortsGetNothing) {
+    addSimulatedPort();
+    auto handed = addLedProduct(27, 0);
+    handed->isWin11DL = true;
+    auto closed = addLedProduct(0, 1);
+    ports.connections[1]->close();
+    runTimeSelectionState().isWin11DynamicLightVersion = true;
+    DeviceLightModel group = colourModel(kLink, {0, 120, 200});
+    group.runTimeSelectionState.isLinkage = true;
+    dispatch.onDeviceLightModel(group);
+    EXPECT_TRUE(tick().empty());
+
+    runTimeSelectionState().isWin11DynamicLightVersion = false;
+    group.outPutColorAreaModel->topLightList = {{0, 0, 255}};
+    dispatch.onDeviceLightModel(group);
+    EXPECT_EQ(tick().size(), 1u);
+}
+
+// Two links on one port within a tick: the second waits for the port's gate.
+TEST_F(ColourOutputDispatchDeviceTest, OnePortTakesOneFramePerTwentyMs) {
+    auto first = addLedProduct(0, 0);
+    auto second = addLedProduct(13, 0);
+    dispatch.onDeviceLightModel(colourModel(first->getIdentityID(), {0, 120, 200}));
+    dispatch.onDeviceLightModel(colourModel(second->getIdentityID(), {0, 200, 120}));
+    EXPECT_EQ(tick().size(), 1u);
+}
+
+}  // namespace
+}  // namespace kelto
