@@ -4,7 +4,7 @@
 // side order, frame bytes). The ports are simulated products on ptys; the
 // queued frames are taken off again inside the loop, as the senders would.
 #include "DeviceSimulator.h"
-#include "device/ColourOutputDispatch.h"
+#include "device/DeviceColorOutput.h"
 #include "model/ProductIdentity.h"
 #include "runtime/Clock.h"
 #include "runtime/ThreadContext.h"
@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kProducts = 4;
 
-class BenchPorts final : public ColourOutputPorts {
+class BenchPorts final : public ColorOutputPorts {
 public:
     const ProductModelList& productModelList() const override { return products; }
     std::size_t connectionCount() const override { return connections.size(); }
@@ -90,13 +90,14 @@ void BM_DeviceTickFourLinkedProducts(benchmark::State& state) {
     }
     // Two screen frames in turn, so every tick has new colours to send.
     const DeviceLightModel frames[] = {groupModel(0), groupModel(101)};
-    ColourOutputDispatch dispatch;
+    DeviceColorOutput output;
+    DeviceColorState state;
     int tick = 0;
     std::size_t queued = 0;
     for (auto _ : state) {
-        dispatch.onDeviceLightModel(frames[tick++ % 2]);
+        state.takeModel(frames[tick++ % 2]);
         scheduler->advance(40);
-        dispatch.runTick(ports, false);
+        output.runTick(state, ports, false);
         for (auto& connection : ports.connections) {
             while (std::optional<QueuedFrame> frame = connection->takeNextFrame()) {
                 benchmark::DoNotOptimize(frame->bytes.constData());

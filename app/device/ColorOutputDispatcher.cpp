@@ -19,8 +19,4 @@ void DeviceColorState::takeModel(const DeviceLightModel& model) {
     }
 }
 
-std::unique_ptr<ColorOutputDispatcher> makeColorOutputDispatcher() {
-    return nullptr;
-}
-
 }  // namespace kelto

@@ -38,8 +38,7 @@ public:
     virtual void sendColors(DeviceColorState& state, SerialPortAdapter& adapter, bool isPause) = 0;
 };
 
-// The colour output the device worker makes in its thread; none while no
-// output is built (the tick then only keeps the messages).
+// The colour output the device worker makes in its thread (DeviceColorOutput).
 std::unique_ptr<ColorOutputDispatcher> makeColorOutputDispatcher();
 
 }  // namespace kelto

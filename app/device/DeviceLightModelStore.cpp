@@ -4,26 +4,24 @@
 
 namespace kelto {
 
-void DeviceLightModelStore::put(const DeviceLightModel& model) {
-    m_links[model.bindProductId()].latest = model;
-}
-
-DeviceLightModel* DeviceLightModelStore::latestModelForLink(const QString& link) {
-    const auto found = m_links.find(link);
-    if (found == m_links.end()) {
+DeviceLightModel* DeviceLightModelStore::latestModelForLink(LatestModels& latestModels,
+                                                            const QString& link) {
+    const auto found = latestModels.find(link);
+    if (found == latestModels.end()) {
         return nullptr;
     }
-    LinkModels& models = found.value();
-    if (models.latest.isMustSend) {
-        return &models.latest;
+    DeviceLightModel& latest = found->second;
+    if (latest.isMustSend) {
+        return &latest;
     }
-    // Assigning into the buffer reuses the capacity of its lists.
-    models.processed = models.latest;
-    if (!models.processed.isBypassProcessing) {
-        blendProcessor(models.processed);
-        cleanUpProcessor(models.processed);
+    // Assigning into the kept buffer reuses the capacity of its lists.
+    DeviceLightModel& processed = m_processed[link];
+    processed = latest;
+    if (!processed.isBypassProcessing) {
+        blendProcessor(processed);
+        cleanUpProcessor(processed);
     }
-    return &models.processed;
+    return &processed;
 }
 
 void DeviceLightModelStore::blendProcessor(DeviceLightModel& model) {

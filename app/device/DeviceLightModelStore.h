@@ -5,22 +5,25 @@
 #include <QHash>
 #include <QString>
 
+#include <map>
+
 namespace kelto {
 
-// The newest colour message of every link, and what the device does to it
-// before it goes out: a blend with the link's previous processed frame, then
-// the colour clean-up. The models are kept per link and copied into buffers
-// that keep their capacity, so a tick allocates nothing here.
+// What the device does to a link's newest colour message before it goes
+// out: a blend with the link's previous processed frame, then the colour
+// clean-up. The newest models themselves are the worker's (its colour
+// state's latestModels); the store keeps the processed copies and the
+// previous frames in buffers that keep their capacity, so a tick allocates
+// nothing here.
 class DeviceLightModelStore {
 public:
-    // The newest model of its bindProductId, replacing the older one.
-    void put(const DeviceLightModel& model);
+    using LatestModels = std::map<QString, DeviceLightModel>;
 
     // The model to send for a link, or null when there is none. A must-send
-    // model is the stored one itself (a caller that changes it changes the
-    // store); any other is a processed copy, valid until the next call for
-    // the same link, and unprocessed when it bypasses processing.
-    DeviceLightModel* latestModelForLink(const QString& link);
+    // model is the newest one itself (a caller that changes it changes
+    // latestModels); any other is a processed copy, valid until the next
+    // call for the same link, and unprocessed when it bypasses processing.
+    DeviceLightModel* latestModelForLink(LatestModels& latestModels, const QString& link);
 
     // The blend: each colour moves from the entry of the previous processed
     // frame of its bindProductId toward the new one by colorTransitionRate;
@@ -30,12 +33,7 @@ public:
     static void cleanUpProcessor(DeviceLightModel& model);
 
 private:
-    struct LinkModels {
-        DeviceLightModel latest;
-        DeviceLightModel processed;
-    };
-
-    QHash<QString, LinkModels> m_links;
+    QHash<QString, DeviceLightModel> m_processed;
     QHash<QString, DeviceLightModel> m_previousModels;
 };
 

@@ -18,20 +18,28 @@ DeviceLightModel topColour(const ColorRgbModel& color,
     return model;
 }
 
+// One link's newest model, as the worker's intake keeps it, and the store.
+struct Link {
+    void put(const DeviceLightModel& model) { latest.insert_or_assign(kProduct, model); }
+    DeviceLightModel* next() { return store.latestModelForLink(latest, kProduct); }
+
+    DeviceLightModelStore::LatestModels latest;
+    DeviceLightModelStore store;
+};
+
 ColorRgbModel topOf(const DeviceLightModel* model) {
     return model->outPutColorAreaModel->topLightList.at(0);
 }
 
 TEST(DeviceLightModelStoreTest, EachTickBlendsTheNewestModelWithThePreviousFrame) {
-    DeviceLightModelStore store;
-    EXPECT_EQ(store.latestModelForLink(kProduct), nullptr);
+    Link store;
+    EXPECT_EQ(store.next(), nullptr);
     store.put(topColour({0, 0, 0}));
-    EXPECT_EQ(topOf(store.latestModelForLink(kProduct)), ColorRgbModel(0, 0, 0))
-        << "the first model is not blended";
+    EXPECT_EQ(topOf(store.next()), ColorRgbModel(0, 0, 0)) << "the first model is not blended";
     store.put(topColour({255, 0, 0}));
     std::vector<int> reds;
     for (int tick = 0; tick < 14; ++tick) {
-        reds.push_back(topOf(store.latestModelForLink(kProduct)).r);
+        reds.push_back(topOf(store.next()).r);
     }
     EXPECT_EQ(reds, (std::vector<int>{89, 147, 184, 208, 224, 234, 241, 245, 248, 250, 251, 252,
                                       253, 253}))
@@ -39,53 +47,53 @@ TEST(DeviceLightModelStoreTest, EachTickBlendsTheNewestModelWithThePreviousFrame
 }
 
 TEST(DeviceLightModelStoreTest, TheBlendUsesTheModelsRateAndBlueForGrownLists) {
-    DeviceLightModelStore store;
+    Link store;
     store.put(topColour({100, 100, 100}));
-    store.latestModelForLink(kProduct);
+    store.next();
     DeviceLightModel grown = topColour({0, 0, 0});
     grown.outPutColorAreaModel->topLightList.push_back({0, 0, 0});
     grown.colorTransitionRate = 0.5;
     store.put(grown);
-    const DeviceLightModel* out = store.latestModelForLink(kProduct);
+    const DeviceLightModel* out = store.next();
     EXPECT_EQ(out->outPutColorAreaModel->topLightList[0], ColorRgbModel(50, 50, 50));
     EXPECT_EQ(out->outPutColorAreaModel->topLightList[1], ColorRgbModel(0, 0, 127));
 }
 
 TEST(DeviceLightModelStoreTest, MustSendAndBypassModelsAreNotProcessed) {
-    DeviceLightModelStore store;
+    Link store;
     store.put(topColour({0, 0, 0}));
-    store.latestModelForLink(kProduct);
+    store.next();
 
     DeviceLightModel mustSend = topColour({20, 10, 10});
     mustSend.isMustSend = true;
     store.put(mustSend);
-    DeviceLightModel* first = store.latestModelForLink(kProduct);
+    DeviceLightModel* first = store.next();
     EXPECT_EQ(topOf(first), ColorRgbModel(20, 10, 10)) << "neither blended nor cleaned";
-    EXPECT_EQ(store.latestModelForLink(kProduct), first) << "the stored model itself";
+    EXPECT_EQ(store.next(), first) << "the stored model itself";
     first->outPutColorAreaModel->topLightList[0] = {1, 2, 3};
-    EXPECT_EQ(topOf(store.latestModelForLink(kProduct)), ColorRgbModel(1, 2, 3));
+    EXPECT_EQ(topOf(store.next()), ColorRgbModel(1, 2, 3));
 
     DeviceLightModel bypass = topColour({20, 10, 10});
     bypass.isBypassProcessing = true;
     store.put(bypass);
-    DeviceLightModel* copy = store.latestModelForLink(kProduct);
+    DeviceLightModel* copy = store.next();
     EXPECT_EQ(topOf(copy), ColorRgbModel(20, 10, 10));
     copy->outPutColorAreaModel->topLightList[0] = {9, 9, 9};
-    EXPECT_EQ(topOf(store.latestModelForLink(kProduct)), ColorRgbModel(20, 10, 10))
+    EXPECT_EQ(topOf(store.next()), ColorRgbModel(20, 10, 10))
         << "a copy: changing it leaves the store alone";
 }
 
 TEST(DeviceLightModelStoreTest, TheCleanUpRunsAfterTheBlend) {
-    DeviceLightModelStore store;
+    Link store;
     store.put(topColour({20, 10, 10}));
-    EXPECT_EQ(topOf(store.latestModelForLink(kProduct)), ColorRgbModel(0, 0, 0));
+    EXPECT_EQ(topOf(store.next()), ColorRgbModel(0, 0, 0));
     const ColorRgbModel hue358 = colorRgbFromHsv(358.0, 0.8, 0.9);
-    DeviceLightModelStore sync;
+    Link sync;
     sync.put(topColour(hue358, QStringLiteral("SYNC")));
-    EXPECT_EQ(topOf(sync.latestModelForLink(kProduct)), colorRgbFromHsv(0.0, 0.8, 0.9));
-    DeviceLightModelStore scene;
+    EXPECT_EQ(topOf(sync.next()), colorRgbFromHsv(0.0, 0.8, 0.9));
+    Link scene;
     scene.put(topColour(hue358, QStringLiteral("SCENE")));
-    EXPECT_EQ(topOf(scene.latestModelForLink(kProduct)), hue358);
+    EXPECT_EQ(topOf(scene.next()), hue358);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "device/ColourOutputDispatch.h"
+#include "device/DeviceColorOutput.h"
 
 #include "DeviceSimulator.h"
 #include "core/ErrorLogHandler.h"
@@ -21,7 +21,7 @@ using devsim::DeviceSimulator;
 const QString kLink = QString(kLinkageIdentityId);
 
 // The ports of the test: real connections to simulated products.
-class TestPorts final : public ColourOutputPorts {
+class TestPorts final : public ColorOutputPorts {
 public:
     const ProductModelList& productModelList() const override { return products; }
     std::size_t connectionCount() const override { return connections.size(); }
@@ -78,12 +78,11 @@ DeviceLightModel colourModel(const QString& target, const ColorRgbModel& color) 
     return model;
 }
 
-class ColourOutputDispatchDeviceTest : public ::testing::Test {
+class DeviceColorOutputDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ErrorLogHandler().init(QStringLiteral("DeviceCommunicateThread"));
         addSimulatedPort();
-        dispatch.setColorDataExtraSender(&extra);
     }
 
     // A simulated product on its own pty, with a connection whose sender is
@@ -110,7 +109,7 @@ protected:
     // One 40 ms tick; the frames it queued, taken from every connection.
     std::vector<QByteArray> tick() {
         env.scheduler().advance(40);
-        dispatch.runTick(ports, isPaused);
+        output.runTick(state, ports, isPaused);
         std::vector<QByteArray> frames;
         for (auto& connection : ports.connections) {
             while (std::optional<QueuedFrame> frame = connection->takeNextFrame()) {
@@ -123,8 +122,11 @@ protected:
     test::TestContext env;
     std::vector<std::unique_ptr<DeviceSimulator>> simulators;
     TestPorts ports;
-    RecordingExtraSender extra;
-    ColourOutputDispatch dispatch;
+    // Owned by the output; the test keeps a view of what it records.
+    std::unique_ptr<RecordingExtraSender> ownedExtra = std::make_unique<RecordingExtraSender>();
+    RecordingExtraSender& extra = *ownedExtra;
+    DeviceColorOutput output{std::move(ownedExtra)};
+    DeviceColorState state;
     bool isPaused = false;
 };
 
@@ -134,7 +136,7 @@ QByteArray blackFrame(int leds) {
 
 // The frame a product's simulator receives: what the sender writes is what
 // was queued, byte for byte.
-TEST_F(ColourOutputDispatchDeviceTest, AColourModelArrivesAsTheGoldenFrame) {
+TEST_F(DeviceColorOutputDeviceTest, AColourModelArrivesAsTheGoldenFrame) {
     auto product = addLedProduct(0);
     product->redRate = 1.0;
     product->greenRate = 1.0;
@@ -147,10 +149,10 @@ TEST_F(ColourOutputDispatchDeviceTest, AColourModelArrivesAsTheGoldenFrame) {
     area.topLightList = {{0x31, 0x32, 0x33}, {0x34, 0x35, 0x36}};
     area.leftLightList = {{0x41, 0x42, 0x43}};
     area.leftBottomLightList = {{0x51, 0x52, 0x53}};
-    dispatch.onDeviceLightModel(model);
+    state.takeModel(model);
     ports.connections[0]->startSender();
     env.scheduler().advance(40);
-    dispatch.runTick(ports, false);
+    output.runTick(state, ports, false);
     env.scheduler().advance(40);
     ASSERT_TRUE(simulators[0]->waitForFrames(1));
 
@@ -171,14 +173,14 @@ TEST_F(ColourOutputDispatchDeviceTest, AColourModelArrivesAsTheGoldenFrame) {
               test::spacedHex(test::hexBytes(hex)));
 }
 
-TEST_F(ColourOutputDispatchDeviceTest, ColourCorrectionAndTheReversedOrderReachTheFrame) {
+TEST_F(DeviceColorOutputDeviceTest, ColourCorrectionAndTheReversedOrderReachTheFrame) {
     auto product = addLedProduct(0);
     product->isReversal = true;
     product->linkageDirectionEnum = LightEffectDirectionEnum::leftRight;
     DeviceLightModel model = colourModel(product->getIdentityID(), {});
     model.outPutColorAreaModel->rightLightList = {{0, 200, 100}};
     model.outPutColorAreaModel->leftLightList = {{100, 0, 200}, {50, 0, 250}};
-    dispatch.onDeviceLightModel(model);
+    state.takeModel(model);
     const std::vector<QByteArray> frames = tick();
     ASSERT_EQ(frames.size(), 1u);
     // Mirrored: the right side shows the left's colours, last first.
@@ -191,9 +193,9 @@ TEST_F(ColourOutputDispatchDeviceTest, ColourCorrectionAndTheReversedOrderReachT
     EXPECT_EQ(ports.pageCode, model.runTimeSelectionState.pageCode);
 }
 
-TEST_F(ColourOutputDispatchDeviceTest, AnUnchangedColourGoesOutOnThreeTicksOfFifty) {
+TEST_F(DeviceColorOutputDeviceTest, AnUnchangedColourGoesOutOnThreeTicksOfFifty) {
     auto product = addLedProduct(0);
-    dispatch.onDeviceLightModel(colourModel(product->getIdentityID(), {0, 120, 200}));
+    state.takeModel(colourModel(product->getIdentityID(), {0, 120, 200}));
     std::vector<int> sentOn;
     for (int t = 1; t <= 60; ++t) {
         if (!tick().empty()) {
@@ -203,63 +205,63 @@ TEST_F(ColourOutputDispatchDeviceTest, AnUnchangedColourGoesOutOnThreeTicksOfFif
     EXPECT_EQ(sentOn, (std::vector<int>{1, 2, 3, 51, 52, 53}));
 
     // A change goes out at once and starts the count again.
-    dispatch.onDeviceLightModel(colourModel(product->getIdentityID(), {200, 120, 0}));
+    state.takeModel(colourModel(product->getIdentityID(), {200, 120, 0}));
     EXPECT_EQ(tick().size(), 1u);
 }
 
-TEST_F(ColourOutputDispatchDeviceTest, WhiteOutputAndMustSendModelsGoOutOnEveryTick) {
+TEST_F(DeviceColorOutputDeviceTest, WhiteOutputAndMustSendModelsGoOutOnEveryTick) {
     auto product = addLedProduct(0);
     DeviceLightModel white = colourModel(product->getIdentityID(), {0, 120, 200});
     white.outPutColorAreaModel->whiteLedModel.whiteLedModeEnum =
         WhiteLedModeEnum::whiteRgbMixAdjust;
-    dispatch.onDeviceLightModel(white);
+    state.takeModel(white);
     for (int t = 1; t <= 8; ++t) {
         EXPECT_EQ(tick().size(), 1u) << "tick " << t;
     }
     DeviceLightModel mustSend = colourModel(product->getIdentityID(), {0, 120, 200});
     mustSend.isMustSend = true;
-    dispatch.onDeviceLightModel(mustSend);
+    state.takeModel(mustSend);
     isPaused = true;
     for (int t = 1; t <= 8; ++t) {
         EXPECT_EQ(tick().size(), 1u) << "must-send, paused, tick " << t;
     }
 }
 
-TEST_F(ColourOutputDispatchDeviceTest, APausedWorkerHoldsBackNormalModels) {
+TEST_F(DeviceColorOutputDeviceTest, APausedWorkerHoldsBackNormalModels) {
     auto product = addLedProduct(0);
-    dispatch.onDeviceLightModel(colourModel(product->getIdentityID(), {0, 120, 200}));
+    state.takeModel(colourModel(product->getIdentityID(), {0, 120, 200}));
     isPaused = true;
     EXPECT_TRUE(tick().empty());
-    EXPECT_EQ(dispatch.lastSentModel(product->getIdentityID()), nullptr);
+    EXPECT_EQ(output.lastSentModel(product->getIdentityID()), nullptr);
     isPaused = false;
     EXPECT_EQ(tick().size(), 1u);
 }
 
-TEST_F(ColourOutputDispatchDeviceTest, LightOffSendsBlackTurnOffFramesOnEveryTick) {
+TEST_F(DeviceColorOutputDeviceTest, LightOffSendsBlackTurnOffFramesOnEveryTick) {
     auto product = addLedProduct(0);
     DeviceLightModel model = colourModel(product->getIdentityID(), {0, 120, 200});
     model.runTimeSelectionState.lightOpenMap[product->getIdentityID()] = false;
-    dispatch.onDeviceLightModel(model);
+    state.takeModel(model);
     isPaused = true;  // also while paused
     for (int t = 1; t <= 5; ++t) {
         const std::vector<QByteArray> frames = tick();
         ASSERT_EQ(frames.size(), 1u) << "tick " << t;
         EXPECT_EQ(frames[0], blackFrame(36));
     }
-    const DeviceLightModel* last = dispatch.lastSentModel(product->getIdentityID());
+    const DeviceLightModel* last = output.lastSentModel(product->getIdentityID());
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->outPutColorAreaModel->modeKey, QStringLiteral("TurnOff"));
     EXPECT_TRUE(last->isMustSend);
 }
 
-TEST_F(ColourOutputDispatchDeviceTest, CloseAllLightBlackensEveryLink) {
+TEST_F(DeviceColorOutputDeviceTest, CloseAllLightBlackensEveryLink) {
     addSimulatedPort();
     auto first = addLedProduct(0, 0);
     auto second = addLedProduct(13, 1);
     for (const auto& product : {first, second}) {
         DeviceLightModel model = colourModel(product->getIdentityID(), {0, 120, 200});
         model.runTimeSelectionState.isCloseAllLight = true;
-        dispatch.onDeviceLightModel(model);
+        state.takeModel(model);
     }
     for (int t = 1; t <= 3; ++t) {
         const std::vector<QByteArray> frames = tick();
@@ -267,11 +269,11 @@ TEST_F(ColourOutputDispatchDeviceTest, CloseAllLightBlackensEveryLink) {
         EXPECT_EQ(frames[0], blackFrame(36));
         EXPECT_EQ(frames[1], blackFrame(36));
     }
-    EXPECT_EQ(dispatch.lastSentModel(second->getIdentityID())->outPutColorAreaModel->modeKey,
+    EXPECT_EQ(output.lastSentModel(second->getIdentityID())->outPutColorAreaModel->modeKey,
               QStringLiteral("TurnOff"));
 }
 
-TEST_F(ColourOutputDispatchDeviceTest, SendTypesChooseThePathAndTheProducts) {
+TEST_F(DeviceColorOutputDeviceTest, SendTypesChooseThePathAndTheProducts) {
     addSimulatedPort();
     auto wired = addLedProduct(0, 0);
     auto manager = createProductModel(10);
@@ -299,51 +301,50 @@ TEST_F(ColourOutputDispatchDeviceTest, SendTypesChooseThePathAndTheProducts) {
         SCOPED_TRACE(enumText(c.type).toStdString() + " to " + std::to_string(c.target->pid));
         extra.perProduct.clear();
         extra.managerArea.clear();
-        dispatch = ColourOutputDispatch();  // no other link repeats its model
-        dispatch.setColorDataExtraSender(&extra);
+        state = DeviceColorState();  // no other link repeats its model
         DeviceLightModel model = colourModel(c.target->getIdentityID(), {0, 10 + colour++, 200});
         model.deviceLightModelSendType = c.type;
-        dispatch.onDeviceLightModel(model);
+        state.takeModel(model);
         EXPECT_EQ(tick().size(), c.wiredFrames);
         EXPECT_EQ(extra.perProduct, c.perProduct);
         EXPECT_EQ(extra.managerArea, c.managerArea);
     }
 }
 
-TEST_F(ColourOutputDispatchDeviceTest, LinkageServesOnlyTheGroupUntilItEnds) {
+TEST_F(DeviceColorOutputDeviceTest, LinkageServesOnlyTheGroupUntilItEnds) {
     addSimulatedPort();
     auto first = addLedProduct(0, 0);
     auto second = addLedProduct(13, 1);
-    dispatch.onDeviceLightModel(colourModel(first->getIdentityID(), {0, 120, 200}));
+    state.takeModel(colourModel(first->getIdentityID(), {0, 120, 200}));
     EXPECT_EQ(tick().size(), 1u);
 
     DeviceLightModel group = colourModel(kLink, {200, 120, 0});
     group.runTimeSelectionState.isLinkage = true;
-    dispatch.onDeviceLightModel(group);
-    EXPECT_TRUE(dispatch.isLinkageMode());
+    state.takeModel(group);
+    EXPECT_TRUE(state.isLinkageMode);
     const std::vector<QByteArray> frames = tick();
     EXPECT_EQ(frames.size(), 2u) << "the group's model reaches every listed product";
-    EXPECT_EQ(dispatch.linkNames(), std::vector<QString>{kLink});
+    EXPECT_EQ(state.linkNames, std::vector<QString>{kLink});
 
     // Linkage ends: the group is pruned, and the single product comes back
     // only with a new message of its own.
     DeviceLightModel single = colourModel(second->getIdentityID(), {0, 200, 0});
-    dispatch.onDeviceLightModel(single);
-    EXPECT_FALSE(dispatch.isLinkageMode());
+    state.takeModel(single);
+    EXPECT_FALSE(state.isLinkageMode);
     EXPECT_EQ(tick().size(), 1u);
-    EXPECT_EQ(dispatch.linkNames(), std::vector<QString>{second->getIdentityID()});
+    EXPECT_EQ(state.linkNames, std::vector<QString>{second->getIdentityID()});
 }
 
-TEST_F(ColourOutputDispatchDeviceTest, LinksOfNoKnownProductAndNoTargetAreDropped) {
+TEST_F(DeviceColorOutputDeviceTest, LinksOfNoKnownProductAndNoTargetAreDropped) {
     addLedProduct(0);
-    dispatch.onDeviceLightModel(colourModel(QStringLiteral("---"), {0, 120, 200}));
-    dispatch.onDeviceLightModel(colourModel(QStringLiteral("7-gone-Kelto"), {0, 120, 200}));
-    EXPECT_EQ(dispatch.linkNames(), std::vector<QString>{QStringLiteral("7-gone-Kelto")});
+    state.takeModel(colourModel(QStringLiteral("---"), {0, 120, 200}));
+    state.takeModel(colourModel(QStringLiteral("7-gone-Kelto"), {0, 120, 200}));
+    EXPECT_EQ(state.linkNames, std::vector<QString>{QStringLiteral("7-gone-Kelto")});
     EXPECT_TRUE(tick().empty());
-    EXPECT_TRUE(dispatch.linkNames().empty());
+    EXPECT_TRUE(state.linkNames.empty());
 }
 
-TEST_F(ColourOutputDispatchDeviceTest, AFailingProductIsReportedOnceAndTheOthersAreServed) {
+TEST_F(DeviceColorOutputDeviceTest, AFailingProductIsReportedOnceAndTheOthersAreServed) {
     addSimulatedPort();
     addSimulatedPort();
     auto tooLong = addLedProduct(0, 0);
@@ -358,13 +359,13 @@ TEST_F(ColourOutputDispatchDeviceTest, AFailingProductIsReportedOnceAndTheOthers
     DeviceLightModel group = colourModel(kLink, {0, 120, 200});
     group.runTimeSelectionState.isLinkage = true;
     group.deviceLightModelSendType = DeviceLightModelSendType::ALLSEND;
-    dispatch.onDeviceLightModel(group);
+    state.takeModel(group);
     EXPECT_TRUE(tick().empty()) << "ALLSEND reaches only the per-product path";
     EXPECT_EQ(extra.perProduct, (std::vector<int>{0, 10, 13}));
 
     group.deviceLightModelSendType = DeviceLightModelSendType::COMMON;
     group.outPutColorAreaModel->topLightList = {{0, 0, 255}};
-    dispatch.onDeviceLightModel(group);
+    state.takeModel(group);
     for (int t = 1; t <= 3; ++t) {
         const std::vector<QByteArray> frames = tick();
         ASSERT_EQ(frames.size(), 1u) << "tick " << t;
@@ -376,7 +377,7 @@ TEST_F(ColourOutputDispatchDeviceTest, AFailingProductIsReportedOnceAndTheOthers
     EXPECT_TRUE(log.contains("colour frame too long"));
 }
 
-TEST_F(ColourOutputDispatchDeviceTest, ProductsUnderDynamicLightingAndClosedPortsGetNothing) {
+TEST_F(DeviceColorOutputDeviceTest, ProductsUnderDynamicLightingAndClosedPortsGetNothing) {
     addSimulatedPort();
     auto handed = addLedProduct(27, 0);
     handed->isWin11DL = true;
@@ -385,21 +386,21 @@ TEST_F(ColourOutputDispatchDeviceTest, ProductsUnderDynamicLightingAndClosedPort
     runTimeSelectionState().isWin11DynamicLightVersion = true;
     DeviceLightModel group = colourModel(kLink, {0, 120, 200});
     group.runTimeSelectionState.isLinkage = true;
-    dispatch.onDeviceLightModel(group);
+    state.takeModel(group);
     EXPECT_TRUE(tick().empty());
 
     runTimeSelectionState().isWin11DynamicLightVersion = false;
     group.outPutColorAreaModel->topLightList = {{0, 0, 255}};
-    dispatch.onDeviceLightModel(group);
+    state.takeModel(group);
     EXPECT_EQ(tick().size(), 1u);
 }
 
 // Two links on one port within a tick: the second waits for the port's gate.
-TEST_F(ColourOutputDispatchDeviceTest, OnePortTakesOneFramePerTwentyMs) {
+TEST_F(DeviceColorOutputDeviceTest, OnePortTakesOneFramePerTwentyMs) {
     auto first = addLedProduct(0, 0);
     auto second = addLedProduct(13, 0);
-    dispatch.onDeviceLightModel(colourModel(first->getIdentityID(), {0, 120, 200}));
-    dispatch.onDeviceLightModel(colourModel(second->getIdentityID(), {0, 200, 120}));
+    state.takeModel(colourModel(first->getIdentityID(), {0, 120, 200}));
+    state.takeModel(colourModel(second->getIdentityID(), {0, 200, 120}));
     EXPECT_EQ(tick().size(), 1u);
 }
 

@@ -1,7 +1,8 @@
-#include "device/ColourOutputDispatch.h"
+#include "device/DeviceColorOutput.h"
 
 #include "core/ErrorLogHandler.h"
 #include "core/ProductCatalogue.h"
+#include "device/SerialPortAdapter.h"
 #include "model/ProductIdentity.h"
 
 #include <algorithm>
@@ -37,7 +38,37 @@ bool sameWhiteLeds(const WhiteLedModel& a, const WhiteLedModel& b) {
            a.coolWhiteLedValueList == b.coolWhiteLedValueList;
 }
 
+// The adapter's products and connections as the colour output walks them.
+class AdapterPorts final : public ColorOutputPorts {
+public:
+    explicit AdapterPorts(SerialPortAdapter& adapter) : m_adapter(adapter) {}
+    const ProductModelList& productModelList() const override {
+        return m_adapter.productModelList();
+    }
+    std::size_t connectionCount() const override { return m_adapter.connections().size(); }
+    SerialPortConnection& connectionAt(std::size_t index) override {
+        return *m_adapter.connections()[index];
+    }
+    void setPageCode(int pageCode) override { m_adapter.pageCode = pageCode; }
+
+private:
+    SerialPortAdapter& m_adapter;
+};
+
 }  // namespace
+
+std::unique_ptr<ColorOutputDispatcher> makeColorOutputDispatcher() {
+    return std::make_unique<DeviceColorOutput>(makeColorDataExtraSender());
+}
+
+DeviceColorOutput::DeviceColorOutput(std::unique_ptr<ColorDataExtraSender> extraSender)
+    : m_extraSender(std::move(extraSender)) {}
+
+void DeviceColorOutput::sendColors(DeviceColorState& state, SerialPortAdapter& adapter,
+                                   bool isPause) {
+    AdapterPorts ports(adapter);
+    runTick(state, ports, isPause);
+}
 
 bool isSameAsLastSent(const DeviceLightModel& model, const DeviceLightModel& last) {
     if (!model.outPutColorAreaModel || !last.outPutColorAreaModel) {
@@ -57,60 +88,41 @@ bool isSameAsLastSent(const DeviceLightModel& model, const DeviceLightModel& las
            sameWhiteLeds(area.whiteLedModel, before.whiteLedModel);
 }
 
-void ColourOutputDispatch::onDeviceLightModel(const DeviceLightModel& model) {
-    if (!model.outPutColorAreaModel) {
-        return;
-    }
-    m_store.put(model);
-    m_isLinkageMode = isLinkageMessage(model);
-    const QString id = model.bindProductId();
-    if (!isNoTarget(id) &&
-        std::find(m_linkNames.begin(), m_linkNames.end(), id) == m_linkNames.end()) {
-        m_linkNames.push_back(id);
-    }
-}
-
-const DeviceLightModel* ColourOutputDispatch::lastSentModel(const QString& link) const {
+const DeviceLightModel* DeviceColorOutput::lastSentModel(const QString& link) const {
     const auto found = m_lastSentModels.constFind(link);
     return found == m_lastSentModels.constEnd() ? nullptr : &found.value();
 }
 
-void ColourOutputDispatch::runTick(ColourOutputPorts& ports, bool isPaused) {
-    pruneLinkNames(ports.productModelList());
-    for (const QString& link : m_linkNames) {
-        sendRulesForLink(link, ports, isPaused);
+void DeviceColorOutput::runTick(DeviceColorState& state, ColorOutputPorts& ports, bool isPause) {
+    pruneLinkNames(state, ports.productModelList());
+    for (const QString& link : state.linkNames) {
+        sendRulesForLink(state, link, ports, isPause);
     }
 }
 
-void ColourOutputDispatch::pruneLinkNames(const ProductModelList& products) {
-    m_keptLinkNames.clear();
-    for (const QString& name : m_linkNames) {
-        bool keep = false;
-        if (m_isLinkageMode) {
-            keep = name == kLinkageIdentityId;
-        } else {
-            keep = std::any_of(products.begin(), products.end(), [&name](const auto& product) {
-                return product && product->getIdentityID() == name;
-            });
+void DeviceColorOutput::pruneLinkNames(DeviceColorState& state, const ProductModelList& products) {
+    const bool linkage = state.isLinkageMode;
+    std::erase_if(state.linkNames, [linkage, &products](const QString& name) {
+        if (linkage) {
+            return name != kLinkageIdentityId;
         }
-        if (keep) {
-            m_keptLinkNames.push_back(name);
-        }
-    }
-    std::swap(m_linkNames, m_keptLinkNames);
+        return std::none_of(products.begin(), products.end(), [&name](const auto& product) {
+            return product && product->getIdentityID() == name;
+        });
+    });
 }
 
-void ColourOutputDispatch::sendRulesForLink(const QString& link, ColourOutputPorts& ports,
-                                            bool isPaused) {
-    DeviceLightModel* found = m_store.latestModelForLink(link);
+void DeviceColorOutput::sendRulesForLink(DeviceColorState& state, const QString& link,
+                                         ColorOutputPorts& ports, bool isPause) {
+    DeviceLightModel* found = m_store.latestModelForLink(state.latestModels, link);
     if (found == nullptr || !found->outPutColorAreaModel || isNoTarget(found->bindProductId())) {
         return;
     }
     DeviceLightModel& model = *found;
 
-    const RunTimeSelectionState& state = model.runTimeSelectionState;
-    const bool lightOn = state.isLightOpenFor(link);
-    const bool closeAll = state.isCloseAllLight;
+    const RunTimeSelectionState& selection = model.runTimeSelectionState;
+    const bool lightOn = selection.isLightOpenFor(link);
+    const bool closeAll = selection.isCloseAllLight;
     if (closeAll || !lightOn) {
         model.makeBlack(false);
     }
@@ -131,7 +143,7 @@ void ColourOutputDispatch::sendRulesForLink(const QString& link, ColourOutputPor
         }
     }
 
-    const bool normalOk = !isPaused && lightOn;
+    const bool normalOk = !isPause && lightOn;
     if (!((normalOk && canSend) || model.isMustSend || closeAll)) {
         return;
     }
@@ -143,7 +155,7 @@ void ColourOutputDispatch::sendRulesForLink(const QString& link, ColourOutputPor
     sendColorBySendType(model, ports);
 }
 
-void ColourOutputDispatch::sendColorBySendType(DeviceLightModel& model, ColourOutputPorts& ports) {
+void DeviceColorOutput::sendColorBySendType(DeviceLightModel& model, ColorOutputPorts& ports) {
     ports.setPageCode(model.runTimeSelectionState.pageCode);
     const DeviceLightModelSendType type = model.deviceLightModelSendType;
     const Path path =
@@ -171,9 +183,9 @@ void ColourOutputDispatch::sendColorBySendType(DeviceLightModel& model, ColourOu
     }
 }
 
-void ColourOutputDispatch::sendToProduct(Path path, ProductModel& product,
-                                         SerialPortConnection& connection,
-                                         const DeviceLightModel& model) {
+void DeviceColorOutput::sendToProduct(Path path, ProductModel& product,
+                                      SerialPortConnection& connection,
+                                      const DeviceLightModel& model) {
     try {
         if (path == Path::area) {
             sendAreaPath(product, connection, model);
@@ -185,8 +197,8 @@ void ColourOutputDispatch::sendToProduct(Path path, ProductModel& product,
     }
 }
 
-void ColourOutputDispatch::sendAreaPath(ProductModel& product, SerialPortConnection& connection,
-                                        const DeviceLightModel& model) {
+void DeviceColorOutput::sendAreaPath(ProductModel& product, SerialPortConnection& connection,
+                                     const DeviceLightModel& model) {
     if (auto* led = dynamic_cast<LedProductModel*>(&product)) {
         if (!m_ledSender.sendLedProductColor(connection, *led, model)) {
             reportOnce(product, QStringLiteral("colour frame too long for the length field"));
@@ -194,22 +206,22 @@ void ColourOutputDispatch::sendAreaPath(ProductModel& product, SerialPortConnect
         return;
     }
     if (auto* manager = dynamic_cast<ProductWirelessManagerModel*>(&product)) {
-        if (m_extraSender != nullptr) {
+        if (m_extraSender) {
             m_extraSender->sendManagerAreaColor(connection, *manager, model);
         }
     }
 }
 
-void ColourOutputDispatch::handleDeviceLightTypeExtra(ProductModel& product,
-                                                      SerialPortConnection& connection,
-                                                      const DeviceLightModel& model) {
-    if (m_extraSender != nullptr) {
+void DeviceColorOutput::handleDeviceLightTypeExtra(ProductModel& product,
+                                                   SerialPortConnection& connection,
+                                                   const DeviceLightModel& model) {
+    if (m_extraSender) {
         m_extraSender->handleAndSendColorDataExtra(connection, product, model);
     }
 }
 
 // A fault that recurs on every tick is written once, not 25 times a second.
-void ColourOutputDispatch::reportOnce(const ProductModel& product, const QString& message) {
+void DeviceColorOutput::reportOnce(const ProductModel& product, const QString& message) {
     const QString key = product.getIdentityID() + u'\n' + message;
     if (m_reportedFailures.contains(key)) {
         return;
