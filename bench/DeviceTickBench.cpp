@@ -91,13 +91,13 @@ void BM_DeviceTickFourLinkedProducts(benchmark::State& state) {
     // Two screen frames in turn, so every tick has new colours to send.
     const DeviceLightModel frames[] = {groupModel(0), groupModel(101)};
     DeviceColorOutput output;
-    DeviceColorState state;
+    DeviceColorState colorState;
     int tick = 0;
     std::size_t queued = 0;
     for (auto _ : state) {
-        state.takeModel(frames[tick++ % 2]);
+        colorState.takeModel(frames[tick++ % 2]);
         scheduler->advance(40);
-        output.runTick(state, ports, false);
+        output.runTick(colorState, ports, false);
         for (auto& connection : ports.connections) {
             while (std::optional<QueuedFrame> frame = connection->takeNextFrame()) {
                 benchmark::DoNotOptimize(frame->bytes.constData());
