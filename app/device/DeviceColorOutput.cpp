@@ -58,8 +58,11 @@ private:
 }  // namespace
 
 std::unique_ptr<ColorOutputDispatcher> makeColorOutputDispatcher() {
-    return std::make_unique<DeviceColorOutput>(makeColorDataExtraSender());
+    return std::make_unique<DeviceColorOutput>();
 }
+
+DeviceColorOutput::DeviceColorOutput()
+    : m_extraSender(std::make_unique<ProductColorPaths>(ThreadContext::current(), m_ledSender)) {}
 
 DeviceColorOutput::DeviceColorOutput(std::unique_ptr<ColorDataExtraSender> extraSender)
     : m_extraSender(std::move(extraSender)) {}

@@ -43,7 +43,10 @@ public:
     static constexpr int kSameColorResetCount = 50;
     static constexpr int kSameColorFreeRepeats = 2;
 
-    explicit DeviceColorOutput(std::unique_ptr<ColorDataExtraSender> extraSender = nullptr);
+    // With the thread's product-level paths (ProductColorPaths).
+    DeviceColorOutput();
+    // With other product-level paths; null: those products get nothing.
+    explicit DeviceColorOutput(std::unique_ptr<ColorDataExtraSender> extraSender);
 
     void sendColors(DeviceColorState& state, SerialPortAdapter& adapter, bool isPause) override;
 

@@ -66,6 +66,8 @@ public:
     const ConnectionList& connections() const { return m_connections; }
     // The connections of a port name that have their port open.
     std::vector<SerialPortConnection*> openConnectionsOf(const QString& portName) const;
+    // The first connection of the port name whose port is open, or null.
+    SerialPortConnection* findOpenConnection(const QString& portName) const;
     WirelessManagerHandler& wirelessManagerHandler() { return *m_wireless; }
     void setWirelessManagerHandler(std::unique_ptr<WirelessManagerHandler> handler);
 
@@ -87,7 +89,6 @@ private:
     };
 
     void handleChunk(const QString& name, const QByteArray& chunk);
-    SerialPortConnection* findOpenConnection(const QString& name) const;
 
     ThreadContext& m_context;
     SerialPortLister& m_lister;

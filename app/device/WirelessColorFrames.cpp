@@ -5,6 +5,8 @@
 #include "core/WirelessProductColors.h"
 #include "core/config/DeviceConfigStores.h"
 #include "device/DeviceFrameProtocol.h"
+#include "device/LedColorFrames.h"
+#include "device/LedProductColorSender.h"
 #include "model/WirelessColorLists.h"
 
 #include <algorithm>
@@ -121,43 +123,9 @@ void groupAreaColors(const AreaColorModel& area, const SubDeviceModelList& group
     }
 }
 
-void SubDeviceSwitchTable::load(const Json& configMap) {
-    m_records.clear();
-    const Json* list = json::arrayValue(configMap, SubdeviceConfigFileProxy::kListKey);
-    if (list == nullptr) {
-        return;
-    }
-    for (const Json& entry : *list) {
-        if (!entry.is_object()) {
-            continue;
-        }
-        std::optional<QString> id = json::stringValue(entry, "subdeviceId");
-        if (!id) {
-            continue;
-        }
-        SubDeviceSwitchState state;
-        state.isSpotSwitch = json::boolValue(entry, "isSpotSwitch").value_or(true);
-        state.isAmbientSwitch = json::boolValue(entry, "isAmbientSwitch").value_or(true);
-        m_records.emplace_back(std::move(*id), state);
-    }
-}
-
-void SubDeviceSwitchTable::refresh(SubdeviceConfigFileProxy& store) {
-    // The store reads its file when it is made, so the first refresh takes
-    // what it already holds.
-    if (store.readConfigIfChanged() || !m_loaded) {
-        load(store.configMap());
-        m_loaded = true;
-    }
-}
-
-const SubDeviceSwitchState* SubDeviceSwitchTable::find(const QString& macKey) const {
-    for (const auto& [key, state] : m_records) {
-        if (key == macKey) {
-            return &state;
-        }
-    }
-    return nullptr;
+ColorRgbModel correctProductColor(const ColorRgbModel& colour, const DeviceLightModel& model,
+                                  const ProductModel& product) {
+    return correctLedColor(colour, liftsSaturation(model), LedCorrection::of(product));
 }
 
 ColorRgbModel scaleSaturation(const ColorRgbModel& colour) {
@@ -167,7 +135,7 @@ ColorRgbModel scaleSaturation(const ColorRgbModel& colour) {
 
 QByteArray buildWirelessColorFrame(const SubDeviceModelList& group, const ColorRgbList& colours,
                                    const DeviceLightModel& model,
-                                   const SubDeviceSwitchTable* switches,
+                                   const SubdeviceConfigFileProxy* subdeviceConfig,
                                    LedColorCorrector correct) {
     QByteArray bytes;
     bytes.reserve(frame::kEnvelopeBytes + kWirelessBlockLimit + 1);
@@ -186,8 +154,9 @@ QByteArray buildWirelessColorFrame(const SubDeviceModelList& group, const ColorR
         bytes.append(static_cast<char>(d.deviceIndex));
         bytes.append(static_cast<char>(count));
         length += 2;
-        if (switches != nullptr && count > 0 && j < colours.size()) {
-            if (const SubDeviceSwitchState* state = switches->find(d.getMacKey())) {
+        if (subdeviceConfig != nullptr && count > 0 && j < colours.size()) {
+            if (const SubdeviceConfigFileModel* state =
+                    subdeviceConfig->findConfigDevice(d.getMacKey())) {
                 d.isSpotSwitch = state->isSpotSwitch;
                 d.isAmbientSwitch = state->isAmbientSwitch;
             }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/Json.h"
 #include "model/AreaColorModel.h"
 #include "model/ColorRgbModel.h"
 #include "model/DeviceLightModel.h"
@@ -77,28 +76,6 @@ void sliceGroupColors(const SubDeviceModelList& group, const SubDeviceModelList&
 void groupAreaColors(const AreaColorModel& area, const SubDeviceModelList& group,
                      ColorRgbList& out);
 
-// The spot and ambient switches remembered per sub-device (by MAC key) in
-// subdeviceConfig.json, held in memory for the colour path.
-struct SubDeviceSwitchState {
-    bool isSpotSwitch = true;
-    bool isAmbientSwitch = true;
-};
-
-class SubDeviceSwitchTable {
-public:
-    // Replaces the table with the records of the file's map; entries without a
-    // text "subdeviceId" are skipped, a missing switch reads as on.
-    void load(const Json& configMap);
-    // Loads again only when the file changed since the store last read it.
-    void refresh(SubdeviceConfigFileProxy& store);
-    // The first record of the key, or null.
-    const SubDeviceSwitchState* find(const QString& macKey) const;
-
-private:
-    std::vector<std::pair<QString, SubDeviceSwitchState>> m_records;
-    bool m_loaded = false;
-};
-
 // The colour with its saturation scaled by 0.8; hue and value kept.
 ColorRgbModel scaleSaturation(const ColorRgbModel& colour);
 
@@ -106,15 +83,20 @@ ColorRgbModel scaleSaturation(const ColorRgbModel& colour);
 using LedColorCorrector = ColorRgbModel (*)(const ColorRgbModel& colour,
                                             const DeviceLightModel& model,
                                             const ProductModel& product);
+// The product's own correction (rates or tables, and the saturation lift the
+// message asks for).
+ColorRgbModel correctProductColor(const ColorRgbModel& colour, const DeviceLightModel& model,
+                                  const ProductModel& product);
 
 // The manager's colour frame for one group: per sub-device its index, its LED
-// count and R, G, B per LED while colours last. A sub-device with a switch
-// record takes its switches from it; on spot types (4, 8, 29) the spot LEDs
+// count and R, G, B per LED while colours last. A sub-device with a record in
+// subdeviceConfig (as last read) takes its switches from it; on spot types
+// (4, 8, 29) the spot LEDs
 // follow the spot switch and the rest the ambient switch, switched-off LEDs
 // are black, and LED 0 is slightly desaturated.
 QByteArray buildWirelessColorFrame(const SubDeviceModelList& group, const ColorRgbList& colours,
                                    const DeviceLightModel& model,
-                                   const SubDeviceSwitchTable* switches = nullptr,
+                                   const SubdeviceConfigFileProxy* subdeviceConfig = nullptr,
                                    LedColorCorrector correct = nullptr);
 
 }  // namespace kelto

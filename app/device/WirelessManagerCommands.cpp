@@ -1,5 +1,6 @@
 #include "device/WirelessManagerCommands.h"
 
+#include "core/config/DeviceConfigStores.h"
 #include "device/SerialPortAdapter.h"
 #include "runtime/TimeGate.h"
 
@@ -11,23 +12,13 @@ namespace kelto {
 
 namespace {
 
-// The first connection of the port, when its port is open.
+// The first connection of the port, when its port is open (shared, for the
+// timers that send on it later).
 std::shared_ptr<SerialPortConnection> connectionOf(const SerialPortAdapter& adapter,
                                                    const QString& portName) {
     for (const auto& connection : adapter.connections()) {
         if (connection->serialPort().portName() == portName) {
             return connection->serialPort().isOpened() ? connection : nullptr;
-        }
-    }
-    return nullptr;
-}
-
-// The first connection of the port whose port is open.
-SerialPortConnection* openConnectionOf(const SerialPortAdapter& adapter, const QString& portName) {
-    for (const auto& connection : adapter.connections()) {
-        if (connection->serialPort().portName() == portName &&
-            connection->serialPort().isOpened()) {
-            return connection.get();
         }
     }
     return nullptr;
@@ -75,6 +66,13 @@ void applyLampSwitch(ProductWirelessManagerModel* manager, const ExtraSendComman
     }
 }
 
+// The page saved the switch just before it sent the command: the colour
+// frames take the switches from the file, so it is read again now rather
+// than when the change check next notices.
+void rereadSubdeviceConfig(ThreadContext& context) {
+    context.service<SubdeviceConfigFileProxy>().reload();
+}
+
 bool stopsAfterFirstManager(ExtraSendCommandEnum command) {
     return command == ExtraSendCommandEnum::wirelessManagerScan ||
            command == ExtraSendCommandEnum::wirelessManagerChangeAreaIndex;
@@ -119,11 +117,12 @@ void WirelessManagerCommands::handleExtraCommand(SerialPortAdapter& adapter,
         case ExtraSendCommandEnum::ambientLampSwitch:
             applyLampSwitch(manager, command,
                             command.extraSendCommandEnum == ExtraSendCommandEnum::spotLampSwitch);
+            rereadSubdeviceConfig(m_context);
             return;
         default:
             break;
     }
-    SerialPortConnection* connection = openConnectionOf(adapter, product->portName);
+    SerialPortConnection* connection = adapter.findOpenConnection(product->portName);
     if (connection == nullptr) {
         return;
     }
@@ -203,7 +202,9 @@ void WirelessManagerCommands::handleExtraCommand(SerialPortAdapter& adapter,
 }
 
 WirelessManagerCommands::WirelessManagerCommands(ThreadContext& context)
-    : m_scheduler(context.scheduler()), m_countdowns(m_scheduler, &m_timerOwner) {}
+    : m_context(context),
+      m_scheduler(context.scheduler()),
+      m_countdowns(m_scheduler, &m_timerOwner) {}
 
 void WirelessManagerCommands::offerAutoScan(SerialPortAdapter& adapter,
                                             const std::shared_ptr<ProductModel>& product) {

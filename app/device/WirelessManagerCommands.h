@@ -35,6 +35,7 @@ public:
     const FindNotifyCountdowns& countdowns() const { return m_countdowns; }
 
 private:
+    ThreadContext& m_context;
     Scheduler& m_scheduler;
     QObject m_timerOwner;
     FindNotifyCountdowns m_countdowns;

@@ -142,13 +142,12 @@ TEST(WirelessColorFramesTest, SpotLampLedsFollowTheirSwitches) {
         QByteArray(R"({"subdevice": [{"subdeviceId": ")") + spot->getMacKey().toUtf8() +
             R"(", "nikeName": "", "colorRgbList": [], "isSpotSwitch": false, "isAmbientSwitch": true}]})");
     SubdeviceConfigFileProxy store(context.context());
-    SubDeviceSwitchTable switches;
-    switches.refresh(store);
+    store.refreshIfChanged();
 
     DeviceLightModel model;
     model.isColorCorrection = false;
     const ColorRgbList colours(3, ColorRgbModel(200, 100, 50));
-    const QByteArray frame = buildWirelessColorFrame({spot}, colours, model, &switches);
+    const QByteArray frame = buildWirelessColorFrame({spot}, colours, model, &store);
     EXPECT_EQ(test::spacedHex(frame), "AA 55 01 00 0C 01 03 03 00 00 00 C8 64 32 C8 64 32 0D 0A");
     EXPECT_FALSE(spot->isSpotSwitch);
 
@@ -157,8 +156,8 @@ TEST(WirelessColorFramesTest, SpotLampLedsFollowTheirSwitches) {
                           QByteArray(R"({"subdevice": [{"subdeviceId": ")") +
                               spot->getMacKey().toUtf8() +
                               R"(", "isSpotSwitch": true, "isAmbientSwitch": false}]})");
-    switches.refresh(store);
-    buildWirelessColorFrame({spot}, colours, model, &switches);
+    store.refreshIfChanged();
+    buildWirelessColorFrame({spot}, colours, model, &store);
     EXPECT_TRUE(spot->isSpotSwitch);
     EXPECT_FALSE(spot->isAmbientSwitch);
 

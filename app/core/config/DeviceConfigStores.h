@@ -73,6 +73,12 @@ public:
         return true;
     }
 
+    // Reads the file and parses its list again whatever the change check says.
+    void reload() {
+        this->readConfig();
+        reloadList();
+    }
+
 protected:
     // The records := the list as the map stands (none when the key is
     // missing); a list that fails is logged and the previous records kept.

@@ -88,12 +88,17 @@ public:
     const std::vector<Record>& configDeviceList() const { return m_configDeviceList; }
 
     std::optional<Record> getConfigDevice(const QString& identity) const {
+        const Record* found = findConfigDevice(identity);
+        return found != nullptr ? std::optional<Record>(*found) : std::nullopt;
+    }
+    // The same without a copy, for lookups on every frame; null when absent.
+    const Record* findConfigDevice(const QString& identity) const {
         for (const Record& record : m_configDeviceList) {
             if (Codec::identityText(record) == identity) {
-                return record;
+                return &record;
             }
         }
-        return std::nullopt;
+        return nullptr;
     }
 
     ConfigIndexResult findIndex(const Record& record) const {
@@ -176,6 +181,7 @@ public:
     using BaseConfigFileProxy::path;
     using BaseConfigFileProxy::readConfig;
     using List::configDeviceList;
+    using List::findConfigDevice;
     using List::getConfigDevice;
     using List::getList;
     using List::listKey;
