@@ -2,6 +2,7 @@
 #include "device/WirelessManagerCommands.h"
 
 #include "DeviceSimulator.h"
+#include "core/config/DeviceConfigStores.h"
 #include "device/SerialPortAdapter.h"
 #include "device/SerialPortFinder.h"
 #include "platform/serialports/LinuxSerialPortLister.h"
@@ -135,11 +136,106 @@ TEST_F(WirelessManagerCommandsDeviceTest, CommandsReachTheManagerAndAreaResultsT
     EXPECT_EQ(sim.framesWithCommand(frame::kUnbind).size(), 1u);
 }
 
+TEST_F(WirelessManagerCommandsDeviceTest, LedNumberAndLampSwitchCommands) {
+    runFor(3000);
+    const auto m = manager();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->wirelessDeviceList.size(), 1u);
+    SerialPortAdapter& adapter = finder->serialPortAdapter();
+    const auto command = [&](ExtraSendCommandEnum kind, ExtraSendData data) {
+        handler->handleExtraCommandForAll(
+            adapter, ExtraSendCommand{m->getIdentityID(), RunTimeSelectionState(false), kind,
+                                      std::move(data)});
+    };
+
+    sim.clearFrames();
+    command(ExtraSendCommandEnum::wirelessManagerSendLedNumber, std::vector<int>{2});
+    command(ExtraSendCommandEnum::wirelessManagerSendLedNumber, std::vector<int>{2, 30});
+    runFor(100);
+    const auto ledNumbers = sim.framesWithCommand(frame::kLedNumber);
+    ASSERT_EQ(ledNumbers.size(), 1u) << "one element is not enough";
+    EXPECT_EQ(ledNumbers[0].bytes, buildLedNumberFrame(2, 30));
+
+    // The page saved the switch, then sent the command: the model changes and
+    // the worker's copy of the file is read again at once.
+    SubdeviceConfigFileProxy& store = env.context().service<SubdeviceConfigFileProxy>();
+    store.refreshIfChanged();
+    const std::shared_ptr<SubDeviceModel> lamp = m->wirelessDeviceList[0];
+    ASSERT_EQ(store.findConfigDevice(lamp->getMacKey()), nullptr);
+    env.writeUserFile(QStringLiteral("subdeviceConfig.json"),
+                      R"({"subdevice": [{"subdeviceId": ")" + lamp->getMacKey().toUtf8() +
+                          R"(", "isSpotSwitch": false, "isAmbientSwitch": true}]})");
+    command(ExtraSendCommandEnum::spotLampSwitch, LampSwitchData{lamp->getIdentityIDMac(), false});
+    EXPECT_FALSE(lamp->isSpotSwitch);
+    EXPECT_TRUE(lamp->isAmbientSwitch);
+    const SubdeviceConfigFileModel* stored = store.findConfigDevice(lamp->getMacKey());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_FALSE(stored->isSpotSwitch);
+    command(ExtraSendCommandEnum::ambientLampSwitch,
+            LampSwitchData{lamp->getIdentityIDMac(), false});
+    EXPECT_FALSE(lamp->isAmbientSwitch);
+    command(ExtraSendCommandEnum::ambientLampSwitch, true);  // not a switch record
+    EXPECT_FALSE(lamp->isAmbientSwitch);
+    runFor(100);
+    EXPECT_EQ(sim.framesWithCommand(frame::kLedNumber).size(), 1u) << "the switches send no frame";
+    EXPECT_TRUE(sim.framesWithCommand(frame::kColour).empty());
+}
+
 }  // namespace
 }  // namespace kelto
 
 namespace kelto {
 namespace {
+
+// Two simulated LED products of one Dynamic Lighting type.
+TEST(DynamicLightingCommandDeviceTest, MarksEveryProductOfTheTypeButSendsToTheNamedOne) {
+    test::TestContext env;
+    std::array<devsim::DeviceSimulator, 2> sims;
+    QStringList paths;
+    for (std::size_t i = 0; i < sims.size(); ++i) {
+        devsim::LedProductProfile profile;
+        profile.typeId = 27;
+        sims[i].setLedProduct(profile);
+        sims[i].setLinkPath(env.root() + QStringLiteral("/ttyKELTOL%1").arg(i));
+        ASSERT_TRUE(sims[i].plug()) << sims[i].errorText().toStdString();
+        paths << sims[i].portPath();
+    }
+    env.context().setService<SerialPortLister>(
+        std::make_unique<LinuxSerialPortLister>(SerialPortListing{false, paths}));
+    SerialPortFinder finder(env.context());
+    for (int left = 3000; left > 0; left -= 5) {
+        env.scheduler().advance(5);
+        QCoreApplication::processEvents();
+    }
+    SerialPortAdapter& adapter = finder.serialPortAdapter();
+    ASSERT_EQ(adapter.productModelList().size(), 2u);
+    const auto named = adapter.productModelList()[1];
+    const std::size_t namedSim =
+        portNameForDevicePath(sims[0].portPath()) == named->portName ? 0 : 1;
+    for (auto& sim : sims) {
+        sim.clearFrames();
+    }
+
+    adapter.wirelessManagerHandler().handleExtraCommandForAll(
+        adapter, ExtraSendCommand{named->getIdentityID(), RunTimeSelectionState(false),
+                                  ExtraSendCommandEnum::win11DlSend, true});
+    for (const auto& product : adapter.productModelList()) {
+        const auto* led = dynamic_cast<const LedProductModel*>(product.get());
+        ASSERT_NE(led, nullptr);
+        EXPECT_TRUE(led->isWin11DL) << led->getIdentityID().toStdString();
+    }
+    for (int left = 200; left > 0; left -= 5) {
+        env.scheduler().advance(5);
+        QCoreApplication::processEvents();
+    }
+    for (std::size_t i = 0; i < sims.size(); ++i) {
+        const auto frames = sims[i].framesWithCommand(frame::kWin11Dl);
+        ASSERT_EQ(frames.size(), i == namedSim ? 1u : 0u) << i;
+        if (i == namedSim) {
+            EXPECT_EQ(frames[0].bytes, buildWin11DlFrame(true));
+        }
+    }
+}
 
 // Two simulated managers behind one finder, for commands in linkage.
 class TwoManagersDeviceTest : public ::testing::Test {
