@@ -1,0 +1,181 @@
+// A wireless manager end to end: the device worker on its own thread finds
+// the simulated manager, learns its sub-devices and their MACs, and serves
+// the colours and commands the main side posts.
+#include "DeviceSimulator.h"
+#include "core/threads/ThreadManager.h"
+#include "device/DeviceCommunicateThread.h"
+#include "device/DeviceThreadSender.h"
+#include "device/SerialPortListController.h"
+#include "support/TestContext.h"
+
+#include <QObject>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace kelto {
+namespace {
+
+constexpr int kWaitMs = 8000;
+
+devsim::MacBytes macOf(int index) {
+    return {4, 4, 4, 4, 4, static_cast<std::uint8_t>(index)};
+}
+
+QByteArray macKeyOf(int index) {
+    return QStringLiteral("-4-4-4-4-4-%1").arg(index).toUtf8();
+}
+
+class WirelessColorWorkerDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Two tree lamps show a chosen picture, one keeps its full size; the
+        // spot lamp has its spot switched off.
+        env.writeUserFile(QStringLiteral("TreeLampUserConfig.json"),
+                          R"({"TreeLamp": [{"id": ")" + macKeyOf(1) +
+                              R"(", "index": 10}, {"id": ")" + macKeyOf(3) +
+                              R"(", "index": 5}, {"id": ")" + macKeyOf(4) + R"(", "index": 0}]})");
+        env.writeUserFile(QStringLiteral("subdeviceConfig.json"),
+                          R"({"subdevice": [{"subdeviceId": ")" + macKeyOf(5) +
+                              R"(", "isSpotSwitch": false, "isAmbientSwitch": true}]})");
+        devsim::WirelessManagerProfile profile;
+        profile.subDevices = {{34, 1, 255, 30, macOf(1), true},
+                              {32, 2, 255, 41, macOf(2), true},
+                              {32, 3, 255, 25, macOf(3), true},
+                              {33, 4, 255, 15, macOf(4), true},
+                              {4, 5, 255, 5, macOf(5), true}};
+        simulator.setWirelessManager(profile);
+        simulator.setLinkPath(env.root() + QStringLiteral("/ttyKELTOW"));
+        ASSERT_TRUE(simulator.plug()) << simulator.errorText().toStdString();
+
+        auto worker = std::make_unique<DeviceCommunicateThread>();
+        worker->setPortListing(SerialPortListing{false, QStringList{simulator.portPath()}});
+        threads().registerThread(std::move(worker));
+        controller = &serialPortListController(env.context());
+        controller->addProductListListener(QStringLiteral("test"), &listenerOwner,
+                                           [this](const QString&, int value) {
+                                               if (value != 0) {
+                                                   areaResults.push_back(value);
+                                               }
+                                           });
+        const ThreadHandle& handle = *threads().findHandle(DeviceCommunicateThread::kThreadName);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return handle.hasWorkerPort(); }, kWaitMs));
+        threads().startThread(DeviceCommunicateThread::kThreadName);
+        env.scheduler().advance(kStartThreadDelayMs);
+        // Listed with every MAC known (the second device list carries them).
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto m = manager();
+                return m != nullptr && m->wirelessDeviceList.size() == 5 &&
+                       std::all_of(m->wirelessDeviceList.begin(), m->wirelessDeviceList.end(),
+                                   [](const auto& d) { return d->mac != std::vector<int>(6, 0); });
+            },
+            kWaitMs));
+    }
+
+    void TearDown() override { threads().endAllThreads(); }
+
+    ThreadManager& threads() { return env.context().service<ThreadManager>(); }
+
+    std::shared_ptr<ProductWirelessManagerModel> manager() const {
+        const ProductModelList& list = controller->productModelList();
+        return list.empty() ? nullptr
+                            : std::dynamic_pointer_cast<ProductWirelessManagerModel>(list[0]);
+    }
+
+    void sendColours(int shift) {
+        ColorRgbList colours;
+        for (int k = 0; k < 116; ++k) {
+            colours.emplace_back(k + shift, 50, 200);
+        }
+        deviceThreadSender(env.context())
+            .sendWirelessColor(manager()->getIdentityID(), colours, false, false, false);
+    }
+
+    void command(ExtraSendCommandEnum kind, ExtraSendData data) {
+        deviceThreadSender(env.context())
+            .sendExtraCommand(ExtraSendCommand{
+                manager()->getIdentityID(), RunTimeSelectionState(false), kind, std::move(data)});
+    }
+
+    test::TestContext env;
+    devsim::DeviceSimulator simulator;
+    SerialPortListController* controller = nullptr;
+    QObject listenerOwner;
+    std::vector<int> areaResults;
+};
+
+TEST_F(WirelessColorWorkerDeviceTest, SubDevicesGetTheirColoursPackedByTheirStoredSizes) {
+    // Each tree lamp is told the LED count of its stored picture with the
+    // first device list after its MAC became known.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return simulator.framesWithCommand(frame::kLedNumber).size() >= 4; }, kWaitMs));
+    for (const auto& [index, leds] :
+         std::vector<std::pair<int, int>>{{1, 30}, {2, 41}, {3, 25}, {4, 15}}) {
+        const auto frames = simulator.framesWithCommand(frame::kLedNumber);
+        EXPECT_EQ(std::count_if(
+                      frames.begin(), frames.end(),
+                      [&](const auto& f) { return f.bytes == buildLedNumberFrame(index, leds); }),
+                  1)
+            << "device " << index;
+    }
+
+    simulator.clearFrames();
+    sendColours(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return simulator.colourFrames().size() >= 2; }, kWaitMs));
+    std::vector<std::vector<int>> frames;
+    for (std::size_t k = 0; k < 2; ++k) {
+        std::vector<int> devices;
+        for (const devsim::ColourBlock& block : simulator.colourFrames()[k].blocks) {
+            devices.push_back(block.deviceIndex);
+            EXPECT_EQ(block.colours.size(), static_cast<std::size_t>(block.ledCount));
+        }
+        frames.push_back(devices);
+    }
+    // 41, 15 and 5 LEDs share one frame, 30 and 25 the other.
+    EXPECT_EQ(frames, (std::vector<std::vector<int>>{{2, 4, 5}, {1, 3}}));
+    // The list is laid out in the manager's order: device 3 starts after 30 + 41.
+    EXPECT_EQ(simulator.colourBlocksOf(3)[0].colours.front(), (devsim::Rgb{71, 50, 200}));
+    const devsim::ColourBlock spot = simulator.colourBlocksOf(5)[0];
+    EXPECT_EQ(spot.colours[0], (devsim::Rgb{0, 0, 0}));
+    EXPECT_EQ(spot.colours[1], (devsim::Rgb{112, 50, 200}));
+
+    // The page turns the spot on: saved, then the command.
+    env.writeUserFile(QStringLiteral("subdeviceConfig.json"),
+                      R"({"subdevice": [{"subdeviceId": ")" + macKeyOf(5) +
+                          R"(", "isSpotSwitch": true, "isAmbientSwitch": true}]})");
+    command(ExtraSendCommandEnum::spotLampSwitch,
+            LampSwitchData{manager()->wirelessDeviceList[4]->getIdentityIDMac(), true});
+    sendColours(1);
+    // Frames of the earlier colours may still be queued: wait for the new ones.
+    const auto newSpotBlock = [&]() -> std::optional<devsim::ColourBlock> {
+        for (const devsim::ColourBlock& block : simulator.colourBlocksOf(5)) {
+            if (block.colours.size() > 1 && block.colours[1] == devsim::Rgb{113, 50, 200}) {
+                return block;
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return newSpotBlock().has_value(); }, kWaitMs));
+    EXPECT_NE(newSpotBlock()->colours[0], (devsim::Rgb{0, 0, 0}));
+}
+
+TEST_F(WirelessColorWorkerDeviceTest, AreaChangesReachTheControllerAsResults) {
+    const std::vector<int> place = {1, 3, 4, 4, 4, 4, 4, 1};
+    command(ExtraSendCommandEnum::wirelessManagerChangeAreaIndex, place);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !areaResults.empty(); }, kWaitMs));
+    EXPECT_EQ(areaResults, std::vector<int>{1});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return manager()->wirelessDeviceList[0]->areaIndex == 3; }, kWaitMs));
+
+    simulator.setAreaChangeAnswer(devsim::AreaChangeAnswer::fail);
+    command(ExtraSendCommandEnum::wirelessManagerChangeAreaIndex, place);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return areaResults.size() == 2; }, kWaitMs));
+    EXPECT_EQ(areaResults.back(), 2);
+}
+
+}  // namespace
+}  // namespace kelto
