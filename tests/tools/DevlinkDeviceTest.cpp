@@ -10,17 +10,68 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kelto {
 namespace {
 
 using devsim::DeviceSimulator;
 using devsim::LedProductProfile;
 
-TEST(DevlinkDeviceTest, PrintsTheProductListWithinTwoAndAHalfSeconds) {
+// devlink started on one simulated port; its output read line by line.
+class DevlinkDeviceTest : public ::testing::Test {
+protected:
+    void start(DeviceSimulator& sim) {
+        sim.setLinkPath(env.root() + QStringLiteral("/ttyKELTO0"));
+        ASSERT_TRUE(sim.plug()) << sim.errorText().toStdString();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KELTO_SERIAL_PORTS"), sim.portPath());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), env.root() + QStringLiteral("/data"));
+        devlink.setProcessEnvironment(environment);
+        devlink.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sinceStart.start();
+        devlink.start(QCoreApplication::applicationDirPath() + QStringLiteral("/devlink"),
+                      {QStringLiteral("--only-listed"), QStringLiteral("--exit-after"),
+                       QStringLiteral("8000")});
+        ASSERT_TRUE(devlink.waitForStarted(5000));
+    }
+
+    // The first printed line that satisfies done, or null. The simulator
+    // answers on this thread's event loop while we wait.
+    Json waitForLine(const std::function<bool(const Json&)>& done, int timeoutMs) {
+        Json listed;
+        const bool found = QTest::qWaitFor(
+            [&] {
+                pending += devlink.readAllStandardOutput();
+                while (pending.contains('\n')) {
+                    const qsizetype end = pending.indexOf('\n');
+                    const Json line = Json::parse(pending.left(end).toStdString(), nullptr, false);
+                    pending.remove(0, end + 1);
+                    if (line.is_object() && done(line)) {
+                        listed = line;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            timeoutMs);
+        return found ? listed : Json();
+    }
+
+    void TearDown() override {
+        devlink.terminate();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return devlink.state() == QProcess::NotRunning; }, 3000));
+        EXPECT_EQ(devlink.exitStatus(), QProcess::NormalExit) << "SIGTERM ends it cleanly";
+    }
+
     test::TestContext env;
+    QProcess devlink;
+    QElapsedTimer sinceStart;
+    QByteArray pending;
+};
+
+TEST_F(DevlinkDeviceTest, PrintsTheProductListWithinTwoAndAHalfSeconds) {
     DeviceSimulator sim;
-    sim.setLinkPath(env.root() + QStringLiteral("/ttyKELTO0"));
-    ASSERT_TRUE(sim.plug()) << sim.errorText().toStdString();
     LedProductProfile profile;
     profile.typeId = 0;
     profile.leftBottomLightNum = 6;
@@ -29,40 +80,12 @@ TEST(DevlinkDeviceTest, PrintsTheProductListWithinTwoAndAHalfSeconds) {
     profile.leftLightNum = 6;
     profile.rightLightNum = 6;
     sim.setLedProduct(profile);
+    start(sim);
 
-    QProcess devlink;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("KELTO_SERIAL_PORTS"), sim.portPath());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), env.root() + QStringLiteral("/data"));
-    devlink.setProcessEnvironment(environment);
-    devlink.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer sinceStart;
-    sinceStart.start();
-    devlink.start(
-        QCoreApplication::applicationDirPath() + QStringLiteral("/devlink"),
-        {QStringLiteral("--only-listed"), QStringLiteral("--exit-after"), QStringLiteral("6000")});
-    ASSERT_TRUE(devlink.waitForStarted(5000));
-
-    // The simulator answers on this thread's event loop while we wait.
-    Json listed;
-    QByteArray pending;
-    const bool found = QTest::qWaitFor(
-        [&] {
-            pending += devlink.readAllStandardOutput();
-            while (pending.contains('\n')) {
-                const qsizetype end = pending.indexOf('\n');
-                const Json line = Json::parse(pending.left(end).toStdString(), nullptr, false);
-                pending.remove(0, end + 1);
-                if (line.is_object() && !line["products"].empty()) {
-                    listed = line;
-                    return true;
-                }
-            }
-            return false;
-        },
-        5000);
+    const Json listed =
+        waitForLine([](const Json& line) { return !line["products"].empty(); }, 5000);
     const qint64 elapsedMs = sinceStart.elapsed();
-    ASSERT_TRUE(found) << "no product list printed";
+    ASSERT_FALSE(listed.is_null()) << "no product list printed";
     // Counted by devlink from its start; loading the program (slow under the
     // sanitizers) comes before that and is bounded loosely.
     EXPECT_LT(listed["uptimeMs"].get<int>(), 2500);
@@ -81,10 +104,42 @@ TEST(DevlinkDeviceTest, PrintsTheProductListWithinTwoAndAHalfSeconds) {
     EXPECT_EQ(product["leftBottomLightNum"], 6);
     EXPECT_EQ(product["rightBottomLightNum"], 6);
     EXPECT_EQ(listed["statusText"], "");
+    EXPECT_FALSE(product.contains("wirelessDeviceList")) << "only managers list sub-devices";
+}
 
-    devlink.terminate();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return devlink.state() == QProcess::NotRunning; }, 3000));
-    EXPECT_EQ(devlink.exitStatus(), QProcess::NormalExit) << "SIGTERM ends it cleanly";
+TEST_F(DevlinkDeviceTest, ListsAManagerWithItsSubDevices) {
+    DeviceSimulator sim;
+    devsim::WirelessManagerProfile profile;
+    profile.subDevices = {{34, 1, 2, 30, {6, 5, 4, 3, 2, 1}, true},
+                          {14, 2, 255, 3, {6, 5, 4, 3, 2, 2}, false}};
+    sim.setWirelessManager(profile);
+    start(sim);
+
+    // The MAC is asked for after the first device list; the found device
+    // comes with the automatic scan.
+    const Json listed = waitForLine(
+        [](const Json& line) {
+            const Json& products = line["products"];
+            return !products.empty() && products[0]["pid"] == 10 &&
+                   !products[0]["wirelessDeviceList"].empty() &&
+                   products[0]["wirelessDeviceList"][0]["mac"][0] == 6 &&
+                   !products[0]["findWirelessDeviceList"].empty();
+        },
+        6000);
+    ASSERT_FALSE(listed.is_null()) << "no manager with known sub-devices printed";
+    const Json& manager = listed["products"][0];
+    ASSERT_EQ(manager["wirelessDeviceList"].size(), 1u);
+    const Json& lamp = manager["wirelessDeviceList"][0];
+    EXPECT_EQ(lamp["pid"], 34);
+    EXPECT_EQ(lamp["deviceIndex"], 1);
+    EXPECT_EQ(lamp["areaIndex"], 2);
+    EXPECT_EQ(lamp["mac"], Json::parse("[6, 5, 4, 3, 2, 1]"));
+    EXPECT_EQ(lamp["allLightNum"], 30);
+    EXPECT_TRUE(QString::fromStdString(lamp["identity"].get<std::string>())
+                    .endsWith(QStringLiteral("-[6, 5, 4, 3, 2, 1]")))
+        << lamp["identity"];
+    ASSERT_EQ(manager["findWirelessDeviceList"].size(), 1u);
+    EXPECT_EQ(manager["findWirelessDeviceList"][0]["deviceIndex"], 2);
 }
 
 }  // namespace

@@ -5,17 +5,21 @@
 // Prints every product list the worker reports as one JSON line: the time
 // since devlink started (uptimeMs), the scan's status text and, per product, its identity and the
 // model's fields (pid, productName, portName, company, the rates, direction, reversal and the LED
-// counts). With --color the found products are sent that colour with every
-// report. --only-listed leaves out the system's ports: only the paths of
+// counts); a wireless manager also lists its bound sub-devices (wirelessDeviceList) and those its
+// last scan found (findWirelessDeviceList), each with its identity, pid, productName,
+// deviceIndex, areaIndex, mac and LED count. With --color the found products are sent that colour
+// with every report. --only-listed leaves out the system's ports: only the paths of
 // KELTO_SERIAL_PORTS (colon-separated) are tried.
 
 #include "core/Json.h"
+#include "core/ProductCatalogue.h"
 #include "core/threads/ThreadManager.h"
 #include "core/threads/ThreadMessages.h"
 #include "device/DeviceCommunicateThread.h"
 #include "model/DeviceLightModel.h"
 #include "model/FindStatusMessage.h"
 #include "model/ProductEnums.h"
+#include "model/ProductWirelessManagerModel.h"
 #include "runtime/ThreadContext.h"
 
 #include <QColor>
@@ -47,6 +51,22 @@ std::string text(const QString& value) {
     return value.toStdString();
 }
 
+Json subDevicesJson(const SubDeviceModelList& list) {
+    Json devices = Json::array();
+    for (const auto& device : list) {
+        Json item = Json::object();
+        item["identity"] = text(device->getIdentityIDMac());
+        item["pid"] = device->pid;
+        item["productName"] = text(device->productName);
+        item["deviceIndex"] = device->deviceIndex;
+        item["areaIndex"] = device->areaIndex;
+        item["mac"] = device->mac;
+        item["allLightNum"] = getAllLightNum(*device);
+        devices.push_back(std::move(item));
+    }
+    return devices;
+}
+
 Json productJson(const ProductModel& product) {
     Json item = Json::object();
     item["identity"] = text(product.getIdentityID());
@@ -68,6 +88,10 @@ Json productJson(const ProductModel& product) {
     item["rightBottomLightNum"] = product.rightBottomLightNum;
     item["exeCenterBottomLightNum"] = product.exeCenterBottomLightNum;
     item["allLightNum"] = product.allLightNum;
+    if (const auto* manager = dynamic_cast<const ProductWirelessManagerModel*>(&product)) {
+        item["wirelessDeviceList"] = subDevicesJson(manager->wirelessDeviceList);
+        item["findWirelessDeviceList"] = subDevicesJson(manager->findWirelessDeviceList);
+    }
     return item;
 }
 
