@@ -1,9 +1,11 @@
-// One device tick of the colour output for four linked wired products of
+// Device ticks of the colour output. Four linked wired products of
 // 100 LEDs each: from the stored model of the group to the four colour frames
 // queued on their ports (blend, clean-up, pass rules, colour correction,
 // side order, frame bytes). The ports are simulated products on ptys; the
 // queued frames are taken off again inside the loop, as the senders would.
 #include "DeviceSimulator.h"
+#include "core/AppConfig.h"
+#include "core/ProductModelFactory.h"
 #include "device/DeviceColorOutput.h"
 #include "model/ProductIdentity.h"
 #include "runtime/Clock.h"
@@ -12,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -110,6 +114,82 @@ void BM_DeviceTickFourLinkedProducts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DeviceTickFourLinkedProducts)->Unit(benchmark::kMicrosecond);
+
+// One tick for a wireless manager with three tree lamps (their sizes stored in
+// TreeLampUserConfig.json) and three strips: packing, slices of the extra
+// list, the lamp switches of subdeviceConfig.json and the two frames.
+void BM_DeviceTickWirelessManager(benchmark::State& state) {
+    auto scheduler = std::make_shared<VirtualScheduler>();
+    QTemporaryDir dir;
+    ThreadContext context(scheduler, scheduler, std::make_shared<SystemWallClock>());
+    context.service<AppConfig>().setPaths(AppPaths{dir.path(), dir.path()});
+    ScopedThreadContext scope(context);
+    const QString userFolder = context.service<AppConfig>().userFolderPath();
+    QDir().mkpath(userFolder);
+    devsim::DeviceSimulator simulator;
+    simulator.setWirelessManager({});
+    simulator.setLinkPath(dir.path() + QStringLiteral("/ttyBENCHW"));
+    if (!simulator.plug()) {
+        state.SkipWithError("no pty");
+        return;
+    }
+    BenchPorts ports;
+    ports.connections.push_back(std::make_unique<SerialPortConnection>(simulator.portPath()));
+    if (!ports.connections[0]->open()) {
+        state.SkipWithError("port does not open");
+        return;
+    }
+    auto manager = std::dynamic_pointer_cast<ProductWirelessManagerModel>(createProductModel(10));
+    manager->pid = 10;
+    manager->portName = ports.connections[0]->serialPort().portName();
+    QByteArray treeLamps = R"({"TreeLamp": [)";
+    const int types[] = {32, 33, 34, 14, 14, 16};
+    for (int k = 0; k < 6; ++k) {
+        auto device = std::dynamic_pointer_cast<SubDeviceModel>(createProductModel(types[k]));
+        device->pid = types[k];
+        device->deviceIndex = k + 1;
+        device->mac = {8, 8, 8, 8, 8, k + 1};
+        device->wirelessManager = manager;
+        if (k < 3) {
+            treeLamps += (k > 0 ? "," : "") + QByteArray(R"({"id": ")") +
+                         device->getMacKey().toUtf8() + R"(", "index": 2})";
+        }
+        manager->wirelessDeviceList.push_back(device);
+    }
+    QFile file(userFolder + QStringLiteral("/TreeLampUserConfig.json"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(treeLamps + "]}") < 0) {
+        state.SkipWithError("cannot write the tree-lamp file");
+        return;
+    }
+    file.close();
+    ports.products.push_back(manager);
+
+    DeviceLightModel frames[2];
+    for (int f = 0; f < 2; ++f) {
+        frames[f].deviceLightModelSendType = DeviceLightModelSendType::WIRELESS;
+        frames[f].outPutColorAreaModel = OutPutColorAreaModel(manager->getIdentityID());
+        for (int k = 0; k < 100; ++k) {
+            frames[f].exColorRgbList.emplace_back((k * 37 + f) % 256, (k * 11) % 256, 90);
+        }
+    }
+    DeviceColorOutput output;
+    DeviceColorState colorState;
+    int tick = 0;
+    std::size_t queued = 0;
+    for (auto _ : state) {
+        colorState.takeModel(frames[tick++ % 2]);
+        scheduler->advance(40);
+        output.runTick(colorState, ports, false);
+        while (std::optional<QueuedFrame> frame = ports.connections[0]->takeNextFrame()) {
+            benchmark::DoNotOptimize(frame->bytes.constData());
+            ++queued;
+        }
+    }
+    if (queued < static_cast<std::size_t>(tick)) {
+        state.SkipWithError("a tick queued no frame");
+    }
+}
+BENCHMARK(BM_DeviceTickWirelessManager)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kelto

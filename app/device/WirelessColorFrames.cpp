@@ -150,7 +150,7 @@ QByteArray buildWirelessColorFrame(const SubDeviceModelList& group, const ColorR
 
     for (const auto& subDevice : group) {
         SubDeviceModel& d = *subDevice;
-        const int count = getAllLightNum(d);
+        const int count = d.allLightNum;  // as groupSubDevices set it for this update
         bytes.append(static_cast<char>(d.deviceIndex));
         bytes.append(static_cast<char>(count));
         length += 2;

@@ -88,12 +88,12 @@ using LedColorCorrector = ColorRgbModel (*)(const ColorRgbModel& colour,
 ColorRgbModel correctProductColor(const ColorRgbModel& colour, const DeviceLightModel& model,
                                   const ProductModel& product);
 
-// The manager's colour frame for one group: per sub-device its index, its LED
-// count and R, G, B per LED while colours last. A sub-device with a record in
-// subdeviceConfig (as last read) takes its switches from it; on spot types
-// (4, 8, 29) the spot LEDs
-// follow the spot switch and the rest the ambient switch, switched-off LEDs
-// are black, and LED 0 is slightly desaturated.
+// The manager's colour frame for one group of groupSubDevices: per sub-device
+// its index, its LED count (allLightNum, as the grouping set it) and R, G, B
+// per LED while colours last. A sub-device with a record in subdeviceConfig
+// (as last read) takes its switches from it; on spot types (4, 8, 29) the
+// spot LEDs follow the spot switch and the rest the ambient switch,
+// switched-off LEDs are black, and LED 0 is slightly desaturated.
 QByteArray buildWirelessColorFrame(const SubDeviceModelList& group, const ColorRgbList& colours,
                                    const DeviceLightModel& model,
                                    const SubdeviceConfigFileProxy* subdeviceConfig = nullptr,

@@ -7,6 +7,7 @@
 #include "device/LedColorFrames.h"
 #include "support/FrameHex.h"
 #include "support/TestContext.h"
+#include "support/TestProducts.h"
 
 #include <gtest/gtest.h>
 
@@ -53,21 +54,6 @@ public:
     int throwFor = -1;
 };
 
-// Counts 6/6/12/6/6 and no centre LED.
-std::shared_ptr<LedProductModel> ledProduct(int typeId, const QString& portName) {
-    auto product = std::dynamic_pointer_cast<LedProductModel>(createProductModel(typeId));
-    product->pid = typeId;
-    product->productName = QStringLiteral("Kelto %1").arg(typeId);
-    product->portName = portName;
-    product->rightBottomLightNum = 6;
-    product->rightLightNum = 6;
-    product->topLightNum = 12;
-    product->leftLightNum = 6;
-    product->leftBottomLightNum = 6;
-    product->exeCenterBottomLightNum = 0;
-    return product;
-}
-
 DeviceLightModel colourModel(const QString& target, const ColorRgbModel& color) {
     DeviceLightModel model;
     model.outPutColorAreaModel = OutPutColorAreaModel(target);
@@ -101,7 +87,7 @@ protected:
     QString portName(std::size_t i) const { return ports.connections[i]->serialPort().portName(); }
 
     std::shared_ptr<LedProductModel> addLedProduct(int typeId, std::size_t port = 0) {
-        auto product = ledProduct(typeId, portName(port));
+        auto product = test::ledProduct(typeId, portName(port), 6);
         ports.products.push_back(product);
         return product;
     }

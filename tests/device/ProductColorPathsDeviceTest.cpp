@@ -10,6 +10,7 @@
 #include "device/SerialPortConnection.h"
 #include "support/FrameHex.h"
 #include "support/TestContext.h"
+#include "support/TestProducts.h"
 
 #include <gtest/gtest.h>
 
@@ -221,23 +222,9 @@ TEST_F(ProductColorPathsDeviceTest, TheAreaPathFollowsTheStoredLampSwitches) {
     EXPECT_FALSE(spot->isSpotSwitch) << "the model takes the stored switch";
 }
 
-std::shared_ptr<LedProductModel> ledProduct(int typeId, const QString& portName) {
-    auto product = std::dynamic_pointer_cast<LedProductModel>(createProductModel(typeId));
-    product->pid = typeId;
-    product->productName = QStringLiteral("Kelto %1").arg(typeId);
-    product->portName = portName;
-    product->rightBottomLightNum = 2;
-    product->rightLightNum = 2;
-    product->topLightNum = 4;
-    product->leftLightNum = 2;
-    product->leftBottomLightNum = 2;
-    product->exeCenterBottomLightNum = 0;
-    return product;
-}
-
 TEST_F(ProductColorPathsDeviceTest, AnLedProductGetsItsAreaColoursCorrectedPerLed) {
     plug(false);
-    auto product = ledProduct(27, connection->serialPort().portName());
+    auto product = test::ledProduct(27, connection->serialPort().portName(), 2);
     product->isReversal = true;
     product->isWin11DL = true;  // this path does not hand products to Dynamic Lighting
     runTimeSelectionState().isWin11DynamicLightVersion = true;

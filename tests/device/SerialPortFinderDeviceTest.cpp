@@ -185,7 +185,8 @@ TEST_F(SerialPortFinderDeviceTest, AForeignBrandIsNotListedAndItsPortIsAskedAgai
     EXPECT_EQ(lastReport().productModelList[0]->portName, nameOf(1));
     EXPECT_EQ(finder->serialPortAdapter().openConnectionsOf(nameOf(0)).size(), 1u)
         << "its port stays open";
-    EXPECT_GE(sims[0].framesWithCommand(frame::kIdentify).size(), 3u) << "identified again every scan";
+    EXPECT_GE(sims[0].framesWithCommand(frame::kIdentify).size(), 3u)
+        << "identified again every scan";
 }
 
 TEST_F(SerialPortFinderDeviceTest, ACorruptReplyClosesThatPortOnly) {

@@ -61,6 +61,14 @@ protected:
                             : std::dynamic_pointer_cast<ProductWirelessManagerModel>(list[0]);
     }
 
+    // A command of the main side for the manager.
+    void command(ExtraSendCommandEnum kind, ExtraSendData data) {
+        handler->handleExtraCommandForAll(
+            finder->serialPortAdapter(),
+            ExtraSendCommand{manager()->getIdentityID(), RunTimeSelectionState(false), kind,
+                             std::move(data)});
+    }
+
     test::TestContext env;
     devsim::DeviceSimulator sim;
     std::unique_ptr<SerialPortFinder> finder;
@@ -105,12 +113,6 @@ TEST_F(WirelessManagerCommandsDeviceTest, CommandsReachTheManagerAndAreaResultsT
     const auto m = manager();
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->wirelessDeviceList.size(), 1u);
-    SerialPortAdapter& adapter = finder->serialPortAdapter();
-    const auto command = [&](ExtraSendCommandEnum kind, ExtraSendData data) {
-        handler->handleExtraCommandForAll(
-            adapter, ExtraSendCommand{m->getIdentityID(), RunTimeSelectionState(false), kind,
-                                      std::move(data)});
-    };
 
     // The area is placed at once, whatever the manager answers.
     sim.setAreaChangeAnswer(devsim::AreaChangeAnswer::fail);
@@ -141,12 +143,6 @@ TEST_F(WirelessManagerCommandsDeviceTest, LedNumberAndLampSwitchCommands) {
     const auto m = manager();
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->wirelessDeviceList.size(), 1u);
-    SerialPortAdapter& adapter = finder->serialPortAdapter();
-    const auto command = [&](ExtraSendCommandEnum kind, ExtraSendData data) {
-        handler->handleExtraCommandForAll(
-            adapter, ExtraSendCommand{m->getIdentityID(), RunTimeSelectionState(false), kind,
-                                      std::move(data)});
-    };
 
     sim.clearFrames();
     command(ExtraSendCommandEnum::wirelessManagerSendLedNumber, std::vector<int>{2});
