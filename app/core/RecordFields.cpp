@@ -120,4 +120,22 @@ const Json& RecordFields::array(std::string_view key) {
     return emptyArray();
 }
 
+void RecordFields::optionalInteger(std::string_view key, int& target) {
+    if (m_object.find(key) != m_object.end()) {
+        target = integer(key);
+    }
+}
+
+void RecordFields::optionalBoolean(std::string_view key, bool& target) {
+    if (m_object.find(key) != m_object.end()) {
+        target = boolean(key);
+    }
+}
+
+void RecordFields::optionalText(std::string_view key, QString& target) {
+    if (m_object.find(key) != m_object.end()) {
+        target = text(key);
+    }
+}
+
 }  // namespace kelto

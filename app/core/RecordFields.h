@@ -11,8 +11,8 @@
 
 namespace kelto {
 
-// Reads the required fields of one stored record. The first field that is
-// missing or of another JSON type is remembered and later reads give
+// Reads the fields of one stored record. The first required field that is
+// missing, or field of another JSON type, is remembered and later reads give
 // defaults, so a codec reads every field and checks once at the end.
 class RecordFields {
 public:
@@ -26,6 +26,12 @@ public:
     ColorRgbList colors(std::string_view key);
     const Json& object(std::string_view key);  // an empty object when it fails
     const Json& array(std::string_view key);   // an empty array when it fails
+
+    // For optional fields: a missing key leaves target as it is; a present
+    // value of another JSON type fails the record as above.
+    void optionalInteger(std::string_view key, int& target);
+    void optionalBoolean(std::string_view key, bool& target);
+    void optionalText(std::string_view key, QString& target);
 
     // Marks the record as failed from outside (a bad nested element).
     void fail(const QString& message);
