@@ -1,6 +1,36 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+
+namespace {
+
+QByteArray firstLineOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readLine().trimmed();
+}
+
+// The x11 and audio tests reach the private hosts that ctest started for
+// them (scripts/test-hosts), never the session's own display or sound.
+void useTestHosts() {
+    const QString hosts = qEnvironmentVariable("KELTO_TEST_HOSTS");
+    if (hosts.isEmpty()) {
+        return;
+    }
+    const QByteArray display = firstLineOf(hosts + QStringLiteral("/xvfb/display"));
+    if (!display.isEmpty()) {
+        qputenv("DISPLAY", ':' + display);
+    }
+    const QByteArray pulseServer = firstLineOf(hosts + QStringLiteral("/pulseaudio/pulse-server"));
+    if (!pulseServer.isEmpty()) {
+        qputenv("PULSE_SERVER", pulseServer);
+    }
+}
+
+}  // namespace
 
 // Every test runs with a Qt application object, so event loops, timers and
 // (offscreen) widgets work as in the program.
@@ -10,6 +40,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    useTestHosts();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("KeltoTests"));
     QCoreApplication::setApplicationName(QStringLiteral("KeltoTests"));
