@@ -1,23 +1,65 @@
 #pragma once
 
 #include "core/threads/BaseThread.h"
+#include "model/GamePreferenceModel.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace kelto {
 
-// Watches the running programs for a configured game program.
-// For now only its name and period: its hooks and tick work are built with
-// the subsystem it belongs to, on top of this framework.
+class GamePreferencesManager;
+class ProcessLookup;
+
+// Watches once a second which of the programs marked for automatic GAME run,
+// and sends the record (GamePreferenceModel) of a marked program to the main
+// thread in the first tick that sees it running. Started at start-up and
+// never paused.
 class ListenExeRunningThread final : public BaseThread {
 public:
     static inline const QString kThreadName = QStringLiteral("ListenExeRunningThread");
     static constexpr int kPeriodMs = 1000;
 
+    // Made on the worker thread; tests hand in a fake.
+    using ProcessLookupFactory = std::function<std::unique_ptr<ProcessLookup>()>;
+
     ListenExeRunningThread();
+    ListenExeRunningThread(const ListenExeRunningThread& other);
     std::unique_ptr<BaseThread> clone() const override;
+
+    // Main thread, before the start: the worker uses this lookup instead of
+    // the platform's.
+    void setProcessLookupFactory(ProcessLookupFactory factory) {
+        m_processLookupFactory = std::move(factory);
+    }
+
+    // One tick's work on the calling thread's services: re-reads the
+    // preferences, asks which marked programs run and gives the one newly
+    // seen running, if any.
+    std::optional<GamePreferenceModel> checkRunningGames();
+
+    // The marked programs seen running at the previous tick.
+    const std::vector<GamePreferenceModel>& lastRunningGames() const { return m_lastRunningGames; }
+
+protected:
+    void run(const SendPort& mainPort) override;
+    void onResume() override;
+    void onTick() override;
+
+private:
+    GamePreferencesManager& preferenceManager();
+    GamePreferenceModel findNewRunningGame(const std::vector<QString>& running);
+
+    ProcessLookupFactory m_processLookupFactory;
+    // The worker thread's own manager; set on the thread that uses it.
+    GamePreferencesManager* m_preferenceManager = nullptr;
+    std::vector<GamePreferenceModel> m_lastRunningGames;
+    // A lookup that keeps failing is logged once until it works again.
+    QString m_lastLookupError;
 };
 
 }  // namespace kelto
