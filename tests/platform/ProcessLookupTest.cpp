@@ -247,8 +247,8 @@ TEST_F(ProgramIconTest, TheIconOfTheProgramsDesktopEntryIsSavedAsPngUnderAHashNa
             QFileInfo(*saved).fileName().contains(QRegularExpression("^[0-9a-f]{64}\\.png$")));
         QImageReader reader(*saved);
         reader.setDecideFormatFromContent(true);
-        const QImage image = reader.read();
         EXPECT_EQ(reader.format(), "png");
+        const QImage image = reader.read();
         ASSERT_EQ(image.size(),
                   QSize(LinuxProcessLookup::kIconSizePx, LinuxProcessLookup::kIconSizePx));
         EXPECT_EQ(image.pixelColor(64, 64).rgb(), c.colour.rgb());
