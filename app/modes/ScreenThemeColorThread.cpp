@@ -1,13 +1,70 @@
 #include "modes/ScreenThemeColorThread.h"
 
+#include "modes/ScreenCaptureLayout.h"
+#include "modes/ScreenThemeColorNative.h"
+#include "platform/screencapture/ScreenCapture.h"
+#include "runtime/ThreadContext.h"
+
 namespace kelto {
+
+namespace {
+
+// Takes every message and does nothing with it.
+class IgnoringHandler final : public ThreadHandler {
+public:
+    explicit IgnoringHandler(BaseThread* thread)
+        : ThreadHandler(ScreenThemeColorThread::kHandlerName, thread) {}
+    IgnoringHandler(const IgnoringHandler&) = default;
+    void onMessage(const MessageValue& /*message*/) override {}
+    std::unique_ptr<ThreadHandler> cloneFor(BaseThread& thread) const override {
+        return cloneAs<IgnoringHandler>(thread);
+    }
+};
+
+}  // namespace
 
 ScreenThemeColorThread::ScreenThemeColorThread() : BaseThread(kThreadName) {
     setPeriodMs(kPeriodMs);
 }
 
+// The lists are the worker's own: a copy starts without them.
+ScreenThemeColorThread::ScreenThemeColorThread(const ScreenThemeColorThread& other)
+    : BaseThread(other), m_captureFactory(other.m_captureFactory) {}
+
 std::unique_ptr<BaseThread> ScreenThemeColorThread::clone() const {
     return std::make_unique<ScreenThemeColorThread>(*this);
+}
+
+void ScreenThemeColorThread::onInit() {
+    addHandler(std::make_unique<IgnoringHandler>(this));
+}
+
+void ScreenThemeColorThread::run(const SendPort& mainPort) {
+    ThreadContext& context = ThreadContext::current();
+    if (m_captureFactory && context.findService<ScreenCapture>() == nullptr) {
+        context.setService<ScreenCapture>(m_captureFactory());
+    }
+    BaseThread::run(mainPort);
+}
+
+const ColorRgbList& ScreenThemeColorThread::captureOnce() {
+    ThreadContext& context = ThreadContext::current();
+    ScreenThemeColorOutPut& outPut = context.service<ScreenThemeColorOutPut>();
+    outPut.initScreenWH();
+    buildCaptureAreaList(outPut.screenWidth(), outPut.screenHeight(), m_areaList);
+    scaleCaptureAreaList(m_areaList, ScreenThemeColorOutPut::scaleRate());
+    context.service<ScreenThemeColorNative>().getThemeColorList(m_areaList, m_colourList);
+    return m_colourList;
+}
+
+void ScreenThemeColorThread::onTick() {
+    sendToMain(captureOnce());
+}
+
+void ScreenThemeColorThread::onStop() {
+    if (auto* native = ThreadContext::current().findService<ScreenThemeColorNative>()) {
+        native->releaseScreenImage();
+    }
 }
 
 }  // namespace kelto

@@ -1,23 +1,56 @@
 #pragma once
 
 #include "core/threads/BaseThread.h"
+#include "model/ColorRgbModel.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace kelto {
 
-// Captures the screen's colours in its sampling rectangles.
-// For now only its name and period: its hooks and tick work are built with
-// the subsystem it belongs to, on top of this framework.
+class ScreenCapture;
+
+// Captures the screen's colours in the 132 cells of the four capture
+// layouts every 100 ms and sends them to the main side as one ColorRgbList
+// (empty when the capture had no colours; nothing when capture is not
+// available, which is logged).
 class ScreenThemeColorThread final : public BaseThread {
 public:
     static inline const QString kThreadName = QStringLiteral("ScreenThemeColorThread");
+    static inline const QString kHandlerName =
+        QStringLiteral("ScreenThemeColorThreadHandlerListener");
     static constexpr int kPeriodMs = 100;
 
+    // Makes the worker's capture service on its own thread; unset: the
+    // platform's.
+    using CaptureFactory = std::function<std::unique_ptr<ScreenCapture>()>;
+
     ScreenThemeColorThread();
+    ScreenThemeColorThread(const ScreenThemeColorThread& other);
     std::unique_ptr<BaseThread> clone() const override;
+
+    void setCaptureFactory(CaptureFactory factory) { m_captureFactory = std::move(factory); }
+
+    // One capture on the calling thread: builds and scales the cells and
+    // reads their colours. Throws when capture is not available.
+    const ColorRgbList& captureOnce();
+
+    const ColorRgbList& colourList() const { return m_colourList; }
+    const std::vector<int>& areaList() const { return m_areaList; }
+
+protected:
+    void onInit() override;
+    void run(const SendPort& mainPort) override;
+    void onTick() override;
+    void onStop() override;
+
+private:
+    CaptureFactory m_captureFactory;
+    ColorRgbList m_colourList;
+    std::vector<int> m_areaList;
 };
 
 }  // namespace kelto

@@ -1,0 +1,99 @@
+#include "modes/ScreenThemeColorNative.h"
+
+#include "modes/ScreenCaptureLayout.h"
+#include "platform/screencapture/LinuxScreenCapture.h"
+#include "runtime/ThreadContext.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace kelto {
+
+namespace {
+
+// The thread's scale rate: one value per thread, like the rest of its state.
+struct CaptureScaleRate {
+    double value = ScreenThemeColorOutPut::kDefaultScaleRate;
+};
+
+ScreenCapture& captureOf(ThreadContext& context) {
+    if (ScreenCapture* capture = context.findService<ScreenCapture>()) {
+        return *capture;
+    }
+    return context.setService<ScreenCapture>(std::make_unique<LinuxScreenCapture>());
+}
+
+ScreenCapture& openedCapture(ThreadContext& context) {
+    ScreenCapture& capture = captureOf(context);
+    if (Expected<void> opened = capture.open(); !opened) {
+        throw std::runtime_error("screen capture " + opened.error().message.toStdString());
+    }
+    return capture;
+}
+
+}  // namespace
+
+ScreenThemeColorNative::ScreenThemeColorNative(ThreadContext& context)
+    : m_capture(openedCapture(context)) {
+    // Later entries of this thread carry the binding's name.
+    m_errorHandler.init(kErrorHookName);
+    qDebug() << "ScreenThemeColorNative--sharedMemory--" << m_capture.isSharedMemorySupported();
+}
+
+std::pair<int, int> ScreenThemeColorNative::readScreenSize() {
+    m_screenWidth = m_capture.screenImageWidth();
+    m_screenHeight = m_capture.screenImageHeight();
+    ScreenThemeColorOutPut::setCaptureScaleRate(m_screenWidth, m_screenHeight);
+    return {m_screenWidth, m_screenHeight};
+}
+
+void ScreenThemeColorNative::getThemeColorList(const std::vector<int>& areas,
+                                               ColorRgbList& colours) {
+    colours.clear();
+    try {
+        readScreenSize();
+        const ScreenCapturePath path =
+            m_screenHeight < m_screenWidth ? ScreenCapturePath::Default : ScreenCapturePath::Cpu;
+        const std::span<const int> answer = m_capture.captureCellColors(
+            static_cast<float>(ScreenThemeColorOutPut::scaleRate()), areas, path);
+        const std::size_t count = std::min(areas.size() / 4 * 3, answer.size());
+        for (std::size_t i = 0; i + 2 < count; i += 3) {
+            colours.emplace_back(answer[i], answer[i + 1], answer[i + 2]);
+        }
+    } catch (const std::exception& error) {
+        reportError(error);
+    }
+}
+
+ColorRgbList ScreenThemeColorNative::getThemeColorList(const std::vector<int>& areas) {
+    ColorRgbList colours;
+    getThemeColorList(areas, colours);
+    return colours;
+}
+
+void ScreenThemeColorNative::releaseScreenImage() {
+    m_capture.releaseImage();
+}
+
+ScreenThemeColorOutPut::ScreenThemeColorOutPut(ThreadContext& context) : m_context(context) {
+    initScreenWH();
+}
+
+void ScreenThemeColorOutPut::initScreenWH() {
+    const auto [width, height] = m_context.service<ScreenThemeColorNative>().readScreenSize();
+    m_screenWidth = width;
+    m_screenHeight = height;
+    setCaptureScaleRate(width, height);
+}
+
+double ScreenThemeColorOutPut::scaleRate() {
+    return ThreadContext::current().service<CaptureScaleRate>().value;
+}
+
+void ScreenThemeColorOutPut::setCaptureScaleRate(int width, int height) {
+    ThreadContext::current().service<CaptureScaleRate>().value = captureScaleRateFor(width, height);
+}
+
+}  // namespace kelto

@@ -1,0 +1,131 @@
+#include "platform/screencapture/ScreenSampler.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace kelto {
+namespace {
+
+// A 0x00RRGGBB image of width x height filled by a function of x and y.
+struct TestImage {
+    int width;
+    int height;
+    std::vector<std::uint32_t> pixels;
+
+    template <class F>
+    TestImage(int w, int h, F pixelAt) : width(w), height(h), pixels(std::size_t(w) * h) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                pixels[std::size_t(y) * w + x] = pixelAt(x, y);
+            }
+        }
+    }
+    ScreenImageView view() const {
+        ScreenImageView v;
+        v.pixels = reinterpret_cast<const std::uint8_t*>(pixels.data());
+        v.width = width;
+        v.height = height;
+        v.bytesPerLine = width * 4;
+        return v;
+    }
+};
+
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kBlue = 0x0000FF;
+
+using Rgb = std::array<int, 3>;
+
+Rgb averageOne(ScreenSampler& sampler, const ScreenImageView& view, float rate,
+               std::array<int, 4> cell) {
+    std::array<int, 3> out{-1, -1, -1};
+    EXPECT_TRUE(sampler.averageCells(view, rate, cell, out));
+    return out;
+}
+
+TEST(ScreenSamplerTest, CellsAverageTheReducedImageClippedToIt) {
+    // Left half red, right half blue.
+    const TestImage image(40, 20, [](int x, int) { return x < 20 ? kRed : kBlue; });
+    struct Case {
+        float rate;
+        std::array<int, 4> cell;
+        Rgb rgb;
+    };
+    const Case cases[] = {
+        {1.0f, {0, 0, 20, 20}, {255, 0, 0}},   {1.0f, {20, 0, 40, 20}, {0, 0, 255}},
+        {1.0f, {10, 5, 40, 6}, {85, 0, 170}},   // a third red
+        {0.5f, {0, 0, 20, 10}, {128, 0, 128}},  // reduced 20 x 10: half and half, rounded
+        {0.5f, {9, 0, 10, 10}, {255, 0, 0}},    // reduced x 9 is full x 19
+        {0.5f, {10, 0, 11, 10}, {0, 0, 255}},   // reduced x 10 is full x 21
+        {0.5f, {15, 0, 99, 99}, {0, 0, 255}},   // clipped to the reduced image
+        {0.5f, {-5, -5, 2, 2}, {255, 0, 0}},    // clipped at the origin
+        {1.0f, {30, 0, 10, 20}, {0, 0, 0}},     // right before left: nothing, black
+        {0.5f, {25, 0, 30, 10}, {0, 0, 0}},     // wholly outside: black
+    };
+    ScreenSampler sampler;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rate " << c.rate << " cell " << c.cell[0] << ","
+                                        << c.cell[1] << "," << c.cell[2] << "," << c.cell[3]);
+        EXPECT_EQ(averageOne(sampler, image.view(), c.rate, c.cell), c.rgb);
+    }
+}
+
+TEST(ScreenSamplerTest, AReducedPixelIsTheFullPixelAtItsCentre) {
+    // 10 x 5 pixels, red channel = x * 10.
+    const TestImage image(10, 5, [](int x, int) { return std::uint32_t(x * 10) << 16; });
+    ScreenSampler sampler;
+    // Rate 0.2: 2 x 1 reduced pixels with centres at full x 2.5 and 7.5.
+    EXPECT_EQ(averageOne(sampler, image.view(), 0.2f, {0, 0, 1, 1}), (Rgb{20, 0, 0}));
+    EXPECT_EQ(averageOne(sampler, image.view(), 0.2f, {1, 0, 2, 1}), (Rgb{70, 0, 0}));
+    // Rate 0.1 on 1920 pixels: reduced x 13 is full x 135, not 134.
+    const TestImage wide(1920, 10, [](int x, int) { return x >= 135 ? kBlue : kRed; });
+    EXPECT_EQ(averageOne(sampler, wide.view(), 0.1f, {13, 0, 14, 1}), (Rgb{0, 0, 255}));
+    EXPECT_EQ(averageOne(sampler, wide.view(), 0.1f, {12, 0, 13, 1}), (Rgb{255, 0, 0}));
+}
+
+TEST(ScreenSamplerTest, ChannelShiftsAndLinePaddingAreHonoured) {
+    // Blue in the high byte, red in the low byte, and 8 bytes of padding a line.
+    const int width = 4;
+    const int lineBytes = width * 4 + 8;
+    std::vector<std::uint8_t> bytes(std::size_t(lineBytes) * 2, 0xEE);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t pixel = 0x30u << 16 | 0x20u << 8 | 0x10u;  // b 0x30 g 0x20 r 0x10
+            std::memcpy(&bytes[std::size_t(y) * lineBytes + x * 4], &pixel, 4);
+        }
+    }
+    ScreenImageView view;
+    view.pixels = bytes.data();
+    view.width = width;
+    view.height = 2;
+    view.bytesPerLine = lineBytes;
+    view.redShift = 0;
+    view.greenShift = 8;
+    view.blueShift = 16;
+    ScreenSampler sampler;
+    EXPECT_EQ(averageOne(sampler, view, 1.0f, {0, 0, 4, 2}), (Rgb{0x10, 0x20, 0x30}));
+}
+
+TEST(ScreenSamplerTest, WhatCannotBeSampledLeavesTheAnswerUntouched) {
+    const TestImage image(8, 8, [](int, int) { return kRed; });
+    ScreenSampler sampler;
+    const std::array<int, 4> cell{0, 0, 4, 4};
+    std::array<int, 3> out{-1, -1, -1};
+    EXPECT_FALSE(sampler.averageCells(image.view(), 0.0f, cell, out));
+    EXPECT_FALSE(sampler.averageCells(image.view(), 1.5f, cell, out));
+    EXPECT_FALSE(sampler.averageCells(ScreenImageView{}, 0.5f, cell, out));
+    std::array<int, 2> tooShort{-1, -1};
+    EXPECT_FALSE(sampler.averageCells(image.view(), 0.5f, cell, tooShort));
+    EXPECT_EQ(out, (std::array<int, 3>{-1, -1, -1}));
+
+    SCOPED_TRACE("ints past the last whole cell are ignored");
+    const std::array<int, 6> ragged{0, 0, 4, 4, 1, 1};
+    EXPECT_TRUE(sampler.averageCells(image.view(), 0.5f, ragged, out));
+    EXPECT_EQ(out, (std::array<int, 3>{255, 0, 0}));
+}
+
+}  // namespace
+}  // namespace kelto

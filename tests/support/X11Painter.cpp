@@ -1,0 +1,95 @@
+#include "support/X11Painter.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace kelto::test {
+
+namespace {
+
+std::uint32_t pixelOf(int red, int green, int blue) {
+    return (static_cast<std::uint32_t>(red & 0xFF) << 16) |
+           (static_cast<std::uint32_t>(green & 0xFF) << 8) |
+           static_cast<std::uint32_t>(blue & 0xFF);
+}
+
+}  // namespace
+
+struct X11Painter::State {
+    xcb_connection_t* connection = nullptr;
+    xcb_screen_t* screen = nullptr;
+    std::vector<xcb_window_t> windows;
+
+    // A round trip: the server has handled everything sent before.
+    void sync() const {
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+};
+
+X11Painter::X11Painter() : m_state(std::make_unique<State>()) {
+    int screenNumber = 0;
+    m_state->connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(m_state->connection) != 0) {
+        return;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_state->connection));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
+        xcb_screen_next(&screens);
+    }
+    m_state->screen = screens.rem > 0 ? screens.data : nullptr;
+}
+
+X11Painter::~X11Painter() {
+    if (isConnected()) {
+        clearWindows();
+        paintRoot(0, 0, 0);
+    }
+    xcb_disconnect(m_state->connection);
+}
+
+bool X11Painter::isConnected() const {
+    return xcb_connection_has_error(m_state->connection) == 0 && m_state->screen != nullptr;
+}
+
+int X11Painter::screenWidth() const {
+    return m_state->screen ? m_state->screen->width_in_pixels : 0;
+}
+
+int X11Painter::screenHeight() const {
+    return m_state->screen ? m_state->screen->height_in_pixels : 0;
+}
+
+void X11Painter::paintRoot(int red, int green, int blue) {
+    const std::uint32_t pixel = pixelOf(red, green, blue);
+    const xcb_window_t root = m_state->screen->root;
+    xcb_change_window_attributes(m_state->connection, root, XCB_CW_BACK_PIXEL, &pixel);
+    xcb_clear_area(m_state->connection, 0, root, 0, 0, 0, 0);
+    m_state->sync();
+}
+
+void X11Painter::fillRect(int left, int top, int right, int bottom, int red, int green, int blue) {
+    const xcb_window_t window = xcb_generate_id(m_state->connection);
+    // No window manager runs here; override-redirect keeps it that way for
+    // one that would.
+    const std::uint32_t values[] = {pixelOf(red, green, blue), 1};
+    xcb_create_window(m_state->connection, XCB_COPY_FROM_PARENT, window, m_state->screen->root,
+                      static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+                      static_cast<std::uint16_t>(right - left),
+                      static_cast<std::uint16_t>(bottom - top), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      m_state->screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT,
+                      values);
+    xcb_map_window(m_state->connection, window);
+    m_state->windows.push_back(window);
+    m_state->sync();
+}
+
+void X11Painter::clearWindows() {
+    for (const xcb_window_t window : m_state->windows) {
+        xcb_destroy_window(m_state->connection, window);
+    }
+    m_state->windows.clear();
+    m_state->sync();
+}
+
+}  // namespace kelto::test

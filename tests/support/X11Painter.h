@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kelto::test {
+
+// Paints known colours on the test display ($DISPLAY): the root window's
+// background and plain windows above it. Every call has reached the server
+// when it returns. The destructor takes the windows down and paints the
+// root black again.
+class X11Painter {
+public:
+    X11Painter();
+    ~X11Painter();
+    X11Painter(const X11Painter&) = delete;
+    X11Painter& operator=(const X11Painter&) = delete;
+
+    bool isConnected() const;
+    int screenWidth() const;
+    int screenHeight() const;
+
+    void paintRoot(int red, int green, int blue);
+    // A window of that colour over [left, right) x [top, bottom).
+    void fillRect(int left, int top, int right, int bottom, int red, int green, int blue);
+    // Takes every window of fillRect down.
+    void clearWindows();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+}  // namespace kelto::test
