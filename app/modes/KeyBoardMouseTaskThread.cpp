@@ -1,5 +1,9 @@
 #include "modes/KeyBoardMouseTaskThread.h"
 
+#include "core/ErrorLogHandler.h"
+#include "modes/KeyMouseListenerNative.h"
+#include "runtime/ThreadContext.h"
+
 namespace kelto {
 
 KeyBoardMouseTaskThread::KeyBoardMouseTaskThread() : BaseThread(kThreadName) {
@@ -8,6 +12,39 @@ KeyBoardMouseTaskThread::KeyBoardMouseTaskThread() : BaseThread(kThreadName) {
 
 std::unique_ptr<BaseThread> KeyBoardMouseTaskThread::clone() const {
     return std::make_unique<KeyBoardMouseTaskThread>(*this);
+}
+
+KeyMouseListenerNative& KeyBoardMouseTaskThread::listenerNative() {
+    ThreadContext& context = ThreadContext::current();
+    if (auto* native = context.findService<KeyMouseListenerNative>()) {
+        return *native;
+    }
+    return context.setService(std::make_unique<KeyMouseListenerNative>(
+        m_keyListener ? m_keyListener : processKeyListener()));
+}
+
+void KeyBoardMouseTaskThread::onResume() {
+    const int status = listenerNative().startListener();
+    if (status != KeyListener::kRunning) {
+        // Without it GAME shows no key effects: say why rather than stay silent.
+        reportError(QStringLiteral("The key listener did not start: %1")
+                        .arg(describeKeyListenerInit(status)));
+    }
+}
+
+void KeyBoardMouseTaskThread::onPause() {
+    listenerNative().stopListener();
+}
+
+void KeyBoardMouseTaskThread::onStop() {
+    listenerNative().stopListener();
+}
+
+void KeyBoardMouseTaskThread::onTick() {
+    const int value = listenerNative().getKeyPressResult();
+    if (value >= 0) {
+        sendToMain(value);
+    }
 }
 
 }  // namespace kelto
