@@ -36,11 +36,16 @@ TEST_F(LinuxScreenCaptureX11Test, OpensTheDisplayWithItsSizeAndSharedMemory) {
     EXPECT_TRUE(capture.isSharedMemorySupported());
 }
 
-TEST_F(LinuxScreenCaptureX11Test, CellsAverageWhatIsOnTheScreenAtEachCapture) {
+// Through the shared-memory segment and through plain GetImage (servers
+// that cannot attach our segment).
+class LinuxScreenCapturePathX11Test : public LinuxScreenCaptureX11Test,
+                                      public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LinuxScreenCapturePathX11Test, CellsAverageWhatIsOnTheScreenAtEachCapture) {
     painter.paintRoot(40, 50, 60);
     painter.fillRect(0, 0, 960, 540, 255, 0, 0);
     painter.fillRect(960, 540, 1920, 1080, 0, 0, 255);
-    LinuxScreenCapture capture;
+    LinuxScreenCapture capture({}, GetParam());
     // Rate 0.1: the reduced image is 192 x 108.
     const std::vector<int> cells{
         0,   0,  96,  54,   // red quarter
@@ -51,6 +56,7 @@ TEST_F(LinuxScreenCaptureX11Test, CellsAverageWhatIsOnTheScreenAtEachCapture) {
     };
     std::span<const int> answer =
         capture.captureCellColors(0.1f, cells, ScreenCapturePath::Default);
+    EXPECT_EQ(capture.isSharedMemorySupported(), GetParam());
     EXPECT_EQ(
         coloursOf(answer),
         (std::vector<Rgb>{{255, 0, 0}, {0, 0, 255}, {40, 50, 60}, {84, 25, 94}, {0, 0, 255}}));
@@ -67,6 +73,11 @@ TEST_F(LinuxScreenCaptureX11Test, CellsAverageWhatIsOnTheScreenAtEachCapture) {
     answer = capture.captureCellColors(0.5f, cells, ScreenCapturePath::Cpu);
     EXPECT_EQ(coloursOf(answer), std::vector<Rgb>(5, Rgb{9, 99, 199}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, LinuxScreenCapturePathX11Test, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "SharedMemory" : "GetImage";
+                         });
 
 TEST(LinuxScreenCaptureUnreachableX11Test, WithoutADisplayCaptureIsNotAvailable) {
     LinuxScreenCapture capture(QByteArrayLiteral(":4242"));

@@ -41,6 +41,7 @@ QString unavailable(const QString& why) {
 
 struct LinuxScreenCapture::State {
     QByteArray displayName;
+    bool allowSharedMemory = true;
     xcb_connection_t* connection = nullptr;
     xcb_window_t root = 0;
     int width = 0;
@@ -155,7 +156,7 @@ Expected<void> LinuxScreenCapture::State::connect() {
 
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
     hasSharedMemory = false;
-    if (shm != nullptr && shm->present != 0) {
+    if (allowSharedMemory && shm != nullptr && shm->present != 0) {
         XcbPtr<xcb_shm_query_version_reply_t> version(
             xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr));
         hasSharedMemory = version != nullptr;
@@ -264,7 +265,15 @@ bool LinuxScreenCapture::State::grab(ScreenImageView& view) {
                                     &rawError));
         XcbPtr<xcb_generic_error_t> error(rawError);
         if (!reply) {
-            refreshSize();  // resized before its event reached us
+            // Resized before its event reached us; at the same size the
+            // server refuses the segment itself, so the plain path takes over.
+            const int oldWidth = width;
+            const int oldHeight = height;
+            refreshSize();
+            sharedMemoryFailed = width == oldWidth && height == oldHeight;
+            if (sharedMemoryFailed) {
+                detachSegment();
+            }
             return false;
         }
         pixels = static_cast<const std::uint8_t*>(segmentAddress);
@@ -298,9 +307,10 @@ void LinuxScreenCapture::State::release() {
     colours = {};
 }
 
-LinuxScreenCapture::LinuxScreenCapture(QByteArray displayName)
+LinuxScreenCapture::LinuxScreenCapture(QByteArray displayName, bool allowSharedMemory)
     : m_state(std::make_unique<State>()) {
     m_state->displayName = std::move(displayName);
+    m_state->allowSharedMemory = allowSharedMemory;
 }
 
 LinuxScreenCapture::~LinuxScreenCapture() {

@@ -18,7 +18,8 @@ namespace kelto {
 class LinuxScreenCapture final : public ScreenCapture {
 public:
     // displayName: the X display to use; empty means $DISPLAY.
-    explicit LinuxScreenCapture(QByteArray displayName = {});
+    // allowSharedMemory false: always the plain path.
+    explicit LinuxScreenCapture(QByteArray displayName = {}, bool allowSharedMemory = true);
     ~LinuxScreenCapture() override;
     LinuxScreenCapture(const LinuxScreenCapture&) = delete;
     LinuxScreenCapture& operator=(const LinuxScreenCapture&) = delete;
