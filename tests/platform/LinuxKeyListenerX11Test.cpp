@@ -4,6 +4,7 @@
 
 #include "support/XInputTyping.h"
 
+#include <QProcess>
 #include <QStringList>
 #include <QTest>
 
@@ -95,6 +96,55 @@ TEST_F(LinuxKeyListenerX11Test, ANewListReplacesTheRegisteredCombinations) {
     listener.setKeyboardList({{{kA}, 1}});
     test::XInputTyping::xdotool({"key", "a"});
     EXPECT_EQ(nextResult(), 1) << "nothing was recognised while the list was empty";
+}
+
+// Runs xmodmap with the arguments; its output.
+QByteArray xmodmap(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral("xmodmap"), arguments);
+    EXPECT_TRUE(process.waitForFinished(kWaitMs)) << "xmodmap did not finish";
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return process.readAllStandardOutput();
+}
+
+// Gives a keycode that has no keysym one while it lives (as a user's layout
+// change would), and takes it away again.
+class MappedSpareKeycode {
+public:
+    explicit MappedSpareKeycode(const QString& keysym) {
+        for (const QByteArray& line : xmodmap({"-pke"}).split('\n')) {
+            const QList<QByteArray> parts = line.simplified().split(' ');
+            if (parts.size() == 3 && parts[0] == "keycode" && parts[2] == "=") {
+                m_keycode = QString::fromLatin1(parts[1]);
+                break;
+            }
+        }
+        if (!m_keycode.isEmpty()) {
+            xmodmap({"-e", QStringLiteral("keycode %1 = %2").arg(m_keycode, keysym)});
+        }
+    }
+    ~MappedSpareKeycode() {
+        if (!m_keycode.isEmpty()) {
+            xmodmap({"-e", QStringLiteral("keycode %1 =").arg(m_keycode)});
+        }
+    }
+    MappedSpareKeycode(const MappedSpareKeycode&) = delete;
+    MappedSpareKeycode& operator=(const MappedSpareKeycode&) = delete;
+
+    bool isMapped() const { return !m_keycode.isEmpty(); }
+
+private:
+    QString m_keycode;
+};
+
+TEST_F(LinuxKeyListenerX11Test, AKeyMappedAfterTheStartIsHeardWithItsNewKeysym) {
+    constexpr int kAttn = 246;
+    listener.setKeyboardList({{{kAttn}, 40}, {{kC}, 3}});
+    const MappedSpareKeycode attn(QStringLiteral("3270_Attn"));
+    ASSERT_TRUE(attn.isMapped());
+    test::XInputTyping::xdotool({"key", "3270_Attn", "c"});
+    EXPECT_EQ(nextResult(), 40);
+    EXPECT_EQ(nextResult(), 3);
 }
 
 TEST(LinuxKeyListenerWithoutDisplayX11Test, AnUnreachableDisplayFailsToStart) {
