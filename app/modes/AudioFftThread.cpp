@@ -1,5 +1,7 @@
 #include "modes/AudioFftThread.h"
 
+#include "modes/SoundCaptureNative.h"
+
 namespace kelto {
 
 AudioFftThread::AudioFftThread() : BaseThread(kThreadName) {
@@ -8,6 +10,25 @@ AudioFftThread::AudioFftThread() : BaseThread(kThreadName) {
 
 std::unique_ptr<BaseThread> AudioFftThread::clone() const {
     return std::make_unique<AudioFftThread>(*this);
+}
+
+void AudioFftThread::onResume() {
+    SoundCaptureNative::current().resume();
+}
+
+void AudioFftThread::onPause() {
+    SoundCaptureNative::current().pause();
+}
+
+void AudioFftThread::onStop() {
+    SoundCaptureNative::current().stop();
+}
+
+void AudioFftThread::onTick() {
+    const int level = SoundCaptureNative::current().level();
+    if (level >= 0) {
+        sendToMain(level);
+    }
 }
 
 }  // namespace kelto

@@ -79,7 +79,7 @@ void BaseThread::addHandler(std::unique_ptr<ThreadHandler> handler) {
     m_handlers.push_back(std::move(handler));
 }
 
-std::unique_ptr<WorkerThread> BaseThread::start(const SendPort& mainPort) {
+std::unique_ptr<BaseThread> BaseThread::takeStartCopy(const SendPort& mainPort) {
     if (!m_initialised) {
         m_initialised = true;
         onInit();
@@ -90,17 +90,32 @@ std::unique_ptr<WorkerThread> BaseThread::start(const SendPort& mainPort) {
     // The copy is taken with these two fields set.
     m_isStarted = true;
     m_mainSendPort = mainPort;
-    std::unique_ptr<BaseThread> copy;
     try {
-        copy = clone();
+        return clone();
     } catch (...) {
         m_isStarted = false;
         m_mainSendPort = SendPort();
         throw;
     }
+}
+
+std::unique_ptr<WorkerThread> BaseThread::start(const SendPort& mainPort) {
+    std::unique_ptr<BaseThread> copy = takeStartCopy(mainPort);
+    if (!copy) {
+        return nullptr;
+    }
     auto thread = std::make_unique<WorkerThread>(std::move(copy), appConfig().paths());
     thread->start();
     return thread;
+}
+
+std::unique_ptr<BaseThread> BaseThread::startOnCurrentThread(const SendPort& mainPort) {
+    std::unique_ptr<BaseThread> copy = takeStartCopy(mainPort);
+    if (copy) {
+        copy->m_endsThreadOnKill = false;
+        copy->workerEntry();
+    }
+    return copy;
 }
 
 void BaseThread::workerEntry() {
@@ -153,6 +168,9 @@ void BaseThread::kill() {
     m_isPause = true;
     m_isStarted = false;
     callReportingErrors([this]() { onStop(); });
+    if (!m_endsThreadOnKill) {
+        return;
+    }
     // onStop may have failed; the thread ends all the same.
     ThreadContext::current().scheduler().after(kKillEndDelayMs, m_workerPort.get(),
                                                []() { QThread::currentThread()->quit(); });

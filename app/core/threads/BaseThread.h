@@ -61,6 +61,11 @@ public:
     // thread with the copy. The worker takes the calling thread's AppPaths.
     // Returns the running thread, or null when the object was started before.
     std::unique_ptr<WorkerThread> start(const SendPort& mainPort);
+    // For tests: as start, but the copy runs on the calling thread, under its
+    // current ThreadContext (virtual time), for as long as the returned copy
+    // lives; a kill ends its tick but not the calling thread. Null when the
+    // object was started before.
+    std::unique_ptr<BaseThread> startOnCurrentThread(const SendPort& mainPort);
 
     // Worker thread, first code it runs: installs the worker's error hook
     // under threadName, then listenMain. A failure is reported; a worker
@@ -107,6 +112,7 @@ private:
     friend class PauseHandler;
     friend class MainSendHandler;
 
+    std::unique_ptr<BaseThread> takeStartCopy(const SendPort& mainPort);
     void runTask();
     void dispatch(const MessageValue& message);
     void kill();
@@ -125,6 +131,7 @@ private:
     bool m_isPause = true;
     bool m_ticksWhilePaused = false;
     bool m_initialised = false;
+    bool m_endsThreadOnKill = true;
 
     // The running worker's objects: made on the worker thread, never copied.
     std::unique_ptr<ReceivePort> m_workerPort;

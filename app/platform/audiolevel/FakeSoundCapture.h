@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/audiolevel/SoundCapture.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <stdexcept>
+
+namespace kelto {
+
+// For tests: answers what it is told and records every call by name.
+class FakeSoundCapture final : public SoundCapture {
+public:
+    int startSoundCapture() override {
+        record(QStringLiteral("start"));
+        if (startResults.empty()) {
+            return kSoundCaptureStarted;
+        }
+        const int result = startResults.front();
+        startResults.pop_front();
+        return result;
+    }
+    void reStartSoundCapture() override { record(QStringLiteral("restart")); }
+    void stopSoundCapture() override { record(QStringLiteral("stop")); }
+    void killSoundCapture() override { record(QStringLiteral("kill")); }
+    int getSoundFftValue() override {
+        record(QStringLiteral("level"));
+        if (levels.empty()) {
+            return level;
+        }
+        const int next = levels.front();
+        levels.pop_front();
+        return next;
+    }
+
+    // Calls of the names that are not "level", in order.
+    QStringList controlCalls() const {
+        QStringList control = calls;
+        control.removeAll(QStringLiteral("level"));
+        return control;
+    }
+
+    std::deque<int> startResults;  // then kSoundCaptureStarted
+    std::deque<int> levels;        // then `level`
+    int level = 0;
+    // Every call throws, as a library that cannot be loaded.
+    bool failing = false;
+    QStringList calls;
+
+private:
+    void record(const QString& name) {
+        calls.append(name);
+        if (failing) {
+            throw std::runtime_error("sound capture library not available");
+        }
+    }
+};
+
+}  // namespace kelto

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/audiolevel/AudioLevelMeter.h"
+#include "platform/audiolevel/SoundCapture.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kelto {
+
+struct SoundCaptureOptions {
+    // Empty: libpulse's default (PULSE_SERVER, then the session's server).
+    QByteArray server;
+    // The monitor of the default sink: what the system plays.
+    QByteArray source = QByteArrayLiteral("@DEFAULT_MONITOR@");
+    // How long a start waits for the server and the stream.
+    int connectTimeoutMs = 3000;
+};
+
+// Records a PulseAudio source (PipeWire's pulse server serves too) as mono
+// float at 48 kHz on libpulse's own thread, which keeps the newest block;
+// a level is measured from that block when it is asked for.
+class LinuxSoundCapture final : public SoundCapture {
+public:
+    static constexpr int kSampleRateHz = 48000;
+    // Reads in a row that find no new sound before the level reads silence:
+    // a source that stops sending must not leave the last level standing.
+    static constexpr int kStaleReads = 3;
+
+    explicit LinuxSoundCapture(SoundCaptureOptions options = {});
+    LinuxSoundCapture(const LinuxSoundCapture&) = delete;
+    LinuxSoundCapture& operator=(const LinuxSoundCapture&) = delete;
+    ~LinuxSoundCapture() override;
+
+    int startSoundCapture() override;
+    void reStartSoundCapture() override;
+    void stopSoundCapture() override;
+    void killSoundCapture() override;
+    int getSoundFftValue() override;
+
+private:
+    struct Pulse;
+
+    SoundCaptureOptions m_options;
+    std::unique_ptr<Pulse> m_pulse;
+    AudioLevelMeter m_meter;
+    std::vector<float> m_block;  // the newest samples, oldest first
+    std::uint64_t m_framesSeen = 0;
+    int m_staleReads = 0;
+    bool m_capturing = false;
+};
+
+}  // namespace kelto

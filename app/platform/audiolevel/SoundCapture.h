@@ -1,0 +1,41 @@
+#pragma once
+
+#include "runtime/ThreadContext.h"
+
+namespace kelto {
+
+// startSoundCapture: capture runs.
+inline constexpr int kSoundCaptureStarted = 0;
+// startSoundCapture: nothing runs (no sound server, no monitor source); a
+// later start may succeed.
+inline constexpr int kSoundCaptureFailed = -1;
+// getSoundFftValue while no capture runs.
+inline constexpr int kNoSoundLevel = -1;
+// The level of a full-scale sine; louder sound reads this too. Levels are
+// linear in amplitude: half the amplitude, half the level.
+inline constexpr int kFullScaleSoundLevel = 5000;
+
+// Measures the level of what the system plays. One per thread; every call
+// on the thread that made it.
+class SoundCapture {
+public:
+    virtual ~SoundCapture() = default;
+
+    // kSoundCaptureStarted or kSoundCaptureFailed.
+    virtual int startSoundCapture() = 0;
+    // Runs a stopped capture again; starts anew when the capture was lost.
+    virtual void reStartSoundCapture() = 0;
+    // Levels stop; the capture can be restarted.
+    virtual void stopSoundCapture() = 0;
+    // Ends the capture and frees the sound server's resources.
+    virtual void killSoundCapture() = 0;
+    // 0..kFullScaleSoundLevel while capture runs (0 for silence), else
+    // kNoSoundLevel.
+    virtual int getSoundFftValue() = 0;
+};
+
+// The capture of this thread: the one installed with setService, else the
+// platform's own.
+SoundCapture& soundCapture(ThreadContext& context);
+
+}  // namespace kelto
