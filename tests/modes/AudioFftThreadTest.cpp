@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace kelto {
@@ -102,7 +103,12 @@ INSTANTIATE_TEST_SUITE_P(Results, AudioFftThreadStartTest,
                                            StartCase{1, {"start", "restart"}, State::kRestarted},
                                            StartCase{2, {"start", "restart"}, State::kRestarted},
                                            StartCase{-1, {"start"}, State::kNotStarted},
-                                           StartCase{7, {"start"}, 7}));
+                                           StartCase{7, {"start"}, 7}),
+                         [](const ::testing::TestParamInfo<StartCase>& info) {
+                             const int result = info.param.result;
+                             return (result < 0 ? "Minus" : "") +
+                                    std::to_string(result < 0 ? -result : result);
+                         });
 
 TEST_F(AudioFftThreadTest, AFailedStartIsTriedAgainOnTheNextResumeAndSendsNothingMeanwhile) {
     capture->startResults = {-1};

@@ -6,6 +6,8 @@
 #include "support/TonePlayer.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,38 @@ bool waitForLevel(SoundCapture& capture, int low, int high, int* last = nullptr)
     }
     return reached;
 }
+
+bool pactl(const QStringList& arguments) {
+    return QProcess::execute(QStringLiteral("pactl"), arguments) == 0;
+}
+
+// The recording streams the server holds.
+int sourceOutputCount() {
+    QProcess process;
+    process.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"),
+                                            QStringLiteral("source-outputs")});
+    if (!process.waitForFinished(5000) || process.exitCode() != 0) {
+        return -1;
+    }
+    return static_cast<int>(process.readAllStandardOutput().count('\n'));
+}
+
+// The test host's sink stops rendering, and with it its monitor.
+class SuspendedSink {
+public:
+    SuspendedSink() : m_suspended(suspend(true)) {}
+    SuspendedSink(const SuspendedSink&) = delete;
+    SuspendedSink& operator=(const SuspendedSink&) = delete;
+    ~SuspendedSink() { suspend(false); }
+    bool isSuspended() const { return m_suspended; }
+
+private:
+    static bool suspend(bool on) {
+        return pactl({QStringLiteral("suspend-sink"), QStringLiteral("kelto_null"),
+                      on ? QStringLiteral("1") : QStringLiteral("0")});
+    }
+    bool m_suspended;
+};
 
 class SoundCaptureAudioTest : public ::testing::Test {
 protected:
@@ -73,8 +107,82 @@ TEST_F(SoundCaptureAudioTest, AStoppedCaptureReadsNoLevelUntilItIsRestarted) {
 
     capture.killSoundCapture();
     EXPECT_EQ(capture.getSoundFftValue(), kNoSoundLevel);
+    EXPECT_TRUE(QTest::qWaitFor([]() { return sourceOutputCount() == 0; }, kWaitMs));
     capture.reStartSoundCapture();  // after a kill: a new start
     EXPECT_TRUE(waitForLevel(capture, 2250, 2750));
+}
+
+TEST_F(SoundCaptureAudioTest, ACaptureDroppedWhileStoppedLeavesNoStreamAtTheServer) {
+    {
+        LinuxSoundCapture stopped;
+        ASSERT_EQ(stopped.startSoundCapture(), kSoundCaptureStarted);
+        EXPECT_TRUE(QTest::qWaitFor([]() { return sourceOutputCount() == 1; }, kWaitMs));
+        stopped.stopSoundCapture();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([]() { return sourceOutputCount() == 0; }, kWaitMs));
+}
+
+TEST_F(SoundCaptureAudioTest, ASourceThatStopsSendingReadsSilenceNotItsLastLevel) {
+    ASSERT_TRUE(tone.play(0.5, 1000.0, 30.0));
+    ASSERT_EQ(capture.startSoundCapture(), kSoundCaptureStarted);
+    ASSERT_TRUE(waitForLevel(capture, 2250, 2750));
+    int level = 0;
+    {
+        const SuspendedSink suspended;
+        ASSERT_TRUE(suspended.isSuspended());
+        EXPECT_TRUE(waitForLevel(capture, 0, 0, &level)) << level;
+    }
+    EXPECT_TRUE(waitForLevel(capture, 2250, 2750));
+}
+
+// A second null sink for one test; the test host's default comes back after.
+class SecondSink {
+public:
+    SecondSink() {
+        QProcess pactl;
+        pactl.start(QStringLiteral("pactl"),
+                    {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                     QStringLiteral("sink_name=") + kName});
+        if (pactl.waitForFinished(5000) && pactl.exitCode() == 0) {
+            m_module = QString::fromUtf8(pactl.readAllStandardOutput()).trimmed();
+        }
+    }
+    SecondSink(const SecondSink&) = delete;
+    SecondSink& operator=(const SecondSink&) = delete;
+    ~SecondSink() {
+        makeDefault(kHostSink);
+        if (!m_module.isEmpty()) {
+            pactl({QStringLiteral("unload-module"), m_module});
+        }
+    }
+
+    bool isLoaded() const { return !m_module.isEmpty(); }
+    static bool makeDefault(const QString& sink) {
+        return pactl({QStringLiteral("set-default-sink"), sink});
+    }
+
+    static inline const QString kName = QStringLiteral("kelto_second");
+    static inline const QString kHostSink = QStringLiteral("kelto_null");
+
+private:
+    QString m_module;
+};
+
+TEST_F(SoundCaptureAudioTest, TheCaptureFollowsTheDefaultSink) {
+    ASSERT_EQ(capture.startSoundCapture(), kSoundCaptureStarted);
+    SecondSink second;
+    ASSERT_TRUE(second.isLoaded());
+    // As a microphone would: the default source stays where it was, so the
+    // server has no reason of its own to move the capture.
+    ASSERT_TRUE(pactl({QStringLiteral("set-default-source"),
+                       SecondSink::kHostSink + QStringLiteral(".monitor")}));
+    ASSERT_TRUE(SecondSink::makeDefault(SecondSink::kName));
+
+    ASSERT_TRUE(tone.play(0.5, 440.0, 20.0, SecondSink::kName));
+    EXPECT_TRUE(waitForLevel(capture, 2250, 2750)) << "what the new default sink plays";
+
+    ASSERT_TRUE(tone.play(0.5, 440.0, 20.0, SecondSink::kHostSink));
+    EXPECT_TRUE(waitForLevel(capture, 0, 0)) << "the former default sink is not heard";
 }
 
 TEST_F(SoundCaptureAudioTest, NoServerOrNoSuchSourceFailsTheStartAndReadsNoLevel) {

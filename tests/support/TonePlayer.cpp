@@ -12,12 +12,16 @@ namespace {
 constexpr int kRateHz = 48000;
 }
 
-bool TonePlayer::play(double amplitude, double hz, double seconds) {
+bool TonePlayer::play(double amplitude, double hz, double seconds, const QString& sink) {
     stop();
-    m_process.start(QStringLiteral("pacat"),
-                    {QStringLiteral("--playback"), QStringLiteral("--raw"),
-                     QStringLiteral("--format=float32le"), QStringLiteral("--rate=48000"),
-                     QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=100")});
+    QStringList arguments{
+        QStringLiteral("--playback"),         QStringLiteral("--raw"),
+        QStringLiteral("--format=float32le"), QStringLiteral("--rate=48000"),
+        QStringLiteral("--channels=1"),       QStringLiteral("--latency-msec=100")};
+    if (!sink.isEmpty()) {
+        arguments << QStringLiteral("--device=") + sink;
+    }
+    m_process.start(QStringLiteral("pacat"), arguments);
     if (!m_process.waitForStarted(5000)) {
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QString>
 
 namespace kelto::test {
 
@@ -13,8 +14,9 @@ public:
     TonePlayer& operator=(const TonePlayer&) = delete;
     ~TonePlayer() { stop(); }
 
-    // amplitude: full scale 1.0. False when pacat did not start.
-    bool play(double amplitude, double hz, double seconds);
+    // amplitude: full scale 1.0; sink: empty for the default one. False when
+    // pacat did not start.
+    bool play(double amplitude, double hz, double seconds, const QString& sink = {});
     void stop();
 
 private:

@@ -15,24 +15,14 @@ class FakeSoundCapture final : public SoundCapture {
 public:
     int startSoundCapture() override {
         record(QStringLiteral("start"));
-        if (startResults.empty()) {
-            return kSoundCaptureStarted;
-        }
-        const int result = startResults.front();
-        startResults.pop_front();
-        return result;
+        return takeFirst(startResults, kSoundCaptureStarted);
     }
     void reStartSoundCapture() override { record(QStringLiteral("restart")); }
     void stopSoundCapture() override { record(QStringLiteral("stop")); }
     void killSoundCapture() override { record(QStringLiteral("kill")); }
     int getSoundFftValue() override {
         record(QStringLiteral("level"));
-        if (levels.empty()) {
-            return level;
-        }
-        const int next = levels.front();
-        levels.pop_front();
-        return next;
+        return takeFirst(levels, level);
     }
 
     // Calls of the names that are not "level", in order.
@@ -50,6 +40,14 @@ public:
     QStringList calls;
 
 private:
+    static int takeFirst(std::deque<int>& queue, int otherwise) {
+        if (queue.empty()) {
+            return otherwise;
+        }
+        const int first = queue.front();
+        queue.pop_front();
+        return first;
+    }
     void record(const QString& name) {
         calls.append(name);
         if (failing) {

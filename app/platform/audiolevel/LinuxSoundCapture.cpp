@@ -1,8 +1,10 @@
 #include "platform/audiolevel/LinuxSoundCapture.h"
 
 #include <pulse/context.h>
+#include <pulse/introspect.h>
 #include <pulse/rtclock.h>
 #include <pulse/stream.h>
+#include <pulse/subscribe.h>
 #include <pulse/thread-mainloop.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@ namespace kelto {
 namespace {
 
 constexpr int kFragmentMs = 10;
+const QByteArray kDefaultMonitor = QByteArrayLiteral("@DEFAULT_MONITOR@");
 
 class LoopLock {
 public:
@@ -114,6 +117,39 @@ struct LinuxSoundCapture::Pulse {
         pulse->timedOut = true;
         pa_threaded_mainloop_signal(pulse->loop, 0);
     }
+    // The server resolves the default monitor once, at connection: when the
+    // user picks another output the stream is moved to that sink's monitor.
+    void followDefaultSink() {
+        pa_context_set_subscribe_callback(context, &Pulse::onServerEvent, this);
+        unrefOperation(
+            pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SERVER, nullptr, nullptr));
+    }
+    static void onServerEvent(pa_context* context, pa_subscription_event_type_t type,
+                              std::uint32_t /*index*/, void* self) {
+        if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SERVER) {
+            unrefOperation(pa_context_get_server_info(context, &Pulse::onServerInfo, self));
+        }
+    }
+    static void onServerInfo(pa_context* context, const pa_server_info* info, void* self) {
+        if (info != nullptr && info->default_sink_name != nullptr) {
+            unrefOperation(pa_context_get_sink_info_by_name(context, info->default_sink_name,
+                                                            &Pulse::onDefaultSink, self));
+        }
+    }
+    static void onDefaultSink(pa_context* context, const pa_sink_info* info, int last, void* self) {
+        auto* pulse = static_cast<Pulse*>(self);
+        if (last != 0 || info == nullptr || info->monitor_source_name == nullptr ||
+            pulse->stream == nullptr || pa_stream_get_state(pulse->stream) != PA_STREAM_READY) {
+            return;
+        }
+        const char* current = pa_stream_get_device_name(pulse->stream);
+        if (current != nullptr && std::strcmp(current, info->monitor_source_name) == 0) {
+            return;
+        }
+        unrefOperation(
+            pa_context_move_source_output_by_name(context, pa_stream_get_index(pulse->stream),
+                                                  info->monitor_source_name, nullptr, nullptr));
+    }
     static void onRead(pa_stream* stream, std::size_t /*bytes*/, void* self) {
         auto* pulse = static_cast<Pulse*>(self);
         while (pa_stream_readable_size(stream) > 0) {
@@ -183,10 +219,14 @@ bool LinuxSoundCapture::Pulse::open(const SoundCaptureOptions& options) {
     buffer.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentMs * 1000, &spec));
     delivering = true;
     if (pa_stream_connect_record(stream, options.source.constData(), &buffer,
-                                 PA_STREAM_ADJUST_LATENCY) < 0) {
+                                 PA_STREAM_ADJUST_LATENCY) < 0 ||
+        !waitFor([this]() { return streamOutcome(stream); }, options.connectTimeoutMs)) {
         return false;
     }
-    return waitFor([this]() { return streamOutcome(stream); }, options.connectTimeoutMs);
+    if (options.source == kDefaultMonitor) {
+        followDefaultSink();
+    }
+    return true;
 }
 
 void LinuxSoundCapture::Pulse::close() {
@@ -206,6 +246,7 @@ void LinuxSoundCapture::Pulse::close() {
         }
         if (context != nullptr) {
             pa_context_set_state_callback(context, nullptr, nullptr);
+            pa_context_set_subscribe_callback(context, nullptr, nullptr);
             pa_context_disconnect(context);
             pa_context_unref(context);
             context = nullptr;

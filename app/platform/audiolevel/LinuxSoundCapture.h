@@ -14,7 +14,8 @@ namespace kelto {
 struct SoundCaptureOptions {
     // Empty: libpulse's default (PULSE_SERVER, then the session's server).
     QByteArray server;
-    // The monitor of the default sink: what the system plays.
+    // The monitor of the default sink: what the system plays; the capture
+    // follows a change of the default sink.
     QByteArray source = QByteArrayLiteral("@DEFAULT_MONITOR@");
     // How long a start waits for the server and the stream.
     int connectTimeoutMs = 3000;
