@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Results, AudioFftThreadStartTest,
                                            StartCase{2, {"start", "restart"}, State::kRestarted},
                                            StartCase{-1, {"start"}, State::kNotStarted},
                                            StartCase{7, {"start"}, 7}),
-                         [](const ::testing::TestParamInfo<StartCase>& info) {
-                             const int result = info.param.result;
+                         [](const ::testing::TestParamInfo<StartCase>& param) {
+                             const int result = param.param.result;
                              return (result < 0 ? "Minus" : "") +
                                     std::to_string(result < 0 ? -result : result);
                          });
