@@ -218,15 +218,17 @@ int areaCount(Side side, const QString& target) {
     return std::min(cellCap(side), sideCount(*product, side));
 }
 
-// With linkage on the group's counts stand for every target.
+// With linkage on the group's counts stand for every target; none (zero) for
+// an unregistered target or a missing group.
 template <class GroupCount, class ProductCount>
-int lightNum(const QString& target, GroupCount group, ProductCount product) {
+auto lightNum(const QString& target, GroupCount group, ProductCount product) {
+    using Result = decltype(group());
     const RunTimeProductVariable& registry = runTimeProductVariable();
     if (runTimeSelectionState().isLinkage) {
-        return registry.linkageProductModel() != nullptr ? group() : 0;
+        return registry.linkageProductModel() != nullptr ? group() : Result{};
     }
     const auto found = registry.findProductByIdentityID(target);
-    return found ? product(*found) : 0;
+    return found ? product(*found) : Result{};
 }
 
 int sideLightNum(Side side, const QString& target) {
@@ -388,6 +390,24 @@ int getRightLightNum(const QString& target) {
 }
 int getExeCenterBottomLightNum(const QString& target) {
     return sideLightNum(Side::exeCenterBottom, target);
+}
+
+AreaCounts getLightNums(const QString& target) {
+    const auto sides = [](auto count) {
+        AreaCounts counts;
+        counts.top = count(Side::top);
+        counts.leftBottom = count(Side::leftBottom);
+        counts.rightBottom = count(Side::rightBottom);
+        counts.left = count(Side::left);
+        counts.right = count(Side::right);
+        counts.exeCenterBottom = count(Side::exeCenterBottom);
+        return counts;
+    };
+    return lightNum(
+        target, [&] { return sides(groupCount); },
+        [&](const ProductModel& product) {
+            return sides([&product](Side side) { return sideCount(product, side); });
+        });
 }
 
 int getProductAllLightNum(const QString& target) {

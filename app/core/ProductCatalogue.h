@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/AreaColorModel.h"
 #include "model/ProductImageSource.h"
 #include "model/ProductModel.h"
 
@@ -75,5 +76,7 @@ int getLeftLightNum(const QString& target);
 int getRightLightNum(const QString& target);
 int getExeCenterBottomLightNum(const QString& target);
 int getProductAllLightNum(const QString& target);
+// The six LED counts above with one registry lookup (they run on every frame).
+AreaCounts getLightNums(const QString& target);
 
 }  // namespace kelto

@@ -5,14 +5,7 @@
 namespace kelto {
 
 AreaCounts productLightCounts(const QString& target) {
-    AreaCounts counts;
-    counts.top = getTopLightNum(target);
-    counts.leftBottom = getLeftBottomLightNum(target);
-    counts.rightBottom = getRightBottomLightNum(target);
-    counts.left = getLeftLightNum(target);
-    counts.right = getRightLightNum(target);
-    counts.exeCenterBottom = getExeCenterBottomLightNum(target);
-    return counts;
+    return getLightNums(target);
 }
 
 AreaCounts productAreaCounts(const QString& target) {

@@ -113,6 +113,19 @@ ColorRgbModel& withHue(ColorRgbModel& color, double hue) {
     return color;
 }
 
+ColorRgbModel& scaleValue(ColorRgbModel& color, double factor) {
+    const HsvColor hsv = colorRgbToHsv(color);
+    color = colorRgbFromHsv(hsv.hue, hsv.saturation, clampUnit(hsv.value * clampUnit(factor)));
+    return color;
+}
+
+ColorRgbModel lerp(const ColorRgbModel& a, const ColorRgbModel& b, double t) {
+    // A weight outside 0..1 (or not a number) would leave the channel range.
+    const double w = clampUnit(t);
+    const auto channel = [w](int x, int y) { return static_cast<int>(x * w + y * (1.0 - w)); };
+    return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b)};
+}
+
 void fillDefaultColors(ColorRgbList& list, int count) {
     if (list.empty() && count > 0) {
         list.assign(static_cast<std::size_t>(count), kDefaultColor);

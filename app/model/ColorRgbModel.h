@@ -47,6 +47,12 @@ ColorRgbModel colorRgbFromHsv(double hue, double saturation, double value);
 ColorRgbModel& withValue(ColorRgbModel& color, double value);
 ColorRgbModel& withSaturation(ColorRgbModel& color, double saturation);
 ColorRgbModel& withHue(ColorRgbModel& color, double hue);
+// The HSV value multiplied by factor (both clamped to 0..1), in place.
+ColorRgbModel& scaleValue(ColorRgbModel& color, double factor);
+
+// A new colour of a * t + b * (1 - t) per channel, truncated toward zero: t is
+// the weight of a (clamped to 0..1).
+ColorRgbModel lerp(const ColorRgbModel& a, const ColorRgbModel& b, double t);
 
 // Opaque ARGB for painting.
 constexpr std::uint32_t toColor(const ColorRgbModel& color) {

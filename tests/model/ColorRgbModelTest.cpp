@@ -114,6 +114,29 @@ TEST(ColorRgbModelTest, AdjustmentsClampAndChangeTheColourInPlace) {
     }
 }
 
+TEST(ColorRgbModelTest, LerpWeighsTheFirstColourAndTruncates) {
+    const ColorRgbModel a{255, 0, 10};
+    const ColorRgbModel b{0, 255, 3};
+    EXPECT_EQ(lerp(a, b, 1.0), a);
+    EXPECT_EQ(lerp(a, b, 0.0), b);
+    // 127.5 and 6.5 truncate toward zero.
+    EXPECT_EQ(lerp(a, b, 0.5), (ColorRgbModel{127, 127, 6}));
+    EXPECT_EQ(lerp(a, b, 1.0 / 30.0), (ColorRgbModel{8, 246, 3}));
+    // A weight outside 0..1 is held at its end.
+    EXPECT_EQ(lerp(a, b, 2.0), a);
+    EXPECT_EQ(lerp(a, b, std::numeric_limits<double>::quiet_NaN()), b);
+}
+
+TEST(ColorRgbModelTest, ScaleValueMultipliesTheValueInPlace) {
+    ColorRgbModel color{200, 100, 50};
+    EXPECT_EQ(&scaleValue(color, 0.5), &color);
+    EXPECT_EQ(color, (ColorRgbModel{100, 50, 25}));
+    ColorRgbModel kept{200, 100, 50};
+    EXPECT_EQ(scaleValue(kept, 3.0), (ColorRgbModel{200, 100, 50}));
+    ColorRgbModel dark{200, 100, 50};
+    EXPECT_EQ(scaleValue(dark, -1.0), (ColorRgbModel{0, 0, 0}));
+}
+
 TEST(ColorRgbModelTest, ToColorIsOpaqueArgbOfTheLowBytes) {
     EXPECT_EQ(toColor({1, 2, 3}), 0xFF010203u);
     EXPECT_EQ(toColor({255, 255, 255}), 0xFFFFFFFFu);
