@@ -1,0 +1,25 @@
+#include "modes/templates/BaseTemplate.h"
+
+namespace kelto {
+
+void BaseTemplate::reset() {
+    maxCount = EffectSegmentCounts::frameCount;
+    count = 0;
+}
+
+void BaseTemplate::advance(int n) {
+    if (n == 0) {
+        return;
+    }
+    count += n;
+    if (count >= maxCount) {
+        count = 0;
+    }
+}
+
+int BaseTemplate::musicSteps(double factor, double percent) {
+    const double level = percent > 0.0 ? (percent < 1.0 ? percent : 1.0) : 0.0;
+    return static_cast<int>(factor * level);
+}
+
+}  // namespace kelto

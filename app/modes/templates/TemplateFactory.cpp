@@ -1,0 +1,85 @@
+#include "modes/templates/TemplateFactory.h"
+
+#include "modes/templates/EmptyLightEffectTemplates.h"
+#include "modes/templates/LayoutColorTemplates.h"
+
+#include <array>
+
+namespace kelto {
+
+namespace {
+
+template <class Base>
+struct TemplateMaker {
+    std::string_view name;
+    std::shared_ptr<Base> (*make)(const QString& bindProductId);
+};
+
+template <class Base, class Template>
+constexpr TemplateMaker<Base> maker() {
+    return {Template::kName, [](const QString& bindProductId) -> std::shared_ptr<Base> {
+                return std::make_shared<Template>(bindProductId);
+            }};
+}
+
+// The first row is the family's default.
+template <class Base, std::size_t Size>
+std::shared_ptr<Base> createByName(const std::array<TemplateMaker<Base>, Size>& table,
+                                   const QString& bindProductId, const QString& name) {
+    for (const TemplateMaker<Base>& row : table) {
+        if (name == QLatin1StringView(row.name.data(), static_cast<qsizetype>(row.name.size()))) {
+            return row.make(bindProductId);
+        }
+    }
+    return table.front().make(bindProductId);
+}
+
+using ColorMaker = TemplateMaker<BaseColorTemplate>;
+using LightMaker = TemplateMaker<BaseLightEffectTemplate>;
+
+constexpr std::array kColorTemplates = {
+    maker<BaseColorTemplate, SymmetryColorTemplate>(),
+    maker<BaseColorTemplate, AllOneStaticColorTemplate>(),
+    maker<BaseColorTemplate, AllOneDynamicColorTemplate>(),
+    maker<BaseColorTemplate, TwoSideDynamicColorTemplate>(),
+    maker<BaseColorTemplate, GradientTransitionColorTemplate>(),
+    maker<BaseColorTemplate, RandomDynamicIndexColorTemplate>(),
+    maker<BaseColorTemplate, FlashColorTemplate>(),
+    maker<BaseColorTemplate, BreatheColorTemplate>(),
+};
+
+constexpr std::array kMusicTemplates = {
+    maker<BaseLightEffectTemplate, EmptyMusicTemplate>(),
+};
+
+constexpr std::array kSceneTemplates = {
+    maker<BaseLightEffectTemplate, EmptySceneTemplate>(),
+};
+
+constexpr std::array kGameKeyTemplates = {
+    maker<BaseLightEffectTemplate, EmptyGameTemplate>(),
+};
+
+}  // namespace
+
+std::shared_ptr<BaseColorTemplate> createColorTemplate(const QString& bindProductId,
+                                                       const QString& name) {
+    return createByName(kColorTemplates, bindProductId, name);
+}
+
+std::shared_ptr<BaseLightEffectTemplate> createMusicTemplate(const QString& bindProductId,
+                                                             const QString& name) {
+    return createByName(kMusicTemplates, bindProductId, name);
+}
+
+std::shared_ptr<BaseLightEffectTemplate> createSceneTemplate(const QString& bindProductId,
+                                                             const QString& name) {
+    return createByName(kSceneTemplates, bindProductId, name);
+}
+
+std::shared_ptr<BaseLightEffectTemplate> createGameKeyTemplate(const QString& bindProductId,
+                                                               const QString& name) {
+    return createByName(kGameKeyTemplates, bindProductId, name);
+}
+
+}  // namespace kelto
