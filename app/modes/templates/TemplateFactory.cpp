@@ -2,6 +2,7 @@
 
 #include "modes/templates/EmptyLightEffectTemplates.h"
 #include "modes/templates/LayoutColorTemplates.h"
+#include "modes/templates/MovingColorTemplates.h"
 
 #include <array>
 
@@ -41,11 +42,19 @@ constexpr std::array kColorTemplates = {
     maker<BaseColorTemplate, SymmetryColorTemplate>(),
     maker<BaseColorTemplate, AllOneStaticColorTemplate>(),
     maker<BaseColorTemplate, AllOneDynamicColorTemplate>(),
+    maker<BaseColorTemplate, AllOneStaticColorFlowTemplate>(),
     maker<BaseColorTemplate, TwoSideDynamicColorTemplate>(),
     maker<BaseColorTemplate, GradientTransitionColorTemplate>(),
     maker<BaseColorTemplate, RandomDynamicIndexColorTemplate>(),
+    maker<BaseColorTemplate, RollingBallColorTemplate>(),
+    maker<BaseColorTemplate, AllOneDynamicColorFlowTemplate>(),
+    maker<BaseColorTemplate, RollingFloatColorTemplate>(),
+    maker<BaseColorTemplate, ReboundColorTemplate>(),
+    maker<BaseColorTemplate, OpenCloseColorTemplate>(),
+    maker<BaseColorTemplate, OpenCloseCenterColorTemplate>(),
     maker<BaseColorTemplate, FlashColorTemplate>(),
     maker<BaseColorTemplate, BreatheColorTemplate>(),
+    maker<BaseColorTemplate, ShuttleColorTemplate>(),
 };
 
 constexpr std::array kMusicTemplates = {

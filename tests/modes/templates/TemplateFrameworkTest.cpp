@@ -110,16 +110,9 @@ TEST(TemplateFrameworkTest, TheFrameFollowsTheProductFromOneFrameToTheNext) {
 // template of that name, for the product given.
 TEST(TemplateFrameworkTest, FactoriesMakeTheNamedTemplateWithItsBaseValues) {
     const QString product = QStringLiteral("0-/dev/ttyT0-Kelto 3");
-    const std::string_view colorNames[] = {
-        "SymmetryColorTemplate",
-        "AllOneStaticColorTemplate",
-        "AllOneDynamicColorTemplate",
-        "TwoSideDynamicColorTemplate",
-        "GradientTransitionColorTemplate",
-        "RandomDynamicIndexColorTemplate",
-        "FlashColorTemplate",
-        "BreatheColorTemplate",
-    };
+    std::vector<std::string_view> colorNames(TemplateNameCatalog::colorTemplateNames.begin(),
+                                             TemplateNameCatalog::colorTemplateNames.end());
+    colorNames.push_back("BreatheColorTemplate");
     for (const std::string_view name : colorNames) {
         SCOPED_TRACE(std::string(name));
         const auto tmpl = createColorTemplate(product, qs(name));
