@@ -3,7 +3,6 @@
 #include "core/config/DeviceConfigStores.h"
 #include "device/LedColorFrames.h"
 #include "device/SerialPortConnection.h"
-#include "runtime/TimeGate.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -11,13 +10,6 @@
 namespace kelto {
 
 namespace {
-
-// The port is open and its gate lets a frame through now; the gate is taken
-// even when nothing goes out after all.
-bool portTakesFrame(SerialPortConnection& connection) {
-    return connection.serialPort().isOpened() &&
-           checkTimeGate(connection.serialPort().portName(), LedProductColorSender::kPortGateMs);
-}
 
 bool hasAreaColours(const AreaColorModel& area) {
     return std::any_of(kStripOrder.begin(), kStripOrder.end(),

@@ -6,14 +6,15 @@
 
 namespace kelto {
 
+bool portTakesFrame(SerialPortConnection& connection) {
+    return connection.serialPort().isOpened() &&
+           checkTimeGate(connection.serialPort().portName(), kPortFrameGateMs);
+}
+
 bool LedProductColorSender::sendLedProductColor(SerialPortConnection& connection,
                                                 const LedProductModel& product,
                                                 const DeviceLightModel& model) {
-    if (!connection.serialPort().isOpened()) {
-        return true;
-    }
-    // The gate is taken even when a later step sends nothing.
-    if (!checkTimeGate(connection.serialPort().portName(), kPortGateMs)) {
+    if (!portTakesFrame(connection)) {
         return true;
     }
     if (!model.outPutColorAreaModel) {

@@ -9,14 +9,20 @@
 
 namespace kelto {
 
+// Gate between two frames for one port name, so two links (or a colour frame
+// and a device-list query) never write the same port within one tick.
+inline constexpr int kPortFrameGateMs = 20;
+
+// The port is open and its gate lets a frame through now. The gate is taken
+// even when nothing goes out after all.
+bool portTakesFrame(SerialPortConnection& connection);
+
 // The area path of one wired LED product: the model's area colours mapped
 // onto the product's LEDs and queued as one colour frame on its port. Keeps
 // the white state of the RGBW products and the buffers a frame is built in.
 class LedProductColorSender {
 public:
-    // Gate between two frames for one port name, so two links never write
-    // the same port within one tick.
-    static constexpr int kPortGateMs = 20;
+    static constexpr int kPortGateMs = kPortFrameGateMs;
 
     // Queues the product's frame on the connection; nothing on a closed
     // port, within the port's gate, without an area model, or while the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/LedProductColorSender.h"
 #include "device/WirelessManagerHandler.h"
 #include "device/WirelessManagerReplies.h"
 #include "runtime/ThreadContext.h"
@@ -14,7 +15,7 @@ class WirelessManagerCommands final : public WirelessManagerHandler {
 public:
     static constexpr int kAutoScanDelayMs = 250;
     static constexpr int kQueryDelayMs = 15;
-    static constexpr int kPortGateMs = 20;  // shared with the colour frames of the port
+    static constexpr int kPortGateMs = kPortFrameGateMs;  // shared with the colour frames
 
     explicit WirelessManagerCommands(ThreadContext& context);
 
