@@ -93,4 +93,100 @@ inline constexpr double kProgressStroke = 10;
 inline constexpr int kProgressPollMs = 100;
 inline constexpr double kLevelRingStroke = 3;
 
+// Shared controls: colours.
+inline constexpr QRgb kControlFill = 0x64000000;       // key caps, dropdown fields
+inline constexpr QRgb kTransparent = 0x00FFFFFF;
+inline constexpr QRgb kDefaultThumb = 0xFF2196F3;
+inline constexpr QRgb kChipRing = 0x64646464;
+inline constexpr QRgb kTabTextInactive = 0xFF404756;
+inline constexpr QRgb kTabDivider = 0x1FFFFFFF;
+inline constexpr QRgb kInputFillDark = 0x643C3C3C;
+inline constexpr QRgb kInputTextLight = 0xDD000000;
+inline constexpr QRgb kInputHintDark = 0x80FFFFFF;
+inline constexpr QRgb kInputHintLight = 0x80000000;
+inline constexpr QRgb kMenuFill = 0xF01E2533;  // the opened list of a dropdown field
+inline constexpr QRgb kMenuHover = 0xFF414858;
+inline constexpr QRgb kFocusRing = 0xB4FFFFFF;
+inline constexpr QRgb kThumbShadow = 0x50000000;
+inline constexpr QRgb kHueStops[] = {0xFFFF0000, 0xFFFFFF00, 0xFF00FF00, 0xFF00FFFF,
+                                     0xFF0000FF, 0xFFFF00FF, 0xFFFF0000};
+
+// Key cap (corner radii and padding are logical defaults of the cap).
+inline constexpr double kKeyCapRadius = 5;
+inline constexpr double kKeyCapPadding = 1;
+inline constexpr double kKeyCapMargin = 2;
+inline constexpr double kKeyCapBorder = 2;
+
+// Dropdown field.
+inline constexpr double kDropdownRadius = 180;  // logical: fully rounded ends
+inline constexpr double kDropdownPadding = 22;
+inline constexpr double kDropdownArrow = 15;
+inline constexpr double kDropdownArrowGap = 10;
+inline constexpr double kMenuItemHeight = 50;
+inline constexpr double kMenuRadius = 10;   // logical
+inline constexpr double kMenuPadding = 6;   // logical
+inline constexpr double kMenuItemRadius = 6;  // logical
+
+// Switch and tab bars.
+inline constexpr int kSwitchAnimationMs = 200;
+inline constexpr int kSegmentSlideMs = 250;
+inline constexpr int kSegmentTextMs = 100;
+inline constexpr double kTabIconSize = 30;
+inline constexpr double kTabSpacing = 30;
+inline constexpr double kTabIndicatorWeight = 5;
+inline constexpr double kTabIndicatorOverhang = 20;
+inline constexpr double kTabSideGap = 20;
+inline constexpr double kTabIconTextGap = 8;
+inline constexpr double kTabTextMinWidth = 60;
+inline constexpr double kTabPageGap = 90;
+inline constexpr int kTabTextMaxLines = 4;
+inline constexpr int kTabSlideMs = 300;
+inline constexpr double kLargeScreenHeight = 1440;  // device pixels
+
+// Sliders.
+inline constexpr double kSliderIconSize = 35;
+inline constexpr double kSliderIconGap = 8;
+inline constexpr double kSliderTrackHeight = 10;
+inline constexpr double kSliderThumbRadius = 15;
+inline constexpr double kSliderValueGap = 10;
+inline constexpr double kSliderValueWidth = 100;
+inline constexpr double kGradientThumbRing = 2;  // logical
+inline constexpr int kSliderDragMinGapMs = 2;    // a drag event passes when more have gone by
+inline constexpr double kSliderKeyStep = 0.01;   // of the range, per arrow key
+inline constexpr double kSliderPageStep = 0.1;
+inline constexpr double kSatBrightnessWidth = 320;
+inline constexpr double kSatBrightnessHeight = 20;
+inline constexpr double kSatBrightnessGap = 40;
+
+// Colour chips (logical: the chips are not scaled).
+inline constexpr double kChipSize = 20;
+inline constexpr double kChipMargin = 5;
+inline constexpr double kChipRingWidth = 2;
+inline constexpr double kChipTitleGap = 40;
+inline constexpr int kMaxChipColors = 8;
+
+// Text input.
+inline constexpr double kInputLabelGap = 25;
+inline constexpr double kInputWidth = 550;
+inline constexpr double kInputHeight = 50;
+inline constexpr double kInputRadius = 10;  // logical
+inline constexpr double kInputSideMargin = 20;
+inline constexpr double kInputBottomMargin = 5;
+inline constexpr int kInputMaxLength = 20;
+
+// Colour-card tiles.
+inline constexpr double kCardUserBorder = 5;
+inline constexpr double kCardRingGrow = 8;
+inline constexpr double kCardRingInset = 4;
+inline constexpr double kCardNameGap = 3;
+inline constexpr double kCardTapRadius = 20;  // logical
+inline constexpr double kGradientTilePicture = 150;
+
+// Animated list.
+inline constexpr int kListEntryMs = 350;
+inline constexpr int kListRemoveMs = 80;
+inline constexpr int kListReloadMs = 300;
+inline constexpr double kListEntryStartOffset = 0.5;  // of an item's width
+inline constexpr double kListEntryOffsetStep = 0.3;
+
 }  // namespace kelto::style
