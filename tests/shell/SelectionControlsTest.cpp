@@ -1,4 +1,5 @@
 #include "shell/base/LayoutScale.h"
+#include "shell/base/ToastView.h"
 #include "shell/widgets/CategoryTabView.h"
 #include "shell/widgets/DropdownField.h"
 #include "shell/widgets/KeyCapView.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -86,26 +86,38 @@ TEST_F(SelectionControlsTest, KeyCapViewReportsAClickAndAsksForTheLimitToast) {
     KeyCapOptions o;
     o.label = QStringLiteral("W");
     o.limitText = QStringLiteral("Two keys at most");
-    KeyCapView cap(o, [&](bool selected) { reports.push_back(selected); });
-    cap.resize(cap.sizeHint());
-    QSignalSpy toasts(&cap, &KeyCapView::limitToastRequested);
+    QWidget window;
+    window.resize(600, 400);
+    auto* cap = new KeyCapView(o, [&](bool selected) { reports.push_back(selected); }, &window);
+    cap->resize(cap->sizeHint());
+    window.show();
+    const auto toasts = [&] { return window.findChildren<ToastView*>(); };
 
-    QTest::mouseClick(&cap, Qt::LeftButton);
+    QTest::mouseClick(cap, Qt::LeftButton);
     EXPECT_EQ(reports, std::vector<bool>{true});
+    EXPECT_TRUE(toasts().isEmpty());
 
     o.limitReached = true;
-    cap.setOptions(o);  // the owner's rebuild: unselected, and the selection is full
-    QTest::mouseClick(&cap, Qt::LeftButton);
+    cap->setOptions(o);  // the owner's rebuild: unselected, and the selection is full
+    QTest::mouseClick(cap, Qt::LeftButton);
     EXPECT_EQ(reports.size(), 1u);
-    ASSERT_EQ(toasts.count(), 1);
-    EXPECT_EQ(toasts.at(0).at(0).toString(), o.limitText);
+    ASSERT_EQ(toasts().size(), 1);
+    EXPECT_EQ(toasts().front()->options().message, o.limitText);
+    EXPECT_EQ(toasts().front()->options().icon, ToastIcon::information);
+
+    o.showLimitToast = false;
+    cap->setOptions(o);
+    QTest::mouseClick(cap, Qt::LeftButton);
+    EXPECT_EQ(toasts().size(), 1);
 
     // A press that leaves the cap before the release is no click.
-    QTest::mousePress(&cap, Qt::LeftButton);
+    o.limitReached = false;
+    cap->setOptions(o);
+    QTest::mousePress(cap, Qt::LeftButton);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-5, -5), QPointF(-5, -5),
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&cap, &release);
-    EXPECT_EQ(toasts.count(), 1);
+    QApplication::sendEvent(cap, &release);
+    EXPECT_EQ(reports.size(), 1u);
 }
 
 TEST_F(SelectionControlsTest, DropdownChoiceReportsTheChosenItemOrNothing) {

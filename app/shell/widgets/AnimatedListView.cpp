@@ -107,16 +107,24 @@ AnimatedListView::AnimatedListView(std::vector<QWidget*> items,
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The page shows through: nothing of the view paints a background.
+    QPalette clear = palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    setPalette(clear);
+    setAutoFillBackground(false);
+    viewport()->setPalette(clear);
     viewport()->setAutoFillBackground(false);
-    m_content->setAttribute(Qt::WA_TranslucentBackground);
+    m_content->setPalette(clear);
     m_content->setAutoFillBackground(false);
     setWidget(m_content);
-    setStyleSheet(QStringLiteral(
-        "QScrollArea { background: transparent; }"
+    const QString thinBar = QStringLiteral(
         "QScrollBar { background: transparent; width: 6px; height: 6px; }"
         "QScrollBar::handle { background: rgba(127, 127, 127, 150); border-radius: 3px; }"
         "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
+        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
+    verticalScrollBar()->setStyleSheet(thinBar);
+    horizontalScrollBar()->setStyleSheet(thinBar);
     const bool vertical = m_options.scrollDirection == Qt::Vertical;
     setHorizontalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);

@@ -252,7 +252,7 @@ void DropdownField::paintEvent(QPaintEvent*) {
     painter.setBrush(style::color(m_colour));
     painter.drawRoundedRect(box, radius, radius);
     if (isHovered() || m_menu) {
-        painter.setBrush(QColor(255, 255, 255, 24));
+        painter.setBrush(QColor(255, 255, 255, 36));
         painter.drawRoundedRect(box, radius, radius);
     }
 

@@ -1,6 +1,7 @@
 #include "shell/widgets/KeyCapView.h"
 
 #include "shell/ShellText.h"
+#include "shell/base/ToastView.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -78,7 +79,7 @@ void KeyCapView::activate(const QPointF&) {
             }
             break;
         case KeyCapTap::refusedToast:
-            Q_EMIT limitToastRequested(m_state.options().limitText);
+            showToast(initToastOptions(m_state.options().limitText), this);
             break;
         case KeyCapTap::refused:
         case KeyCapTap::ignored:
@@ -146,7 +147,10 @@ void KeyCapView::paintEvent(QPaintEvent*) {
                                                           static_cast<int>(textBox.width() + 1)));
     }
     if (showsFocusRing()) {
-        paintFocusRing(painter, box, std::min(o.topLeft, box.height() / 2));
+        // Inside the border, which would hide it.
+        const double inset = style::kKeyCapBorder + 1;
+        paintFocusRing(painter, box.adjusted(inset, inset, -inset, -inset),
+                       std::max(0.0, std::min(o.topLeft, box.height() / 2) - inset));
     }
 }
 

@@ -77,10 +77,6 @@ public:
 
     QSize sizeHint() const override;
 
-Q_SIGNALS:
-    // A refused selection whose limit text should be shown (the owner's toast).
-    void limitToastRequested(const QString& text);
-
 protected:
     void activate(const QPointF& position) override;
     void hoverChanged(bool hovered) override;
