@@ -16,6 +16,7 @@ namespace kelto::gallery {
 Gallery allEntries() {
     Gallery gallery;
     addShellEntries(gallery);
+    addControlEntries(gallery);
     return gallery;
 }
 
@@ -34,7 +35,8 @@ QSize windowSize() {
     return layoutScaling().computeWindowSize().toSize();
 }
 
-QImage renderEntry(const GalleryEntry& entry, const std::function<void()>& settle) {
+QImage renderEntry(const GalleryEntry& entry, const std::function<void()>& settle,
+                   const std::function<void(const QWidget&)>& inspect) {
     std::unique_ptr<QWidget> widget(entry.make());
     widget->setAttribute(Qt::WA_DontShowOnScreen);
     widget->show();
@@ -44,7 +46,11 @@ QImage renderEntry(const GalleryEntry& entry, const std::function<void()>& settl
             settle();
         }
     }
-    return widget->grab().toImage();
+    QImage image = widget->grab().toImage();
+    if (inspect) {
+        inspect(*widget);
+    }
+    return image;
 }
 
 std::vector<QString> writeEntries(const Gallery& gallery, const QString& dir,

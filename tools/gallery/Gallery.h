@@ -32,6 +32,7 @@ private:
 // Every entry of the program, subsystem by subsystem.
 Gallery allEntries();
 void addShellEntries(Gallery& gallery);
+void addControlEntries(Gallery& gallery);  // the shared controls in their states
 
 // What the pictures assume: the 1920 x 1080 screen at ratio 1, English texts
 // and the installed pictures next to the executable.
@@ -41,7 +42,9 @@ QSize windowSize();
 
 // The entry's widget shown (offscreen in tests), settled and grabbed. settle
 // runs the calls due now (a page's zero-delay refresh).
-QImage renderEntry(const GalleryEntry& entry, const std::function<void()>& settle);
+// inspect, when given, sees the shown widget before it goes.
+QImage renderEntry(const GalleryEntry& entry, const std::function<void()>& settle,
+                   const std::function<void(const QWidget&)>& inspect = {});
 // Every entry as <dir>/<name>.png; the names written.
 std::vector<QString> writeEntries(const Gallery& gallery, const QString& dir,
                                   const std::function<void()>& settle);

@@ -118,11 +118,7 @@ AnimatedListView::AnimatedListView(std::vector<QWidget*> items,
     m_content->setPalette(clear);
     m_content->setAutoFillBackground(false);
     setWidget(m_content);
-    const QString thinBar = QStringLiteral(
-        "QScrollBar { background: transparent; width: 6px; height: 6px; }"
-        "QScrollBar::handle { background: rgba(127, 127, 127, 150); border-radius: 3px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
+    const QString thinBar = style::scrollBarStyleSheet();
     verticalScrollBar()->setStyleSheet(thinBar);
     horizontalScrollBar()->setStyleSheet(thinBar);
     const bool vertical = m_options.scrollDirection == Qt::Vertical;
