@@ -119,7 +119,6 @@ inline constexpr QRgb kTransparent = 0x00FFFFFF;
 inline constexpr QRgb kDefaultThumb = 0xFF2196F3;
 inline constexpr QRgb kChipRing = 0x64646464;
 inline constexpr QRgb kTabTextInactive = 0xFF404756;
-inline constexpr QRgb kTabDivider = 0x1FFFFFFF;
 inline constexpr QRgb kInputFillDark = 0x643C3C3C;
 inline constexpr QRgb kInputTextLight = 0xDD000000;
 inline constexpr QRgb kInputHintDark = 0x80FFFFFF;
@@ -150,7 +149,6 @@ inline constexpr double kMenuItemRadius = 6;  // logical
 // Switch and tab bars.
 inline constexpr int kSwitchAnimationMs = 200;
 inline constexpr int kSegmentSlideMs = 250;
-inline constexpr int kSegmentTextMs = 100;
 inline constexpr double kTabIconSize = 30;
 inline constexpr double kTabSpacing = 30;
 inline constexpr double kTabIndicatorWeight = 5;
@@ -159,7 +157,6 @@ inline constexpr double kTabSideGap = 20;
 inline constexpr double kTabIconTextGap = 8;
 inline constexpr double kTabTextMinWidth = 60;
 inline constexpr double kTabPageGap = 90;
-inline constexpr int kTabTextMaxLines = 4;
 inline constexpr int kTabSlideMs = 300;
 inline constexpr double kLargeScreenHeight = 1440;  // device pixels
 

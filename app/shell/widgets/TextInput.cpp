@@ -106,7 +106,8 @@ TextInput::TextInput(const QString& labelKey, bool isDarkStyle, QWidget* parent)
     m_field = new QLineEdit(box);
     m_field->setObjectName(QStringLiteral("textInputField"));
     m_field->setMaxLength(style::kInputMaxLength);
-    m_field->setPlaceholderText(appText(QStringLiteral("enterTextHint")));
+    // The hint is its own key: shown as it stands unless a table translates it.
+    m_field->setPlaceholderText(appText(QStringLiteral("Enter text")));
     m_field->setFrame(false);
     m_field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_field->setFont(appFont(textSizes().size23()));
