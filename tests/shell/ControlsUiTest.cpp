@@ -37,7 +37,8 @@ protected:
 
     Sheet render(const QString& name) {
         Sheet sheet;
-        for (const auto& entry : gallery::allEntries().entries()) {
+        const gallery::Gallery all = gallery::allEntries();
+        for (const auto& entry : all.entries()) {
             if (entry.name != name) {
                 continue;
             }

@@ -26,6 +26,14 @@ DialogRoute::DialogRoute(QWidget* window, QWidget* dialog) : QWidget(window), m_
     setFocus();
 }
 
+// The dialog is a child: its destruction with the layer must not call back
+// into a layer that is already half gone.
+DialogRoute::~DialogRoute() {
+    if (m_dialog) {
+        disconnect(m_dialog, &QObject::destroyed, this, nullptr);
+    }
+}
+
 void DialogRoute::dismiss() {
     if (m_dismissed) {
         return;

@@ -223,9 +223,9 @@ void DropdownField::menuChose(int index) {
     if (!chosen) {
         return;
     }
+    // Hiding reports the dismissal, which lets the menu go.
     if (m_menu) {
         m_menu->hide();
-        m_menu->deleteLater();
     }
     if (m_onChanged) {
         m_onChanged(*chosen);
