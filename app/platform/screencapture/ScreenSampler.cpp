@@ -8,10 +8,6 @@ namespace kelto {
 
 namespace {
 
-int reducedLength(int length, float scaleRate) {
-    return static_cast<int>(std::floor(static_cast<double>(length) * scaleRate));
-}
-
 // The full-image index at the centre of reduced pixel i, from the two
 // lengths rather than the rate: a float rate would put x.5 / 0.1f just
 // below the pixel it means.
@@ -87,6 +83,10 @@ void ScreenSampler::prepare(const ScreenImageView& image, float scaleRate) {
             static_cast<std::size_t>(fullIndex(static_cast<int>(y), reducedHeight, image.height)) *
             static_cast<std::size_t>(image.bytesPerLine);
     }
+}
+
+int ScreenSampler::reducedLength(int length, float scaleRate) {
+    return static_cast<int>(std::floor(static_cast<double>(length) * scaleRate));
 }
 
 void ScreenSampler::release() {

@@ -38,6 +38,9 @@ public:
     // Frees the lookup tables.
     void release();
 
+    // The length of the reduced image along a side of this length.
+    static int reducedLength(int length, float scaleRate);
+
 private:
     void prepare(const ScreenImageView& image, float scaleRate);
 
