@@ -46,6 +46,7 @@ private:
 
     std::vector<int> m_columnOffsets;       // byte offset in a line of each reduced column
     std::vector<std::size_t> m_rowOffsets;  // byte offset in the image of each reduced row
+    bool m_columnsAreContiguous = false;     // each reduced column is the full one
     int m_width = -1;
     int m_height = -1;
     int m_bytesPerLine = -1;
