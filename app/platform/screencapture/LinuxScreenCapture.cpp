@@ -636,10 +636,19 @@ std::span<const int> LinuxScreenCapture::captureCellColors(float scaleRate,
     m_state->pollEvents();
     ScreenImageView view;
     float sampleRate = scaleRate;
-    if (m_state->scalesOnServer() && m_state->grabScaled(scaleRate, view)) {
+    bool grabbed = false;
+    if (m_state->scalesOnServer()) {
+        grabbed = m_state->grabScaled(scaleRate, view);
         // Already reduced: every pixel is a sampled one.
         sampleRate = 1.0f;
-    } else if (m_state->scalesOnServer() || !m_state->grabArea(view)) {
+    }
+    // A server that refused the scaling has just turned it off: the plain
+    // grab serves this tick already.
+    if (!grabbed && !m_state->scalesOnServer()) {
+        grabbed = m_state->grabArea(view);
+        sampleRate = scaleRate;
+    }
+    if (!grabbed) {
         return {};
     }
     m_state->colours.resize(areas.size() / 4 * 3);
