@@ -12,8 +12,10 @@
 
 #include "core/ProductModelFactory.h"
 #include "core/RunTimeProductVariable.h"
-#include "model/EffectSpeed.h"
 #include "modes/TemplateNameCatalog.h"
+#include "modes/effects/KeyMouseEffect.h"
+#include "modes/effects/LightEffectBuilders.h"
+#include "modes/effects/MusicLightEffect.h"
 #include "modes/templates/TemplateFactory.h"
 #include "modes/templates/TemplateFrame.h"
 #include "runtime/Clock.h"
@@ -54,22 +56,6 @@ std::optional<Family> familyOf(const QString& name) {
         return Family::gameKey;
     }
     return std::nullopt;
-}
-
-// The runners' timing: a stored speed's timer interval and a key effect's
-// length.
-int intervalForSpeed(int speed) {
-    return 239 + static_cast<int>(std::lround(-2.19 * clampEffectSpeed(speed)));
-}
-
-int keyDurationMs(int intervalMs) {
-    const double x = 1.0 - (intervalMs - 240.0) / (20.0 - 240.0);
-    return static_cast<int>(400.0 + x * (1200.0 - 400.0));
-}
-
-// The audio level as the music runner turns it into the templates' percent.
-double percentOfLevel(double level) {
-    return level > 0.0 ? std::sqrt(std::min(level / 5000.0, 1.0)) : 0.0;
 }
 
 std::optional<std::vector<int>> integers(const QString& text) {
@@ -290,8 +276,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    const int intervalMs = intervalForSpeed(parser.value(speed).toInt());
-    const int durationMs = keyDurationMs(intervalMs);
+    const int intervalMs = speedToIntervalTime(parser.value(speed).toInt());
+    const int durationMs = KeyMouseEffect::durationForInterval(intervalMs);
     int frameTotal = frameKind == EffectFrameKind::gameKey ? durationMs / intervalMs + 2 : 20;
     if (parser.isSet(frames)) {
         frameTotal = std::max(parser.value(frames).toInt(), 0);
@@ -308,7 +294,8 @@ int main(int argc, char** argv) {
         double value = -1.0;
         QString note;
         if (frameKind == EffectFrameKind::music) {
-            value = percentOfLevel(levelCurve[static_cast<std::size_t>(index) % levelCurve.size()]);
+            value = MusicLightEffect::levelPercent(
+                levelCurve[static_cast<std::size_t>(index) % levelCurve.size()]);
             note = QStringLiteral("p %1").arg(value, 0, 'f', 2);
         } else if (frameKind == EffectFrameKind::gameKey) {
             value = durationMs;
