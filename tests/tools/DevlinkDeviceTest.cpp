@@ -21,7 +21,7 @@ using devsim::LedProductProfile;
 // devlink started on one simulated port; its output read line by line.
 class DevlinkDeviceTest : public ::testing::Test {
 protected:
-    void start(DeviceSimulator& sim) {
+    void start(DeviceSimulator& sim, const QStringList& extraArguments = {}) {
         sim.setLinkPath(env.root() + QStringLiteral("/ttyKELTO0"));
         ASSERT_TRUE(sim.plug()) << sim.errorText().toStdString();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -31,8 +31,9 @@ protected:
         devlink.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         sinceStart.start();
         devlink.start(QCoreApplication::applicationDirPath() + QStringLiteral("/devlink"),
-                      {QStringLiteral("--only-listed"), QStringLiteral("--exit-after"),
-                       QStringLiteral("8000")});
+                      QStringList{QStringLiteral("--only-listed"), QStringLiteral("--exit-after"),
+                                  QStringLiteral("8000")} +
+                          extraArguments);
         ASSERT_TRUE(devlink.waitForStarted(5000));
     }
 
@@ -140,6 +141,32 @@ TEST_F(DevlinkDeviceTest, ListsAManagerWithItsSubDevices) {
         << lamp["identity"];
     ASSERT_EQ(manager["findWirelessDeviceList"].size(), 1u);
     EXPECT_EQ(manager["findWirelessDeviceList"][0]["deviceIndex"], 2);
+}
+
+TEST_F(DevlinkDeviceTest, WhiteModeLightsTheProductInWhiteAtTheBrightness) {
+    DeviceSimulator sim;
+    sim.setLedProduct(LedProductProfile{});
+    start(sim, {QStringLiteral("--mode"), QStringLiteral("white:4600,40")});
+    // White at 40 %: HSV value 0.4 of (255, 255, 255), neither corrected nor post-processed.
+    const QByteArray grey = QByteArray::fromHex("666666");
+    const bool lit = QTest::qWaitFor(
+        [&] {
+            const auto frames = sim.framesWithCommand(0x01);
+            return !frames.empty() && frames.back().bytes.mid(6, 3) == grey &&
+                   frames.back().bytes.mid(frames.back().bytes.size() - 5, 3) == grey;
+        },
+        6000);
+    EXPECT_TRUE(lit) << "no white frame reached the product";
+}
+
+TEST(DevlinkModeOptionTest, AModeItDoesNotKnowIsRefused) {
+    for (const char* mode : {"game", "white:4600", "white:4600,140", "sync:3"}) {
+        QProcess devlink;
+        devlink.start(QCoreApplication::applicationDirPath() + QStringLiteral("/devlink"),
+                      {QStringLiteral("--mode"), QString::fromLatin1(mode)});
+        ASSERT_TRUE(devlink.waitForFinished(5000)) << mode;
+        EXPECT_EQ(devlink.exitCode(), 2) << mode;
+    }
 }
 
 }  // namespace
