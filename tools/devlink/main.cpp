@@ -15,6 +15,7 @@
 // screen's colours through the capture worker (an X11 display is needed), white shows warm and
 // cool white (default 4600 K at 100 %).
 
+#include "core/AppConfig.h"
 #include "core/Json.h"
 #include "core/ProductCatalogue.h"
 #include "core/RunTimeProductVariable.h"
@@ -269,6 +270,8 @@ int main(int argc, char* argv[]) {
     ThreadHandle& handle = *manager.findHandle(DeviceCommunicateThread::kThreadName);
     std::unique_ptr<ModeRunner> modeRunner;
     if (mode) {
+        // The mode controllers' stores live in the user folder, as the program's do.
+        ThreadContext::current().service<AppConfig>().initDocumentsDirectory();
         // The capture worker first: the mode controllers listen to it when they are made.
         manager.registerThread(std::make_unique<ScreenThemeColorThread>());
         modeRunner = std::make_unique<ModeRunner>(*mode, parser.isSet(linkedOption));
