@@ -175,5 +175,31 @@ TEST_F(DevlinkDeviceTest, KeepsItsFilesInTheFolderGivenWithTheOption) {
     EXPECT_TRUE(QDir(workingFolder()).isEmpty());
 }
 
+TEST_F(DevlinkDeviceTest, WhiteModeLightsTheProductInWhiteAtTheBrightness) {
+    DeviceSimulator sim;
+    sim.setLedProduct(LedProductProfile{});
+    start(sim, {QStringLiteral("--mode"), QStringLiteral("white:4600,40")});
+    // White at 40 %: HSV value 0.4 of (255, 255, 255), neither corrected nor post-processed.
+    const QByteArray grey = QByteArray::fromHex("666666");
+    const bool lit = QTest::qWaitFor(
+        [&] {
+            const auto frames = sim.framesWithCommand(0x01);
+            return !frames.empty() && frames.back().bytes.mid(6, 3) == grey &&
+                   frames.back().bytes.mid(frames.back().bytes.size() - 5, 3) == grey;
+        },
+        6000);
+    EXPECT_TRUE(lit) << "no white frame reached the product";
+}
+
+TEST(DevlinkModeOptionTest, AModeItDoesNotKnowIsRefused) {
+    for (const char* mode : {"game", "white:4600", "white:4600,140", "sync:3"}) {
+        QProcess devlink;
+        devlink.start(QCoreApplication::applicationDirPath() + QStringLiteral("/devlink"),
+                      {QStringLiteral("--mode"), QString::fromLatin1(mode)});
+        ASSERT_TRUE(devlink.waitForFinished(5000)) << mode;
+        EXPECT_EQ(devlink.exitCode(), 2) << mode;
+    }
+}
+
 }  // namespace
 }  // namespace kelto
