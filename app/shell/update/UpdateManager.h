@@ -65,6 +65,7 @@ public:
 
     // Where the dialogs go; none: the flow asks nothing.
     void setPrompts(UpdatePrompts* prompts) { m_prompts = prompts; }
+    UpdatePrompts* prompts() const { return m_prompts; }
     // The exit sequence, run after the installer started and on the cancel of
     // a must-update.
     void setExitApp(std::function<void()> exitApp) { m_exitApp = std::move(exitApp); }

@@ -111,13 +111,7 @@ TEST_F(UpdateManagerTest, AStalledHostTimesOutAfterTenSeconds) {
 TEST_F(UpdateManagerTest, TheDownloadShowsItsProgressAndOffersTheCheckedInstaller) {
     answerCheck(answerJson(0));
     ASSERT_TRUE(check());
-    // Bytes that do not compress, so the archive keeps their size.
-    QByteArray installer = "#!/bin/sh\nexit 0\n";
-    std::uint32_t noise = 12345;
-    while (installer.size() < 30'000) {
-        noise = noise * 1664525u + 1013904223u;
-        installer += static_cast<char>(noise >> 24);
-    }
+    const QByteArray installer = incompressibleInstaller(30'000);
     serveArchive(installer, {}, 3'000);
 
     manager().showUpdateDialog();
@@ -251,7 +245,7 @@ TEST_F(UpdateManagerTest, DownloadsThatFailEndTheLoadingWithoutOnDone) {
     EXPECT_EQ(prompts.dismissals, 1);
 
     // Slower than the total time-out.
-    serveArchive(QByteArray(50'000, 'x'), {}, 100);
+    serveArchive(incompressibleInstaller(50'000), {}, 100);
     manager().downloadInstaller([&] { done = true; });
     ASSERT_TRUE(waitFor([&] { return prompts.downloadDialogs == 1; }));
     env.scheduler().advance(UpdateManager::kTotalTimeoutMs);

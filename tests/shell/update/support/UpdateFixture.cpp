@@ -27,6 +27,12 @@ UpdateFixture::UpdateFixture() {
     m_manager->setExitApp([this] { ++exits; });
 }
 
+UpdateFixture::~UpdateFixture() {
+    // The manager outlives the recorded dialogs.
+    m_manager->setPrompts(nullptr);
+    m_manager->setExitApp({});
+}
+
 QByteArray UpdateFixture::answerJson(int level, const char* installUrl, const char* version) {
     return QByteArray(R"({"version":")") + version + R"(","installUrl":")" + installUrl +
            R"(","updateLevel":)" + QByteArray::number(level) + "}";
@@ -46,6 +52,16 @@ void UpdateFixture::serveArchive(const QByteArray& installer, std::optional<QByt
     answer.chunkBytes = chunkBytes;
     answer.chunkIntervalMs = 20;
     server.setAnswer(kArchivePath, answer);
+}
+
+QByteArray UpdateFixture::incompressibleInstaller(int size) {
+    QByteArray installer = "#!/bin/sh\nexit 0\n";
+    std::uint32_t noise = 12345;
+    while (installer.size() < size) {
+        noise = noise * 1664525u + 1013904223u;
+        installer += static_cast<char>(noise >> 24);
+    }
+    return installer;
 }
 
 bool UpdateFixture::check() {

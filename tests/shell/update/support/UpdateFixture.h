@@ -24,6 +24,7 @@ inline const QByteArray kArchivePath = "/raw/upload/DRIVER/QELXGLOW/win/pkg.zip"
 class UpdateFixture : public ::testing::Test {
 protected:
     UpdateFixture();
+    ~UpdateFixture() override;
 
     UpdateManager& manager() { return *m_manager; }
     // An answer for the version check.
@@ -34,6 +35,10 @@ protected:
                       int chunkBytes = 0);
     static QByteArray answerJson(int level, const char* installUrl = "/win/pkg.zip",
                                  const char* version = "9.9.9");
+
+    // An installer script followed by bytes that do not compress, so that the
+    // archive keeps the size.
+    static QByteArray incompressibleInstaller(int size);
 
     // Runs the check to its end (real sockets, virtual timers).
     bool check();
