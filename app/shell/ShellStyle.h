@@ -62,6 +62,7 @@ inline constexpr double kTextDialogHeight = 250;
 inline constexpr double kTextDialogTopGap = 55;
 inline constexpr double kTextDialogBottomGap = 35;
 inline constexpr double kDialogTitleGap = 25;  // logical
+inline constexpr double kDialogTextSideMargin = 40;
 inline constexpr int kDialogShowDelayMs = 100;
 inline constexpr double kLoadingBoxSize = 100;
 inline constexpr double kLoadingStroke = 10;
