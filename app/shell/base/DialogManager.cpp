@@ -26,6 +26,14 @@ DialogRoute::DialogRoute(QWidget* window, QWidget* dialog) : QWidget(window), m_
     setFocus();
 }
 
+DialogRoute::~DialogRoute() {
+    // The dialog goes with the route's children, after this part of the
+    // route is gone: its destroyed signal must not reach dismiss() then.
+    if (m_dialog) {
+        m_dialog->disconnect(this);
+    }
+}
+
 void DialogRoute::dismiss() {
     if (m_dismissed) {
         return;
