@@ -15,13 +15,12 @@
 
 namespace kelto {
 
-UpdateDialogs::UpdateDialogs(UpdateManager& manager, QWidget* context)
-    : m_manager(manager), m_context(context) {}
+namespace {
+constexpr double kDownloadDialogHeight = 300;
+constexpr double kDownloadRingBox = 60;
+}  // namespace
 
-void UpdateDialogs::showUpdatePrompt(const UpdatePrompt& prompt) {
-    if (!m_context) {
-        return;
-    }
+BaseAlertDialog* createUpdateDialog(const UpdatePrompt& prompt) {
     QString text = appText(prompt.textKey);
     if (prompt.mustInstall) {
         text += QStringLiteral("\n ") + appText(QStringLiteral("mustInstallTip"));
@@ -34,18 +33,14 @@ void UpdateDialogs::showUpdatePrompt(const UpdatePrompt& prompt) {
     buttons[1]->setObjectName(QStringLiteral("updateConfirmButton"));
     BaseAlertDialog* card = createTextDialogCard(appText(prompt.titleKey), text, std::move(buttons));
     card->setObjectName(QStringLiteral("updateDialog"));
-    dialogManager().showAppDialog(m_context, card);
+    return card;
 }
 
-void UpdateDialogs::showDownloadProgress() {
-    if (!m_context) {
-        return;
-    }
+BaseAlertDialog* createDownloadDialog(std::function<double()> progress) {
     auto* ringBox = new QWidget();
     const int side = qRound(scaleWidth(kDownloadRingBox));
     ringBox->setFixedSize(side, side);
-    auto* ring = new DownloadProgressView([&manager = m_manager] { return manager.progress(); },
-                                          ringBox);
+    auto* ring = new DownloadProgressView(std::move(progress), ringBox);
     // The ring fills its box here, smaller than its own default.
     ring->setFixedSize(side, side);
     auto* background = dialogButton(appText(QStringLiteral("loadingBackground")), style::kAccent,
@@ -61,7 +56,32 @@ void UpdateDialogs::showDownloadProgress() {
     options.buttons = {background};
     auto* dialog = new BaseAlertDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("downloadDialog"));
-    dialogManager().showAppDialog(m_context, dialog);
+    return dialog;
+}
+
+BaseAlertDialog* createAlreadyUpdateDialog() {
+    auto* cancel = dialogButton(appText(QStringLiteral("cancel")), style::kAccent,
+                                [] { dismissAllDialogs(); });
+    BaseAlertDialog* card =
+        createTextDialogCard(appText(QStringLiteral("alreadyUpdate")), QString(), {cancel});
+    card->setObjectName(QStringLiteral("alreadyUpdateDialog"));
+    return card;
+}
+
+UpdateDialogs::UpdateDialogs(UpdateManager& manager, QWidget* context)
+    : m_manager(manager), m_context(context) {}
+
+void UpdateDialogs::showUpdatePrompt(const UpdatePrompt& prompt) {
+    if (m_context) {
+        dialogManager().showAppDialog(m_context, createUpdateDialog(prompt));
+    }
+}
+
+void UpdateDialogs::showDownloadProgress() {
+    if (m_context) {
+        dialogManager().showAppDialog(
+            m_context, createDownloadDialog([&manager = m_manager] { return manager.progress(); }));
+    }
 }
 
 void UpdateDialogs::showLoading() {
@@ -71,15 +91,9 @@ void UpdateDialogs::showLoading() {
 }
 
 void UpdateDialogs::showAlreadyUpdate() {
-    if (!m_context) {
-        return;
+    if (m_context) {
+        dialogManager().showAppDialog(m_context, createAlreadyUpdateDialog());
     }
-    auto* cancel = dialogButton(appText(QStringLiteral("cancel")), style::kAccent,
-                                [] { dismissAllDialogs(); });
-    BaseAlertDialog* card =
-        createTextDialogCard(appText(QStringLiteral("alreadyUpdate")), QString(), {cancel});
-    card->setObjectName(QStringLiteral("alreadyUpdateDialog"));
-    dialogManager().showAppDialog(m_context, card);
 }
 
 void UpdateDialogs::dismissAll() {

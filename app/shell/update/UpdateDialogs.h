@@ -5,18 +5,27 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace kelto {
 
+class BaseAlertDialog;
 class UpdateManager;
+
+// The offer of an update or of a downloaded installer: the text card with the
+// prompt's two buttons.
+BaseAlertDialog* createUpdateDialog(const UpdatePrompt& prompt);
+// "Loading..." with the download's ring (reading progress every 100 ms) and
+// the button that leaves the download running in the background.
+BaseAlertDialog* createDownloadDialog(std::function<double()> progress);
+// "It is already the latest version" with one cancel.
+BaseAlertDialog* createAlreadyUpdateDialog();
 
 // The update flow's dialogs, shown through the dialog manager over the window
 // of context: the update and installer offers, the download with its
 // progress, the loading ring and the "latest version" card.
 class UpdateDialogs final : public UpdatePrompts {
 public:
-    static constexpr double kDownloadDialogHeight = 300;
-    static constexpr double kDownloadRingBox = 60;
-
     UpdateDialogs(UpdateManager& manager, QWidget* context);
 
     void showUpdatePrompt(const UpdatePrompt& prompt) override;
