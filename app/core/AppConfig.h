@@ -25,6 +25,15 @@ struct AppPaths {
     }
 };
 
+// The running program's version information; empty until the update manager
+// has read it.
+struct PackageInfo {
+    QString appName;
+    QString packageName;
+    QString version;
+    QString buildNumber;
+};
+
 // The thread's view of the paths (a per-thread service). Until
 // initDocumentsDirectory runs the documents directory is the working
 // directory, as at process start.
@@ -43,11 +52,15 @@ public:
     QString userFolderPath() const { return m_paths.userFolderPath(); }
     QString activeExeFolderPath() const { return m_paths.activeExeFolderPath(); }
 
+    const PackageInfo& packageInfo() const { return m_packageInfo; }
+    void setPackageInfo(const PackageInfo& info) { m_packageInfo = info; }
+
     static QString platformDocumentsDirectory();
     static QString executableDirectory();
 
 private:
     AppPaths m_paths;
+    PackageInfo m_packageInfo;
 };
 
 inline AppConfig& appConfig() {

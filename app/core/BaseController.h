@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/EffectFrameListener.h"
 #include "core/threads/MessageValue.h"
 
 #include <QString>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,14 @@ public:
 
     // In registration order.
     const std::vector<ModeListener>& modeListeners() const { return m_modeListeners; }
+
+    // Hands a result to every mode listener, in registration order, under
+    // this controller's name.
+    void notifyModeListeners(const QString& sourceName, const MessageValue& data) const;
+
+    // Where the controller's effects post their frames (the device worker);
+    // set by the controllers that run effects.
+    std::shared_ptr<EffectFrameListener> lightListener;
 
 protected:
     BaseController() = default;

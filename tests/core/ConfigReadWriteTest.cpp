@@ -72,6 +72,18 @@ TEST_F(ConfigReadWriteTest, ValuesOfTheKeysTypeAreReadAndOthersGiveTheDefault) {
     }
 }
 
+TEST_F(ConfigReadWriteTest, TheUpdateSettingsAreTextsWithTheBuildsDefaults) {
+    ConfigReadWrite& config = withFile(R"({"updateHost":"updates.example.org","updateKey":16})");
+    EXPECT_EQ(config.value(ConfigReadWrite::kUpdateHost), QStringLiteral("updates.example.org"));
+    EXPECT_EQ(config.value(ConfigReadWrite::kUpdateKey), QStringLiteral(KELTO_UPDATE_KEY_DEFAULT));
+    EXPECT_EQ(env.errorLogEntryCount(), 1) << "a key of another type is logged";
+    EXPECT_EQ(config.value(ConfigReadWrite::kUpdatePublicKey),
+              QStringLiteral(KELTO_UPDATE_PUBLIC_KEY_DEFAULT));
+    config.setValue(ConfigReadWrite::kUpdateKey, QStringLiteral("0123456789abcdef"));
+    EXPECT_EQ(file()["updateKey"], "0123456789abcdef");
+    EXPECT_EQ(config.value(ConfigReadWrite::kUpdateKey), QStringLiteral("0123456789abcdef"));
+}
+
 TEST_F(ConfigReadWriteTest, AWrongTypeIsLoggedOnceAndKeptInTheFileUntilSet) {
     ConfigReadWrite& config = withFile(R"({"syncSpeed":50,"gameId":3})");
     for (int i = 0; i < 3; ++i) {

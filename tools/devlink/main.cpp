@@ -1,6 +1,7 @@
 // devlink: runs the device worker headless against the serial ports.
 //
-//   devlink [--only-listed] [--color RRGGBB] [--exit-after MS]
+//   devlink [--only-listed] [--color RRGGBB] [--exit-after MS] [--documents-folder DIR]
+//           [--mode sync|movie|white[:KELVIN,PERCENT]] [--linked]
 //
 // Prints every product list the worker reports as one JSON line: the time
 // since devlink started (uptimeMs), the scan's status text and, per product, its identity and the
@@ -9,10 +10,17 @@
 // last scan found (findWirelessDeviceList), each with its identity, pid, productName,
 // deviceIndex, areaIndex, mac and LED count. With --color the found products are sent that colour
 // with every report. --only-listed leaves out the system's ports: only the paths of
-// KELTO_SERIAL_PORTS (colon-separated) are tried.
+// KELTO_SERIAL_PORTS (colon-separated) are tried. The worker's files (subdeviceConfig.json, the
+// serial log and the rest) go to the program's own user folder, or to DIR/user with
+// --documents-folder; never to the working directory. --mode runs the mode engine for the current
+// product (the first found), or for all of them linked with --linked: sync and movie show the
+// screen's colours through the capture worker (an X11 display is needed), white shows warm and
+// cool white (default 4600 K at 100 %).
 
+#include "core/AppConfig.h"
 #include "core/Json.h"
 #include "core/ProductCatalogue.h"
+#include "core/RunTimeProductVariable.h"
 #include "core/threads/ThreadManager.h"
 #include "core/threads/ThreadMessages.h"
 #include "device/DeviceCommunicateThread.h"
@@ -20,17 +28,24 @@
 #include "model/FindStatusMessage.h"
 #include "model/ProductEnums.h"
 #include "model/ProductWirelessManagerModel.h"
+#include "modes/EffectModeControllers.h"
+#include "modes/ModeControllerRegistry.h"
+#include "modes/ScreenThemeColorThread.h"
+#include "modes/SyncMovieGameModeController.h"
+#include "modes/WhiteOutput.h"
 #include "runtime/ThreadContext.h"
 
 #include <QColor>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include <unistd.h>
@@ -118,6 +133,91 @@ DeviceLightModel colourModel(const ProductModel& product, const ColorRgbModel& c
     return model;
 }
 
+// What --mode asks for.
+struct ModeRequest {
+    QString key;  // "SYNC", "MOVIE" or "WHITE"
+    double kelvin = 4600.0;
+    double brightness = 1.0;
+};
+
+std::optional<ModeRequest> parseMode(const QString& text) {
+    const QString name = text.section(u':', 0, 0);
+    ModeRequest request;
+    if (name == QStringLiteral("sync")) {
+        request.key = QString(modekey::kSync);
+    } else if (name == QStringLiteral("movie")) {
+        request.key = QString(modekey::kMovie);
+    } else if (name == QStringLiteral("white")) {
+        request.key = QString(modekey::kWhite);
+        const QString values = text.section(u':', 1);
+        if (!values.isEmpty()) {
+            const QStringList parts = values.split(u',');
+            bool kelvinOk = false;
+            bool percentOk = false;
+            request.kelvin = parts.value(0).toDouble(&kelvinOk);
+            const double percent = parts.value(1).toDouble(&percentOk);
+            if (parts.size() != 2 || !kelvinOk || !percentOk || request.kelvin <= 0 ||
+                percent < 0 || percent > 100) {
+                return std::nullopt;
+            }
+            request.brightness = percent / 100.0;
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (name != QStringLiteral("white") && text.contains(u':')) {
+        return std::nullopt;
+    }
+    return request;
+}
+
+// Applies the requested mode to the products the registry holds now: the
+// current product (the first one found when none is selected), or the
+// linked group of all of them.
+class ModeRunner {
+public:
+    ModeRunner(ModeRequest request, bool linked) : m_request(std::move(request)), m_linked(linked) {
+        ModeControllerRegistry& registry = modeControllerRegistry();
+        m_white = std::make_unique<WhiteOutput>(ThreadContext::current(),
+                                                &registry.colorModeController());
+    }
+
+    void onProductsChanged() {
+        RunTimeProductVariable& products = runTimeProductVariable();
+        RunTimeSelectionState& state = runTimeSelectionState();
+        if (products.allProductModelList().empty()) {
+            return;
+        }
+        ModeControllerRegistry& registry = modeControllerRegistry();
+        if (m_linked) {
+            if (!state.isLinkage) {
+                products.enterLinkage(products.sharedAllProductModelList());
+                registry.onLinkageChanged();
+            }
+        } else if (!products.getCurrentOneProductModel()) {
+            state.currentProductIdentityID =
+                products.allProductModelList().front()->getIdentityID();
+        }
+        if (m_request.key == modekey::kWhite) {
+            ColorModeController& color = registry.colorModeController();
+            color.stopLinkedAndBoundEffects();
+            color.setProductModeKey(m_request.key);
+            registry.syncMovieGameModeController().updateModeThreads();
+            m_white->updateWhiteOutput(ColorRgbModel(255, 255, 255), m_request.kelvin,
+                                       m_request.brightness, false);
+            return;
+        }
+        SyncMovieGameModeController& sync = registry.syncMovieGameModeController();
+        sync.setModeKey(m_request.key);
+        sync.updateModeThreads();
+    }
+
+private:
+    ModeRequest m_request;
+    bool m_linked;
+    std::unique_ptr<WhiteOutput> m_white;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -138,8 +238,28 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption exitAfter(QStringLiteral("exit-after"),
                                        QStringLiteral("Stop after this many milliseconds."),
                                        QStringLiteral("MS"));
-    parser.addOptions({onlyListed, colorOption, exitAfter});
+    const QCommandLineOption documentsFolder(
+        QStringLiteral("documents-folder"),
+        QStringLiteral("Keep the user files in DIR/user, not in the program's own folder."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption modeOption(
+        QStringLiteral("mode"),
+        QStringLiteral("Run a mode: sync, movie, or white[:KELVIN,PERCENT] (default 4600,100)."),
+        QStringLiteral("MODE"));
+    const QCommandLineOption linkedOption(QStringLiteral("linked"),
+                                          QStringLiteral("Run the mode for all products, linked."));
+    parser.addOptions(
+        {onlyListed, colorOption, exitAfter, documentsFolder, modeOption, linkedOption});
     parser.process(app);
+
+    std::optional<ModeRequest> mode;
+    if (parser.isSet(modeOption)) {
+        mode = parseMode(parser.value(modeOption));
+        if (!mode) {
+            std::fprintf(stderr, "devlink: --mode wants sync, movie or white[:KELVIN,PERCENT]\n");
+            return 2;
+        }
+    }
 
     std::optional<ColorRgbModel> colour;
     if (parser.isSet(colorOption)) {
@@ -151,16 +271,40 @@ int main(int argc, char* argv[]) {
         colour = ColorRgbModel(parsed.red(), parsed.green(), parsed.blue());
     }
 
+    // The worker takes this thread's paths when it starts.
+    AppConfig& config = appConfig();
+    if (parser.isSet(documentsFolder)) {
+        AppPaths paths = config.paths();
+        paths.documentsDirectory = QDir(parser.value(documentsFolder)).absolutePath();
+        config.setPaths(paths);
+    } else if (AppConfig::platformDocumentsDirectory().isEmpty()) {
+        std::fprintf(stderr, "devlink: no user folder here; give one with --documents-folder\n");
+        return 2;
+    } else {
+        config.initDocumentsDirectory();
+    }
+
     ThreadManager& manager = ThreadContext::current().service<ThreadManager>();
     auto worker = std::make_unique<DeviceCommunicateThread>();
     worker->setPortListing(SerialPortListing{!parser.isSet(onlyListed), std::nullopt});
     manager.registerThread(std::move(worker));
     ThreadHandle& handle = *manager.findHandle(DeviceCommunicateThread::kThreadName);
+    std::unique_ptr<ModeRunner> modeRunner;
+    if (mode) {
+        // The capture worker first: the mode controllers listen to it when they are made.
+        manager.registerThread(std::make_unique<ScreenThemeColorThread>());
+        modeRunner = std::make_unique<ModeRunner>(*mode, parser.isSet(linkedOption));
+    }
     manager.addThreadListener(
         DeviceCommunicateThread::kThreadName,
         makeThreadListener<FindStatusMessage>(
-            QStringLiteral("devlink"), nullptr, [&handle, colour](const FindStatusMessage& m) {
+            QStringLiteral("devlink"), nullptr,
+            [&handle, colour, &modeRunner](const FindStatusMessage& m) {
                 printReport(m);
+                if (modeRunner) {
+                    runTimeProductVariable().updateAllProductModelList(m.productModelList);
+                    modeRunner->onProductsChanged();
+                }
                 if (colour) {
                     for (const auto& product : m.productModelList) {
                         handle.sendToWorker(

@@ -13,6 +13,8 @@
 #include "shell/base/LightPageState.h"
 #include "shell/base/LightStateOverlay.h"
 #include "shell/base/ToastView.h"
+#include "shell/settings/VersionUpdatePage.h"
+#include "shell/update/UpdateDialogs.h"
 #include "shell/widgets/DialogButton.h"
 #include "shell/widgets/DownloadProgressView.h"
 #include "shell/widgets/KeyComboStrip.h"
@@ -193,6 +195,29 @@ void addShellEntries(Gallery& gallery) {
         return onPage(new BaseAlertDialog(std::move(options)));
     });
     gallery.add(QStringLiteral("dialog-loading"), [] { return onPage(new LoadingDialog); });
+    gallery.add(QStringLiteral("update-offer-must"), [] {
+        UpdatePrompt prompt{QStringLiteral("updateVersion"), QStringLiteral("checkVersion"),
+                            QStringLiteral("noUpdate"), QStringLiteral("downloadInstaller"),
+                            true, {}, {}};
+        return onPage(createUpdateDialog(prompt));
+    });
+    gallery.add(QStringLiteral("update-installer"), [] {
+        UpdatePrompt prompt{QStringLiteral("installer"), QStringLiteral("installerComplete"),
+                            QStringLiteral("noInstall"), QStringLiteral("install"), false, {}, {}};
+        return onPage(createUpdateDialog(prompt));
+    });
+    gallery.add(QStringLiteral("update-download"),
+                [] { return onPage(createDownloadDialog([] { return 0.45; })); });
+    gallery.add(QStringLiteral("update-already"), [] { return onPage(createAlreadyUpdateDialog()); });
+    gallery.add(QStringLiteral("version-page"), [] {
+        auto* page = BasePage::create<VersionUpdatePage>();
+        page->setAutoFillBackground(true);
+        QPalette ground = page->palette();
+        ground.setColor(QPalette::Window, QColor(0x0f, 0x15, 0x20));
+        page->setPalette(ground);
+        page->resize(windowSize());
+        return page;
+    });
     gallery.add(QStringLiteral("toast-info"), [] {
         return toastOnPage(initToastOptions(QStringLiteral("The scene was saved.")));
     });

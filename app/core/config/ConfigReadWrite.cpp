@@ -37,6 +37,9 @@ QString defaultText(int value) {
 QString defaultText(double value) {
     return QString::fromUtf8(json::dump(Json(value)));
 }
+QString defaultText(const QString& value) {
+    return QString::fromUtf8(json::dump(Json(value.toStdString())));
+}
 QString defaultText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
@@ -58,6 +61,10 @@ std::optional<int> intOf(const Json& v) {
 }
 
 }  // namespace
+
+const TextPreference ConfigReadWrite::kUpdateHost{"updateHost", KELTO_UPDATE_HOST};
+const TextPreference ConfigReadWrite::kUpdateKey{"updateKey", KELTO_UPDATE_KEY};
+const TextPreference ConfigReadWrite::kUpdatePublicKey{"updatePublicKey", KELTO_UPDATE_PUBLIC_KEY};
 
 MainConfigFileProxy& ConfigReadWrite::store() {
     return m_context.service<MainConfigFileProxy>();
@@ -124,6 +131,24 @@ bool ConfigReadWrite::value(const BoolPreference& key) {
         key,
         [](const Json& v) { return v.is_boolean() ? std::optional(v.get<bool>()) : std::nullopt; },
         "a boolean");
+}
+
+QString ConfigReadWrite::value(const TextPreference& key) {
+    const QString fallback =
+        QString::fromUtf8(key.defaultValue.data(), static_cast<qsizetype>(key.defaultValue.size()));
+    const Json* stored = storedValue(key.name);
+    if (stored == nullptr) {
+        return fallback;
+    }
+    if (stored->is_string()) {
+        return QString::fromStdString(stored->get<std::string>());
+    }
+    reportWrongType(key.name, *stored, "a text", defaultText(fallback));
+    return fallback;
+}
+
+void ConfigReadWrite::setValue(const TextPreference& key, const QString& value) {
+    write(key.name, Json(value.toStdString()));
 }
 
 void ConfigReadWrite::setValue(const IntPreference& key, int value) {

@@ -32,6 +32,13 @@ struct BoolPreference {
     bool defaultValue;
 };
 using PreferenceKey = std::variant<IntPreference, RealPreference, BoolPreference>;
+// A text setting of config.json. The deployment settings of the update check
+// are of this kind; the installed config.json leaves them out, so the build's
+// defaults hold until a key is written.
+struct TextPreference {
+    std::string_view name;
+    std::string_view defaultValue;
+};
 
 // Typed access to config.json. An absent key or null reads as its default. A
 // value of another JSON type (50 for a real key, "en" for an integer key) also
@@ -70,7 +77,17 @@ public:
     static constexpr BoolPreference kIsGiveLightToGameMode{"isGiveLightToGameModeKey", false};
     static constexpr BoolPreference kIsGiveLightToVideoMode{"isGiveLightToVideoModeKey", false};
 
-    // Every key, in the order above.
+    // The update settings take the build's defaults (CMake cache variables).
+    // The update host (host[:port]) that answers the version check and serves
+    // the installer; empty: no check.
+    static const TextPreference kUpdateHost;
+    // 16 ASCII characters: the AES-128 key of an enciphered update answer.
+    static const TextPreference kUpdateKey;
+    // Base64 of the 32-byte Ed25519 key that signs installers; empty: no
+    // installer is ever started.
+    static const TextPreference kUpdatePublicKey;
+
+    // Every preference key, in the order above (the update settings apart).
     static constexpr std::array<PreferenceKey, 27> kAllKeys{
         kModeIndex,
         kSyncLightRate,
@@ -106,9 +123,11 @@ public:
     int value(const IntPreference& key);
     double value(const RealPreference& key);
     bool value(const BoolPreference& key);
+    QString value(const TextPreference& key);
     void setValue(const IntPreference& key, int value);
     void setValue(const RealPreference& key, double value);
     void setValue(const BoolPreference& key, bool value);
+    void setValue(const TextPreference& key, const QString& value);
 
     int getModelIndex() { return value(kModeIndex); }
     void setModelIndex(int index) { setValue(kModeIndex, index); }

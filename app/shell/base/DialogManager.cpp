@@ -26,11 +26,11 @@ DialogRoute::DialogRoute(QWidget* window, QWidget* dialog) : QWidget(window), m_
     setFocus();
 }
 
-// The dialog is a child: its destruction with the layer must not call back
-// into a layer that is already half gone.
+// The dialog dies with the layer: its end must not call back into a layer
+// that is half destroyed.
 DialogRoute::~DialogRoute() {
     if (m_dialog) {
-        disconnect(m_dialog, &QObject::destroyed, this, nullptr);
+        disconnect(m_dialog, nullptr, this, nullptr);
     }
 }
 

@@ -222,11 +222,11 @@ TEST_F(ThreadManagerTest, AMainSendBeforeThePortIsLostAndOneBeforeTheFirstResume
 TEST_F(ThreadManagerTest, AStartWaits600msAndThenRetriesEvery10msUntilThePortIsThere) {
     ThreadHandle& handle = spawn();
     manager->startThread(kProbe);
-    env.scheduler().advance(kStartThreadDelayMs);  // the port has not been taken in yet
+    env.scheduler().advance(600);  // the port has not been taken in yet
     ASSERT_FALSE(handle.hasWorkerPort());
     ASSERT_TRUE(QTest::qWaitFor([&]() { return handle.hasWorkerPort(); }, kWaitMs));
     EXPECT_TRUE(probe().isPause);
-    env.scheduler().advance(kStartPortRetryMs - 1);
+    env.scheduler().advance(9);  // retried every 10 ms
     EXPECT_TRUE(probe().isPause);
     env.scheduler().advance(1);
     EXPECT_FALSE(probe().isPause);
@@ -237,7 +237,7 @@ TEST_F(ThreadManagerTest, AStartWaits600msAndThenRetriesEvery10msUntilThePortIsT
     manager->pauseThread(kProbe);
     manager->startThread(kProbe);
     manager->startThread(kProbe);
-    env.scheduler().advance(kStartThreadDelayMs - 1);
+    env.scheduler().advance(599);
     ProbeReport report = probe();
     EXPECT_TRUE(report.isPause);
     EXPECT_EQ(report.pauseMessages, 2);
@@ -286,7 +286,7 @@ TEST_F(ThreadManagerTest, AKilledWorkerEnds150msLaterAndLaterMessagesAreLost) {
     manager->killAllThreads();                                            // onStop runs once
     handle.sendToWorker(ThreadControlMessage{kPauseHandlerName, false});  // must not resume it
     ASSERT_TRUE(waitUntilEnded(handle));
-    EXPECT_GE(sinceKill.elapsed(), kKillEndDelayMs);
+    EXPECT_GE(sinceKill.elapsed(), 150);
     EXPECT_EQ(hooks(), (Hooks{QStringLiteral("onResume"), QStringLiteral("onStop")}));
 
     ASSERT_TRUE(handle.hasWorkerPort());  // the handle keeps its port, but nobody listens
@@ -412,7 +412,7 @@ TEST_F(ThreadManagerTest, StartUpRegistersTheLineUpAndStartsItsStartUpWorkers500
     for (const QString& name : {a, b, c}) {
         spawnWithPort(name);  // already registered: only adds the recorder and waits
     }
-    env.scheduler().advance(kStartUpThreadsDelayMs + kStartThreadDelayMs - 1);
+    env.scheduler().advance(500 + 600 - 1);
     EXPECT_TRUE(probe(a).isPause);
     EXPECT_TRUE(probe(c).isPause);
     env.scheduler().advance(1);

@@ -1,0 +1,78 @@
+#include "modes/EffectModeControllers.h"
+
+#include "core/RunTimeProductVariable.h"
+#include "device/DeviceThreadSender.h"
+#include "modes/effects/MusicLightEffect.h"
+#include "modes/effects/SceneLightEffect.h"
+
+namespace kelto {
+
+namespace {
+
+// Starts the effect of every product in mode key whose attribute holds one
+// of type Effect in slot.
+template <class Effect>
+void startEffectsOfMode(ThreadContext& context, QLatin1StringView key,
+                        std::shared_ptr<RunningEffect> ModeAttribute::*slot) {
+    // Copy: a start never changes the list, but the products stay alive.
+    const ProductModelList products = runTimeProductVariable(context).allProductModelList();
+    for (const auto& product : products) {
+        ModeAttribute& attribute = product->modeAttribute;
+        if (attribute.modeKey != key) {
+            continue;
+        }
+        if (auto* effect = dynamic_cast<Effect*>((attribute.*slot).get())) {
+            effect->start();
+        }
+    }
+}
+
+}  // namespace
+
+MusicModeController::MusicModeController(ThreadContext& context)
+    : ModeController(context), m_musicController(kelto::musicController(context)) {
+    m_musicController.addModeListener(kName, this);
+}
+
+void MusicModeController::callBackColorRgbList(const QString&, const MessageValue&) {
+    m_musicController.pushLevelToEffects();
+}
+
+void MusicModeController::startEffectsAfterLinkage() {
+    startEffectsOfMode<MusicLightEffect>(m_context, modekey::kMusic, &ModeAttribute::musicEffect);
+}
+
+SceneModeController::SceneModeController(ThreadContext& context)
+    : ModeController(context), m_sceneController(kelto::sceneController(context)) {}
+
+void SceneModeController::startEffectsAfterLinkage() {
+    startEffectsOfMode<SceneLightEffect>(m_context, modekey::kScene, &ModeAttribute::sceneEffect);
+}
+
+ColorModeController::ColorModeController(ThreadContext& context)
+    : ModeController(context), m_colorController(kelto::colorController(context)) {}
+
+void ColorModeController::sendColor(DeviceLightModelSendType sendType,
+                                    OutPutColorAreaModel areaModel,
+                                    const ColorRgbList& exColorRgbList, bool isColorCorrection,
+                                    bool isSaturationBoost, bool isBypassProcessing) {
+    areaModel.modeKey = QString(modekey::kColor);
+    DeviceThreadSender& sender = deviceThreadSender(m_context);
+    switch (sendType) {
+        case DeviceLightModelSendType::COMMON:
+        case DeviceLightModelSendType::KELTO:
+            sender.sendAreaColor(areaModel, sendType == DeviceLightModelSendType::COMMON,
+                                 isColorCorrection, isSaturationBoost, isBypassProcessing);
+            break;
+        case DeviceLightModelSendType::WIRELESS:
+            sender.sendWirelessColor(areaModel.bindProductId, exColorRgbList, isColorCorrection,
+                                     isSaturationBoost, isBypassProcessing);
+            break;
+        case DeviceLightModelSendType::ALLSEND:
+            sender.sendAllSendColor(areaModel, exColorRgbList, isColorCorrection, isSaturationBoost,
+                                    isBypassProcessing);
+            break;
+    }
+}
+
+}  // namespace kelto

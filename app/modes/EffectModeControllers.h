@@ -1,0 +1,67 @@
+#pragma once
+
+#include "model/DeviceLightModel.h"
+#include "modes/ColorController.h"
+#include "modes/ModeController.h"
+#include "modes/MusicController.h"
+#include "modes/SceneController.h"
+
+namespace kelto {
+
+// MUSIC: the registry's entry to the music controller. It listens to the
+// music controller after the screen modes' controller, and passes every
+// audio level on to the music effects.
+class MusicModeController final : public ModeController {
+public:
+    static inline const QString kName = QStringLiteral("MusicModeController");
+
+    explicit MusicModeController(ThreadContext& context);
+
+    void callBackColorRgbList(const QString& sourceName, const MessageValue& data) override;
+    // The music effect of every product in MUSIC, in list order.
+    void startEffectsAfterLinkage() override;
+
+    MusicController& musicController() { return m_musicController; }
+
+private:
+    MusicController& m_musicController;
+};
+
+// SCENE: the registry's entry to the scene controller.
+class SceneModeController final : public ModeController {
+public:
+    static inline const QString kName = QStringLiteral("SceneModeController");
+
+    explicit SceneModeController(ThreadContext& context);
+
+    // The scene effect of every product in SCENE, in list order.
+    void startEffectsAfterLinkage() override;
+
+    SceneController& sceneController() { return m_sceneController; }
+
+private:
+    SceneController& m_sceneController;
+};
+
+// COLOR (and WHITE): the registry's entry to the colour controller, with the
+// colour pages' send path.
+class ColorModeController final : public ModeController {
+public:
+    static inline const QString kName = QStringLiteral("ColorModeController");
+
+    explicit ColorModeController(ThreadContext& context);
+
+    // The area model marked "COLOR" and posted by its send type: COMMON and
+    // KELTO on the area path (only while the target's light is on), WIRELESS
+    // with exColorRgbList for the model's product, ALLSEND with both.
+    void sendColor(DeviceLightModelSendType sendType, OutPutColorAreaModel areaModel,
+                   const ColorRgbList& exColorRgbList, bool isColorCorrection,
+                   bool isSaturationBoost, bool isBypassProcessing);
+
+    ColorController& colorController() { return m_colorController; }
+
+private:
+    ColorController& m_colorController;
+};
+
+}  // namespace kelto

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/BaseController.h"
+#include "model/ModeAttribute.h"
+#include "runtime/ThreadContext.h"
+
+#include <QString>
+
+namespace kelto {
+
+// A mode controller of the registry: what the pages call to change a
+// product's mode and its running effects. Main thread only; every operation
+// does less, never fails, when the linked group, the current product or an
+// effect is missing.
+class ModeController : public ModeControllerListener {
+public:
+    explicit ModeController(ThreadContext& context) : m_context(context) {}
+    ModeController(const ModeController&) = delete;
+    ModeController& operator=(const ModeController&) = delete;
+    ~ModeController() override = default;
+
+    // A result of a controller this one listens to; nothing by default.
+    void callBackColorRgbList(const QString&, const MessageValue&) override {}
+
+    // After linkage was switched off: the linked group's and the current
+    // product's effects stopped, then this mode's effects started again
+    // (startEffectsAfterLinkage).
+    void restartEffects();
+    // The second half of restartEffects; nothing by default.
+    virtual void startEffectsAfterLinkage() {}
+
+    // The linked group's mode key with linkage on (when the group exists),
+    // else the current product's (when there is one).
+    void setProductModeKey(const QString& key);
+    // The key, scene and music effects of one attribute, stopped and kept.
+    static void stopModeEffects(ModeAttribute& attribute) { attribute.stopEffects(); }
+    // The linked group's effects, then the current product's, whatever the
+    // linkage flag.
+    void stopLinkedAndBoundEffects();
+
+protected:
+    ThreadContext& m_context;
+};
+
+}  // namespace kelto

@@ -1,0 +1,79 @@
+#include "modes/MusicController.h"
+
+#include "core/RunTimeProductVariable.h"
+#include "core/config/EffectConfigStores.h"
+#include "core/threads/ThreadManager.h"
+#include "modes/AudioFftThread.h"
+#include "modes/effects/LightEffectBuilders.h"
+
+namespace kelto {
+
+MusicController::MusicController(ThreadContext& context) : m_context(context) {
+    context.service<DefaultMusicConfigFileProxy>();
+    context.service<UserMusicConfigFileProxy>();
+    musicListener = std::make_shared<DeviceEffectFrameListener>(context);
+    context.service<ThreadManager>().addThreadListener(
+        AudioFftThread::kThreadName,
+        std::make_shared<CallbackThreadListener>(
+            kName, &m_listenerContext,
+            [this](const MessageValue& message) { onFftLevel(message); }));
+}
+
+void MusicController::onFftLevel(const MessageValue& message) {
+    const int* level = message.get<int>();
+    if (level == nullptr) {
+        return;
+    }
+    fftLevel = *level;
+    notifyModeListeners(kName, fftLevel);
+}
+
+void MusicController::pushLevelToEffects() {
+    RunTimeProductVariable& registry = runTimeProductVariable(m_context);
+    const auto push = [this](const ModeAttribute& attribute) {
+        if (auto* effect = dynamic_cast<MusicLightEffect*>(attribute.musicEffect.get())) {
+            effect->fftLevel = fftLevel;
+        }
+    };
+    if (runTimeSelectionState(m_context).isLinkage) {
+        if (const LinkageProductModel* group = registry.linkageProductModel()) {
+            push(group->modeAttribute);
+        }
+        return;
+    }
+    for (const auto& product : registry.allProductModelList()) {
+        push(product->modeAttribute);
+    }
+}
+
+bool MusicController::isMusicAttribute(const ModeAttribute& attribute) {
+    if (attribute.modeKey == modekey::kMusic) {
+        return true;
+    }
+    const SyncModeAttribute* screen = attribute.screenAttribute(attribute.modeKey);
+    return screen != nullptr && screen->isMusicSyn;
+}
+
+void MusicController::checkMusicMode() {
+    RunTimeProductVariable& registry = runTimeProductVariable(m_context);
+    bool isMusicMode = false;
+    if (runTimeSelectionState(m_context).isLinkage) {
+        const LinkageProductModel* group = registry.linkageProductModel();
+        isMusicMode = group != nullptr && isMusicAttribute(group->modeAttribute);
+    } else {
+        for (const auto& product : registry.allProductModelList()) {
+            if (isMusicAttribute(product->modeAttribute)) {
+                isMusicMode = true;
+                break;
+            }
+        }
+    }
+    ThreadManager& manager = m_context.service<ThreadManager>();
+    if (isMusicMode) {
+        manager.startThread(AudioFftThread::kThreadName);
+    } else {
+        manager.pauseThread(AudioFftThread::kThreadName);
+    }
+}
+
+}  // namespace kelto

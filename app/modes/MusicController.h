@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/BaseController.h"
+#include "model/ModeAttribute.h"
+#include "runtime/ThreadContext.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace kelto {
+
+// The main-thread end of the audio level worker: keeps the newest level,
+// hands it to the mode listeners (the screen modes' sound pulse first, then
+// the music effects) and decides whether the worker runs. Made once per
+// thread; making it makes sure both musicConfig.json stores exist and
+// registers its listener on the audio worker.
+class MusicController final : public BaseController {
+public:
+    static inline const QString kName = QStringLiteral("MusicController");
+
+    explicit MusicController(ThreadContext& context);
+
+    // An audio level from the worker; anything but an int is dropped.
+    void onFftLevel(const MessageValue& message);
+    // The newest level into the music effects: the linked group's with
+    // linkage on, else every product's.
+    void pushLevelToEffects();
+    // Starts the audio worker when a product (the linked group with linkage
+    // on) shows music or pulses a screen mode with it, else pauses it. Sends
+    // its request every time.
+    void checkMusicMode();
+
+    // The attribute's mode listens to the audio: MUSIC, or a screen mode
+    // whose record has the music flag.
+    static bool isMusicAttribute(const ModeAttribute& attribute);
+
+    int fftLevel = 0;
+    // Given to every music effect: posts its frames to the device worker.
+    std::shared_ptr<EffectFrameListener> musicListener;
+
+private:
+    ThreadContext& m_context;
+    QObject m_listenerContext;
+};
+
+inline MusicController& musicController(ThreadContext& context = ThreadContext::current()) {
+    return context.service<MusicController>();
+}
+
+}  // namespace kelto

@@ -1,0 +1,110 @@
+#include "shell/update/UpdateDialogs.h"
+
+#include "shell/ShellStyle.h"
+#include "shell/ShellText.h"
+#include "shell/base/BaseAlertDialog.h"
+#include "shell/base/DialogManager.h"
+#include "shell/base/LayoutScale.h"
+#include "shell/update/UpdateManager.h"
+#include "shell/widgets/DialogButton.h"
+#include "shell/widgets/DownloadProgressView.h"
+
+#include <QBoxLayout>
+
+#include <memory>
+
+namespace kelto {
+
+namespace {
+constexpr double kDownloadDialogHeight = 300;
+constexpr double kDownloadRingBox = 60;
+}  // namespace
+
+BaseAlertDialog* createUpdateDialog(const UpdatePrompt& prompt) {
+    QString text = appText(prompt.textKey);
+    if (prompt.mustInstall) {
+        text += QStringLiteral("\n ") + appText(QStringLiteral("mustInstallTip"));
+    }
+    std::vector<QWidget*> buttons{
+        dialogButton(appText(prompt.cancelKey), style::kDismissButton, prompt.onCancel),
+        dialogButton(appText(prompt.confirmKey), style::kAccent, prompt.onConfirm),
+    };
+    buttons[0]->setObjectName(QStringLiteral("updateCancelButton"));
+    buttons[1]->setObjectName(QStringLiteral("updateConfirmButton"));
+    BaseAlertDialog* card = createTextDialogCard(appText(prompt.titleKey), text, std::move(buttons));
+    card->setObjectName(QStringLiteral("updateDialog"));
+    return card;
+}
+
+BaseAlertDialog* createDownloadDialog(std::function<double()> progress) {
+    auto* ringBox = new QWidget();
+    const int side = qRound(scaleWidth(kDownloadRingBox));
+    ringBox->setFixedSize(side, side);
+    auto* ring = new DownloadProgressView(std::move(progress), ringBox);
+    // The ring fills its box here, smaller than its own default.
+    ring->setFixedSize(side, side);
+    auto* background = dialogButton(appText(QStringLiteral("loadingBackground")), style::kAccent,
+                                    [] { dismissAllDialogs(); });
+    background->setObjectName(QStringLiteral("downloadBackgroundButton"));
+
+    AlertDialogOptions options = AlertDialogOptions::defaults();
+    options.title = appText(QStringLiteral("loading"));
+    options.height = scaleHeight(kDownloadDialogHeight);
+    options.topGap = scaleHeight(style::kTextDialogTopGap);
+    options.bottomGap = scaleHeight(style::kTextDialogBottomGap);
+    options.content = ringBox;
+    options.buttons = {background};
+    auto* dialog = new BaseAlertDialog(std::move(options));
+    dialog->setObjectName(QStringLiteral("downloadDialog"));
+    return dialog;
+}
+
+BaseAlertDialog* createAlreadyUpdateDialog() {
+    auto* cancel = dialogButton(appText(QStringLiteral("cancel")), style::kAccent,
+                                [] { dismissAllDialogs(); });
+    BaseAlertDialog* card =
+        createTextDialogCard(appText(QStringLiteral("alreadyUpdate")), QString(), {cancel});
+    card->setObjectName(QStringLiteral("alreadyUpdateDialog"));
+    return card;
+}
+
+UpdateDialogs::UpdateDialogs(UpdateManager& manager, QWidget* context)
+    : m_manager(manager), m_context(context) {}
+
+void UpdateDialogs::showUpdatePrompt(const UpdatePrompt& prompt) {
+    if (m_context) {
+        dialogManager().showAppDialog(m_context, createUpdateDialog(prompt));
+    }
+}
+
+void UpdateDialogs::showDownloadProgress() {
+    if (m_context) {
+        dialogManager().showAppDialog(
+            m_context, createDownloadDialog([&manager = m_manager] { return manager.progress(); }));
+    }
+}
+
+void UpdateDialogs::showLoading() {
+    if (m_context) {
+        showLoadingDialog(m_context);
+    }
+}
+
+void UpdateDialogs::showAlreadyUpdate() {
+    if (m_context) {
+        dialogManager().showAppDialog(m_context, createAlreadyUpdateDialog());
+    }
+}
+
+void UpdateDialogs::dismissAll() {
+    dismissAllDialogs();
+}
+
+void installUpdateDialogs(QWidget* context) {
+    ThreadContext& thread = ThreadContext::current();
+    UpdateManager& manager = thread.service<UpdateManager>();
+    auto& dialogs = thread.setService<UpdateDialogs>(std::make_unique<UpdateDialogs>(manager, context));
+    manager.setPrompts(&dialogs);
+}
+
+}  // namespace kelto

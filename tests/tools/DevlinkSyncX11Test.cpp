@@ -1,0 +1,189 @@
+// Screen sync end to end: the test display painted one colour per edge,
+// devlink --mode sync --linked against two simulated products with different
+// light directions, and the colour frames they record.
+#include "DeviceSimulator.h"
+#include "core/ProductModelFactory.h"
+#include "device/LedColorFrames.h"
+#include "model/ProductEnums.h"
+#include "support/TestContext.h"
+#include "support/X11Painter.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace kelto {
+namespace {
+
+using devsim::DeviceSimulator;
+using devsim::LedProductProfile;
+
+constexpr ColorRgbModel kTop{255, 0, 0};
+constexpr ColorRgbModel kRight{0, 255, 0};
+constexpr ColorRgbModel kLeft{0, 0, 255};
+constexpr ColorRgbModel kBottom{255, 255, 0};
+
+ColorRgbModel paintOf(LightArea area) {
+    switch (area) {
+        case LightArea::top:
+            return kTop;
+        case LightArea::right:
+            return kRight;
+        case LightArea::left:
+            return kLeft;
+        default:
+            return kBottom;  // both bottom corners and the centre spot
+    }
+}
+
+struct LedSource {
+    LightArea area = LightArea::top;
+    int position = 0;
+    int count = 0;
+};
+
+// Which area and position each LED of the product's frame shows: the
+// product's own side order applied to a frame whose colours name their place.
+std::vector<LedSource> ledSources(const LedProductProfile& profile) {
+    auto product = std::dynamic_pointer_cast<LedProductModel>(createProductModel(profile.typeId));
+    product->linkageDirectionEnum = static_cast<LightEffectDirectionEnum>(profile.direction);
+    product->leftBottomLightNum = profile.leftBottomLightNum;
+    product->rightBottomLightNum = profile.rightBottomLightNum;
+    product->rightLightNum = profile.rightLightNum;
+    product->topLightNum = profile.topLightNum;
+    product->leftLightNum = profile.leftLightNum;
+    AreaColorModel tagged;
+    const std::pair<LightArea, int> counts[] = {
+        {LightArea::rightBottom, profile.rightBottomLightNum},
+        {LightArea::right, profile.rightLightNum},
+        {LightArea::top, profile.topLightNum},
+        {LightArea::left, profile.leftLightNum},
+        {LightArea::leftBottom, profile.leftBottomLightNum},
+    };
+    for (const auto& [area, count] : counts) {
+        for (int i = 0; i < count; ++i) {
+            tagged.lightList(area).push_back({static_cast<int>(area), i, count});
+        }
+    }
+    std::vector<LedSource> sources;
+    for (const ColorRgbModel& tag : orderLedColors(tagged, *product)) {
+        sources.push_back({static_cast<LightArea>(tag.r), tag.g, tag.b});
+    }
+    return sources;
+}
+
+std::vector<ColorRgbModel> ledsOf(const QByteArray& frame) {
+    std::vector<ColorRgbModel> leds;
+    // AA 55 01 <length: 2 bytes> 00 <R G B ...> 0D 0A
+    for (qsizetype i = 6; i + 2 < frame.size() - 2; i += 3) {
+        leds.push_back({static_cast<std::uint8_t>(frame[i]),
+                        static_cast<std::uint8_t>(frame[i + 1]),
+                        static_cast<std::uint8_t>(frame[i + 2])});
+    }
+    return leds;
+}
+
+bool near(const ColorRgbModel& a, const ColorRgbModel& b) {
+    // The device blends each frame with the one before: allow what the
+    // blending leaves of the first black frames.
+    constexpr int kTolerance = 8;
+    return std::abs(a.r - b.r) <= kTolerance && std::abs(a.g - b.g) <= kTolerance &&
+           std::abs(a.b - b.b) <= kTolerance;
+}
+
+TEST(DevlinkSyncX11Test, EachProductShowsTheScreenEdgesOnItsOwnSides) {
+    test::X11Painter painter;
+    ASSERT_TRUE(painter.isConnected()) << "no test display";
+    test::TestContext env;
+    const int w = painter.screenWidth();
+    const int h = painter.screenHeight();
+    painter.paintRoot(0, 0, 0);
+    painter.fillRect(0, 0, w, h / 3, kTop.r, kTop.g, kTop.b);
+    painter.fillRect(0, 2 * h / 3, w, h, kBottom.r, kBottom.g, kBottom.b);
+    painter.fillRect(0, h / 3, w / 4, 2 * h / 3, kLeft.r, kLeft.g, kLeft.b);
+    painter.fillRect(3 * w / 4, h / 3, w, 2 * h / 3, kRight.r, kRight.g, kRight.b);
+
+    LedProductProfile bar;  // all sides, in the default order
+    bar.leftBottomLightNum = 8;
+    bar.rightBottomLightNum = 8;
+    bar.rightLightNum = 10;
+    bar.topLightNum = 20;
+    bar.leftLightNum = 10;
+    LedProductProfile strip = bar;
+    strip.direction = static_cast<int>(LightEffectDirectionEnum::leftTop);
+    strip.topLightNum = 16;
+    strip.rightLightNum = 4;
+
+    DeviceSimulator sims[2];
+    const LedProductProfile* profiles[2] = {&bar, &strip};
+    QStringList ports;
+    for (int i = 0; i < 2; ++i) {
+        sims[i].setLedProduct(*profiles[i]);
+        sims[i].setLinkPath(env.root() + QStringLiteral("/ttySYNC%1").arg(i));
+        ASSERT_TRUE(sims[i].plug()) << sims[i].errorText().toStdString();
+        ports << sims[i].portPath();
+    }
+
+    QProcess devlink;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KELTO_SERIAL_PORTS"), ports.join(u':'));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), env.root() + QStringLiteral("/data"));
+    devlink.setProcessEnvironment(environment);
+    devlink.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    devlink.setStandardOutputFile(QProcess::nullDevice());
+    devlink.start(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/devlink"),
+        {QStringLiteral("--only-listed"), QStringLiteral("--mode"), QStringLiteral("sync"),
+         QStringLiteral("--linked"), QStringLiteral("--exit-after"), QStringLiteral("20000")});
+    ASSERT_TRUE(devlink.waitForStarted(5000));
+
+    // Screen frames start 600 ms after the mode is applied; then wait for
+    // enough frames for the blend to settle.
+    const auto settled = [&](const DeviceSimulator& sim) {
+        const auto frames = sim.framesWithCommand(0x01);
+        if (frames.size() < 20) {
+            return false;
+        }
+        const std::vector<ColorRgbModel> leds = ledsOf(frames.back().bytes);
+        return std::any_of(leds.begin(), leds.end(),
+                           [](const ColorRgbModel& c) { return near(c, kTop); });
+    };
+    const bool bothSettled =
+        QTest::qWaitFor([&] { return settled(sims[0]) && settled(sims[1]); }, 15000);
+    const auto lastFrames = {sims[0].framesWithCommand(0x01), sims[1].framesWithCommand(0x01)};
+    devlink.terminate();
+    ASSERT_TRUE(devlink.waitForFinished(5000));
+    ASSERT_TRUE(bothSettled) << "no screen colours reached both products";
+
+    int i = 0;
+    for (const auto& frames : lastFrames) {
+        SCOPED_TRACE(i == 0 ? "bar" : "strip");
+        const std::vector<LedSource> sources = ledSources(*profiles[i]);
+        const std::vector<ColorRgbModel> leds = ledsOf(frames.back().bytes);
+        ASSERT_EQ(leds.size(), sources.size());
+        int checked = 0;
+        for (std::size_t led = 0; led < leds.size(); ++led) {
+            const LedSource& source = sources[led];
+            const bool isSide = source.area == LightArea::left || source.area == LightArea::right;
+            // A side's capture cells run the screen's full height: only its
+            // middle third sees the side band alone.
+            if (isSide &&
+                (3 * source.position < source.count || 3 * source.position >= 2 * source.count)) {
+                continue;
+            }
+            ++checked;
+            EXPECT_TRUE(near(leds[led], paintOf(source.area)))
+                << "LED " << led << " of area " << static_cast<int>(source.area) << " shows "
+                << leds[led].r << "," << leds[led].g << "," << leds[led].b;
+        }
+        EXPECT_GT(checked, static_cast<int>(leds.size()) / 2);
+        ++i;
+    }
+}
+
+}  // namespace
+}  // namespace kelto
