@@ -78,6 +78,8 @@ inline constexpr double kBackgroundDarkestOpacity = 0.9;
 inline constexpr double kDialogWidth = 600;
 inline constexpr double kDialogRadius = 10;  // logical
 inline constexpr double kTextDialogHeight = 250;
+// A card grows to its body up to this height (design); a taller body scrolls.
+inline constexpr double kDialogMaxHeight = 900;
 inline constexpr double kTextDialogTopGap = 55;
 inline constexpr double kTextDialogBottomGap = 35;
 inline constexpr double kDialogTitleGap = 25;  // logical

@@ -25,6 +25,18 @@ QLabel* blackText(const QString& text, int weight, const char* objectName) {
     return label;
 }
 
+// A wrapped label does not ask its layout for its height: give it its
+// width (its text's, at most widest) and the height the text needs there.
+void fitWrappedLabel(QLabel* label, int widest) {
+    const int natural = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+    label->setFixedWidth(std::max(1, std::min(widest, natural)));
+    label->setMinimumHeight(label->heightForWidth(label->width()));
+}
+
+int textWidthOf(const AlertDialogOptions& options) {
+    return qRound(options.width - 2 * scaleWidth(style::kDialogTextSideMargin));
+}
+
 void addGap(QBoxLayout* layout, double gap) {
     if (gap > 0) {
         layout->addSpacing(qRound(gap));
@@ -64,6 +76,7 @@ BaseAlertDialog::BaseAlertDialog(AlertDialogOptions options, QWidget* parent)
     addGap(column, m_options.topGap);
     if (m_options.showTitle) {
         m_title = blackText(m_options.title, QFont::Bold, "dialogTitle");
+        fitWrappedLabel(m_title, textWidthOf(m_options));
         column->addWidget(m_title, 0, across);
         addGap(column, m_options.titleGap);
     }
@@ -80,6 +93,14 @@ BaseAlertDialog::BaseAlertDialog(AlertDialogOptions options, QWidget* parent)
     column->addLayout(row);
     column->addStretch(1);
     scroll->setWidget(body);
+    // A card too short for its body grows, so that its buttons stay in sight;
+    // only a body taller than the tallest card scrolls.
+    const int tallest = qRound(scaleHeight(style::kDialogMaxHeight));
+    const int needed = std::min(tallest, body->sizeHint().height());
+    if (needed > height()) {
+        setFixedHeight(needed);
+        scroll->setGeometry(rect());
+    }
 }
 
 void BaseAlertDialog::paintEvent(QPaintEvent*) {
@@ -98,12 +119,7 @@ BaseAlertDialog* createTextDialogCard(const QString& title, const QString& text,
     options.topGap = scaleHeight(style::kTextDialogTopGap);
     options.bottomGap = scaleHeight(style::kTextDialogBottomGap);
     QLabel* label = blackText(text, QFont::Normal, "dialogText");
-    // A wrapped label does not ask its layout for its height: give it its
-    // width and the height the text needs there, so a long text scrolls.
-    const int widest = qRound(options.width - 2 * scaleWidth(style::kDialogTextSideMargin));
-    const int natural = label->fontMetrics().horizontalAdvance(text) + 2;
-    label->setFixedWidth(std::min(widest, natural));
-    label->setMinimumHeight(label->heightForWidth(label->width()));
+    fitWrappedLabel(label, textWidthOf(options));
     options.content = label;
     options.buttons = std::move(buttons);
     return new BaseAlertDialog(std::move(options));
