@@ -2,6 +2,8 @@
 
 #include "platform/serialports/SerialPortLister.h"
 
+#include <QDeadlineTimer>
+
 #include <algorithm>
 #include <utility>
 
@@ -126,6 +128,16 @@ bool SerialPort::write(const QByteArray& bytes, bool isMustSend) {
     // port, which keeps the bytes until then.
     m_port.flush();
     return m_port.bytesToWrite() == 0;
+}
+
+bool SerialPort::waitUntilWritten(int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (m_isOpened && m_port.bytesToWrite() > 0 && !deadline.hasExpired()) {
+        if (!m_port.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) {
+            break;
+        }
+    }
+    return !m_isOpened || m_port.bytesToWrite() == 0;
 }
 
 void SerialPort::close() {
