@@ -34,12 +34,17 @@ DeviceLightModel DeviceThreadSender::newModel() const {
     return model;
 }
 
-void DeviceThreadSender::post(const DeviceLightModel& model) {
-    m_context.service<ThreadManager>().sendToThread(DeviceCommunicateThread::kThreadName, model);
+void DeviceThreadSender::post(MessageValue message) {
+    m_context.service<ThreadManager>().sendToThread(DeviceCommunicateThread::kThreadName,
+                                                    std::move(message));
 }
 
 void DeviceThreadSender::sendDeviceLightModel(const DeviceLightModel& model) {
     post(model);
+}
+
+void DeviceThreadSender::sendDeviceLightModel(DeviceLightModel&& model) {
+    post(std::move(model));
 }
 
 void DeviceThreadSender::sendAreaColor(const OutPutColorAreaModel& areaModel, bool isCommon,
@@ -88,7 +93,7 @@ void DeviceThreadSender::sendAllSendColor(const OutPutColorAreaModel& areaModel,
 }
 
 void DeviceThreadSender::sendExtraCommand(const ExtraSendCommand& command) {
-    m_context.service<ThreadManager>().sendToThread(DeviceCommunicateThread::kThreadName, command);
+    post(command);
 }
 
 void DeviceThreadSender::sendCloseLight(bool isAll) {

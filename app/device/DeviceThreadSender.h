@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceCommandSink.h"
+#include "core/threads/MessageValue.h"
 #include "model/DeviceLightModel.h"
 #include "model/ExtraSendCommand.h"
 #include "runtime/ThreadContext.h"
@@ -14,11 +15,16 @@ namespace kelto {
 // while it is paused, drops the message (the worker framework's rule).
 // Made, it also becomes the thread's DeviceCommandSink, so the core's
 // per-model helpers post their commands through it.
-class DeviceThreadSender final : public DeviceCommandSink {
+class DeviceThreadSender : public DeviceCommandSink {
 public:
     explicit DeviceThreadSender(ThreadContext& context);
 
+    // A colour message with the defaults: send type COMMON, not must-send,
+    // and a copy of the thread's selection state as it is now.
+    DeviceLightModel newModel() const;
+
     void sendDeviceLightModel(const DeviceLightModel& model);
+    void sendDeviceLightModel(DeviceLightModel&& model);
     // COMMON when isCommon, else KELTO; the area model's transition rate.
     // Posted only while the current send target's light is on.
     void sendAreaColor(const OutPutColorAreaModel& areaModel, bool isCommon, bool isColorCorrection,
@@ -37,10 +43,11 @@ public:
     // linkage); switching off sends black.
     void setLightOpen(bool isOpen);
 
-private:
-    DeviceLightModel newModel() const;
-    void post(const DeviceLightModel& model);
+protected:
+    // Every message leaves through here; a test sender records them instead.
+    virtual void post(MessageValue message);
 
+private:
     ThreadContext& m_context;
 };
 

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QColor>
+#include <QRgb>
+
+// Every colour and design size of the shell's widgets, in one place. Sizes are
+// design pixels of the 1920 x 1080 layout: pass them through scaleWidth /
+// scaleHeight. Sizes marked "logical" are drawn as they stand.
+namespace kelto::style {
+
+// Colours (0xAARRGGBB).
+inline constexpr QRgb kAccent = 0xFF475DD5;         // active, selected, confirming
+inline constexpr QRgb kInactive = 0xFF414858;       // inactive, unselected, hovered
+inline constexpr QRgb kDismissButton = 0x32000000;  // cancel and close buttons
+inline constexpr QRgb kSecondaryText = 0xFF787878;
+inline constexpr QRgb kPageBlocker = 0xC8000000;  // layers that block a page
+inline constexpr QRgb kPanel = 0xFF192231;        // dark page background
+inline constexpr QRgb kWhite = 0xFFFFFFFF;
+inline constexpr QRgb kBlack = 0xFF000000;
+inline constexpr QRgb kScrollThumb = 0x967F7F7F;
+inline constexpr QRgb kDialogBarrier = 0x8C000000;
+inline constexpr QRgb kStripBorderColor = 0x96FFFFFF;
+inline constexpr QRgb kLevelRingTrack = 0x64FFFFFF;
+inline constexpr QRgb kToastInfo = 0xFF4E5CB9;
+inline constexpr QRgb kToastError = 0xFFE43837;
+inline constexpr QRgb kToastStoredFill = 0xFFFFFFFF;
+inline constexpr QRgb kToastStoredShadow = 0x7E9E9E9E;
+inline constexpr QRgb kToastFill = 0xFFF8F9FD;    // the light theme colour the card is drawn in
+inline constexpr QRgb kToastShadow = 0x1F1B2233;  // a theme colour at 12 %
+inline constexpr int kToastIconDiscAlpha = 20;
+
+inline QColor color(QRgb argb) {
+    return QColor::fromRgba(argb);
+}
+
+// The design the sizes are written for, and the window's share of the screen.
+inline constexpr double kDesignWidth = 1920.0;
+inline constexpr double kDesignHeight = 1080.0;
+inline constexpr double kWindowAspect = 16.0 / 9.0;
+inline constexpr double kDefaultWindowRatio = 0.71;
+
+// Page base.
+inline constexpr double kOverlayCardWidth = 450;
+inline constexpr double kOverlayCardHeight = 410;
+inline constexpr double kOverlayCardRadius = 10;  // logical
+inline constexpr double kOverlayPictureGap = 50;
+inline constexpr double kDynamicLightingPictureSize = 60;
+inline constexpr double kPowerOffPictureWidth = 105;
+inline constexpr double kPowerOffPictureHeight = 170;
+inline constexpr double kOverlayTextSideMargin = 30;
+inline constexpr double kBackButtonSize = 25;
+inline constexpr double kBackButtonLeft = 35;
+inline constexpr double kBackButtonTop = 150;
+inline constexpr int kBackgroundDelayMs = 1000;
+inline constexpr int kBackgroundFadeEndMs = 1500;
+inline constexpr double kBackgroundDarkestOpacity = 0.9;
+
+// Dialogs.
+inline constexpr double kDialogWidth = 600;
+inline constexpr double kDialogRadius = 10;  // logical
+inline constexpr double kTextDialogHeight = 250;
+inline constexpr double kTextDialogTopGap = 55;
+inline constexpr double kTextDialogBottomGap = 35;
+inline constexpr double kDialogTitleGap = 25;  // logical
+inline constexpr double kDialogTextSideMargin = 40;
+inline constexpr int kDialogShowDelayMs = 100;
+inline constexpr double kLoadingBoxSize = 100;
+inline constexpr double kLoadingStroke = 10;
+inline constexpr double kScrollRowBottomMargin = 10;
+
+// Toasts (logical sizes).
+inline constexpr double kToastInset = 30;
+inline constexpr double kToastRadius = 20;
+inline constexpr double kToastPadding = 8;
+inline constexpr double kToastMessageMargin = 10;
+inline constexpr double kToastIconDisc = 40;
+inline constexpr double kToastIconSize = 20;
+inline constexpr double kToastGlyphFrom = 14;
+inline constexpr double kToastGlyphTo = 19;
+inline constexpr int kToastGlyphPulseMs = 1200;
+inline constexpr int kToastSlideMs = 500;
+inline constexpr int kToastDisplayMs = 3000;
+inline constexpr double kToastMessageText = 18;  // design, through scaleHeight
+
+// Buttons and indicators.
+inline constexpr double kDialogButtonPadding = 50;
+inline constexpr double kDialogButtonHeight = 56;
+inline constexpr double kStripRadius = 90;  // logical: wider than any strip is high
+inline constexpr double kStripBorderWidth = 5;
+inline constexpr double kStripPadding = 16;
+inline constexpr double kStripBottomSpace = 10;  // logical
+inline constexpr double kProgressSize = 100;
+inline constexpr double kProgressStroke = 10;
+inline constexpr int kProgressPollMs = 100;
+inline constexpr double kLevelRingStroke = 3;
+
+}  // namespace kelto::style

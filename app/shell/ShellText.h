@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace kelto {
+
+// The application's font family. It stands for Noto Sans, with Noto Sans CJK
+// for Chinese text.
+inline constexpr char kAppFontFamily[] = "qvFonts";
+
+// Makes kAppFontFamily resolve to the installed families (once per process).
+void installAppFonts();
+
+// The application font at a pixel size (a scaled text size).
+QFont appFont(double pixelSize, int weight = QFont::Normal);
+
+// The text of a translation key in the thread's current language; the key
+// itself before the root has loaded a language.
+QString appText(const QString& key);
+
+}  // namespace kelto

@@ -1,0 +1,137 @@
+#include "shell/base/BaseAlertDialog.h"
+
+#include "shell/ShellStyle.h"
+#include "shell/ShellText.h"
+#include "shell/base/LayoutScale.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+
+namespace kelto {
+namespace {
+
+QLabel* blackText(const QString& text, int weight, const char* objectName) {
+    auto* label = new QLabel(text);
+    label->setObjectName(QString::fromLatin1(objectName));
+    label->setFont(appFont(textSizes().size23(), weight));
+    label->setStyleSheet(QStringLiteral("color: #000000; background: transparent;"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+void addGap(QBoxLayout* layout, double gap) {
+    if (gap > 0) {
+        layout->addSpacing(qRound(gap));
+    }
+}
+
+}  // namespace
+
+AlertDialogOptions AlertDialogOptions::defaults() {
+    AlertDialogOptions options;
+    options.width = scaleWidth(style::kDialogWidth);
+    options.titleGap = style::kDialogTitleGap;
+    return options;
+}
+
+BaseAlertDialog::BaseAlertDialog(AlertDialogOptions options, QWidget* parent)
+    : QWidget(parent), m_options(std::move(options)) {
+    setObjectName(QStringLiteral("alertDialog"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(qRound(m_options.width), qRound(m_options.height));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("alertDialogBody"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    scroll->setGeometry(rect());
+
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(qRound(m_options.paddingLeft), 0, qRound(m_options.paddingRight), 0);
+    column->setSpacing(0);
+    const Qt::Alignment across = m_options.crossAxisAlignment;
+    addGap(column, m_options.topGap);
+    if (m_options.showTitle) {
+        m_title = blackText(m_options.title, QFont::Bold, "dialogTitle");
+        column->addWidget(m_title, 0, across);
+        addGap(column, m_options.titleGap);
+    }
+    QWidget* content = m_options.content ? m_options.content : new QWidget;
+    column->addWidget(content, 0, across);
+    addGap(column, m_options.bottomGap);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addStretch(1);
+    for (QWidget* button : m_options.buttons) {
+        row->addWidget(button);
+        row->addStretch(1);
+    }
+    column->addLayout(row);
+    column->addStretch(1);
+    scroll->setWidget(body);
+}
+
+void BaseAlertDialog::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), style::kDialogRadius, style::kDialogRadius);
+    painter.fillPath(card, style::color(style::kWhite));
+}
+
+BaseAlertDialog* createTextDialogCard(const QString& title, const QString& text,
+                                      std::vector<QWidget*> buttons) {
+    AlertDialogOptions options = AlertDialogOptions::defaults();
+    options.title = title;
+    options.height = scaleHeight(style::kTextDialogHeight);
+    options.topGap = scaleHeight(style::kTextDialogTopGap);
+    options.bottomGap = scaleHeight(style::kTextDialogBottomGap);
+    QLabel* label = blackText(text, QFont::Normal, "dialogText");
+    label->setMaximumWidth(qRound(options.width - 2 * scaleWidth(style::kDialogTextSideMargin)));
+    options.content = label;
+    options.buttons = std::move(buttons);
+    return new BaseAlertDialog(std::move(options));
+}
+
+BaseAlertDialog* createDialogCard(const QString& title, std::vector<QWidget*> buttons) {
+    AlertDialogOptions options = AlertDialogOptions::defaults();
+    options.title = title;
+    options.height = scaleHeight(style::kTextDialogHeight);
+    options.topGap = scaleHeight(style::kTextDialogTopGap);
+    options.bottomGap = scaleHeight(style::kTextDialogBottomGap);
+    options.buttons = std::move(buttons);
+    return new BaseAlertDialog(std::move(options));
+}
+
+ScrollRow::ScrollRow(std::vector<QWidget*> children, double spacing,
+                     Qt::Alignment mainAxisAlignment, QWidget* parent)
+    : QScrollArea(parent) {
+    setObjectName(QStringLiteral("scrollRow"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setStyleSheet(QStringLiteral("background: transparent;"));
+    auto* strip = new QWidget;
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, qRound(scaleHeight(style::kScrollRowBottomMargin)));
+    row->setSpacing(qRound(spacing));
+    if (mainAxisAlignment & (Qt::AlignHCenter | Qt::AlignRight)) {
+        row->addStretch(1);
+    }
+    for (QWidget* child : children) {
+        row->addWidget(child);
+    }
+    if (mainAxisAlignment & (Qt::AlignHCenter | Qt::AlignLeft)) {
+        row->addStretch(1);
+    }
+    setWidget(strip);
+}
+
+}  // namespace kelto

@@ -1,0 +1,82 @@
+#include "shell/base/BasePage.h"
+
+#include "shell/ShellStyle.h"
+#include "shell/base/LayoutScale.h"
+#include "shell/base/LightPageState.h"
+#include "shell/base/LightStateOverlay.h"
+#include "shell/base/PageNavigator.h"
+#include "shell/widgets/QvImageView.h"
+
+namespace kelto {
+
+BasePage::BasePage(std::unique_ptr<BasePageState> state, QWidget* parent)
+    : QWidget(parent),
+      m_host(*this, std::move(state), [this] { rebuild(); }),
+      m_content(new QWidget(this)) {
+    setObjectName(pageState().typeName());
+    m_content->setObjectName(QStringLiteral("pageContent"));
+    if (dynamic_cast<LightPageState*>(&pageState())) {
+        m_overlay = new LightStateOverlay(this);
+    }
+}
+
+BasePage::~BasePage() {
+    m_host.dispose();
+}
+
+void BasePage::mount() {
+    m_host.mount(this);
+}
+
+void BasePage::onPageShow() {
+    pageState().onPageShow();
+}
+
+void BasePage::onPageClose() {
+    pageState().onPageClose();
+}
+
+void BasePage::popPage() {
+    if (PageNavigator* navigator = PageNavigator::nearest(parentWidget())) {
+        navigator->popRoute(pageState().backButtonResult());
+    }
+}
+
+void BasePage::rebuild() {
+    layOutLayers();
+    updatePage();
+    if (m_overlay) {
+        const auto& light = static_cast<const LightPageState&>(pageState());
+        m_overlay->setOverlay(light.lightOverlay());
+    }
+    if (pageState().isShowBack() && !m_backButton) {
+        m_backButton = new QvImageView(
+            ImageSourceType::asset, QStringLiteral("assets/images/back.png"),
+            QSizeF(scaleWidth(style::kBackButtonSize), scaleHeight(style::kBackButtonSize)),
+            ImageFit::contain, this);
+        m_backButton->setObjectName(QStringLiteral("backButton"));
+        m_backButton->setTappable(true);
+        m_backButton->move(qRound(scaleWidth(style::kBackButtonLeft)),
+                           qRound(scaleHeight(style::kBackButtonTop)));
+        connect(m_backButton, &QvImageView::tapped, this, &BasePage::popPage);
+    }
+    if (m_backButton) {
+        m_backButton->setVisible(pageState().isShowBack());
+        m_backButton->raise();
+    }
+}
+
+// A hidden page gets its resize event only when shown; the layers follow
+// its size at every build as well.
+void BasePage::layOutLayers() {
+    m_content->setGeometry(rect());
+    if (m_overlay) {
+        m_overlay->setGeometry(rect());
+    }
+}
+
+void BasePage::resizeEvent(QResizeEvent*) {
+    layOutLayers();
+}
+
+}  // namespace kelto

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QRgb>
+
+#include <functional>
+
+namespace kelto {
+
+// The pill-shaped text button of the dialogs and pickers: white label at the
+// size21 text, the same fill in every state.
+class DialogButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    DialogButton(const QString& label, QRgb backgroundColor, QWidget* parent = nullptr);
+
+    QRgb backgroundColor() const { return m_backgroundColor; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRgb m_backgroundColor;
+};
+
+// A DialogButton whose tap calls onTap. Callers pass style::kDismissButton
+// (cancel, close) or style::kAccent (confirm).
+DialogButton* dialogButton(const QString& label, QRgb backgroundColor, std::function<void()> onTap);
+
+}  // namespace kelto

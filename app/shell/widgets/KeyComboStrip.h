@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace kelto {
+
+// How a strip places its content; the one value centres it.
+enum class MyListButtonEnum { oneNewViewCenter };
+
+// A selectable strip button that shows a prebuilt row centred on a pill:
+// accent when selected, inactive grey otherwise, with a light inner border.
+// A tap selects it and reports value; the owner decides the selection.
+class KeyComboStrip : public QWidget {
+    Q_OBJECT
+
+public:
+    KeyComboStrip(const QString& text, std::function<void(double)> onTap, double value,
+                  bool isSelected, QWidget* content,
+                  MyListButtonEnum layout = MyListButtonEnum::oneNewViewCenter,
+                  QWidget* parent = nullptr);
+
+    bool isSelected() const { return m_isSelected; }
+    void setSelected(bool selected);
+    QWidget* content() const { return m_content; }
+    // The pill, without the space below it.
+    QRect pillRect() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString m_text;  // not shown
+    std::function<void(double)> m_onTap;
+    double m_value;
+    bool m_isSelected;
+    QWidget* m_content;
+};
+
+}  // namespace kelto
