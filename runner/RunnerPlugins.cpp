@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +79,12 @@ void RunnerWindowManager::apply(const WindowOptions& options) {
 void RunnerWindowManager::show() {
     if (m_window.isMinimized()) {
         m_window.showNormal();
+    }
+    // A window that something else unmapped still counts as shown here;
+    // showing it again maps it.
+    const QWindow* native = m_window.windowHandle();
+    if (m_window.isVisible() && native != nullptr && !native->isExposed()) {
+        m_window.hide();
     }
     m_window.show();
     m_window.raise();

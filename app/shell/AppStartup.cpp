@@ -6,25 +6,12 @@
 #include "device/DeviceThreadSender.h"
 #include "shell/AppExitController.h"
 #include "shell/AppHost.h"
+#include "shell/base/LayoutScale.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QPixmapCache>
-#include <QScreen>
 
 namespace kelto {
-
-namespace {
-
-QSize toolkitScreenSize() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return {};
-    }
-    return screen->geometry().size() * screen->devicePixelRatio();
-}
-
-}  // namespace
 
 WindowOptions AppStartup::windowOptionsFor(QSizeF size) {
     WindowOptions options;
@@ -59,10 +46,15 @@ void AppStartup::startApp(NativeHost& host, StartUpParts parts) {
 
     WindowManagerPlugin& window = host.windowManager();
     window.ensureInitialized();
-    const ScreenInfoPlugin& screen = host.screenInfo();
-    m_windowSize = computeWindowSize(
-        usableScreenMetrics(screen.screenSize(), toolkitScreenSize(), screen.devicePixelRatio()),
-        m_ratios);
+    // The screen as the capture reports it; where there is no capture (no
+    // X11 display) the runner's screen information, else the design size.
+    LayoutScaling& layout = layoutScaling(m_context);
+    if (!callReportingErrors([&layout]() { layout.screenMetrics(); })) {
+        const ScreenInfoPlugin& screen = host.screenInfo();
+        layout.setScreenMetrics(
+            {screen.screenSize().width(), screen.screenSize().height(), screen.devicePixelRatio()});
+    }
+    m_windowSize = layout.computeWindowSize();
     window.waitUntilReadyToShow(windowOptionsFor(m_windowSize), [&window]() {
         window.show();
         window.focus();

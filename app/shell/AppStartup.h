@@ -4,7 +4,6 @@
 #include "platform/plugins/NativeHost.h"
 #include "runtime/Scheduler.h"
 #include "runtime/ThreadContext.h"
-#include "shell/WindowSize.h"
 
 #include <QObject>
 
@@ -41,9 +40,8 @@ public:
 
     void startApp(NativeHost& host, StartUpParts parts);
 
-    // The window's size as start-up computed it, and the ratios it left.
+    // The window's size as start-up computed it.
     QSizeF windowSize() const { return m_windowSize; }
-    const LayoutRatios& layoutRatios() const { return m_ratios; }
 
     // The options start-up gives the window for the computed size.
     static WindowOptions windowOptionsFor(QSizeF size);
@@ -52,7 +50,6 @@ private:
     void startWorkersAndExitHook();
 
     ThreadContext& m_context;
-    LayoutRatios m_ratios;
     QSizeF m_windowSize;
     ScopedTimer m_rootUiTimer;
     ScopedTimer m_exitHookTimer;

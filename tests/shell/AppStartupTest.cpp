@@ -5,6 +5,7 @@
 #include "platform/plugins/FakeNativeHost.h"
 #include "shell/AppExitController.h"
 #include "shell/AppRootState.h"
+#include "shell/base/LayoutScale.h"
 #include "support/TestContext.h"
 
 #include <QDir>
@@ -35,6 +36,7 @@ protected:
 
     void start() {
         env.writeInstalledConfig(QStringLiteral("config.json"), R"({"languageKey": 1})");
+        layoutScaling(env.context()).setScreenMetrics({1920, 1080, 1.0});
         StartUpParts parts;
         parts.lineUp.threads = {idle("DeviceCommunicateThread"), idle("ListenExeRunningThread"),
                                 idle("ScreenThemeColorThread")};
@@ -94,6 +96,17 @@ TEST_F(AppStartupTest, StartsInOrderRootUiAt100WorkersAndLightsOffHookAt500) {
     EXPECT_FALSE(threads().findHandle(QStringLiteral("ScreenThemeColorThread"))->hasPendingStart());
 }
 
+// Without a screen capture the window takes the runner's screen.
+TEST_F(AppStartupTest, WithoutAScreenCaptureTheWindowFollowsTheRunnersScreen) {
+    FakeNativeHost otherHost;
+    otherHost.screen.size = QSize(2560, 1440);
+    test::TestContext noDisplay;
+    StartUpParts parts;
+    parts.usePlatformFolders = false;
+    appStartup(noDisplay.context()).startApp(otherHost, std::move(parts));
+    EXPECT_NEAR(appStartup(noDisplay.context()).windowSize().height(), 0.71 * 1440, 1e-9);
+}
+
 TEST_F(AppStartupTest, TheWindowIsShownOnlyOnceItIsReady) {
     host.window.readyAtOnce = false;
     start();
@@ -138,45 +151,6 @@ TEST_F(AppStartupTest, TheRunnersSessionEndRunsTheForcedExitAndOtherMethodsNothi
     root.onWindowEvent(QStringLiteral("minimize"));
     root.onWindowEvent(QStringLiteral("blur"));
     EXPECT_FALSE(runTimeSelectionState(env.context()).isCloseAllLight);
-}
-
-TEST(ComputeWindowSizeTest, SixteenByNineFromTheScreenWithTheRatioOfItsShorterSide) {
-    struct Case {
-        const char* name;
-        ScreenMetrics screen;
-        double width, height, widthRatio, heightRatio;
-    };
-    const std::vector<Case> cases = {
-        {"landscape 1080p", {1920, 1080, 1.0}, 1363.2, 766.8, 1363.2 / 1920, 0.71},
-        {"landscape 4k at 2", {3840, 2160, 2.0}, 1363.2, 766.8, 1363.2 / 3840, 0.71},
-        {"portrait", {1080, 1920, 1.0}, 766.8, 766.8 * 9 / 16, 0.71, 766.8 * 9 / 16 / 1920},
-        {"square takes the portrait branch", {1000, 1000, 1.0}, 710, 710 * 9.0 / 16, 0.71,
-         710 * 9.0 / 16 / 1000},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        LayoutRatios ratios;
-        const QSizeF size = computeWindowSize(c.screen, ratios);
-        EXPECT_NEAR(size.width(), c.width, 1e-9);
-        EXPECT_NEAR(size.height(), c.height, 1e-9);
-        EXPECT_NEAR(ratios.widthRatio, c.widthRatio, 1e-12);
-        EXPECT_NEAR(ratios.heightRatio, c.heightRatio, 1e-12);
-    }
-}
-
-TEST(ComputeWindowSizeTest, AnUnknownScreenFallsBackToTheToolkitThenTheDesignSize) {
-    const ScreenMetrics toolkit = usableScreenMetrics(QSize(0, 0), QSize(2560, 1440), 0);
-    EXPECT_EQ(toolkit.screenWidth, 2560);
-    EXPECT_EQ(toolkit.screenHeight, 1440);
-    EXPECT_EQ(toolkit.devicePixelRatio, 1.0);
-    const ScreenMetrics design = usableScreenMetrics(QSize(1920, 0), QSize(), 1.5);
-    EXPECT_EQ(design.screenWidth, 1920);
-    EXPECT_EQ(design.screenHeight, 1080);
-    EXPECT_EQ(design.devicePixelRatio, 1.5);
-    LayoutRatios ratios;
-    const QSizeF size = computeWindowSize(usableScreenMetrics({}, {}, 1.0), ratios);
-    EXPECT_TRUE(std::isfinite(ratios.widthRatio));
-    EXPECT_NEAR(size.width(), 1363.2, 1e-9);
 }
 
 }  // namespace
