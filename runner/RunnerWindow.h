@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -26,7 +27,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWidget* m_rootView = nullptr;
+    QPointer<QWidget> m_rootView;  // the library deletes it when it ends
 };
 
 }  // namespace kelto::runner

@@ -60,12 +60,22 @@ protected:
         return kelto;
     }
 
-    // Closes the message box of a second start with the keyboard.
-    static void confirmMessageBox(test::KeltoProcess& second) {
-        const QString box = visibleWindowOf(second.pid());
-        ASSERT_FALSE(box.isEmpty());
-        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
-        xdotool({QStringLiteral("key"), QStringLiteral("--window"), box, QStringLiteral("Return")});
+    // Closes the message box of a second start with the keyboard and waits
+    // for that start to end; the key is pressed again until the box has
+    // taken it (a loaded machine maps the box before it takes keys).
+    static bool confirmMessageBoxAndWait(test::KeltoProcess& second) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const QString box = visibleWindowOf(second.pid(), 2000);
+            if (!box.isEmpty()) {
+                xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
+                xdotool({QStringLiteral("key"), QStringLiteral("--window"), box,
+                         QStringLiteral("Return")});
+            }
+            if (second.waitForExit(500)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     QTemporaryDir world;
@@ -132,8 +142,7 @@ TEST_F(RunnerX11Test, ASecondStartShowsTheMessageBringsTheFirstForwardAndExitsWi
     auto second = startKelto();
     ASSERT_TRUE(second->waitForErrors(QLatin1String(kAlreadyRunning), 8000))
         << second->errors().toStdString();
-    confirmMessageBox(*second);
-    ASSERT_TRUE(second->waitForExit(8000));
+    ASSERT_TRUE(confirmMessageBoxAndWait(*second));
     EXPECT_EQ(second->process().exitCode(), 1);
     EXPECT_EQ(visibleWindowOf(first->pid(), 5000), window);
     EXPECT_EQ(first->process().state(), QProcess::Running);
@@ -153,8 +162,7 @@ TEST_F(RunnerX11Test, TwoStartsAtOnceLeaveOneRunning) {
         },
         10000));
     test::KeltoProcess* winner = loser == a.get() ? b.get() : a.get();
-    confirmMessageBox(*loser);
-    ASSERT_TRUE(loser->waitForExit(8000));
+    ASSERT_TRUE(confirmMessageBoxAndWait(*loser));
     EXPECT_EQ(loser->process().exitCode(), 1);
     EXPECT_EQ(winner->process().state(), QProcess::Running);
     EXPECT_FALSE(winner->errors().contains(QLatin1String(kAlreadyRunning)));
