@@ -68,10 +68,11 @@ void RunnerWindowManager::apply(const WindowOptions& options) {
     if (!options.maximumSize.isEmpty()) {
         m_window.setMaximumSize(wholePixels(options.maximumSize));
     }
-    const QColor background = QColor::fromRgba(options.backgroundColor);
-    m_window.setAttribute(Qt::WA_TranslucentBackground, background.alpha() < 255);
+    // The colour, not its transparency: the application's frame paints the
+    // whole window, and an ARGB window would cost a fifth of a second at
+    // start on X11 (and shows black without a compositor in any case).
     QPalette palette = m_window.palette();
-    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Window, QColor::fromRgb(options.backgroundColor & 0x00FFFFFFu));
     m_window.setPalette(palette);
     m_window.setWindowTitle(options.title);
 }
