@@ -31,6 +31,7 @@ constexpr double kDotDrop = 14;
 constexpr double kDotGap = 10;
 constexpr double kSolutionTextWidth = 750;
 constexpr double kPictureHeight = 150;
+constexpr double kSidePadding = 15;
 
 QLabel* text(const QString& key, bool bold) {
     auto* label = new QLabel(appText(key));
@@ -106,8 +107,7 @@ QWidget* solutionRow(const QString& key, const std::vector<const char*>& picture
 QWidget* createInstallFolderPermissionDialog(ThreadContext& context) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(static_cast<int>(scaleWidth(40)), 0,
-                               static_cast<int>(scaleWidth(40)), 0);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(static_cast<int>(scaleHeight(10)));
     column->addWidget(text(QStringLiteral("windowsSystemPermissionsTip"), true));
     column->addWidget(divider());
@@ -136,6 +136,10 @@ QWidget* createInstallFolderPermissionDialog(ThreadContext& context) {
     options.topGap = scaleHeight(kTopGap);
     options.bottomGap = scaleHeight(kBottomGap);
     options.content = content;
+    // The solution texts are 750 wide with their bullet: what is left of
+    // the card's 800 goes to the sides.
+    options.paddingLeft = scaleWidth(kSidePadding);
+    options.paddingRight = scaleWidth(kSidePadding);
     options.buttons = {
         dialogButton(appText(QStringLiteral("cancel")), style::kSecondaryText,
                      []() { dismissAllDialogs(); }),
