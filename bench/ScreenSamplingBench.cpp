@@ -1,8 +1,7 @@
 // Screen sampling on the capture worker: the 132 cells of the four layouts
-// averaged over one captured 1920 x 1080 image at the rate 0.1, and (where
-// an X11 display is reachable) the whole capture of the root window.
+// averaged over one captured 1920 x 1080 image at the rate 0.1 (the capture
+// tick on a display is bench_screencapturetick).
 #include "modes/ScreenCaptureLayout.h"
-#include "platform/screencapture/LinuxScreenCapture.h"
 #include "platform/screencapture/ScreenSampler.h"
 
 #include <benchmark/benchmark.h>
@@ -43,6 +42,30 @@ void BM_SampleOneCapturedImage(benchmark::State& state) {
 }
 BENCHMARK(BM_SampleOneCapturedImage)->Unit(benchmark::kMicrosecond);
 
+// The same cells over the 192 x 108 image that the X server reduced.
+void BM_SampleOneServerScaledImage(benchmark::State& state) {
+    const int width = ScreenSampler::reducedLength(kWidth, kRate);
+    const int height = ScreenSampler::reducedLength(kHeight, kRate);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
+                                      static_cast<std::size_t>(height));
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFFu;
+    }
+    ScreenImageView image;
+    image.pixels = reinterpret_cast<const std::uint8_t*>(pixels.data());
+    image.width = width;
+    image.height = height;
+    image.bytesPerLine = width * 4;
+    const std::vector<int> cells = scaledCells();
+    std::vector<int> colours(cells.size() / 4 * 3);
+    ScreenSampler sampler;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sampler.averageCells(image, 1.0f, cells, colours));
+        benchmark::DoNotOptimize(colours.data());
+    }
+}
+BENCHMARK(BM_SampleOneServerScaledImage)->Unit(benchmark::kMicrosecond);
+
 void BM_BuildAndScaleCaptureAreaList(benchmark::State& state) {
     std::vector<int> cells;
     for (auto _ : state) {
@@ -52,20 +75,6 @@ void BM_BuildAndScaleCaptureAreaList(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildAndScaleCaptureAreaList)->Unit(benchmark::kMicrosecond);
-
-void BM_CaptureRootWindowAndSample(benchmark::State& state) {
-    LinuxScreenCapture capture;
-    if (Expected<void> opened = capture.open(); !opened) {
-        state.SkipWithError(opened.error().message.toStdString().c_str());
-        return;
-    }
-    const std::vector<int> cells = scaledCells();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            capture.captureCellColors(kRate, cells, ScreenCapturePath::Default).data());
-    }
-}
-BENCHMARK(BM_CaptureRootWindowAndSample)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kelto

@@ -1,8 +1,10 @@
 // One tick of a light effect for one product, as the runners do it: the
 // effect's colours handed to both templates, the colour template's frame, the
 // light-effect template's composition, the rate, then the strip cut into the
-// product's areas. One run per colour template, for a product with the full 36
-// segments among three registered products.
+// product's areas. One run per template of every family, for a product with
+// the full 36 segments among three registered products: each colour template
+// through the empty scene template, each light-effect template over the tiled
+// colours (music at a loud level, key effects across their whole run).
 #include "core/ProductModelFactory.h"
 #include "core/RunTimeProductVariable.h"
 #include "modes/TemplateNameCatalog.h"
@@ -38,7 +40,13 @@ ColorRgbList effectColors() {
     return {{255, 0, 0}, {255, 160, 0}, {40, 255, 0}, {0, 200, 255}, {120, 0, 255}};
 }
 
-void BM_SceneTick(benchmark::State& state, const QString& name) {
+struct TickSetup {
+    EffectFrameKind kind;
+    QString colorName;
+    QString lightName;
+};
+
+void BM_TemplateTick(benchmark::State& state, const TickSetup& setup) {
     auto scheduler = std::make_shared<VirtualScheduler>();
     ThreadContext context(scheduler, scheduler, std::make_shared<SystemWallClock>());
     ScopedThreadContext scope(context);
@@ -47,29 +55,61 @@ void BM_SceneTick(benchmark::State& state, const QString& name) {
     const QString bindProductId =
         runTimeProductVariable().allProductModelList()[2]->getIdentityID();
 
-    const auto colorTemplate = createColorTemplate(bindProductId, name);
-    const auto sceneTemplate = createSceneTemplate(bindProductId, QString());
+    const auto colorTemplate = createColorTemplate(bindProductId, setup.colorName);
+    const auto lightTemplate = setup.kind == EffectFrameKind::music
+                                   ? createMusicTemplate(bindProductId, setup.lightName)
+                               : setup.kind == EffectFrameKind::scene
+                                   ? createSceneTemplate(bindProductId, setup.lightName)
+                                   : createGameKeyTemplate(bindProductId, setup.lightName);
     colorTemplate->clear();
-    sceneTemplate->reset();
+    lightTemplate->reset();
     const ColorRgbList colors = effectColors();
     ColorRgbList scratch;
+    constexpr double kLoud = 0.8;
+    constexpr double kKeyDurationMs = 796.0;
+    constexpr int kKeyTickMs = 129;
+    int elapsedMs = 0;
     for (auto _ : state) {
-        const auto frame = drawTemplateFrame(*colorTemplate, *sceneTemplate, bindProductId, colors,
-                                             EffectFrameKind::scene, -1.0, 0);
+        const double value = setup.kind == EffectFrameKind::music   ? kLoud
+                             : setup.kind == EffectFrameKind::scene ? -1.0
+                                                                    : kKeyDurationMs;
+        const auto frame = drawTemplateFrame(*colorTemplate, *lightTemplate, bindProductId, colors,
+                                             setup.kind, value, elapsedMs);
         const OutPutColorAreaModel areas = splitEffectFrame(bindProductId, *frame->strip, scratch);
         benchmark::DoNotOptimize(areas.topLightList.data());
         benchmark::ClobberMemory();
+        elapsedMs = (elapsedMs + kKeyTickMs) % 900;
     }
 }
 
+QString qname(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+void registerTick(const std::string& label, TickSetup setup) {
+    benchmark::RegisterBenchmark(label.c_str(), BM_TemplateTick, std::move(setup));
+}
+
 [[maybe_unused]] const bool registered = [] {
+    const QString tiled = QStringLiteral("AllOneStaticColorTemplate");
     for (const std::string_view name : TemplateNameCatalog::colorTemplateNames) {
-        const QString qname = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-        benchmark::RegisterBenchmark(("BM_SceneTick/" + std::string(name)).c_str(), BM_SceneTick,
-                                     qname);
+        registerTick("BM_SceneTick/" + std::string(name),
+                     {EffectFrameKind::scene, qname(name), QString()});
     }
-    benchmark::RegisterBenchmark("BM_SceneTick/BreatheColorTemplate", BM_SceneTick,
-                                 QStringLiteral("BreatheColorTemplate"));
+    registerTick("BM_SceneTick/BreatheColorTemplate",
+                 {EffectFrameKind::scene, QStringLiteral("BreatheColorTemplate"), QString()});
+    for (const std::string_view name : TemplateNameCatalog::musicTemplateNames) {
+        registerTick("BM_MusicTick/" + std::string(name),
+                     {EffectFrameKind::music, tiled, qname(name)});
+    }
+    for (const std::string_view name : TemplateNameCatalog::sceneTemplateNames) {
+        registerTick("BM_SceneLightTick/" + std::string(name),
+                     {EffectFrameKind::scene, tiled, qname(name)});
+    }
+    for (const std::string_view name : TemplateNameCatalog::gameKeyTemplateNames) {
+        registerTick("BM_KeyTick/" + std::string(name),
+                     {EffectFrameKind::gameKey, tiled, qname(name)});
+    }
     return true;
 }();
 

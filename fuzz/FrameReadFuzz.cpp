@@ -1,7 +1,8 @@
 // Random port input through the read path: the chunk splitter, the port's
 // assembler over chunks of random sizes (at most one poll's 255 bytes) and
-// every reply reader on every frame. Any crash, sanitizer report or broken
-// invariant below is a finding.
+// every reply reader on every frame; then a valid reply after that input,
+// which must come out within one further chunk. Any crash, sanitizer report
+// or broken invariant below is a finding.
 #include "device/DeviceFrameProtocol.h"
 #include "device/DeviceReplies.h"
 #include "device/FrameAssembler.h"
@@ -76,8 +77,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(f.size() < 6 || f.size() == announced(f));
             readEveryWay(f);
         }
-        check(assembler.pendingTail().size() < static_cast<std::size_t>(frame::kMaxFrameBytes));
+        check(assembler.pendingTail().size() < static_cast<std::size_t>(frame::kLongestReplyBytes));
         at += chunkBytes;
     }
+
+    // Whatever came before, a reply read on its own is found by the next
+    // poll at the latest (it may complete a kept tail once).
+    static const FrameData kDeviceList = {0xAA, 0x55, 0x04, 0x00, 0x07, 0x01, 0x0E,
+                                          0x02, 0xFF, 0x00, 0x29, 0x00, 0x0D, 0x0A};
+    const auto found = [&] {
+        for (const FrameData& f : assembler.takeFrames(kDeviceList)) {
+            if (f == kDeviceList) {
+                return true;
+            }
+        }
+        return false;
+    };
+    check(found() || found());
     return 0;
 }

@@ -24,6 +24,12 @@ inline constexpr int kHeaderBytes = 5;
 inline constexpr int kEnvelopeBytes = 7;  // header plus trailer
 inline constexpr int kMaxPayloadBytes = 0xFFFF;
 inline constexpr int kMaxFrameBytes = kMaxPayloadBytes + kEnvelopeBytes;
+// The longest reply the host reads: a scan result of 255 records (a
+// reserved byte, the record count, then 8 bytes per record).
+inline constexpr int kMaxScanRecords = 255;
+inline constexpr int kLongestReplyBytes = kEnvelopeBytes + 2 + 8 * kMaxScanRecords;
+// A port is read at most this many bytes per poll.
+inline constexpr int kMaxChunkBytes = 255;
 
 // Command codes the host sends.
 inline constexpr int kIdentify = 0x00;

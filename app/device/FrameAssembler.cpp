@@ -10,11 +10,25 @@ bool startsLikeFrame(FrameView bytes) {
            (bytes.size() < 2 || bytes[1] == frame::kHeader1);
 }
 
+// A frame start that can still become a reply the host reads: its length,
+// once it is there, goes no further than the longest reply.
+bool startsLikeReply(FrameView bytes) {
+    if (!startsLikeFrame(bytes)) {
+        return false;
+    }
+    if (bytes.size() < static_cast<std::size_t>(frame::kHeaderBytes)) {
+        return true;
+    }
+    const std::size_t length =
+        static_cast<std::size_t>(bytes[3]) * 256 + bytes[4] + frame::kEnvelopeBytes;
+    return length <= static_cast<std::size_t>(frame::kLongestReplyBytes);
+}
+
 enum class Continuation { Complete, StillShort, NotAFrame };
 
 // How the bytes that begin with a kept tail go on.
 Continuation continuationOf(FrameView joined) {
-    if (!startsLikeFrame(joined)) {
+    if (!startsLikeReply(joined)) {
         return Continuation::NotAFrame;
     }
     if (joined.size() < static_cast<std::size_t>(frame::kHeaderBytes)) {
@@ -45,11 +59,14 @@ std::vector<FrameData> FrameAssembler::takeFrames(FrameView chunk) {
         case Continuation::Complete:
             return cut(joined);
         case Continuation::StillShort:
-            if (joined.size() < static_cast<std::size_t>(frame::kMaxFrameBytes)) {
+            // A device writes a reply at once, so only a full read leaves
+            // more of it in the driver; after a shorter one the announced
+            // rest is not coming and the length was wrong.
+            if (chunk.size() >= static_cast<std::size_t>(frame::kMaxChunkBytes)) {
                 m_tail = std::move(joined);
                 return {};
             }
-            return cut(chunk);
+            break;
         case Continuation::NotAFrame:
             break;
     }
@@ -61,17 +78,21 @@ std::vector<FrameData> FrameAssembler::cut(FrameView input) {
         return {};
     }
     if (input.size() < 6) {
-        // A short start of a frame waits for the rest; anything else is the
-        // chunk's only frame, which then fails validation.
-        if (startsLikeFrame(input)) {
+        // A short start of a reply waits for the rest, one that announces
+        // more than any reply is dropped; anything else is the chunk's only
+        // frame, which then fails validation.
+        if (startsLikeReply(input)) {
             m_tail.assign(input.begin(), input.end());
+            return {};
+        }
+        if (startsLikeFrame(input)) {
             return {};
         }
         return {FrameData(input.begin(), input.end())};
     }
     SplitResult split = splitFramesKeepingTail(input);
     const FrameView rest = input.subspan(split.unfinishedFrom);
-    if (startsLikeFrame(rest)) {
+    if (startsLikeReply(rest)) {
         m_tail.assign(rest.begin(), rest.end());
     }
     return std::move(split.frames);

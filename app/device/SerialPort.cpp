@@ -1,5 +1,6 @@
 #include "device/SerialPort.h"
 
+#include "platform/serialports/SerialDeviceAccess.h"
 #include "platform/serialports/SerialPortLister.h"
 
 #include <QDeadlineTimer>
@@ -8,6 +9,17 @@
 #include <utility>
 
 namespace kelto {
+
+namespace {
+
+SerialDeviceAccess& deviceAccessOf(ThreadContext& context) {
+    if (SerialDeviceAccess* access = context.findService<SerialDeviceAccess>()) {
+        return *access;
+    }
+    return context.setService<SerialDeviceAccess>(std::make_unique<LinuxSerialDeviceAccess>());
+}
+
+}  // namespace
 
 std::shared_ptr<SerialPort> SerialPort::forName(const QString& portName) {
     return ThreadContext::current().service<SerialPortCache>().port(portName);
@@ -22,7 +34,8 @@ std::shared_ptr<SerialPort> SerialPortCache::port(const QString& portName) {
 }
 
 SerialPort::SerialPort(ThreadContext& context, const QString& portName)
-    : m_scheduler(context.scheduler()),
+    : m_context(context),
+      m_scheduler(context.scheduler()),
       m_clock(context.clock()),
       m_portName(portName),
       m_devicePath(devicePathForPortName(portName)),
@@ -39,20 +52,37 @@ Expected<void> SerialPort::open() {
     if (m_isOpened) {
         return Error{QStringLiteral("Port has been opened")};
     }
+    const auto openFailed = [](QSerialPort::SerialPortError code) {
+        return Error{QStringLiteral("Open port failed, error is ") +
+                     QString::number(static_cast<int>(code))};
+    };
+    // The open itself reports a missing permission and a device held by
+    // another program alike; only the first needs the user to act.
+    if (const auto denied = deviceAccessOf(m_context).deniedAccess(m_devicePath)) {
+        m_lastOpenFailureCause =
+            QStringLiteral("permission denied on %1, which belongs to group %2")
+                .arg(m_devicePath, denied->group);
+        return openFailed(QSerialPort::PermissionError);
+    }
     if (!m_port.open(QIODevice::ReadWrite)) {
         const QSerialPort::SerialPortError code = m_port.error();
+        m_lastOpenFailureCause = code == QSerialPort::DeviceNotFoundError
+                                     ? QString()
+                                     : m_devicePath + QStringLiteral(": ") + m_port.errorString();
         m_port.clearError();
         if (code == QSerialPort::DeviceNotFoundError) {
             return Error{m_devicePath + QStringLiteral("is not available")};
         }
-        return Error{QStringLiteral("Open port failed, error is ") +
-                     QString::number(static_cast<int>(code))};
+        return openFailed(code);
     }
+    m_lastOpenFailureCause.clear();
     const bool applied = m_port.setBaudRate(kBaudRate) && m_port.setDataBits(QSerialPort::Data8) &&
                          m_port.setParity(QSerialPort::NoParity) &&
                          m_port.setStopBits(QSerialPort::OneStop) &&
                          m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!applied) {
+        m_lastOpenFailureCause =
+            m_devicePath + QStringLiteral(": line settings refused: ") + m_port.errorString();
         m_port.close();
         m_port.clearError();
         return Error{QStringLiteral("SetCommState error")};

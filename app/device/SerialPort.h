@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/DeviceFrameProtocol.h"
 #include "runtime/Expected.h"
 #include "runtime/Scheduler.h"
 #include "runtime/ThreadContext.h"
@@ -31,7 +32,7 @@ public:
 
     static constexpr qint32 kBaudRate = 460800;
     static constexpr int kReadPollMs = 800;
-    static constexpr int kMaxReadBytes = 255;
+    static constexpr int kMaxReadBytes = frame::kMaxChunkBytes;
     static constexpr int kWriteGateMs = 30;
     // Unsent bytes beyond which a device that takes no data gets no more
     // frames (a few seconds of colour frames; without a bound they would
@@ -54,8 +55,13 @@ public:
 
     // Fails with "Port has been opened", "<devicePath>is not available",
     // "Open port failed, error is <code>" or "SetCommState error"; a failure
-    // leaves the port closed.
+    // leaves the port closed. A device the user has no permission for fails
+    // as "Open port failed" without being tried.
     Expected<void> open();
+    // What really made the last open fail, in words a user can act on
+    // ("permission denied on <path>, which belongs to group <group>"); empty
+    // after a success and when the device was not there.
+    const QString& lastOpenFailureCause() const { return m_lastOpenFailureCause; }
 
     // Polls every 800 ms and hands each non-empty chunk to onData. Called
     // again while the poll runs, it only replaces the handler.
@@ -83,12 +89,14 @@ private:
     void pollOnce();
     void pullArrivedBytes();
 
+    ThreadContext& m_context;
     Scheduler& m_scheduler;
     const MonotonicClock& m_clock;
     QString m_portName;
     QString m_devicePath;
     QSerialPort m_port;
     bool m_isOpened = false;
+    QString m_lastOpenFailureCause;
     int m_maxReadBytes = 1;
     DataHandler m_onData;
     std::function<void()> m_onBeforeRead;

@@ -123,10 +123,12 @@ void SerialPortAdapter::openPort(const QString& name,
         connection = std::make_shared<SerialPortConnection>(name);
         const Expected<void> opened = connection->open();
         if (!opened) {
+            logOpenFailure(name, connection->serialPort().lastOpenFailureCause());
             connection->close();
             statusText = FindStatusMessage::kUsbOccupy;
             return;
         }
+        m_openFailureCauses.erase(name);
         m_assemblers.erase(name);  // a new device: nothing of the old one continues
     }
     startListening(connection, temporaryList, name, position);
@@ -136,6 +138,17 @@ void SerialPortAdapter::openPort(const QString& name,
         connection->startSender();
     }
     statusText.clear();
+}
+
+void SerialPortAdapter::logOpenFailure(const QString& name, const QString& cause) {
+    QString& logged = m_openFailureCauses[name];
+    if (cause == logged) {
+        return;
+    }
+    logged = cause;
+    if (!cause.isEmpty()) {
+        writeSerialLog(QStringLiteral("Open port failed: ") + cause);
+    }
 }
 
 void SerialPortAdapter::startListening(const std::shared_ptr<SerialPortConnection>& connection,

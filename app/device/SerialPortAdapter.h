@@ -92,6 +92,9 @@ private:
     };
 
     void handleChunk(const QString& name, const QByteArray& chunk);
+    // Writes why a port did not open to the serial log, once per port until
+    // the cause changes: the status text says "usbOccupy" for every cause.
+    void logOpenFailure(const QString& name, const QString& cause);
 
     ThreadContext& m_context;
     SerialPortLister& m_lister;
@@ -99,6 +102,7 @@ private:
     ConnectionList m_connections;
     std::map<QString, PortReplyContext> m_replyContexts;  // the latest binding per port
     std::map<QString, FrameAssembler> m_assemblers;       // joins replies cut at a read
+    std::map<QString, QString> m_openFailureCauses;       // the last one logged per port
     std::unique_ptr<WirelessManagerHandler> m_wireless;
 };
 

@@ -13,6 +13,8 @@ public:
 
     // Uniform integer in [0, bound); bound must be positive.
     int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(m_engine); }
+    // Uniform real in [0, 1).
+    double unit() { return std::uniform_real_distribution<double>(0.0, 1.0)(m_engine); }
     void seed(std::uint32_t value) { m_engine.seed(value); }
 
 private:

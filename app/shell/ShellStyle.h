@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QRgb>
+#include <QString>
 
 // Every colour and design size of the shell's widgets, in one place. Sizes are
 // design pixels of the 1920 x 1080 layout: pass them through scaleWidth /
@@ -31,6 +32,24 @@ inline constexpr int kToastIconDiscAlpha = 20;
 
 inline QColor color(QRgb argb) {
     return QColor::fromRgba(argb);
+}
+
+// The theme's thin scroll bars: a rounded thumb on no track, no arrows.
+inline QString scrollBarStyleSheet() {
+    const QColor thumb = color(kScrollThumb);
+    const QString rgba = QStringLiteral("rgba(%1, %2, %3, %4)")
+                             .arg(thumb.red())
+                             .arg(thumb.green())
+                             .arg(thumb.blue())
+                             .arg(thumb.alpha());
+    return QStringLiteral(
+               "QScrollBar:vertical { width: 6px; background: transparent; margin: 4px 2px; }"
+               "QScrollBar:horizontal { height: 6px; background: transparent; margin: 2px 4px; }"
+               "QScrollBar::handle { background: %1; border-radius: 3px; min-height: 24px; "
+               "min-width: 24px; }"
+               "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+               "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+        .arg(rgba);
 }
 
 // The design the sizes are written for, and the window's share of the screen.

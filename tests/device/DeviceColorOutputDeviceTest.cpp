@@ -193,6 +193,21 @@ TEST_F(DeviceColorOutputDeviceTest, AnUnchangedColourGoesOutOnThreeTicksOfFifty)
     // A change goes out at once and starts the count again.
     state.takeModel(colourModel(product->getIdentityID(), {200, 120, 0}));
     EXPECT_EQ(tick().size(), 1u);
+
+    // Sub-devices take their colours from the extra list: a change there
+    // alone is a change. First the blend settles on the new colour and the
+    // filter holds it back.
+    int settled = 0;
+    while (settled < 100 && !tick().empty()) {
+        ++settled;
+    }
+    ASSERT_LT(settled, 100);
+    for (int t = 1; t <= 6; ++t) {
+        DeviceLightModel model = colourModel(product->getIdentityID(), {200, 120, 0});
+        model.exColorRgbList = {ColorRgbModel(t, 0, 0)};
+        state.takeModel(model);
+        EXPECT_EQ(tick().size(), 1u) << "extra list changed on tick " << t;
+    }
 }
 
 TEST_F(DeviceColorOutputDeviceTest, WhiteOutputAndMustSendModelsGoOutOnEveryTick) {

@@ -6,6 +6,7 @@
 #include "device/SerialPortListController.h"
 #include "support/TestContext.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSerialPort>
 #include <QTest>
@@ -183,6 +184,34 @@ TEST_F(DeviceCommunicateThreadDeviceTest,
 
     manager().pauseThread(DeviceCommunicateThread::kThreadName);
     ASSERT_TRUE(waitFor([&] { return counts->pausedTicks >= 5; })) << "paused, it goes on";
+}
+
+// Reports go out from the worker's running copy only: the main side's
+// object has the main port too, but run is never called on it.
+TEST(DeviceCommunicateThreadReportTest, NoReportIsPostedBeforeRun) {
+    test::TestContext env;
+    std::vector<QString> posted;
+    ReceivePort mainPort([&](const MessageValue& message) {
+        if (const auto* report = message.get<FindStatusMessage>()) {
+            posted.push_back(report->statusText);
+        }
+    });
+    DeviceCommunicateThread thread;
+    const std::unique_ptr<BaseThread> worker = thread.startOnCurrentThread(mainPort.sendPort());
+    auto* running = dynamic_cast<DeviceCommunicateThread*>(worker.get());
+    ASSERT_NE(running, nullptr);
+    FindStatusMessage report;
+    report.statusText = FindStatusMessage::kUsbOccupy;
+
+    thread.sendMainThreadFindStatus(report);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(thread.isRunning());
+    EXPECT_TRUE(posted.empty());
+
+    running->sendMainThreadFindStatus(report);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(running->isRunning());
+    EXPECT_EQ(posted, std::vector<QString>{FindStatusMessage::kUsbOccupy});
 }
 
 enum class Fault { busy, foreignBrand, corruptReply, splitReply };

@@ -87,6 +87,15 @@ TEST(DeviceLightModelStoreTest, TheCleanUpRunsAfterTheBlend) {
     Link store;
     store.put(topColour({20, 10, 10}));
     EXPECT_EQ(topOf(store.next()), ColorRgbModel(0, 0, 0));
+    // (60, 0, 0) is bright enough on its own; blended with black it is
+    // (21, 0, 0), which the clean-up then blackens.
+    Link fromBlack;
+    fromBlack.put(topColour({0, 0, 0}));
+    fromBlack.next();
+    fromBlack.put(topColour({60, 0, 0}));
+    EXPECT_EQ(topOf(fromBlack.next()), ColorRgbModel(0, 0, 0)) << "cleaned after the blend";
+    EXPECT_EQ(topOf(fromBlack.next()), ColorRgbModel(34, 0, 0))
+        << "the next blend starts from the blended frame, not the cleaned one";
     const ColorRgbModel hue358 = colorRgbFromHsv(358.0, 0.8, 0.9);
     Link sync;
     sync.put(topColour(hue358, QStringLiteral("SYNC")));

@@ -32,17 +32,66 @@ TEST(FrameAssemblerTest, AReplyCutAnywhereIsJoinedWithTheNextChunk) {
     }
 }
 
-TEST(FrameAssemblerTest, AFrameLongerThanTwoChunksWaitsForAllOfThem) {
-    std::string list = "AA 55 04 01 2D";  // 301 payload bytes
-    for (int i = 0; i < 301; ++i) {
+// A scan result of 80 records (647 bytes) arrives as full reads of 255
+// bytes until its end.
+TEST(FrameAssemblerTest, AReplyLongerThanTwoChunksWaitsForAllOfThem) {
+    std::string list = "AA 55 03 02 82 00 50";  // 642 payload bytes
+    for (int i = 0; i < 640; ++i) {
         list += " 07";
     }
     list += " 0D 0A";
     const FrameData whole = hexFrame(list);
+    const FrameView bytes(whole);
     FrameAssembler assembler;
-    EXPECT_TRUE(assembler.takeFrames(FrameView(whole).first(255)).empty());
-    EXPECT_TRUE(assembler.takeFrames(FrameView(whole).subspan(255, 50)).empty());
-    EXPECT_EQ(assembler.takeFrames(FrameView(whole).subspan(305)), std::vector<FrameData>{whole});
+    EXPECT_TRUE(assembler.takeFrames(bytes.first(100)).empty());
+    EXPECT_TRUE(assembler.takeFrames(bytes.subspan(100, 255)).empty());
+    EXPECT_TRUE(assembler.takeFrames(bytes.subspan(355, 255)).empty());
+    EXPECT_EQ(assembler.takeFrames(bytes.subspan(610)), std::vector<FrameData>{whole});
+}
+
+// One corrupted length field, then one device list per poll: the next
+// poll's list is read, whether the length announces more than any reply
+// the host reads or a length a reply could have.
+TEST(FrameAssemblerTest, ACorruptedLengthCostsOnlyThePollThatBroughtIt) {
+    const struct {
+        const char* badChunk;
+        const char* what;
+    } cases[] = {
+        {"AA 55 04 F0 0D 01 02", "61,460 bytes announced"},
+        {"AA 55 04 F0", "cut before its length"},
+        {"AA 55 04 01 00 01 02", "263 bytes announced"},
+        {"AA 55 03 07 FA 00 FF", "the longest scan result announced"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameAssembler assembler;
+        EXPECT_TRUE(assembler.takeFrames(hexFrame(c.badChunk)).empty());
+        EXPECT_LT(assembler.pendingTail().size(),
+                  static_cast<std::size_t>(frame::kLongestReplyBytes));
+        for (int poll = 1; poll <= 3; ++poll) {
+            EXPECT_EQ(assembler.takeFrames(hexFrame(kDeviceList)),
+                      std::vector<FrameData>{hexFrame(kDeviceList)})
+                << "poll " << poll;
+        }
+    }
+}
+
+// A tail is never longer than the longest reply the host reads, even while
+// full reads keep coming.
+TEST(FrameAssemblerTest, ATailIsBoundByTheLongestReply) {
+    FrameAssembler assembler;
+    EXPECT_TRUE(assembler.takeFrames(hexFrame("AA 55 03 07 FB 00")).empty());
+    EXPECT_TRUE(assembler.pendingTail().empty()) << "one byte more than 255 scan records";
+
+    EXPECT_TRUE(assembler.takeFrames(hexFrame("AA 55 03 07 FA 00")).empty());
+    const FrameData full(static_cast<std::size_t>(frame::kMaxChunkBytes), 0x07);
+    for (int poll = 1; poll <= 8; ++poll) {
+        EXPECT_TRUE(assembler.takeFrames(full).empty());
+        EXPECT_EQ(assembler.pendingTail().size(), 6u + 255u * static_cast<std::size_t>(poll))
+            << "full reads continue it";
+    }
+    EXPECT_TRUE(assembler.takeFrames(full).empty());
+    EXPECT_TRUE(assembler.pendingTail().empty()) << "its whole length came without a trailer";
 }
 
 TEST(FrameAssemblerTest, ATailThatTheNextChunkDoesNotContinueIsDropped) {

@@ -7,6 +7,7 @@
 #include "core/ProductModelFactory.h"
 #include "core/RunTimeProductVariable.h"
 #include "device/LedColorFrames.h"
+#include "device/RgbwColorFrames.h"
 #include "device/SerialPortConnection.h"
 #include "support/FrameHex.h"
 #include "support/TestContext.h"
@@ -258,6 +259,28 @@ TEST_F(ProductColorPathsDeviceTest, AnLedProductGetsItsAreaColoursCorrectedPerLe
     EXPECT_EQ(test::spacedHex(simulator.frames().back().bytes),
               test::spacedHex(colorsToSerialData(
                   orderLedColors(mirrorAreaModel(mirrored, *product), *product))));
+}
+
+// On the area path the RGBW product balances its colours in its own frame
+// builder only; the area balance of the other products would correct them a
+// second time.
+TEST_F(ProductColorPathsDeviceTest, TheRgbwProductSkipsTheAreaColourBalance) {
+    plug(false);
+    auto product = test::ledProduct(kRgbwProductType, connection->serialPort().portName(), 2);
+    DeviceLightModel model;
+    model.isColorCorrection = true;
+    model.outPutColorAreaModel = OutPutColorAreaModel(product->getIdentityID());
+    for (const LightArea side : kStripOrder) {
+        model.outPutColorAreaModel->lightList(side) = {{200, 40, 0}, {100, 0, 200}};
+    }
+
+    ASSERT_TRUE(ledSender.sendLedProductColor(*connection, *product, model));
+    ASSERT_EQ(deliver().size(), 1u);
+    AreaColorModel area = *model.outPutColorAreaModel;
+    const ColorRgbList leds = orderLedColors(mirrorAreaModel(area, *product), *product);
+    const QByteArray expected = RgbwFrameBuilder().colorsToSerialDataFromKelto7(
+        liftsSaturation(model), *product, leds, model.outPutColorAreaModel->whiteLedModel);
+    EXPECT_EQ(test::spacedHex(simulator.frames().back().bytes), test::spacedHex(expected));
 }
 
 }  // namespace

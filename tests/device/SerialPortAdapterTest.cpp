@@ -50,18 +50,20 @@ TEST(SerialPortAdapterTest, AShortReplyGivesNoProductAndNamesTheParserInTheError
     ErrorLogHandler().init(QStringLiteral("DeviceCommunicateThread"));
     const struct {
         const char* hex;
-        const char* what;
+        const char* reason;  // what the error log must say
     } cases[] = {
-        {"aa5500000d00000001", "no type id"},
-        {"aa550000020d00010d0a", "an LED product with two payload bytes"},
-        {"aa550000010a0d0a", "a manager without its company"},
+        {"aa55000000", "without a type id"},
+        {"aa550000020d00010d0a", "LED product reply too short"},
+        {"aa550000010a0d0a", "wireless manager reply too short"},
     };
+    int entries = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.reason);
         EXPECT_EQ(SerialPortAdapter::parseIdentification(bytes(c.hex), QStringLiteral("ttyUSB0")),
                   nullptr);
+        EXPECT_EQ(env.errorLogEntryCount(), ++entries);
+        EXPECT_TRUE(env.errorLog().contains(c.reason));
     }
-    EXPECT_EQ(env.errorLogEntryCount(), 3);
     EXPECT_TRUE(env.errorLog().contains("Thread-class SerialPortAdapter->"));
     EXPECT_FALSE(env.errorLog().contains("Thread-DeviceCommunicateThread->"));
 }

@@ -4,6 +4,7 @@
 #include "device/DeviceFrameProtocol.h"
 #include "device/SerialLog.h"
 #include "model/ProductWirelessManagerModel.h"
+#include "platform/serialports/FakeSerialDeviceAccess.h"
 #include "platform/serialports/LinuxSerialPortLister.h"
 #include "support/TestContext.h"
 
@@ -175,6 +176,36 @@ TEST_F(SerialPortFinderDeviceTest, ABusyPortIsReportedAndNothingStaysOpenForIt) 
     EXPECT_EQ(lastReport().productModelList.size(), 2u);
 }
 
+// The tests run as root, who may open any device: the port layer is told to
+// deny one, as the system does for a user outside the device's group.
+TEST_F(SerialPortFinderDeviceTest, AMissingPermissionIsReportedAsBusyAndLoggedOnceAsWhatItIs) {
+    auto& access = static_cast<FakeSerialDeviceAccess&>(
+        env.context().setService<SerialDeviceAccess>(std::make_unique<FakeSerialDeviceAccess>()));
+    access.deny(paths[1], QStringLiteral("dialout"));
+    startFinder();
+    runFor(3000);
+    ASSERT_EQ(reports.size(), 3u);
+    for (const FindStatusMessage& report : reports) {
+        EXPECT_EQ(report.statusText, FindStatusMessage::kUsbOccupy);
+    }
+    EXPECT_EQ(lastReport().productModelList.size(), 1u);
+    const QString entry = QStringLiteral("Open port failed: permission denied on ") + paths[1] +
+                          QStringLiteral(", which belongs to group dialout \n\n");
+    EXPECT_EQ(QString::fromUtf8(env.readUserFile(kSerialLogFileName)).count(entry), 1)
+        << "once for three scans";
+
+    access.deny(paths[1], QStringLiteral("plugdev"));
+    runFor(2000);
+    EXPECT_EQ(QString::fromUtf8(env.readUserFile(kSerialLogFileName)).count(u"permission denied"),
+              2)
+        << "again when the cause changes";
+
+    access.allow(paths[1]);
+    runFor(2000);
+    EXPECT_TRUE(lastReport().statusText.isEmpty());
+    EXPECT_EQ(lastReport().productModelList.size(), 2u);
+}
+
 TEST_F(SerialPortFinderDeviceTest, AForeignBrandIsNotListedAndItsPortIsAskedAgain) {
     LedProductProfile foreign = barProfile();
     foreign.company = 1;
@@ -216,6 +247,37 @@ TEST_F(SerialPortFinderDeviceTest, AReplySplitAcrossTwoReadsStillIdentifiesThePr
     EXPECT_EQ(sims[0].framesWithCommand(frame::kIdentify).size(), 2u)
         << "asked again by the second scan on the same connection, never closed";
     EXPECT_EQ(finder->serialPortAdapter().connections().size(), 2u);
+}
+
+TEST_F(SerialPortFinderDeviceTest, ASecondIdentificationReplyOfAPortAddsNoSecondProduct) {
+    startFinder();
+    runFor(2000);
+    ASSERT_EQ(lastReport().productModelList.size(), 2u);
+    // The bar answers again, unasked, with a top count of 20.
+    sims[0].sendRaw(QByteArray::fromHex("aa5500000d000300016464640106060614060d0a"));
+    runFor(1000);
+    const ProductModelList& list = lastReport().productModelList;
+    const auto onBar = std::count_if(list.begin(), list.end(), [&](const auto& product) {
+        return product->portName == nameOf(0);
+    });
+    EXPECT_EQ(onBar, 1);
+    EXPECT_EQ(list.size(), 2u);
+    ASSERT_NE(listedOn(0), nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<LedProductModel>(listedOn(0))->topLightNum, 12)
+        << "the first reply's product stays";
+}
+
+TEST_F(SerialPortFinderDeviceTest, ACorruptedLengthFieldCostsOnlyThePollThatBroughtIt) {
+    sims[0].setSilent(true);
+    startFinder();
+    runFor(1010);  // opened and asked at 1 s; the bar says nothing yet
+    sims[0].sendRaw(QByteArray::fromHex("aa5504f00d0102"));  // announces 61,460 bytes
+    runFor(890);                                             // read at 1.8 s
+    sims[0].setSilent(false);
+    runFor(1100);  // asked again at 2 s, its reply read at 2.6 s
+    ASSERT_NE(listedOn(0), nullptr) << "the reply of the next poll is read";
+    EXPECT_EQ(finder->serialPortAdapter().openConnectionsOf(nameOf(0)).size(), 1u)
+        << "no frame came out to fail validation";
 }
 
 TEST_F(SerialPortFinderDeviceTest, AResultReportGoesToTheSerialLog) {

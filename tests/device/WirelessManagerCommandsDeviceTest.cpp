@@ -127,11 +127,19 @@ TEST_F(WirelessManagerCommandsDeviceTest, CommandsReachTheManagerAndAreaResultsT
     runFor(1100);
     EXPECT_NE(std::find(areaResults.begin(), areaResults.end(), 1), areaResults.end());
 
-    // Six MAC bytes without the device index: nothing goes out.
+    // Payloads of the wrong length or type: nothing goes out.
+    const std::size_t macQueries = sim.framesWithCommand(frame::kQueryMac).size();
     command(ExtraSendCommandEnum::wirelessManagerUnBindOne, std::vector<int>{7, 7, 7, 7, 7, 2});
     command(ExtraSendCommandEnum::wirelessManagerQueryDeviceMac, std::vector<int>{2});
     runFor(100);
     EXPECT_TRUE(sim.framesWithCommand(frame::kUnbind).empty());
+    EXPECT_EQ(sim.framesWithCommand(frame::kQueryMac).size(), macQueries)
+        << "the device index as a list";
+    command(ExtraSendCommandEnum::wirelessManagerQueryDeviceMac, 2);
+    runFor(100);
+    const auto queried = sim.framesWithCommand(frame::kQueryMac);
+    ASSERT_EQ(queried.size(), macQueries + 1);
+    EXPECT_EQ(queried.back().bytes, buildQueryMacFrame(2));
     command(ExtraSendCommandEnum::wirelessManagerUnBindAll, {});
     EXPECT_TRUE(m->wirelessDeviceList.empty());
     runFor(100);

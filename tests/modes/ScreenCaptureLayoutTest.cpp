@@ -77,6 +77,9 @@ TEST(ScreenCaptureLayoutTest, LayoutFramesPutTheBarsWhereTheAspectsDiffer) {
         // Portrait: the bars are so deep that the rows fall to the floor of 1.
         {1080, 1920, L::movie_16_9, {8, 1, 656, 656, 0, 0}},
         {1280, 1024, L::movie_4_3, {8, 8, 32, 32, 0, 0}},
+        // Bars of 152: 1024 / 152 = 6.74 rounds to 7, so 5 rows (a cut
+        // would give 4).
+        {1280, 1024, L::movie_16_9, {8, 5, 152, 152, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()

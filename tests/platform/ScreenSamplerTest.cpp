@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -107,6 +108,46 @@ TEST(ScreenSamplerTest, ChannelShiftsAndLinePaddingAreHonoured) {
     view.blueShift = 16;
     ScreenSampler sampler;
     EXPECT_EQ(averageOne(sampler, view, 1.0f, {0, 0, 4, 2}), (Rgb{0x10, 0x20, 0x30}));
+}
+
+TEST(ScreenSamplerTest, EveryCellIsTheAverageOfItsOwnPixelsWhereverItLies) {
+    // Pixels that all differ, and cells at every place of a reduced 24 x 15
+    // image: corners, edges, single pixels, overlaps, the whole image.
+    const TestImage image(48, 30, [](int x, int y) {
+        return (std::uint32_t(x * 37 + y * 11) & 0xFF) << 16 |
+               (std::uint32_t(x * 5 + y * 53) & 0xFF) << 8 | (std::uint32_t(x * y * 7) & 0xFF);
+    });
+    const float rate = 0.5f;  // reduced (x, y) is full (2x + 1, 2y + 1)
+    std::vector<int> cells;
+    for (int left = 0; left < 24; left += 5) {
+        for (int top = 0; top < 15; top += 4) {
+            for (const auto& [w, h] : {std::pair{1, 1}, std::pair{3, 7}, std::pair{24, 15}}) {
+                cells.insert(cells.end(), {left, top, left + w, top + h});
+            }
+        }
+    }
+    std::vector<int> out(cells.size() / 4 * 3, -1);
+    ScreenSampler sampler;
+    ASSERT_TRUE(sampler.averageCells(image.view(), rate, cells, out));
+    for (std::size_t cell = 0; cell < cells.size() / 4; ++cell) {
+        const int right = std::min(cells[cell * 4 + 2], 24);
+        const int bottom = std::min(cells[cell * 4 + 3], 15);
+        std::array<long, 3> sums{};
+        long count = 0;
+        for (int y = cells[cell * 4 + 1]; y < bottom; ++y) {
+            for (int x = cells[cell * 4]; x < right; ++x) {
+                const std::uint32_t pixel = image.pixels[std::size_t(2 * y + 1) * 48 + 2 * x + 1];
+                sums[0] += pixel >> 16 & 0xFF;
+                sums[1] += pixel >> 8 & 0xFF;
+                sums[2] += pixel & 0xFF;
+                ++count;
+            }
+        }
+        SCOPED_TRACE(testing::Message() << "cell " << cell);
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            EXPECT_EQ(out[cell * 3 + channel], (sums[channel] + count / 2) / count);
+        }
+    }
 }
 
 TEST(ScreenSamplerTest, WhatCannotBeSampledLeavesTheAnswerUntouched) {

@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kelto::test {
@@ -27,9 +28,9 @@ struct X11Painter::State {
     }
 };
 
-X11Painter::X11Painter() : m_state(std::make_unique<State>()) {
+X11Painter::X11Painter(const char* display) : m_state(std::make_unique<State>()) {
     int screenNumber = 0;
-    m_state->connection = xcb_connect(nullptr, &screenNumber);
+    m_state->connection = xcb_connect(display, &screenNumber);
     if (xcb_connection_has_error(m_state->connection) != 0) {
         return;
     }
@@ -65,6 +66,37 @@ void X11Painter::paintRoot(int red, int green, int blue) {
     const xcb_window_t root = m_state->screen->root;
     xcb_change_window_attributes(m_state->connection, root, XCB_CW_BACK_PIXEL, &pixel);
     xcb_clear_area(m_state->connection, 0, root, 0, 0, 0, 0);
+    m_state->sync();
+}
+
+void X11Painter::paintRootImage(const std::vector<std::uint32_t>& pixels) {
+    xcb_connection_t* connection = m_state->connection;
+    const xcb_screen_t& screen = *m_state->screen;
+    const int width = screen.width_in_pixels;
+    const int height = screen.height_in_pixels;
+    if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        return;
+    }
+    const xcb_pixmap_t pixmap = xcb_generate_id(connection);
+    xcb_create_pixmap(connection, screen.root_depth, pixmap, screen.root, screen.width_in_pixels,
+                      screen.height_in_pixels);
+    const xcb_gcontext_t gc = xcb_generate_id(connection);
+    xcb_create_gc(connection, gc, pixmap, 0, nullptr);
+    // Strips that fit a request without BIG-REQUESTS.
+    const int rowsPerStrip = std::max(1, (1 << 18) / (width * 4));
+    for (int top = 0; top < height; top += rowsPerStrip) {
+        const int rows = std::min(rowsPerStrip, height - top);
+        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc,
+                      static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows), 0,
+                      static_cast<std::int16_t>(top), 0, screen.root_depth,
+                      static_cast<std::uint32_t>(rows * width * 4),
+                      reinterpret_cast<const std::uint8_t*>(
+                          pixels.data() + static_cast<std::size_t>(top) * width));
+    }
+    xcb_free_gc(connection, gc);
+    xcb_change_window_attributes(connection, screen.root, XCB_CW_BACK_PIXMAP, &pixmap);
+    xcb_free_pixmap(connection, pixmap);
+    xcb_clear_area(connection, 0, screen.root, 0, 0, 0, 0);
     m_state->sync();
 }
 

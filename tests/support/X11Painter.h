@@ -8,13 +8,14 @@
 
 namespace kelto::test {
 
-// Paints known colours on the test display ($DISPLAY): the root window's
-// background and plain windows above it. Every call has reached the server
+// Paints known colours on the test display ($DISPLAY, or the one given):
+// the root window's background and plain windows above it. Every call has reached the server
 // when it returns. The destructor takes the windows down and paints the
 // root black again.
 class X11Painter {
 public:
-    X11Painter();
+    // display: the X display to paint; null means $DISPLAY.
+    explicit X11Painter(const char* display = nullptr);
     ~X11Painter();
     X11Painter(const X11Painter&) = delete;
     X11Painter& operator=(const X11Painter&) = delete;
@@ -24,6 +25,9 @@ public:
     int screenHeight() const;
 
     void paintRoot(int red, int green, int blue);
+    // The root's background becomes this picture: screenWidth() x
+    // screenHeight() pixels 0x00RRGGBB, row by row.
+    void paintRootImage(const std::vector<std::uint32_t>& pixels);
     // A window of that colour over [left, right) x [top, bottom).
     void fillRect(int left, int top, int right, int bottom, int red, int green, int blue);
     // Takes every window of fillRect down.

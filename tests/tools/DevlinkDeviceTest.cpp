@@ -4,6 +4,7 @@
 #include "support/TestContext.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
@@ -21,7 +22,7 @@ using devsim::LedProductProfile;
 // devlink started on one simulated port; its output read line by line.
 class DevlinkDeviceTest : public ::testing::Test {
 protected:
-    void start(DeviceSimulator& sim) {
+    void start(DeviceSimulator& sim, const QStringList& options = {}) {
         sim.setLinkPath(env.root() + QStringLiteral("/ttyKELTO0"));
         ASSERT_TRUE(sim.plug()) << sim.errorText().toStdString();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -29,10 +30,13 @@ protected:
         environment.insert(QStringLiteral("XDG_DATA_HOME"), env.root() + QStringLiteral("/data"));
         devlink.setProcessEnvironment(environment);
         devlink.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        ASSERT_TRUE(QDir().mkpath(workingFolder()));
+        devlink.setWorkingDirectory(workingFolder());
         sinceStart.start();
         devlink.start(QCoreApplication::applicationDirPath() + QStringLiteral("/devlink"),
-                      {QStringLiteral("--only-listed"), QStringLiteral("--exit-after"),
-                       QStringLiteral("8000")});
+                      QStringList{QStringLiteral("--only-listed"), QStringLiteral("--exit-after"),
+                                  QStringLiteral("8000")} +
+                          options);
         ASSERT_TRUE(devlink.waitForStarted(5000));
     }
 
@@ -56,6 +60,17 @@ protected:
             },
             timeoutMs);
         return found ? listed : Json();
+    }
+
+    QString workingFolder() const { return env.root() + QStringLiteral("/cwd"); }
+    // The program's own user folder under the XDG data folder of the test.
+    QString ownUserFolder() const { return env.root() + QStringLiteral("/data/Kelto/user"); }
+
+    // The files devlink left in a folder (once it has ended).
+    QStringList filesIn(const QString& folder) {
+        devlink.terminate();
+        EXPECT_TRUE(devlink.waitForFinished(3000));
+        return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
     }
 
     void TearDown() override {
@@ -140,6 +155,24 @@ TEST_F(DevlinkDeviceTest, ListsAManagerWithItsSubDevices) {
         << lamp["identity"];
     ASSERT_EQ(manager["findWirelessDeviceList"].size(), 1u);
     EXPECT_EQ(manager["findWirelessDeviceList"][0]["deviceIndex"], 2);
+
+    EXPECT_TRUE(filesIn(ownUserFolder()).contains(QStringLiteral("subdeviceConfig.json")));
+    EXPECT_TRUE(QDir(workingFolder()).isEmpty()) << "nothing in the working directory";
+}
+
+TEST_F(DevlinkDeviceTest, KeepsItsFilesInTheFolderGivenWithTheOption) {
+    DeviceSimulator sim;
+    devsim::WirelessManagerProfile profile;
+    profile.subDevices = {{14, 1, 2, 30, {6, 5, 4, 3, 2, 1}, true}};
+    sim.setWirelessManager(profile);
+    const QString documents = env.root() + QStringLiteral("/documents");
+    start(sim, {QStringLiteral("--documents-folder"), documents});
+    ASSERT_FALSE(
+        waitForLine([](const Json& line) { return !line["products"].empty(); }, 5000).is_null());
+    EXPECT_TRUE(filesIn(documents + QStringLiteral("/user"))
+                    .contains(QStringLiteral("subdeviceConfig.json")));
+    EXPECT_FALSE(QDir(ownUserFolder()).exists());
+    EXPECT_TRUE(QDir(workingFolder()).isEmpty());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // devlink: runs the device worker headless against the serial ports.
 //
-//   devlink [--only-listed] [--color RRGGBB] [--exit-after MS]
+//   devlink [--only-listed] [--color RRGGBB] [--exit-after MS] [--documents-folder DIR]
 //
 // Prints every product list the worker reports as one JSON line: the time
 // since devlink started (uptimeMs), the scan's status text and, per product, its identity and the
@@ -9,8 +9,11 @@
 // last scan found (findWirelessDeviceList), each with its identity, pid, productName,
 // deviceIndex, areaIndex, mac and LED count. With --color the found products are sent that colour
 // with every report. --only-listed leaves out the system's ports: only the paths of
-// KELTO_SERIAL_PORTS (colon-separated) are tried.
+// KELTO_SERIAL_PORTS (colon-separated) are tried. The worker's files (subdeviceConfig.json, the
+// serial log and the rest) go to the program's own user folder, or to DIR/user with
+// --documents-folder; never to the working directory.
 
+#include "core/AppConfig.h"
 #include "core/Json.h"
 #include "core/ProductCatalogue.h"
 #include "core/threads/ThreadManager.h"
@@ -25,6 +28,7 @@
 #include <QColor>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -138,8 +142,25 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption exitAfter(QStringLiteral("exit-after"),
                                        QStringLiteral("Stop after this many milliseconds."),
                                        QStringLiteral("MS"));
-    parser.addOptions({onlyListed, colorOption, exitAfter});
+    const QCommandLineOption documentsFolder(
+        QStringLiteral("documents-folder"),
+        QStringLiteral("Keep the user files in DIR/user, not in the program's own folder."),
+        QStringLiteral("DIR"));
+    parser.addOptions({onlyListed, colorOption, exitAfter, documentsFolder});
     parser.process(app);
+
+    // The worker takes this thread's paths when it starts.
+    AppConfig& config = appConfig();
+    if (parser.isSet(documentsFolder)) {
+        AppPaths paths = config.paths();
+        paths.documentsDirectory = QDir(parser.value(documentsFolder)).absolutePath();
+        config.setPaths(paths);
+    } else if (AppConfig::platformDocumentsDirectory().isEmpty()) {
+        std::fprintf(stderr, "devlink: no user folder here; give one with --documents-folder\n");
+        return 2;
+    } else {
+        config.initDocumentsDirectory();
+    }
 
     std::optional<ColorRgbModel> colour;
     if (parser.isSet(colorOption)) {

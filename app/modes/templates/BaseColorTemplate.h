@@ -43,7 +43,6 @@ protected:
     BaseColorTemplate(QString productId, double ownTransitionRate)
         : BaseTemplate(std::move(productId)), m_ownTransitionRate(ownTransitionRate) {}
 
-    SegmentCounts segmentCounts() const { return m_segments.counts(bindProductId); }
     const ColorRgbModel& colorAt(int index) const {
         return orignRgbs[static_cast<std::size_t>(index)];
     }
@@ -61,7 +60,6 @@ protected:
     }
 
 private:
-    EffectSegmentCounts m_segments;
     std::optional<double> m_ownTransitionRate;
 };
 

@@ -17,9 +17,12 @@ void BaseTemplate::advance(int n) {
     }
 }
 
+double BaseTemplate::musicLevel(double percent) {
+    return percent > 0.0 ? (percent < 1.0 ? percent : 1.0) : 0.0;
+}
+
 int BaseTemplate::musicSteps(double factor, double percent) {
-    const double level = percent > 0.0 ? (percent < 1.0 ? percent : 1.0) : 0.0;
-    return static_cast<int>(factor * level);
+    return static_cast<int>(factor * musicLevel(percent));
 }
 
 }  // namespace kelto

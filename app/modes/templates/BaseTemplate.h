@@ -2,6 +2,7 @@
 
 #include "model/ColorRgbModel.h"
 #include "modes/templates/EffectSegmentCounts.h"
+#include "runtime/RandomSource.h"
 
 #include <QString>
 
@@ -30,6 +31,9 @@ public:
 
     // The stored name that the factories recognise.
     virtual std::string_view templateName() const = 0;
+    // The template's own random numbers, for those that draw any; tests and
+    // tools seed it to get repeatable frames.
+    virtual RandomSource* randomSource() { return nullptr; }
 
     // Sets maxCount back to frameCount and count to 0; templates also set
     // their own indices and positions back. isFirstFrame and a colour
@@ -52,12 +56,18 @@ public:
     bool isFirstFrame = true;
 
 protected:
+    SegmentCounts segmentCounts() const { return m_segments.counts(bindProductId); }
     int colorNum() const { return static_cast<int>(orignRgbs.size()); }
     // Index + 1, back to 0 at size (and for an empty list).
     static int nextIndex(int index, int size) { return index + 1 < size ? index + 1 : 0; }
     // int(factor * percent) for a music percent, taken as 0..1 (a level that
     // is not a number counts as silence).
     static int musicSteps(double factor, double percent);
+    // A music percent taken as 0..1; a level that is not a number is silence.
+    static double musicLevel(double percent);
+
+private:
+    EffectSegmentCounts m_segments;
 };
 
 }  // namespace kelto

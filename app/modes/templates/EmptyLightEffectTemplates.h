@@ -13,8 +13,8 @@ public:
     using BaseLightEffectTemplate::BaseLightEffectTemplate;
 
     std::string_view templateName() const override { return kName; }
-    const ColorRgbList& compose(const ColorRgbList& colors, double, int) override {
-        return composeFrom(colors);
+    const ColorRgbList* compose(const ColorRgbList& colors, double, int) override {
+        return &composeFrom(colors);
     }
 };
 

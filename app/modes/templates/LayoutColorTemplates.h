@@ -115,6 +115,7 @@ public:
     static constexpr std::string_view kName = "RandomDynamicIndexColorTemplate";
     explicit RandomDynamicIndexColorTemplate(QString productId);
     std::string_view templateName() const override { return kName; }
+    RandomSource* randomSource() override { return &random; }
     const ColorRgbList* nextFrame() override;
     const ColorRgbList* frame(double percent) override;
 
@@ -132,6 +133,7 @@ public:
     static constexpr int kPartCount = 10;
     explicit FlashColorTemplate(QString productId);
     std::string_view templateName() const override { return kName; }
+    RandomSource* randomSource() override { return &random; }
     void reset() override;
     const ColorRgbList* nextFrame() override;
     const ColorRgbList* frame(double percent) override;

@@ -1,8 +1,11 @@
 #include "modes/templates/TemplateFactory.h"
 
 #include "modes/templates/EmptyLightEffectTemplates.h"
+#include "modes/templates/GameKeyLightTemplates.h"
 #include "modes/templates/LayoutColorTemplates.h"
 #include "modes/templates/MovingColorTemplates.h"
+#include "modes/templates/MusicLightTemplates.h"
+#include "modes/templates/SceneLightTemplates.h"
 
 #include <array>
 
@@ -59,14 +62,32 @@ constexpr std::array kColorTemplates = {
 
 constexpr std::array kMusicTemplates = {
     maker<BaseLightEffectTemplate, EmptyMusicTemplate>(),
+    maker<BaseLightEffectTemplate, TwoSidesUpAudioTemplate>(),
+    maker<BaseLightEffectTemplate, CenterToTwoSidesAudioTemplate>(),
+    maker<BaseLightEffectTemplate, EnterTheCornerMusicTemplate>(),
+    maker<BaseLightEffectTemplate, BreatheMusicTemplate>(),
+    maker<BaseLightEffectTemplate, SilentLightOffMusicTemplate>(),
+    maker<BaseLightEffectTemplate, SilentFirstColorMusicTemplate>(),
 };
 
 constexpr std::array kSceneTemplates = {
     maker<BaseLightEffectTemplate, EmptySceneTemplate>(),
+    maker<BaseLightEffectTemplate, MarqueeSceneTemplate>(),
+    maker<BaseLightEffectTemplate, BreatheLightSceneTemplate>(),
+    maker<BaseLightEffectTemplate, NorthStarSceneTemplate>(),
+    maker<BaseLightEffectTemplate, TwoSidesUpTemplate>(),
+    maker<BaseLightEffectTemplate, SparkleSceneTemplate>(),
+    maker<BaseLightEffectTemplate, FlickeringSceneTemplate>(),
 };
 
 constexpr std::array kGameKeyTemplates = {
     maker<BaseLightEffectTemplate, EmptyGameTemplate>(),
+    maker<BaseLightEffectTemplate, BreatheLightKeyTemplate>(),
+    maker<BaseLightEffectTemplate, TwoSideCenterExtendKeyTemplate>(),
+    maker<BaseLightEffectTemplate, OneLoopLightKeyTemplate>(),
+    maker<BaseLightEffectTemplate, TwoLoopLightKeyTemplate>(),
+    maker<BaseLightEffectTemplate, StartFlashKeyMouseTemplate>(),
+    maker<BaseLightEffectTemplate, AscendSegmentKeyMouseTemplate>(),
 };
 
 }  // namespace

@@ -25,7 +25,12 @@ Expected<TemplateFrame> drawTemplateFrame(BaseColorTemplate& colorTemplate,
     }
     TemplateFrame result;
     result.rate = colorTemplate.transitionRate(FrameTransitionRate{});
-    result.strip = &lightTemplate.compose(*frame, value, elapsedMs);
+    result.strip = lightTemplate.compose(*frame, value, elapsedMs);
+    if (result.strip == nullptr) {
+        const std::string_view name = lightTemplate.templateName();
+        return Error{QLatin1StringView(name.data(), static_cast<qsizetype>(name.size())) +
+                     QStringLiteral(" could not shape a frame of %1 colours").arg(frame->size())};
+    }
     result.rate = lightTemplate.transitionRate(result.rate);
     if (colorTemplate.isFirstFrame) {
         colorTemplate.isFirstFrame = false;

@@ -24,7 +24,8 @@ struct TemplateFrame {
 // template's transitionRate, then the light-effect template's. The first
 // frame of a colour template carries {true, 0.0}, so a newly built scene is
 // shown without blending; the flag is cleared here. An error when the colour
-// template has no colours to build a frame from: nothing is sent for it.
+// template has no colours to build a frame from or the light-effect template
+// cannot shape it: nothing is sent for it, and the flag stays.
 Expected<TemplateFrame> drawTemplateFrame(BaseColorTemplate& colorTemplate,
                                           BaseLightEffectTemplate& lightTemplate,
                                           const QString& bindProductId, const ColorRgbList& colors,

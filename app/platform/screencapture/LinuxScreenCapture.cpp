@@ -2,13 +2,17 @@
 
 #include "platform/screencapture/ScreenSampler.h"
 
+#include <xcb/randr.h>
+#include <xcb/render.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -33,23 +37,55 @@ int channelShift(std::uint32_t mask) {
     return (mask >> shift) == 0xFFu ? shift : -1;
 }
 
+// A rectangle of the root window in pixels.
+struct RootArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    friend bool operator==(const RootArea&, const RootArea&) = default;
+};
+
+xcb_render_fixed_t toFixed(double value) {
+    return static_cast<xcb_render_fixed_t>(std::lround(value * 65536.0));
+}
+
+// The server picks the pixel under each reduced pixel's centre. A centre
+// on a pixel edge (x.5 * 10 = x5.0) belongs to the pixel after the edge, as
+// in ScreenSampler: the nudge keeps the 16.16 rounding of the step and the
+// server's own rounding from pushing it back over the edge.
+double edgeNudge(double step, int reduced) {
+    const double stepRounding = std::abs(std::lround(step * 65536.0) / 65536.0 - step);
+    return stepRounding * reduced + 2.0 / 65536.0;
+}
+
 QString unavailable(const QString& why) {
     return QStringLiteral("not available: ") + why;
 }
 
 }  // namespace
 
+
 struct LinuxScreenCapture::State {
     QByteArray displayName;
-    bool allowSharedMemory = true;
+    LinuxScreenCaptureOptions options;
     xcb_connection_t* connection = nullptr;
     xcb_window_t root = 0;
-    int width = 0;
-    int height = 0;
+    int rootDepth = 0;
+    int rootWidth = 0;
+    int rootHeight = 0;
     int bitsPerPixel = 0;
     int scanlinePad = 0;
     ScreenImageView format;
     bool hasSharedMemory = false;
+
+    // The captured part of the root: the primary monitor's.
+    RootArea area;
+    bool hasMonitors = false;
+    std::uint8_t randrFirstEvent = 0;
+    bool layoutChanged = true;
 
     xcb_shm_seg_t segment = 0;
     void* segmentAddress = nullptr;
@@ -59,24 +95,44 @@ struct LinuxScreenCapture::State {
     bool sharedMemoryFailed = false;
     XcbPtr<xcb_get_image_reply_t> plainImage;
 
+    // Server scaling: the root as a source picture whose transform maps the
+    // small pixmap onto the area, and that pixmap.
+    bool hasRender = false;
+    bool renderFailed = false;
+    xcb_render_pictformat_t rootFormat = 0;
+    xcb_render_picture_t rootPicture = 0;
+    xcb_pixmap_t scaledPixmap = 0;
+    xcb_render_picture_t scaledPicture = 0;
+    int scaledWidth = 0;
+    int scaledHeight = 0;
+    RootArea scaledArea;
+
     ScreenSampler sampler;
     std::vector<int> colours;
 
     bool isConnected() const {
         return connection != nullptr && xcb_connection_has_error(connection) == 0;
     }
+    bool scalesOnServer() const { return hasRender && !renderFailed; }
 
     Expected<void> connect();
+    void findRenderFormat(xcb_visualid_t visual);
     void disconnect();
     void pollEvents();
     void refreshSize();
-    int bytesPerLine() const {
+    void readLayout();
+    int bytesPerLine(int width) const {
         const int pad = scanlinePad > 0 ? scanlinePad : 32;
         return (width * bitsPerPixel + pad - 1) / pad * pad / 8;
     }
     bool ensureSegment(std::size_t bytes);
     void detachSegment();
-    bool grab(ScreenImageView& view);
+    const std::uint8_t* copyImage(xcb_drawable_t drawable, const RootArea& part,
+                                  bool& sharedMemoryRefused);
+    bool grabArea(ScreenImageView& view);
+    bool prepareScaled(float scaleRate);
+    bool grabScaled(float scaleRate, ScreenImageView& view);
+    void freeScaled();
     void release();
 };
 
@@ -142,28 +198,88 @@ Expected<void> LinuxScreenCapture::State::connect() {
 
     connection = opened;
     root = screen.root;
-    width = screen.width_in_pixels;
-    height = screen.height_in_pixels;
+    rootDepth = screen.root_depth;
+    rootWidth = screen.width_in_pixels;
+    rootHeight = screen.height_in_pixels;
     bitsPerPixel = formatBits;
     scanlinePad = formatPad;
     format.redShift = red;
     format.greenShift = green;
     format.blueShift = blue;
 
-    // The root's configure events tell us when the screen is resized.
+    // The root's configure events tell us when the screen is resized and
+    // when a client sets or deletes a monitor.
     const std::uint32_t eventMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &eventMask);
 
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
     hasSharedMemory = false;
-    if (allowSharedMemory && shm != nullptr && shm->present != 0) {
+    if (options.sharedMemory && shm != nullptr && shm->present != 0) {
         XcbPtr<xcb_shm_query_version_reply_t> version(
             xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr));
         hasSharedMemory = version != nullptr;
     }
     sharedMemoryFailed = false;
+
+    // Monitors arrived with RandR 1.5.
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection, &xcb_randr_id);
+    hasMonitors = false;
+    if (randr != nullptr && randr->present != 0) {
+        XcbPtr<xcb_randr_query_version_reply_t> version(xcb_randr_query_version_reply(
+            connection, xcb_randr_query_version(connection, 1, 5), nullptr));
+        hasMonitors = version != nullptr &&
+                      (version->major_version > 1 ||
+                       (version->major_version == 1 && version->minor_version >= 5));
+        if (hasMonitors) {
+            randrFirstEvent = randr->first_event;
+            xcb_randr_select_input(connection, root,
+                                   XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE |
+                                       XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
+                                       XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
+        }
+    }
+    layoutChanged = true;
+
+    // Transforms and filters arrived with RENDER 0.6.
+    const xcb_query_extension_reply_t* render =
+        xcb_get_extension_data(connection, &xcb_render_id);
+    hasRender = false;
+    renderFailed = false;
+    if (options.serverScaling && render != nullptr && render->present != 0) {
+        XcbPtr<xcb_render_query_version_reply_t> version(xcb_render_query_version_reply(
+            connection, xcb_render_query_version(connection, 0, 11), nullptr));
+        if (version != nullptr && (version->major_version > 0 || version->minor_version >= 6)) {
+            findRenderFormat(screen.root_visual);
+            hasRender = rootFormat != 0;
+        }
+    }
     xcb_flush(connection);
     return {};
+}
+
+void LinuxScreenCapture::State::findRenderFormat(xcb_visualid_t visual) {
+    rootFormat = 0;
+    XcbPtr<xcb_render_query_pict_formats_reply_t> formats(xcb_render_query_pict_formats_reply(
+        connection, xcb_render_query_pict_formats(connection), nullptr));
+    if (!formats) {
+        return;
+    }
+    for (xcb_render_pictscreen_iterator_t screens =
+             xcb_render_query_pict_formats_screens_iterator(formats.get());
+         screens.rem > 0; xcb_render_pictscreen_next(&screens)) {
+        for (xcb_render_pictdepth_iterator_t depths =
+                 xcb_render_pictscreen_depths_iterator(screens.data);
+             depths.rem > 0; xcb_render_pictdepth_next(&depths)) {
+            for (xcb_render_pictvisual_iterator_t visuals =
+                     xcb_render_pictdepth_visuals_iterator(depths.data);
+                 visuals.rem > 0; xcb_render_pictvisual_next(&visuals)) {
+                if (visuals.data->visual == visual) {
+                    rootFormat = visuals.data->format;
+                    return;
+                }
+            }
+        }
+    }
 }
 
 void LinuxScreenCapture::State::disconnect() {
@@ -172,20 +288,30 @@ void LinuxScreenCapture::State::disconnect() {
         xcb_disconnect(connection);
         connection = nullptr;
     }
-    width = 0;
-    height = 0;
+    rootPicture = 0;
+    rootWidth = 0;
+    rootHeight = 0;
+    area = {};
 }
 
 void LinuxScreenCapture::State::pollEvents() {
     while (XcbPtr<xcb_generic_event_t> event{xcb_poll_for_event(connection)}) {
-        if ((event->response_type & 0x7F) == XCB_CONFIGURE_NOTIFY) {
+        const int type = event->response_type & 0x7F;
+        if (type == XCB_CONFIGURE_NOTIFY) {
             const auto* configure =
                 reinterpret_cast<const xcb_configure_notify_event_t*>(event.get());
             if (configure->window == root) {
-                width = configure->width;
-                height = configure->height;
+                rootWidth = configure->width;
+                rootHeight = configure->height;
+                layoutChanged = true;
             }
+        } else if (hasMonitors && (type == randrFirstEvent + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
+                                   type == randrFirstEvent + XCB_RANDR_NOTIFY)) {
+            layoutChanged = true;
         }
+    }
+    if (layoutChanged) {
+        readLayout();
     }
 }
 
@@ -193,8 +319,47 @@ void LinuxScreenCapture::State::refreshSize() {
     XcbPtr<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, root), nullptr));
     if (geometry) {
-        width = geometry->width;
-        height = geometry->height;
+        rootWidth = geometry->width;
+        rootHeight = geometry->height;
+    }
+    readLayout();
+}
+
+void LinuxScreenCapture::State::readLayout() {
+    layoutChanged = false;
+    const RootArea whole{0, 0, rootWidth, rootHeight};
+    area = whole;
+    if (!hasMonitors) {
+        return;
+    }
+    XcbPtr<xcb_randr_get_monitors_reply_t> monitors(xcb_randr_get_monitors_reply(
+        connection, xcb_randr_get_monitors(connection, root, 1), nullptr));
+    if (!monitors) {
+        return;
+    }
+    // The primary one, else the first: the server lists the primary first.
+    const xcb_randr_monitor_info_t* chosen = nullptr;
+    for (xcb_randr_monitor_info_iterator_t it =
+             xcb_randr_get_monitors_monitors_iterator(monitors.get());
+         it.rem > 0; xcb_randr_monitor_info_next(&it)) {
+        if (chosen == nullptr || it.data->primary != 0) {
+            chosen = it.data;
+        }
+        if (it.data->primary != 0) {
+            break;
+        }
+    }
+    if (chosen == nullptr) {
+        return;
+    }
+    // A client may set a monitor that reaches past the root.
+    const int left = std::clamp<int>(chosen->x, 0, rootWidth);
+    const int top = std::clamp<int>(chosen->y, 0, rootHeight);
+    const int right = std::clamp<int>(chosen->x + chosen->width, 0, rootWidth);
+    const int bottom = std::clamp<int>(chosen->y + chosen->height, 0, rootHeight);
+    const RootArea monitor{left, top, right - left, bottom - top};
+    if (!monitor.isEmpty()) {
+        area = monitor;
     }
 }
 
@@ -246,71 +411,184 @@ void LinuxScreenCapture::State::detachSegment() {
     segment = 0;
 }
 
-bool LinuxScreenCapture::State::grab(ScreenImageView& view) {
-    if (width <= 0 || height <= 0) {
-        return false;
-    }
-    const int lineBytes = bytesPerLine();
+const std::uint8_t* LinuxScreenCapture::State::copyImage(xcb_drawable_t drawable,
+                                                          const RootArea& part,
+                                                          bool& sharedMemoryRefused) {
+    sharedMemoryRefused = false;
     const std::size_t bytes =
-        static_cast<std::size_t>(lineBytes) * static_cast<std::size_t>(height);
-    const auto w = static_cast<std::uint16_t>(width);
-    const auto h = static_cast<std::uint16_t>(height);
-    const std::uint8_t* pixels = nullptr;
+        static_cast<std::size_t>(bytesPerLine(part.width)) * static_cast<std::size_t>(part.height);
+    const auto x = static_cast<std::int16_t>(part.x);
+    const auto y = static_cast<std::int16_t>(part.y);
+    const auto w = static_cast<std::uint16_t>(part.width);
+    const auto h = static_cast<std::uint16_t>(part.height);
     if (hasSharedMemory && !sharedMemoryFailed && ensureSegment(bytes)) {
         xcb_generic_error_t* rawError = nullptr;
         XcbPtr<xcb_shm_get_image_reply_t> reply(
             xcb_shm_get_image_reply(connection,
-                                    xcb_shm_get_image(connection, root, 0, 0, w, h, ~0u,
+                                    xcb_shm_get_image(connection, drawable, x, y, w, h, ~0u,
                                                       XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0),
                                     &rawError));
         XcbPtr<xcb_generic_error_t> error(rawError);
         if (!reply) {
-            // Resized before its event reached us; at the same size the
-            // server refuses the segment itself, so the plain path takes over.
-            const int oldWidth = width;
-            const int oldHeight = height;
-            refreshSize();
-            sharedMemoryFailed = width == oldWidth && height == oldHeight;
-            if (sharedMemoryFailed) {
-                detachSegment();
-            }
-            return false;
+            sharedMemoryRefused = true;
+            return nullptr;
         }
-        pixels = static_cast<const std::uint8_t*>(segmentAddress);
-    } else {
+        return static_cast<const std::uint8_t*>(segmentAddress);
+    }
+    plainImage.reset();
+    xcb_generic_error_t* rawError = nullptr;
+    plainImage.reset(xcb_get_image_reply(
+        connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, x, y, w, h, ~0u),
+        &rawError));
+    XcbPtr<xcb_generic_error_t> error(rawError);
+    if (!plainImage ||
+        static_cast<std::size_t>(xcb_get_image_data_length(plainImage.get())) < bytes) {
         plainImage.reset();
-        xcb_generic_error_t* rawError = nullptr;
-        plainImage.reset(xcb_get_image_reply(
-            connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 0, 0, w, h, ~0u),
-            &rawError));
-        XcbPtr<xcb_generic_error_t> error(rawError);
-        if (!plainImage ||
-            static_cast<std::size_t>(xcb_get_image_data_length(plainImage.get())) < bytes) {
-            plainImage.reset();
-            refreshSize();
-            return false;
+        return nullptr;
+    }
+    return xcb_get_image_data(plainImage.get());
+}
+
+bool LinuxScreenCapture::State::grabArea(ScreenImageView& view) {
+    if (area.isEmpty()) {
+        return false;
+    }
+    bool sharedMemoryRefused = false;
+    const std::uint8_t* pixels = copyImage(root, area, sharedMemoryRefused);
+    if (pixels == nullptr) {
+        // Resized before its event reached us; at the same size the server
+        // refuses the segment itself, so the plain path takes over.
+        const RootArea old = area;
+        refreshSize();
+        if (sharedMemoryRefused && area == old) {
+            sharedMemoryFailed = true;
+            detachSegment();
         }
-        pixels = xcb_get_image_data(plainImage.get());
+        return false;
     }
     view = format;
     view.pixels = pixels;
-    view.width = width;
-    view.height = height;
-    view.bytesPerLine = lineBytes;
+    view.width = area.width;
+    view.height = area.height;
+    view.bytesPerLine = bytesPerLine(area.width);
     return true;
 }
 
+bool LinuxScreenCapture::State::prepareScaled(float scaleRate) {
+    const int width = ScreenSampler::reducedLength(area.width, scaleRate);
+    const int height = ScreenSampler::reducedLength(area.height, scaleRate);
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    if (scaledPicture != 0 && width == scaledWidth && height == scaledHeight &&
+        area == scaledArea) {
+        return true;
+    }
+    freeScaled();
+    std::vector<xcb_void_cookie_t> requests;
+    if (rootPicture == 0) {
+        rootPicture = xcb_generate_id(connection);
+        // The windows on the root are what the user sees.
+        const std::uint32_t subwindowMode = XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS;
+        requests.push_back(xcb_render_create_picture_checked(
+            connection, rootPicture, root, rootFormat, XCB_RENDER_CP_SUBWINDOW_MODE,
+            &subwindowMode));
+        static constexpr char kNearest[] = "nearest";
+        requests.push_back(xcb_render_set_picture_filter_checked(
+            connection, rootPicture, sizeof kNearest - 1, kNearest, 0, nullptr));
+    }
+    scaledPixmap = xcb_generate_id(connection);
+    requests.push_back(xcb_create_pixmap_checked(connection, static_cast<std::uint8_t>(rootDepth),
+                                                 scaledPixmap, root,
+                                                 static_cast<std::uint16_t>(width),
+                                                 static_cast<std::uint16_t>(height)));
+    scaledPicture = xcb_generate_id(connection);
+    requests.push_back(xcb_render_create_picture_checked(connection, scaledPicture, scaledPixmap,
+                                                         rootFormat, 0, nullptr));
+    // The small pixmap's pixel (i, j) shows the area's pixel under the
+    // centre of that reduced pixel.
+    const double stepX = static_cast<double>(area.width) / width;
+    const double stepY = static_cast<double>(area.height) / height;
+    const xcb_render_transform_t transform{
+        toFixed(stepX), 0, toFixed(area.x + edgeNudge(stepX, width)),
+        0, toFixed(stepY), toFixed(area.y + edgeNudge(stepY, height)),
+        0, 0, toFixed(1.0)};
+    requests.push_back(
+        xcb_render_set_picture_transform_checked(connection, rootPicture, transform));
+    bool failed = false;
+    for (const xcb_void_cookie_t request : requests) {
+        XcbPtr<xcb_generic_error_t> error(xcb_request_check(connection, request));
+        failed = failed || error != nullptr;
+    }
+    if (failed) {
+        renderFailed = true;
+        freeScaled();
+        return false;
+    }
+    scaledWidth = width;
+    scaledHeight = height;
+    scaledArea = area;
+    return true;
+}
+
+bool LinuxScreenCapture::State::grabScaled(float scaleRate, ScreenImageView& view) {
+    if (area.isEmpty() || !prepareScaled(scaleRate)) {
+        return false;
+    }
+    xcb_render_composite(connection, XCB_RENDER_PICT_OP_SRC, rootPicture, XCB_NONE, scaledPicture,
+                         0, 0, 0, 0, 0, 0, static_cast<std::uint16_t>(scaledWidth),
+                         static_cast<std::uint16_t>(scaledHeight));
+    bool sharedMemoryRefused = false;
+    const std::uint8_t* pixels =
+        copyImage(scaledPixmap, RootArea{0, 0, scaledWidth, scaledHeight}, sharedMemoryRefused);
+    if (pixels == nullptr) {
+        // Our own pixmap at its own size: only the segment can be refused.
+        if (sharedMemoryRefused) {
+            sharedMemoryFailed = true;
+            detachSegment();
+        }
+        return false;
+    }
+    view = format;
+    view.pixels = pixels;
+    view.width = scaledWidth;
+    view.height = scaledHeight;
+    view.bytesPerLine = bytesPerLine(scaledWidth);
+    return true;
+}
+
+void LinuxScreenCapture::State::freeScaled() {
+    if (isConnected()) {
+        if (scaledPicture != 0) {
+            xcb_render_free_picture(connection, scaledPicture);
+        }
+        if (scaledPixmap != 0) {
+            xcb_free_pixmap(connection, scaledPixmap);
+        }
+    }
+    scaledPicture = 0;
+    scaledPixmap = 0;
+    scaledWidth = 0;
+    scaledHeight = 0;
+    scaledArea = {};
+}
+
 void LinuxScreenCapture::State::release() {
+    freeScaled();
+    if (rootPicture != 0 && isConnected()) {
+        xcb_render_free_picture(connection, rootPicture);
+    }
+    rootPicture = 0;
     detachSegment();
     plainImage.reset();
     sampler.release();
     colours = {};
 }
 
-LinuxScreenCapture::LinuxScreenCapture(QByteArray displayName, bool allowSharedMemory)
+LinuxScreenCapture::LinuxScreenCapture(QByteArray displayName, LinuxScreenCaptureOptions options)
     : m_state(std::make_unique<State>()) {
     m_state->displayName = std::move(displayName);
-    m_state->allowSharedMemory = allowSharedMemory;
+    m_state->options = options;
 }
 
 LinuxScreenCapture::~LinuxScreenCapture() {
@@ -329,7 +607,7 @@ int LinuxScreenCapture::screenImageWidth() {
         return 0;
     }
     m_state->pollEvents();
-    return m_state->width;
+    return m_state->area.width;
 }
 
 int LinuxScreenCapture::screenImageHeight() {
@@ -337,27 +615,44 @@ int LinuxScreenCapture::screenImageHeight() {
         return 0;
     }
     m_state->pollEvents();
-    return m_state->height;
+    return m_state->area.height;
 }
 
 bool LinuxScreenCapture::isSharedMemorySupported() {
     return open() && m_state->hasSharedMemory && !m_state->sharedMemoryFailed;
 }
 
+bool LinuxScreenCapture::isServerScalingSupported() {
+    return open() && m_state->scalesOnServer();
+}
+
 std::span<const int> LinuxScreenCapture::captureCellColors(float scaleRate,
                                                            std::span<const int> areas,
                                                            ScreenCapturePath /*path*/) {
-    // Both paths read the same shared-memory image here.
-    if (!open()) {
+    // Both paths capture the same way here.
+    if (!open() || !(scaleRate > 0.0f && scaleRate <= 1.0f)) {
         return {};
     }
     m_state->pollEvents();
     ScreenImageView view;
-    if (!m_state->grab(view)) {
+    float sampleRate = scaleRate;
+    bool grabbed = false;
+    if (m_state->scalesOnServer()) {
+        grabbed = m_state->grabScaled(scaleRate, view);
+        // Already reduced: every pixel is a sampled one.
+        sampleRate = 1.0f;
+    }
+    // A server that refused the scaling has just turned it off: the plain
+    // grab serves this tick already.
+    if (!grabbed && !m_state->scalesOnServer()) {
+        grabbed = m_state->grabArea(view);
+        sampleRate = scaleRate;
+    }
+    if (!grabbed) {
         return {};
     }
     m_state->colours.resize(areas.size() / 4 * 3);
-    if (!m_state->sampler.averageCells(view, scaleRate, areas, m_state->colours)) {
+    if (!m_state->sampler.averageCells(view, sampleRate, areas, m_state->colours)) {
         return {};
     }
     return m_state->colours;

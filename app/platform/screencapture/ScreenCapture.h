@@ -21,7 +21,8 @@ public:
     // capture is not available here ("not available: ...").
     virtual Expected<void> open() = 0;
 
-    // The screen image's size in pixels; 0 while not connected.
+    // The captured screen image's size in pixels (one monitor's where the
+    // platform knows several); 0 while not connected.
     virtual int screenImageWidth() = 0;
     virtual int screenImageHeight() = 0;
 

@@ -8,10 +8,6 @@ namespace kelto {
 
 namespace {
 
-int reducedLength(int length, float scaleRate) {
-    return static_cast<int>(std::floor(static_cast<double>(length) * scaleRate));
-}
-
 // The full-image index at the centre of reduced pixel i, from the two
 // lengths rather than the rate: a float rate would put x.5 / 0.1f just
 // below the pixel it means.
@@ -43,14 +39,33 @@ bool ScreenSampler::averageCells(const ScreenImageView& image, float scaleRate,
         std::uint64_t blue = 0;
         for (int y = top; y < bottom; ++y) {
             const std::uint8_t* line = image.pixels + m_rowOffsets[static_cast<std::size_t>(y)];
-            for (int x = left; x < right; ++x) {
-                std::uint32_t pixel = 0;
-                std::memcpy(&pixel, line + m_columnOffsets[static_cast<std::size_t>(x)],
-                            sizeof pixel);
-                red += (pixel >> image.redShift) & 0xFFu;
-                green += (pixel >> image.greenShift) & 0xFFu;
-                blue += (pixel >> image.blueShift) & 0xFFu;
+            // 32-bit sums of a line vectorise; a line holds far fewer than
+            // 2^24 pixels.
+            std::uint32_t lineRed = 0;
+            std::uint32_t lineGreen = 0;
+            std::uint32_t lineBlue = 0;
+            if (m_columnsAreContiguous) {
+                // An image already reduced (rate 1): the pixels lie side by side.
+                for (int x = left; x < right; ++x) {
+                    std::uint32_t pixel = 0;
+                    std::memcpy(&pixel, line + static_cast<std::size_t>(x) * 4, sizeof pixel);
+                    lineRed += (pixel >> image.redShift) & 0xFFu;
+                    lineGreen += (pixel >> image.greenShift) & 0xFFu;
+                    lineBlue += (pixel >> image.blueShift) & 0xFFu;
+                }
+            } else {
+                for (int x = left; x < right; ++x) {
+                    std::uint32_t pixel = 0;
+                    std::memcpy(&pixel, line + m_columnOffsets[static_cast<std::size_t>(x)],
+                                sizeof pixel);
+                    lineRed += (pixel >> image.redShift) & 0xFFu;
+                    lineGreen += (pixel >> image.greenShift) & 0xFFu;
+                    lineBlue += (pixel >> image.blueShift) & 0xFFu;
+                }
             }
+            red += lineRed;
+            green += lineGreen;
+            blue += lineBlue;
         }
         const std::uint64_t count = right > left && bottom > top
                                         ? static_cast<std::uint64_t>(right - left) *
@@ -77,8 +92,11 @@ void ScreenSampler::prepare(const ScreenImageView& image, float scaleRate) {
     m_scaleRate = scaleRate;
     const int reducedWidth = reducedLength(image.width, scaleRate);
     m_columnOffsets.resize(static_cast<std::size_t>(reducedWidth));
+    m_columnsAreContiguous = true;
     for (std::size_t x = 0; x < m_columnOffsets.size(); ++x) {
         m_columnOffsets[x] = fullIndex(static_cast<int>(x), reducedWidth, image.width) * 4;
+        m_columnsAreContiguous =
+            m_columnsAreContiguous && m_columnOffsets[x] == static_cast<int>(x) * 4;
     }
     const int reducedHeight = reducedLength(image.height, scaleRate);
     m_rowOffsets.resize(static_cast<std::size_t>(reducedHeight));
@@ -89,9 +107,14 @@ void ScreenSampler::prepare(const ScreenImageView& image, float scaleRate) {
     }
 }
 
+int ScreenSampler::reducedLength(int length, float scaleRate) {
+    return static_cast<int>(std::floor(static_cast<double>(length) * scaleRate));
+}
+
 void ScreenSampler::release() {
     m_columnOffsets = {};
     m_rowOffsets = {};
+    m_columnsAreContiguous = false;
     m_width = m_height = m_bytesPerLine = -1;
     m_scaleRate = -1.0f;
 }

@@ -38,11 +38,15 @@ public:
     // Frees the lookup tables.
     void release();
 
+    // The length of the reduced image along a side of this length.
+    static int reducedLength(int length, float scaleRate);
+
 private:
     void prepare(const ScreenImageView& image, float scaleRate);
 
     std::vector<int> m_columnOffsets;       // byte offset in a line of each reduced column
     std::vector<std::size_t> m_rowOffsets;  // byte offset in the image of each reduced row
+    bool m_columnsAreContiguous = false;     // each reduced column is the full one
     int m_width = -1;
     int m_height = -1;
     int m_bytesPerLine = -1;

@@ -10,6 +10,8 @@
 #include <QPainterPath>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace kelto {
 namespace {
 
@@ -49,7 +51,9 @@ BaseAlertDialog::BaseAlertDialog(AlertDialogOptions options, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                         "{ background: transparent; }") +
+                          style::scrollBarStyleSheet());
     scroll->setGeometry(rect());
 
     auto* body = new QWidget;
@@ -94,7 +98,12 @@ BaseAlertDialog* createTextDialogCard(const QString& title, const QString& text,
     options.topGap = scaleHeight(style::kTextDialogTopGap);
     options.bottomGap = scaleHeight(style::kTextDialogBottomGap);
     QLabel* label = blackText(text, QFont::Normal, "dialogText");
-    label->setMaximumWidth(qRound(options.width - 2 * scaleWidth(style::kDialogTextSideMargin)));
+    // A wrapped label does not ask its layout for its height: give it its
+    // width and the height the text needs there, so a long text scrolls.
+    const int widest = qRound(options.width - 2 * scaleWidth(style::kDialogTextSideMargin));
+    const int natural = label->fontMetrics().horizontalAdvance(text) + 2;
+    label->setFixedWidth(std::min(widest, natural));
+    label->setMinimumHeight(label->heightForWidth(label->width()));
     options.content = label;
     options.buttons = std::move(buttons);
     return new BaseAlertDialog(std::move(options));
@@ -117,7 +126,9 @@ ScrollRow::ScrollRow(std::vector<QWidget*> children, double spacing,
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(QStringLiteral("background: transparent;"));
+    setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                 "{ background: transparent; }") +
+                  style::scrollBarStyleSheet());
     auto* strip = new QWidget;
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, qRound(scaleHeight(style::kScrollRowBottomMargin)));

@@ -26,6 +26,14 @@ DialogRoute::DialogRoute(QWidget* window, QWidget* dialog) : QWidget(window), m_
     setFocus();
 }
 
+// The dialog dies with the layer: its end must not call back into a layer
+// that is half destroyed.
+DialogRoute::~DialogRoute() {
+    if (m_dialog) {
+        disconnect(m_dialog, nullptr, this, nullptr);
+    }
+}
+
 void DialogRoute::dismiss() {
     if (m_dismissed) {
         return;

@@ -19,6 +19,7 @@ class DialogRoute : public QWidget {
 
 public:
     DialogRoute(QWidget* window, QWidget* dialog);
+    ~DialogRoute() override;
 
     QWidget* dialog() const { return m_dialog; }
     bool isDismissed() const { return m_dismissed; }

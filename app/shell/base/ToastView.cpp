@@ -149,6 +149,13 @@ void ToastView::showEvent(QShowEvent*) {
     }
 }
 
+void ToastView::completeSlideIn() {
+    m_slideStarted = true;
+    m_slide->stop();
+    m_slideProgress = 1;
+    place();
+}
+
 void ToastView::slideOut() {
     m_slide->setDirection(QAbstractAnimation::Backward);
     if (m_slide->state() != QAbstractAnimation::Running) {

@@ -61,6 +61,8 @@ public:
     // False from the moment its removal starts.
     bool isShown() const { return m_shown; }
     QRectF cardRect() const;
+    // Puts the toast in place without the slide (still pictures).
+    void completeSlideIn();
 
 Q_SIGNALS:
     void removed();

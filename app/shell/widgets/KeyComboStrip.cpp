@@ -25,6 +25,11 @@ KeyComboStrip::KeyComboStrip(const QString& text, std::function<void(double)> on
     setCursor(Qt::PointingHandCursor);
     m_content->setParent(this);
     m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize KeyComboStrip::minimumSizeHint() const {
+    return sizeHint();
 }
 
 void KeyComboStrip::setSelected(bool selected) {

@@ -42,9 +42,11 @@ void QvImageView::setTappable(bool tappable) {
 
 void QvImageView::refresh() {
     std::shared_ptr<const Picture> picture;
-    if (m_sourceType == ImageSourceType::asset) {
+    if (m_path.isEmpty()) {
+        // no picture yet
+    } else if (m_sourceType == ImageSourceType::asset) {
         picture = pictureCache().load(assetFilePath(m_path));
-    } else if (!m_path.isEmpty() && QFileInfo::exists(m_path)) {
+    } else if (QFileInfo::exists(m_path)) {
         picture = pictureCache().load(QFileInfo(m_path).absoluteFilePath());
     }
     if (picture != m_picture) {

@@ -147,6 +147,29 @@ TEST(LayoutColorTemplatesTest, BreatheCrossFadesAndBreathesOverOneHundredTwentyC
         EXPECT_EQ(tmpl->currentRgbs, ColorRgbList(3, c.expected));
         EXPECT_EQ(tmpl->maxCount, 120);
     }
+    // Three colours, so the previous colour differs from the next one: the
+    // fade comes from the colour before the index (the last one before the first).
+    const ColorRgbModel green{0, 255, 0};
+    struct FadeCase {
+        int colorIndex;
+        int count;
+        ColorRgbModel expected;
+    };
+    const FadeCase fades[] = {
+        {1, 15, {102, 102, 0}},  // half red, half green, at value 0.4
+        {0, 15, {102, 0, 102}},  // half blue (the last colour), half red
+        {1, 0, {51, 0, 0}},      // all red at value 0.2
+        {0, 0, {0, 0, 51}},      // all blue at value 0.2
+    };
+    for (const FadeCase& c : fades) {
+        SCOPED_TRACE(testing::Message() << "colour " << c.colorIndex << " count " << c.count);
+        auto tmpl = made<BreatheColorTemplate>(product, {red, green, blue});
+        tmpl->colorIndex = c.colorIndex;
+        tmpl->count = c.count;
+        ASSERT_NE(tmpl->nextFrame(), nullptr);
+        EXPECT_EQ(tmpl->currentRgbs, ColorRgbList(3, c.expected));
+    }
+
     // Count 2: the level 0.2267 is rounded to 0.23 before it is applied.
     auto rounded = made<BreatheColorTemplate>(product, {red, blue});
     rounded->count = 2;

@@ -239,14 +239,23 @@ TEST(MovingColorTemplatesTest, ShuttleRunsTwoBarsInOppositeDirections) {
     EXPECT_EQ(segmentsOf(tmpl->currentRgbs, 1),
               (std::vector<int>{3, 4, 5, 6, 7, 30, 31, 32, 33, 34}));
 
-    // The forward bar changes colour at the end of each of its two runs, the
-    // backward bar once per cycle.
-    for (int frame = 2; frame < 30; ++frame) {
+    // The forward bar changes colour at the end of each of its two runs (the
+    // frames of counts 14 and 29), the backward bar at the end of the cycle;
+    // the change shows from the next frame on.
+    for (int count = 2; count < 30; ++count) {
+        SCOPED_TRACE(count);
         tmpl->nextFrame();
+        EXPECT_EQ(tmpl->forwardColorIndex, count < 14 ? 0 : (count < 29 ? 1 : 2));
+        EXPECT_EQ(tmpl->backwardColorIndex, count < 29 ? 0 : 1);
+        const int forwardShown = count <= 14 ? 1 : 2;
+        EXPECT_EQ(tmpl->currentRgbs[static_cast<std::size_t>(tmpl->forwardPosition - 1)].r,
+                  forwardShown);
     }
     EXPECT_EQ(tmpl->count, 0);
-    EXPECT_EQ(tmpl->forwardColorIndex, 2);
-    EXPECT_EQ(tmpl->backwardColorIndex, 1);
+    tmpl->nextFrame();
+    tmpl->nextFrame();  // count 1: the backward bar is back in the frame
+    EXPECT_EQ(tmpl->currentRgbs[static_cast<std::size_t>(tmpl->forwardPosition - 1)].r, 3);
+    EXPECT_EQ(tmpl->currentRgbs[static_cast<std::size_t>(tmpl->backwardPosition - 1)].r, 2);
 
     // Not reset since creation: the backward index 1 with one colour starts
     // over at the first colour.

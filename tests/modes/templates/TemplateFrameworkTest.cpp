@@ -133,11 +133,16 @@ TEST(TemplateFrameworkTest, FactoriesMakeTheNamedTemplateWithItsBaseValues) {
         std::shared_ptr<BaseLightEffectTemplate> (*create)(const QString&, const QString&);
         std::string_view name;
     };
-    const LightCase lightCases[] = {
-        {createMusicTemplate, "EmptyMusicTemplate"},
-        {createSceneTemplate, "EmptySceneTemplate"},
-        {createGameKeyTemplate, "EmptyGameTemplate"},
-    };
+    std::vector<LightCase> lightCases;
+    for (const std::string_view name : TemplateNameCatalog::musicTemplateNames) {
+        lightCases.push_back({createMusicTemplate, name});
+    }
+    for (const std::string_view name : TemplateNameCatalog::sceneTemplateNames) {
+        lightCases.push_back({createSceneTemplate, name});
+    }
+    for (const std::string_view name : TemplateNameCatalog::gameKeyTemplateNames) {
+        lightCases.push_back({createGameKeyTemplate, name});
+    }
     for (const LightCase& c : lightCases) {
         SCOPED_TRACE(std::string(c.name));
         const auto tmpl = c.create(product, qs(c.name));
@@ -146,6 +151,8 @@ TEST(TemplateFrameworkTest, FactoriesMakeTheNamedTemplateWithItsBaseValues) {
         EXPECT_EQ(tmpl->effectTime, 800);
         EXPECT_EQ(tmpl->waveScale, 1000.0);
         EXPECT_EQ(tmpl->maxCount, 20);
+        EXPECT_EQ(tmpl->count, 0);
+        EXPECT_NE(tmpl, c.create(product, qs(c.name)));
     }
 }
 
@@ -178,6 +185,8 @@ TEST(TemplateFrameworkTest, UnknownNamesGiveTheFamilyDefault) {
         {"scene", QStringLiteral("SymmetryColorTemplate"), "EmptySceneTemplate"},
         {"game", QStringLiteral("TwoSidesUpTemplate"), "EmptyGameTemplate"},
         {"game", QStringLiteral("EmptySceneTemplate"), "EmptyGameTemplate"},
+        {"music", QStringLiteral("BreatheLightSceneTemplate"), "EmptyMusicTemplate"},
+        {"scene", QStringLiteral("TwoSidesUpAudioTemplate"), "EmptySceneTemplate"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -188,10 +197,11 @@ TEST(TemplateFrameworkTest, UnknownNamesGiveTheFamilyDefault) {
 TEST(TemplateFrameworkTest, EmptyLightTemplatesPassACopyThrough) {
     EmptySceneTemplate tmpl(QStringLiteral("---"));
     const ColorRgbList colors = numberedColors(5, 1);
-    const ColorRgbList& composed = tmpl.compose(colors, -1.0, 120);
-    EXPECT_NE(&composed, &colors);
-    EXPECT_EQ(composed, colors);
-    EXPECT_TRUE(tmpl.compose({}, -1.0, 0).empty());
+    const ColorRgbList* composed = tmpl.compose(colors, -1.0, 120);
+    ASSERT_NE(composed, nullptr);
+    EXPECT_NE(composed, &colors);
+    EXPECT_EQ(*composed, colors);
+    EXPECT_TRUE(tmpl.compose({}, -1.0, 0)->empty());
     const FrameTransitionRate received{true, 0.3};
     EXPECT_EQ(tmpl.transitionRate(received), received);
 }
@@ -225,13 +235,13 @@ class DimmingLightTemplate final : public BaseLightEffectTemplate {
 public:
     DimmingLightTemplate() : BaseLightEffectTemplate(QStringLiteral("---")) {}
     std::string_view templateName() const override { return "DimmingLightTemplate"; }
-    const ColorRgbList& compose(const ColorRgbList& colors, double value, int elapsedMs) override {
+    const ColorRgbList* compose(const ColorRgbList& colors, double value, int elapsedMs) override {
         receivedValue = value;
         receivedElapsedMs = elapsedMs;
         ColorRgbList& out = composeFrom(colors);
         out.front() = ColorRgbModel{};
         composedFront = out.front();
-        return out;
+        return &out;
     }
     // A rate that reads the frame just composed.
     FrameTransitionRate transitionRate(FrameTransitionRate rate) const override {
@@ -341,6 +351,129 @@ TEST(TemplateFrameworkTest, TheLinkedGroupGetsOneCentreColour) {
     EXPECT_EQ(indicesOf(areas.topLightList), test::indexRange(13, 12));
     EXPECT_EQ(indicesOf(areas.leftBottomLightList), test::indexRange(31, 6));
     EXPECT_EQ(indicesOf(areas.exeCenterBottomLightList), (std::vector<int>{36}));
+}
+
+// Every pair of templates with no colours and with one: no crash, no read
+// past a list (the sanitizers watch), and the failures the families define.
+// With one colour every frame is sent and shows only that colour, at some
+// brightness, or black.
+TEST(TemplateFrameworkTest, EveryTemplateCopesWithNoColourAndOneColour) {
+    test::TestContext context;
+    const QString products[] = {test::registerSegmentTotal(36),
+                                test::registerSegments(0, 2, 3, 2, 0),
+                                test::registerSegmentTotal(1)};
+    const ColorRgbModel red{255, 0, 0};
+    struct Family {
+        std::shared_ptr<BaseLightEffectTemplate> (*create)(const QString&, const QString&);
+        std::vector<std::string_view> names;
+        EffectFrameKind kind;
+        double value;
+    };
+    const Family families[] = {
+        {createMusicTemplate,
+         {TemplateNameCatalog::musicTemplateNames.begin(),
+          TemplateNameCatalog::musicTemplateNames.end()},
+         EffectFrameKind::music,
+         0.0},
+        {createSceneTemplate,
+         {TemplateNameCatalog::sceneTemplateNames.begin(),
+          TemplateNameCatalog::sceneTemplateNames.end()},
+         EffectFrameKind::scene,
+         -1.0},
+        {createGameKeyTemplate,
+         {TemplateNameCatalog::gameKeyTemplateNames.begin(),
+          TemplateNameCatalog::gameKeyTemplateNames.end()},
+         EffectFrameKind::gameKey,
+         796.0},
+    };
+    std::vector<std::string_view> colorNames(TemplateNameCatalog::colorTemplateNames.begin(),
+                                             TemplateNameCatalog::colorTemplateNames.end());
+    colorNames.push_back("BreatheColorTemplate");
+    for (const QString& product : products) {
+        for (const Family& family : families) {
+            for (const std::string_view lightName : family.names) {
+                for (const std::string_view colorName : colorNames) {
+                    SCOPED_TRACE(std::string(colorName) + " + " + std::string(lightName) + " for " +
+                                 product.toStdString());
+                    const auto colorTemplate = createColorTemplate(product, qs(colorName));
+                    const auto lightTemplate = family.create(product, qs(lightName));
+                    colorTemplate->clear();
+                    lightTemplate->reset();
+                    for (int tick = 0; tick < 45; ++tick) {
+                        // Music: silence, then loud; key: the run's progress.
+                        const double value = family.kind == EffectFrameKind::music
+                                                 ? (tick % 2 == 0 ? 0.0 : 0.95)
+                                                 : family.value;
+                        const auto onlyRed = [](const ColorRgbList& strip) {
+                            return std::all_of(strip.begin(), strip.end(), [](const auto& c) {
+                                return c.g == 0 && c.b == 0 && c.r >= 0 && c.r <= 255;
+                            });
+                        };
+                        // No colours: no frame, an empty one, or (a template that
+                        // holds its pattern between draws) the last one-colour frame.
+                        const auto none = drawTemplateFrame(*colorTemplate, *lightTemplate, product,
+                                                            {}, family.kind, value, tick * 20);
+                        if (none) {
+                            ASSERT_TRUE(onlyRed(*none->strip));
+                        }
+                        const auto one = drawTemplateFrame(*colorTemplate, *lightTemplate, product,
+                                                           {red}, family.kind, value, tick * 20);
+                        ASSERT_TRUE(one) << one.error().message.toStdString();
+                        ASSERT_TRUE(onlyRed(*one->strip));
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A light template with no effect colours of its own still shapes a frame;
+// only the first-colour fallback at silence has nothing to show.
+TEST(TemplateFrameworkTest, LightTemplatesWithoutEffectColours) {
+    test::TestContext context;
+    const QString product = test::registerSegmentTotal(24);
+    const ColorRgbList frame(24, ColorRgbModel{10, 200, 30});
+    const auto check = [&](auto create, std::string_view name, double value) {
+        SCOPED_TRACE(std::string(name));
+        const auto tmpl = create(product, qs(name));
+        tmpl->reset();
+        const ColorRgbList* shaped = tmpl->compose(frame, value, 100);
+        if (name == "SilentFirstColorMusicTemplate") {
+            EXPECT_EQ(shaped, nullptr);
+        } else {
+            ASSERT_NE(shaped, nullptr);
+            EXPECT_EQ(shaped->size(), 24u);
+        }
+        EXPECT_TRUE(tmpl->compose({}, value, 100)->empty());
+    };
+    for (const std::string_view name : TemplateNameCatalog::musicTemplateNames) {
+        check(createMusicTemplate, name, 0.0);
+    }
+    for (const std::string_view name : TemplateNameCatalog::sceneTemplateNames) {
+        check(createSceneTemplate, name, -1.0);
+    }
+    for (const std::string_view name : TemplateNameCatalog::gameKeyTemplateNames) {
+        check(createGameKeyTemplate, name, 796.0);
+    }
+}
+
+TEST(TemplateFrameworkTest, ALightTemplateThatCannotShapeTheFrameDropsIt) {
+    test::TestContext context;
+    const QString product = test::registerSegmentTotal(12);
+    AllOneDynamicColorTemplate colorTemplate(product);
+    const auto lightTemplate = createMusicTemplate(product, qs("SilentLightOffMusicTemplate"));
+    // The colour frame is 12 long; after linkage the product has 36 segments.
+    ASSERT_TRUE(drawTemplateFrame(colorTemplate, *lightTemplate, product, numberedColors(2, 1),
+                                  EffectFrameKind::music, 0.5, 0));
+    GradientTransitionColorTemplate gradient(product);
+    gradient.clear();
+    ASSERT_TRUE(drawTemplateFrame(gradient, *lightTemplate, product, numberedColors(2, 1),
+                                  EffectFrameKind::music, 0.5, 0));
+    runTimeProductVariable().enterLinkage(runTimeProductVariable().sharedAllProductModelList());
+    const auto dropped = drawTemplateFrame(gradient, *lightTemplate, product, numberedColors(2, 1),
+                                           EffectFrameKind::music, 0.5, 0);
+    ASSERT_FALSE(dropped);
+    EXPECT_TRUE(dropped.error().message.contains(QStringLiteral("SilentLightOffMusicTemplate")));
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+#include "support/XvfbServer.h"
+
+#include <QProcess>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace kelto::test {
+
+namespace {
+
+constexpr int kStartTimeoutMs = 10000;
+
+// Reads what the server writes on the display pipe until it closes it or a
+// newline arrives.
+QByteArray readDisplayNumber(int fd) {
+    QByteArray number;
+    for (;;) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, kStartTimeoutMs) <= 0) {
+            return {};
+        }
+        char buffer[32];
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got <= 0) {
+            return number.trimmed();
+        }
+        number.append(buffer, got);
+        if (number.contains('\n')) {
+            return number.trimmed();
+        }
+    }
+}
+
+}  // namespace
+
+XvfbServer::XvfbServer(int width, int height, const QStringList& extraArguments) {
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+        return;
+    }
+    // The server's end, without close-on-exec, at a number of its own.
+    const int serverFd = fcntl(pipeFds[1], F_DUPFD, 3);
+    close(pipeFds[1]);
+    std::vector<std::string> arguments{"Xvfb",     "-displayfd", std::to_string(serverFd),
+                                       "-noreset", "-nolisten",  "tcp",
+                                       "-screen",  "0",
+                                       std::to_string(width) + "x" + std::to_string(height) +
+                                           "x24"};
+    for (const QString& argument : extraArguments) {
+        arguments.push_back(argument.toStdString());
+    }
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(serverFd);
+    if (spawned != 0) {
+        m_pid = -1;
+        close(pipeFds[0]);
+        return;
+    }
+    const QByteArray number = readDisplayNumber(pipeFds[0]);
+    close(pipeFds[0]);
+    if (!number.isEmpty()) {
+        m_display = ':' + number;
+    }
+}
+
+XvfbServer::~XvfbServer() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+    }
+}
+
+bool XvfbServer::xrandr(const QStringList& arguments) const {
+    QProcess process;
+    process.start(QStringLiteral("xrandr"),
+                  QStringList{QStringLiteral("-display"), QString::fromLatin1(m_display)} +
+                      arguments);
+    return process.waitForFinished(kStartTimeoutMs) &&
+           process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+}  // namespace kelto::test

@@ -1,0 +1,63 @@
+#include "Gallery.h"
+
+#include "core/AppConfig.h"
+#include "core/i18n/AppLocalizations.h"
+#include "runtime/ThreadContext.h"
+#include "shell/ShellText.h"
+#include "shell/base/LayoutScale.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <memory>
+
+namespace kelto::gallery {
+
+Gallery allEntries() {
+    Gallery gallery;
+    addShellEntries(gallery);
+    return gallery;
+}
+
+void prepareGalleryContext() {
+    ThreadContext& context = ThreadContext::current();
+    layoutScaling(context).setScreenMetrics({1920, 1080, 1.0});
+    layoutScaling(context).computeWindowSize();
+    AppPaths paths = context.service<AppConfig>().paths();
+    paths.installDirectory = AppConfig::executableDirectory();
+    context.service<AppConfig>().setPaths(paths);
+    AppLocalizationsDelegate::install(context, AppLocale{QStringLiteral("en"), {}, {}});
+    installAppFonts();
+}
+
+QSize windowSize() {
+    return layoutScaling().computeWindowSize().toSize();
+}
+
+QImage renderEntry(const GalleryEntry& entry, const std::function<void()>& settle) {
+    std::unique_ptr<QWidget> widget(entry.make());
+    widget->setAttribute(Qt::WA_DontShowOnScreen);
+    widget->show();
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
+        if (settle) {
+            settle();
+        }
+    }
+    return widget->grab().toImage();
+}
+
+std::vector<QString> writeEntries(const Gallery& gallery, const QString& dir,
+                                  const std::function<void()>& settle) {
+    QDir().mkpath(dir);
+    std::vector<QString> written;
+    for (const GalleryEntry& entry : gallery.entries()) {
+        const QString path = dir + u'/' + entry.name + QStringLiteral(".png");
+        if (renderEntry(entry, settle).save(path)) {
+            written.push_back(entry.name);
+        }
+    }
+    return written;
+}
+
+}  // namespace kelto::gallery

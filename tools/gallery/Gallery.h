@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace kelto::gallery {
+
+// One picture of the gallery: a name (the PNG's file name) and what makes
+// the widget, sized as it is shown.
+struct GalleryEntry {
+    QString name;
+    std::function<QWidget*()> make;
+};
+
+class Gallery {
+public:
+    // One line per widget: gallery.add("dialog-text", [] { return ...; });
+    void add(const QString& name, std::function<QWidget*()> make) {
+        m_entries.push_back({name, std::move(make)});
+    }
+    const std::vector<GalleryEntry>& entries() const { return m_entries; }
+
+private:
+    std::vector<GalleryEntry> m_entries;
+};
+
+// Every entry of the program, subsystem by subsystem.
+Gallery allEntries();
+void addShellEntries(Gallery& gallery);
+
+// What the pictures assume: the 1920 x 1080 screen at ratio 1, English texts
+// and the installed pictures next to the executable.
+void prepareGalleryContext();
+// The window size of the 1920 x 1080 screen (1363 x 767).
+QSize windowSize();
+
+// The entry's widget shown (offscreen in tests), settled and grabbed. settle
+// runs the calls due now (a page's zero-delay refresh).
+QImage renderEntry(const GalleryEntry& entry, const std::function<void()>& settle);
+// Every entry as <dir>/<name>.png; the names written.
+std::vector<QString> writeEntries(const Gallery& gallery, const QString& dir,
+                                  const std::function<void()>& settle);
+
+}  // namespace kelto::gallery
