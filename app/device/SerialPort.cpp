@@ -3,6 +3,8 @@
 #include "platform/serialports/SerialDeviceAccess.h"
 #include "platform/serialports/SerialPortLister.h"
 
+#include <QDeadlineTimer>
+
 #include <algorithm>
 #include <utility>
 
@@ -156,6 +158,16 @@ bool SerialPort::write(const QByteArray& bytes, bool isMustSend) {
     // port, which keeps the bytes until then.
     m_port.flush();
     return m_port.bytesToWrite() == 0;
+}
+
+bool SerialPort::waitUntilWritten(int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (m_isOpened && m_port.bytesToWrite() > 0 && !deadline.hasExpired()) {
+        if (!m_port.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) {
+            break;
+        }
+    }
+    return !m_isOpened || m_port.bytesToWrite() == 0;
 }
 
 void SerialPort::close() {

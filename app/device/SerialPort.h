@@ -81,6 +81,9 @@ public:
 
     // Closes the device and stops the poll; the object can be opened again.
     void close();
+    // Blocks until the port has handed every written byte to the system, at
+    // most timeoutMs; true when nothing is left.
+    bool waitUntilWritten(int timeoutMs);
 
 private:
     void pollOnce();

@@ -9,6 +9,7 @@
 #include "model/ProductWirelessManagerModel.h"
 #include "platform/serialports/LinuxSerialPortLister.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 
 #include <algorithm>
@@ -269,6 +270,14 @@ std::shared_ptr<ProductModel> SerialPortAdapter::parseIdentification(FrameView r
                            led->leftLightNum + led->rightLightNum + led->exeCenterBottomLightNum;
     }
     return product;
+}
+
+void SerialPortAdapter::drainAndCloseAllPorts(int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    for (const auto& connection : m_connections) {
+        connection->drainAndClose(static_cast<int>(deadline.remainingTime()));
+    }
+    closeAllPorts();
 }
 
 void SerialPortAdapter::closeAllPorts() {

@@ -55,6 +55,9 @@ public:
                        const std::shared_ptr<ProductModelList>& temporaryList);
     // Every connection's sender stopped and its port closed.
     void closeAllPorts();
+    // closeAllPorts after writing what each port still has queued (at most
+    // timeoutMs for all of them).
+    void drainAndCloseAllPorts(int timeoutMs);
 
     // The product of an identification reply; none when the reply is too
     // short for its fields (reported under "class SerialPortAdapter").

@@ -52,6 +52,16 @@ void SerialPortConnection::sendNext() {
     }
 }
 
+void SerialPortConnection::drainAndClose(int timeoutMs) {
+    m_sendTimer.cancel();
+    while (std::optional<QueuedFrame> next = takeNextFrame()) {
+        // Past the write gate: the last frames must not be dropped for it.
+        m_serialPort->write(next->bytes, true);
+    }
+    m_serialPort->waitUntilWritten(timeoutMs);
+    m_serialPort->close();
+}
+
 void SerialPortConnection::close() {
     m_sendTimer.cancel();
     m_serialPort->close();

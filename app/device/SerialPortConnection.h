@@ -48,6 +48,10 @@ public:
     void sendNext();
     // Stops the sender for good and closes the port; queued frames stay unsent.
     void close();
+    // The end of the program: writes what is still queued at once (stale
+    // colour frames skipped as by the sender), waits for the bytes to leave
+    // the port, at most timeoutMs, then closes it.
+    void drainAndClose(int timeoutMs);
 
 private:
     std::shared_ptr<SerialPort> m_serialPort;

@@ -26,7 +26,7 @@ void SerialPortFinder::stop() {
     m_scanTimer.cancel();
     m_queryStartTimer.cancel();
     m_queryTimer.cancel();
-    m_adapter.closeAllPorts();
+    m_adapter.drainAndCloseAllPorts(kDrainTimeoutMs);
 }
 
 void SerialPortFinder::findSerialPort() {

@@ -20,6 +20,8 @@ public:
     using Listener = std::function<void(const FindStatusMessage&)>;
 
     static constexpr int kScanPeriodMs = 1000;
+    // stop() gives the ports this long in all to write what they still hold.
+    static constexpr int kDrainTimeoutMs = 500;
     static constexpr int kDeviceListQueryDelayMs = 100;
     static constexpr int kDeviceListQueryPeriodMs = 1200;
 
@@ -30,8 +32,9 @@ public:
     ~SerialPortFinder() override;
 
     void start();
-    // Stops scanning and querying and closes every port: nothing opens a
-    // port again after the worker is told to stop.
+    // Stops scanning and querying and closes every port once what it still
+    // has queued is written (the lights-off frames of the exit): nothing
+    // opens a port again after the worker is told to stop.
     void stop();
     bool isScanning() const { return m_scanTimer.isActive(); }
 

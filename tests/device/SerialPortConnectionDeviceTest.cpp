@@ -166,3 +166,27 @@ TEST(SerialPortConnectionThreadDeviceTest, OnAWorkerThreadTheRealTimersSendAndPo
 
 }  // namespace
 }  // namespace kelto
+
+namespace kelto {
+namespace {
+
+// The program's end: what is still queued (the lights-off frames) reaches
+// the device before the port closes, at once and past the write gate.
+TEST_F(SerialPortConnectionDeviceTest, DrainAndCloseWritesEveryQueuedFrameFirst) {
+    connection->startSender();
+    connection->enqueueFrame(colour(1), false);
+    connection->enqueueFrame(colour(2), true);
+    connection->enqueueFrame(buildIdentifyFrame(), true);
+    connection->drainAndClose(1000);
+    EXPECT_FALSE(connection->serialPort().isOpened());
+    EXPECT_FALSE(connection->isSending());
+    ASSERT_TRUE(simulator.waitForFrames(3));
+    const auto& frames = simulator.frames();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].bytes, colour(1));
+    EXPECT_EQ(frames[1].bytes, colour(2));
+    EXPECT_EQ(frames[2].bytes, buildIdentifyFrame());
+}
+
+}  // namespace
+}  // namespace kelto

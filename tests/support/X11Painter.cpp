@@ -125,3 +125,32 @@ void X11Painter::clearWindows() {
 }
 
 }  // namespace kelto::test
+
+namespace kelto::test {
+
+QImage X11Painter::grabScreen() const {
+    if (!isConnected()) {
+        return {};
+    }
+    xcb_screen_t* screen = m_state->screen;
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(
+        m_state->connection,
+        xcb_get_image(m_state->connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
+                      screen->width_in_pixels, screen->height_in_pixels, ~0u),
+        nullptr);
+    if (reply == nullptr) {
+        return {};
+    }
+    const int width = screen->width_in_pixels;
+    const int height = screen->height_in_pixels;
+    QImage image;
+    // A 24-bit display hands out 32-bit pixels, blue first.
+    if (xcb_get_image_data_length(reply) >= width * height * 4) {
+        image = QImage(xcb_get_image_data(reply), width, height, width * 4, QImage::Format_RGB32)
+                    .copy();
+    }
+    std::free(reply);
+    return image;
+}
+
+}  // namespace kelto::test

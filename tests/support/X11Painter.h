@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -30,6 +32,8 @@ public:
     void fillRect(int left, int top, int right, int bottom, int red, int green, int blue);
     // Takes every window of fillRect down.
     void clearWindows();
+    // What the display shows now (a null image when it cannot be read).
+    QImage grabScreen() const;
 
 private:
     struct State;

@@ -1,6 +1,7 @@
 #include "core/config/ConfigStartup.h"
 
 #include "core/AppConfig.h"
+#include "core/ErrorLogHandler.h"
 #include "core/config/ColorCardConfigStores.h"
 #include "core/config/ColorConfigStores.h"
 #include "core/config/DeviceConfigStores.h"
@@ -15,8 +16,12 @@ void copyDefaultConfig(ThreadContext& context) {
     const AppPaths& paths = context.service<AppConfig>().paths();
     const QString configPath = paths.userFile(QStringLiteral("config.json"));
     const QString assetsPath = paths.installedConfigFile(QStringLiteral("config.json"));
-    if (!QFile::exists(configPath) && QFile::exists(assetsPath)) {
-        QFile::copy(assetsPath, configPath);
+    if (QFile::exists(configPath) || !QFile::exists(assetsPath)) {
+        return;
+    }
+    QFile source(assetsPath);
+    if (!source.copy(configPath)) {
+        reportError(QStringLiteral("config.json----文件复制失败: ") + source.errorString());
     }
 }
 

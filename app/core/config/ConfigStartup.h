@@ -5,7 +5,7 @@
 namespace kelto {
 
 // First run: copies the installed config.json into the user folder when the
-// user has none. Failures are ignored; start-up goes on.
+// user has none. A failure is logged; start-up goes on.
 void copyDefaultConfig(ThreadContext& context);
 inline void initDefaultConfig(ThreadContext& context) {
     copyDefaultConfig(context);

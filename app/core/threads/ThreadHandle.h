@@ -36,6 +36,8 @@ public:
     const BaseThread& thread() const { return *m_thread; }
     const std::optional<SendPort>& workerSendPort() const { return m_workerSendPort; }
     bool hasWorkerPort() const { return m_workerSendPort.has_value(); }
+    // A start request waits for its delay (or for the port).
+    bool hasPendingStart() const { return !m_pendingStarts.empty(); }
     // Sends to the worker's port; false when it has not arrived or is closed.
     bool sendToWorker(MessageValue message) const;
 

@@ -3,6 +3,8 @@
 #include "core/ErrorLogHandler.h"
 #include "core/threads/ThreadMessages.h"
 
+#include <QDeadlineTimer>
+
 namespace kelto {
 
 ThreadManager::ThreadManager(ThreadContext& context) : m_scheduler(context.scheduler()) {}
@@ -25,6 +27,17 @@ void ThreadManager::endAllThreads() {
             handle->m_workerThread->wait();
         }
     }
+}
+
+bool ThreadManager::waitForAllThreads(int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    bool allEnded = true;
+    for (auto& handle : m_threads) {
+        if (handle->m_workerThread && !handle->m_workerThread->wait(deadline)) {
+            allEnded = false;
+        }
+    }
+    return allEnded;
 }
 
 void ThreadManager::registerAllThreads(const std::vector<ThreadFactory>& factories) {

@@ -77,6 +77,9 @@ public:
     // messages are lost. The destructor does the same; the program's end
     // calls it while the application object still exists.
     void endAllThreads();
+    // Waits for every worker thread that was killed (or stopped) to end, at
+    // most timeoutMs in all. False when one still runs then.
+    bool waitForAllThreads(int timeoutMs);
 
     // Start-up's worker step: registerAllThreads of the line-up, then, after
     // kStartUpThreadsDelayMs, startThread for each of its start-up names.

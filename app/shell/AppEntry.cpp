@@ -1,0 +1,67 @@
+#include "core/ErrorLogHandler.h"
+#include "modes/AppThreadLineUp.h"
+#include "platform/autostart/LinuxAutostartService.h"
+#include "platform/plugins/NativeHost.h"
+#include "shell/AppAutostartControl.h"
+#include "shell/AppRoot.h"
+#include "shell/AppStartup.h"
+#include "shell/TrayController.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <memory>
+
+namespace kelto {
+
+namespace {
+
+// The application's main-thread context and root for one run. It goes when
+// the event loop ends, while the toolkit still exists, so stores flush and
+// timers stop in order.
+struct AppInstance {
+    std::unique_ptr<ThreadContext> context = std::make_unique<ThreadContext>();
+    std::unique_ptr<ScopedThreadContext> scope = std::make_unique<ScopedThreadContext>(*context);
+    QPointer<AppRoot> root;
+
+    ~AppInstance() {
+        delete root.data();
+        scope.reset();
+        context.reset();
+    }
+};
+
+AppInstance* g_instance = nullptr;
+
+int startApplication(NativeHost* host) {
+    if (host == nullptr || g_instance != nullptr) {
+        return 1;
+    }
+    g_instance = new AppInstance;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, []() {
+        delete g_instance;
+        g_instance = nullptr;
+    });
+    ThreadContext& context = *g_instance->context;
+    installTrayIconControl(context);
+    context.setService<AutostartControl>(
+        std::make_unique<AppAutostartControl>(std::make_unique<LinuxAutostartService>()));
+    callReportingErrors([&]() {
+        appStartup(context).startApp(
+            *host, StartUpParts{appThreadLineUp(), [&context, host]() {
+                                    g_instance->root = new AppRoot(context, *host);
+                                    host->setRootView(g_instance->root);
+                                }});
+    });
+    return 0;
+}
+
+}  // namespace
+
+}  // namespace kelto
+
+// The library's entry point: the runner calls it once on its main thread,
+// with the window and the application object made.
+extern "C" __attribute__((visibility("default"))) int keltoAppMain(kelto::NativeHost* host) {
+    return kelto::startApplication(host);
+}

@@ -1,0 +1,117 @@
+#include "shell/AppExitController.h"
+
+#include "core/ErrorLogHandler.h"
+#include "core/RunTimeProductVariable.h"
+#include "core/Win11DynamicLightController.h"
+#include "core/config/ConfigReadWrite.h"
+#include "core/threads/ThreadManager.h"
+#include "device/DeviceThreadSender.h"
+#include "model/ExtraSendCommand.h"
+#include "shell/AppHost.h"
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+
+namespace kelto {
+
+namespace {
+
+// The program's own workers, window and process.
+class AppExitTargets final : public ExitTargets {
+public:
+    explicit AppExitTargets(ThreadContext& context) : m_context(context) {}
+
+    void killAllWorkers() override { m_context.service<ThreadManager>().killAllThreads(); }
+
+    void closeWindow() override {
+        if (NativeHost* host = nativeHost(m_context)) {
+            host->windowManager().close();
+        }
+    }
+
+    void endProcess(int exitCode, bool workersKilled) override {
+        ThreadManager& threads = m_context.service<ThreadManager>();
+        if (!workersKilled) {
+            // Killed now, so the device worker writes its last frames and
+            // closes its ports before the process goes.
+            threads.killAllThreads();
+        }
+        if (!threads.waitForAllThreads(kExitThreadEndTimeoutMs)) {
+            reportError(QStringLiteral("exit: a worker did not end in time"));
+            std::_Exit(exitCode);
+        }
+        QCoreApplication::exit(exitCode);
+    }
+
+private:
+    ThreadContext& m_context;
+};
+
+}  // namespace
+
+void LightsOffExitHook::run() {
+    if (!m_context.service<ConfigReadWrite>().getIsCloseAppToOffLight()) {
+        return;
+    }
+    DeviceThreadSender& sender = deviceThreadSender(m_context);
+    sender.sendCloseLight(true);
+    sender.setLightOpen(false);
+}
+
+AppExitController::AppExitController(ThreadContext& context)
+    : m_context(context), m_targets(std::make_unique<AppExitTargets>(context)) {}
+
+void AppExitController::exitApp(bool force) {
+    if (m_isExiting) {
+        return;
+    }
+    m_isExiting = true;
+    for (const auto& hook : m_exitHooks) {
+        callReportingErrors([&hook]() { hook->run(); });
+    }
+    handBackDynamicLighting();
+    Scheduler& scheduler = m_context.scheduler();
+    m_killTimer.after(scheduler, kExitKillDelayMs, &m_timerContext, [this, force, &scheduler]() {
+        if (!force) {
+            m_targets->killAllWorkers();
+        }
+        m_closeTimer.after(scheduler, kExitCloseDelayMs, &m_timerContext, [this, force]() {
+            m_targets->closeWindow();
+            m_targets->endProcess(0, !force);
+        });
+    });
+}
+
+void AppExitController::handBackDynamicLighting() {
+    if (!runTimeSelectionState(m_context).isWin11DynamicLightVersion) {
+        return;
+    }
+    const Win11DynamicLightController& dynamicLight = win11DynamicLightController(m_context);
+    for (const auto& product : runTimeProductVariable(m_context).allProductModelList()) {
+        // Every product of these types goes back, whatever its own flag says.
+        if (dynamicLight.handles(product->pid)) {
+            postExtraCommand(m_context, product->getIdentityID(), ExtraSendCommandEnum::win11DlSend,
+                             true);
+        }
+    }
+}
+
+void AppExitController::hideWindow() {
+    if (NativeHost* host = nativeHost(m_context)) {
+        host->windowManager().hide();
+    }
+}
+
+QPointF AppExitController::getWindowPosition() const {
+    NativeHost* host = nativeHost(m_context);
+    return host != nullptr ? host->windowManager().position() : QPointF();
+}
+
+void AppExitController::setWindowPosition(const QPointF& topLeft) {
+    if (NativeHost* host = nativeHost(m_context)) {
+        host->windowManager().setPosition(topLeft);
+    }
+}
+
+}  // namespace kelto

@@ -1,0 +1,37 @@
+#include "shell/AppRootState.h"
+
+#include "shell/AppExitController.h"
+
+#include <QDebug>
+
+namespace kelto {
+
+AppRootState::AppRootState(ThreadContext& context, NativeHost& host)
+    : m_context(context), m_host(host) {
+    registerAppChannels();
+}
+
+AppRootState::~AppRootState() {
+    m_host.windowManager().removeListener(this);
+}
+
+void AppRootState::registerAppChannels() {
+    m_host.windowManager().addListener(this);
+    // The handler stays for the whole run, past the root's own life.
+    ThreadContext& context = m_context;
+    m_host.setMethodCallHandler(QLatin1String(kNativeWindowsAppChannel),
+                                [&context](const QString& method, const QVariant&) {
+                                    onAppWillTerminate(context, method);
+                                });
+}
+
+void AppRootState::onAppWillTerminate(ThreadContext& context, const QString& method) {
+    if (method == QLatin1String(kAppWillTerminateMethod)) {
+        qInfo("nativeWindowsApp: appWillTerminate");
+        appExitController(context).exitApp(true);
+    }
+}
+
+void AppRootState::onWindowEvent(const QString&) {}
+
+}  // namespace kelto

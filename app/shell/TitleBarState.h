@@ -1,0 +1,76 @@
+#pragma once
+
+#include "shell/base/BasePageState.h"
+
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace kelto {
+
+inline constexpr int kMinimiseThrottleMs = 500;
+
+// What the close control does, by the preferences and whether a tray exists.
+enum class CloseAction { hideToTray, exitApp };
+// Hides only when isSysTray and sysTrayHandleOption are on and the window
+// can come back from a tray icon; anything else ends the program.
+CloseAction closeActionFor(bool isSysTray, bool sysTrayHandleOption, bool canHideToTray);
+
+// What the logo block shows.
+struct LogoBlock {
+    enum class Kind { linked, logoOnly, logoWithName };
+    Kind kind = Kind::logoOnly;
+    QString productName;  // for logoWithName
+};
+
+// The rules of the title bar: the window drag, minimise and close, the tab
+// that is selected and the logo block.
+class TitleBarState final : public BasePageState {
+public:
+    using TitleTap = std::function<void(int position, const QString& title)>;
+
+    explicit TitleBarState(ThreadContext& context = ThreadContext::current());
+    QString typeName() const override { return QStringLiteral("TitleBarState"); }
+
+    // From the element at every build.
+    void setTitles(QStringList titles, int entryCount, int selectedIndex, TitleTap onTitleTap);
+    const QStringList& titles() const { return m_titles; }
+    int selectedIndex() const { return m_selectedIndex; }
+
+    // Whether the title at position is the selected tab. The main page's
+    // index counts its hidden home entry, which has no title.
+    bool isTabSelected(int position) const;
+    static QString tabLabel(const QString& title);
+    // A tab reports that it became selected.
+    void onTabSelected(int position);
+
+    LogoBlock logoBlock() const;
+
+    // Pointer positions in window coordinates.
+    void onTitleBarPanStart(const QPointF& pointer);
+    void onTitleBarPanUpdate(const QPointF& pointer);
+    void onTitleBarMinimise();
+    void onTitleBarClose();
+
+    QPointF windowPosition() const { return m_windowPosition; }
+
+    // Design sizes in window pixels, fixed when the state is made.
+    const double logoWidth;
+    const double logoHeight;
+    const double linkLogoWidth;
+    const double linkLogoHeight;
+    const double nameLabelHeight;
+
+private:
+    QStringList m_titles;
+    int m_entryCount = 0;
+    int m_selectedIndex = 0;
+    TitleTap m_onTitleTap;
+    QPointF m_windowPosition;
+    double m_panStartX = 0;
+    double m_panStartY = 0;
+};
+
+}  // namespace kelto

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/sessionend/SessionEndMonitor.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace kelto::runner {
+
+class RunnerHost;
+
+// Tells the application once that the session ends ("appWillTerminate" on
+// "nativeWindowsApp"), then gives it kGraceMs on the event loop before the
+// runner quits by itself; the application normally ends the process first.
+class ShutdownMonitor final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kGraceMs = 4000;
+
+    ShutdownMonitor(RunnerHost& host, std::unique_ptr<SessionEndMonitor> monitor);
+    void start();
+
+private:
+    void sendAppWillTerminate();
+
+    RunnerHost& m_host;
+    std::unique_ptr<SessionEndMonitor> m_monitor;
+};
+
+}  // namespace kelto::runner

@@ -1,0 +1,81 @@
+#include "DeviceSimulator.h"
+#include "support/KeltoProcess.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace kelto {
+namespace {
+
+using devsim::DeviceSimulator;
+
+constexpr int kColourCommand = 0x01;
+constexpr int kIdentifyCommand = 0x00;
+
+bool isBlackColourFrame(const devsim::ReceivedFrame& frame) {
+    // AA 55 01 <length> <colours> 0D 0A
+    if (frame.command != kColourCommand || frame.bytes.size() <= 7) {
+        return false;
+    }
+    for (qsizetype i = 5; i < frame.bytes.size() - 2; ++i) {
+        if (frame.bytes[i] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The end of the session on Linux: SIGTERM leads to one "appWillTerminate",
+// the lights-off frames reach the product, and the process ends by itself
+// in time with code 0.
+TEST(RunnerDeviceTest, TerminationSwitchesTheLightsOffAndEndsWithinFourSeconds) {
+    QTemporaryDir world;
+    DeviceSimulator simulator;
+    simulator.setLinkPath(world.filePath(QStringLiteral("ttyKELTO0")));
+    ASSERT_TRUE(simulator.plug()) << simulator.errorText().toStdString();
+    devsim::LedProductProfile profile;
+    profile.typeId = 1;
+    simulator.setLedProduct(profile);
+
+    test::KeltoProcess kelto(world.path());
+    kelto.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    kelto.setEnvironment(QStringLiteral("KELTO_SERIAL_PORTS"), simulator.portPath());
+    kelto.start();
+    ASSERT_TRUE(kelto.process().waitForStarted(5000));
+
+    // Identified, and listed by the worker's next scan a second later.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]() { return !simulator.framesWithCommand(kIdentifyCommand).empty(); }, 10000));
+    QTest::qWait(1500);
+    const std::size_t framesBefore = simulator.frames().size();
+
+    QElapsedTimer sinceTerm;
+    sinceTerm.start();
+    ::kill(static_cast<pid_t>(kelto.pid()), SIGTERM);
+    ASSERT_TRUE(kelto.waitForExit(4000)) << "still running 4 s after SIGTERM";
+    EXPECT_LT(sinceTerm.elapsed(), 4000);
+    EXPECT_EQ(kelto.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(kelto.process().exitCode(), 0);
+    EXPECT_EQ(kelto.output().count(QStringLiteral("session end: appWillTerminate")), 1)
+        << kelto.output().toStdString();
+
+    QTest::qWait(100);
+    simulator.waitForFrames(framesBefore + 1, 500);
+    bool sawBlack = false;
+    for (std::size_t i = framesBefore; i < simulator.frames().size(); ++i) {
+        sawBlack = sawBlack || isBlackColourFrame(simulator.frames()[i]);
+    }
+    std::string seen;
+    for (std::size_t i = 0; i < simulator.frames().size(); ++i) {
+        seen += (i == framesBefore ? "| " : "") + simulator.frames()[i].bytes.left(12).toHex(' ').toStdString() + "\n";
+    }
+    EXPECT_TRUE(sawBlack) << "no black colour frame after SIGTERM:\n" << seen << kelto.errors().toStdString();
+}
+
+}  // namespace
+}  // namespace kelto

@@ -1,0 +1,172 @@
+#include "support/KeltoProcess.h"
+#include "support/X11Painter.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kelto {
+namespace {
+
+constexpr auto kAlreadyRunning = "You have already opened the software.";
+
+struct WindowGeometry {
+    int x = -1, y = -1, width = 0, height = 0;
+};
+
+QString xdotool(const QStringList& arguments) {
+    return test::runCommand(QStringLiteral("xdotool"), arguments).trimmed();
+}
+
+// The visible top-level window of a process, once there is one.
+QString visibleWindowOf(qint64 pid, int timeoutMs = 10000) {
+    QString window;
+    [[maybe_unused]] const bool found = QTest::qWaitFor(
+        [&]() {
+            window = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--pid"), QString::number(pid)})
+                         .section(u'\n', 0, 0);
+            return !window.isEmpty();
+        },
+        timeoutMs);
+    return window;
+}
+
+int fieldOf(const QString& text, const QString& name) {
+    const QRegularExpression pattern(name + QStringLiteral(":\\s+(-?\\d+)"));
+    const auto match = pattern.match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+WindowGeometry geometryOf(const QString& window) {
+    const QString info = test::runCommand(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    return {fieldOf(info, QStringLiteral("Absolute upper-left X")),
+            fieldOf(info, QStringLiteral("Absolute upper-left Y")), fieldOf(info, QStringLiteral("Width")),
+            fieldOf(info, QStringLiteral("Height"))};
+}
+
+class RunnerX11Test : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(painter.isConnected()); }
+
+    std::unique_ptr<test::KeltoProcess> startKelto() {
+        auto kelto = std::make_unique<test::KeltoProcess>(world.path());
+        kelto->setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        kelto->start();
+        EXPECT_TRUE(kelto->process().waitForStarted(5000));
+        return kelto;
+    }
+
+    // Closes the message box of a second start with the keyboard and waits
+    // for that start to end; the key is pressed again until the box has
+    // taken it (a loaded machine maps the box before it takes keys).
+    static bool confirmMessageBoxAndWait(test::KeltoProcess& second) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const QString box = visibleWindowOf(second.pid(), 2000);
+            if (!box.isEmpty()) {
+                xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
+                xdotool({QStringLiteral("key"), QStringLiteral("--window"), box,
+                         QStringLiteral("Return")});
+            }
+            if (second.waitForExit(500)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QTemporaryDir world;
+    test::X11Painter painter;
+};
+
+// The first look of the program: a frameless 16:9 window of fixed size,
+// centred on the 1920 x 1080 display, with the title bar over the dark frame.
+TEST_F(RunnerX11Test, TheMainWindowIsAFramelessCentredFixedSixteenByNineWindowWithItsTitleBar) {
+    auto kelto = startKelto();
+    const QString window = visibleWindowOf(kelto->pid());
+    ASSERT_FALSE(window.isEmpty()) << kelto->errors().toStdString();
+    QTest::qWait(500);
+
+    const WindowGeometry geometry = geometryOf(window);
+    EXPECT_EQ(geometry.width, 1363);
+    EXPECT_EQ(geometry.height, 767);
+    EXPECT_EQ(geometry.x, (1920 - 1363) / 2);
+    EXPECT_EQ(geometry.y, (1080 - 767) / 2);
+
+    const QString hints = test::runCommand(QStringLiteral("xprop"),
+                                           {QStringLiteral("-id"), window, QStringLiteral("WM_NORMAL_HINTS"),
+                                            QStringLiteral("_MOTIF_WM_HINTS"), QStringLiteral("WM_NAME")});
+    EXPECT_TRUE(hints.contains(QStringLiteral("program specified minimum size: 1363 by 767"))) << hints.toStdString();
+    EXPECT_TRUE(hints.contains(QStringLiteral("program specified maximum size: 1363 by 767"))) << hints.toStdString();
+    // Decorations given (flags 0x2) and none (the third field 0).
+    EXPECT_TRUE(hints.contains(QRegularExpression(
+        QStringLiteral("_MOTIF_WM_HINTS\\(_MOTIF_WM_HINTS\\) = 0x2, 0x[0-9a-f]+, 0x0"))))
+        << hints.toStdString();
+    EXPECT_TRUE(hints.contains(QStringLiteral("\"Kelto\"")));
+
+    const QImage screen = painter.grabScreen();
+    ASSERT_FALSE(screen.isNull());
+    const QImage shot = screen.copy(geometry.x, geometry.y, geometry.width, geometry.height);
+    QDir().mkpath(QStringLiteral("screenshots"));
+    ASSERT_TRUE(shot.save(QStringLiteral("screenshots/kelto-main-window.png")));
+
+    const QRgb frame = 0xFF020B1F;
+    // The frame's colour fills the window below the bar...
+    EXPECT_EQ(shot.pixel(shot.width() / 2, shot.height() * 3 / 4), frame);
+    // ...and the bar draws over it: the selected tab is an accent pill, and
+    // the close control at the right is lighter than the frame.
+    int accent = 0;
+    int light = 0;
+    for (int y = 0; y < shot.height() / 6; ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            accent += pixel == 0xFF475DD5 ? 1 : 0;
+            light += x > shot.width() * 0.9 && qGray(pixel) > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(accent, 500);
+    EXPECT_GT(light, 50);
+}
+
+// A second start: the message, the first window brought back, exit code 1.
+TEST_F(RunnerX11Test, ASecondStartShowsTheMessageBringsTheFirstForwardAndExitsWithOne) {
+    auto first = startKelto();
+    const QString window = visibleWindowOf(first->pid());
+    ASSERT_FALSE(window.isEmpty());
+    xdotool({QStringLiteral("windowunmap"), QStringLiteral("--sync"), window});
+    ASSERT_TRUE(visibleWindowOf(first->pid(), 300).isEmpty());
+
+    auto second = startKelto();
+    ASSERT_TRUE(second->waitForErrors(QLatin1String(kAlreadyRunning), 8000))
+        << second->errors().toStdString();
+    ASSERT_TRUE(confirmMessageBoxAndWait(*second));
+    EXPECT_EQ(second->process().exitCode(), 1);
+    EXPECT_EQ(visibleWindowOf(first->pid(), 5000), window);
+    EXPECT_EQ(first->process().state(), QProcess::Running);
+}
+
+// Two starts at the same moment: exactly one runs on.
+TEST_F(RunnerX11Test, TwoStartsAtOnceLeaveOneRunning) {
+    auto a = startKelto();
+    auto b = startKelto();
+    test::KeltoProcess* loser = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]() {
+            loser = a->errors().contains(QLatin1String(kAlreadyRunning))   ? a.get()
+                    : b->errors().contains(QLatin1String(kAlreadyRunning)) ? b.get()
+                                                                            : nullptr;
+            return loser != nullptr;
+        },
+        10000));
+    test::KeltoProcess* winner = loser == a.get() ? b.get() : a.get();
+    ASSERT_TRUE(confirmMessageBoxAndWait(*loser));
+    EXPECT_EQ(loser->process().exitCode(), 1);
+    EXPECT_EQ(winner->process().state(), QProcess::Running);
+    EXPECT_FALSE(winner->errors().contains(QLatin1String(kAlreadyRunning)));
+}
+
+}  // namespace
+}  // namespace kelto

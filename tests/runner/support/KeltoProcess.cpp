@@ -1,0 +1,99 @@
+#include "KeltoProcess.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+namespace kelto::test {
+
+KeltoProcess::KeltoProcess(QString worldFolder)
+    : m_world(std::move(worldFolder)), m_environment(QProcessEnvironment::systemEnvironment()) {
+    const QString runtime = m_world + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_environment.insert(QStringLiteral("HOME"), m_world + QStringLiteral("/home"));
+    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    m_environment.insert(QStringLiteral("XDG_DATA_HOME"), dataFolder());
+    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_world + QStringLiteral("/config"));
+    const QString noBus = QStringLiteral("unix:path=") + m_world + QStringLiteral("/no-bus");
+    m_environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), noBus);
+    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), noBus);
+    m_environment.insert(QStringLiteral("KELTO_SERIAL_PORTS"), QString());
+}
+
+KeltoProcess::~KeltoProcess() {
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+QString KeltoProcess::executablePath() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Kelto");
+}
+
+void KeltoProcess::start() {
+    m_process.setProcessEnvironment(m_environment);
+    m_process.start(executablePath(), {});
+}
+
+QString KeltoProcess::output() {
+    m_output += QString::fromUtf8(m_process.readAllStandardOutput());
+    return m_output;
+}
+
+QString KeltoProcess::errors() {
+    m_errors += QString::fromUtf8(m_process.readAllStandardError());
+    return m_errors;
+}
+
+bool KeltoProcess::waitForOutput(const QString& text, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!output().contains(text)) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        m_process.waitForReadyRead(50);
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+bool KeltoProcess::waitForErrors(const QString& text, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!errors().contains(text)) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        m_process.waitForReadyRead(50);
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+bool KeltoProcess::waitForExit(int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (m_process.state() != QProcess::NotRunning) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        m_process.waitForFinished(20);
+        QCoreApplication::processEvents();
+    }
+    output();
+    errors();
+    return true;
+}
+
+QString runCommand(const QString& program, const QStringList& arguments, int timeoutMs) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs) || process.exitCode() != 0) {
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace kelto::test

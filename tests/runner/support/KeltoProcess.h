@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace kelto::test {
+
+// The real Kelto executable (next to the test in bin/) in a private world:
+// its own home, runtime, data and configuration folders, and no D-Bus of the
+// machine's. Two processes made with the same folder share that world, as
+// two starts of one user do.
+class KeltoProcess {
+public:
+    explicit KeltoProcess(QString worldFolder);
+    ~KeltoProcess();
+
+    void setEnvironment(const QString& name, const QString& value) {
+        m_environment.insert(name, value);
+    }
+    void start();
+    QProcess& process() { return m_process; }
+    qint64 pid() const { return m_process.processId(); }
+
+    // Reads what the process wrote so far.
+    QString output();
+    QString errors();
+    // Waits (real time) until its standard output or error holds text.
+    bool waitForOutput(const QString& text, int timeoutMs);
+    bool waitForErrors(const QString& text, int timeoutMs);
+    bool waitForExit(int timeoutMs);
+
+    QString dataFolder() const { return m_world + QStringLiteral("/data"); }
+    static QString executablePath();
+
+private:
+    QString m_world;
+    QProcessEnvironment m_environment;
+    QProcess m_process;
+    QString m_output;
+    QString m_errors;
+};
+
+// Runs a command, returns its standard output ("" when it fails).
+QString runCommand(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
+
+}  // namespace kelto::test
