@@ -6,6 +6,7 @@
 #include "shell/AppRoot.h"
 #include "shell/AppStartup.h"
 #include "shell/TrayController.h"
+#include "shell/update/UpdateDialogs.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -47,11 +48,12 @@ int startApplication(NativeHost* host) {
     context.setService<AutostartControl>(
         std::make_unique<AppAutostartControl>(std::make_unique<LinuxAutostartService>()));
     callReportingErrors([&]() {
-        appStartup(context).startApp(
-            *host, StartUpParts{appThreadLineUp(), [&context, host]() {
-                                    g_instance->root = new AppRoot(context, *host);
-                                    host->setRootView(g_instance->root);
-                                }});
+        appStartup(context).startApp(*host, StartUpParts{appThreadLineUp(), [&context, host]() {
+                                                             g_instance->root =
+                                                                 new AppRoot(context, *host);
+                                                             installUpdateDialogs(g_instance->root);
+                                                             host->setRootView(g_instance->root);
+                                                         }});
     });
     return 0;
 }

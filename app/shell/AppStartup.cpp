@@ -7,6 +7,7 @@
 #include "shell/AppExitController.h"
 #include "shell/AppHost.h"
 #include "shell/base/LayoutScale.h"
+#include "shell/update/UpdateManager.h"
 
 #include <QDir>
 #include <QPixmapCache>
@@ -41,6 +42,10 @@ void AppStartup::startApp(NativeHost& host, StartUpParts parts) {
     createUserConfigProxies(m_context);
     // The colour and command messages of every page go through it.
     deviceThreadSender(m_context);
+    // Nothing waits for the answer: the main page offers what it found.
+    UpdateManager& updates = m_context.service<UpdateManager>();
+    updates.setExitApp([this]() { appExitController(m_context).exitApp(); });
+    updates.checkAppVersion([](bool) {});
 
     QPixmapCache::setCacheLimit(kImageCacheMaxBytes / 1024);
 

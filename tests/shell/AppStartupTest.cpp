@@ -6,6 +6,7 @@
 #include "shell/AppExitController.h"
 #include "shell/AppRootState.h"
 #include "shell/base/LayoutScale.h"
+#include "shell/update/UpdateManager.h"
 #include "support/TestContext.h"
 
 #include <QDir>
@@ -64,6 +65,8 @@ TEST_F(AppStartupTest, StartsInOrderRootUiAt100WorkersAndLightsOffHookAt500) {
 
     EXPECT_TRUE(QFile::exists(env.userPath(QStringLiteral("config.json"))));
     EXPECT_EQ(env.readUserFile(QStringLiteral("config.json")), R"({"languageKey": 1})");
+    EXPECT_EQ(env.context().service<UpdateManager>().status(), AppUpdateStatusEnum::checkVersion)
+        << "the update check starts with the stores, before the window";
     const std::vector<QString> windowCalls = {"ensureInitialized", "waitUntilReadyToShow", "show",
                                               "focus"};
     EXPECT_EQ(host.window.calls, windowCalls);
