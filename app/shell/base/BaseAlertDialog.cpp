@@ -93,13 +93,18 @@ BaseAlertDialog::BaseAlertDialog(AlertDialogOptions options, QWidget* parent)
     column->addLayout(row);
     column->addStretch(1);
     scroll->setWidget(body);
-    // A card too short for its body grows, so that its buttons stay in sight;
-    // only a body taller than the tallest card scrolls.
-    const int tallest = qRound(scaleHeight(style::kDialogMaxHeight));
-    const int needed = std::min(tallest, body->sizeHint().height());
-    if (needed > height()) {
-        setFixedHeight(needed);
+    // A card too short for its body grows, so that its buttons stay in sight
+    // with the bottom gap under them too; only a body taller than the tallest
+    // card scrolls.
+    const int bodyHeight = body->sizeHint().height();
+    if (bodyHeight > height()) {
+        const int tallest = qRound(scaleHeight(style::kDialogMaxHeight));
+        const int grown = bodyHeight + qRound(std::max(0.0, m_options.bottomGap));
+        setFixedHeight(std::min(tallest, grown));
         scroll->setGeometry(rect());
+        if (grown <= tallest) {
+            scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        }
     }
 }
 
