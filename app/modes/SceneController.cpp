@@ -13,9 +13,12 @@ SceneController::SceneController(ThreadContext& context) : m_context(context) {
 }
 
 void SceneController::applyScene(const SceneModel& scene) {
-    const StoredEffectApply<SceneLightEffect, SceneModel> apply{
-        m_context, &m_timerContext, modekey::kScene, &ModeAttribute::sceneEffect,
-        &buildSceneLightEffect, false};
+    const StoredEffectApply<SceneLightEffect, SceneModel> apply{m_context,
+                                                                &m_timerContext,
+                                                                modekey::kScene,
+                                                                &ModeAttribute::sceneEffect,
+                                                                &buildSceneLightEffect,
+                                                                false};
     apply.apply(scene, lightListener);
 }
 

@@ -63,9 +63,9 @@ struct StoredEffectApply {
             return;
         }
         const StoredEffectApply self = *this;
-        context.scheduler().after(handOverDelayMs, timerContext, [self, effect, target, wasLinkage] {
-            self.handOver(effect, target, wasLinkage);
-        });
+        context.scheduler().after(
+            handOverDelayMs, timerContext,
+            [self, effect, target, wasLinkage] { self.handOver(effect, target, wasLinkage); });
     }
 
     void handOver(const std::shared_ptr<Effect>& effect, const QString& target,

@@ -35,9 +35,8 @@ std::size_t litLeds(const DeviceLightModel& model) {
         return 0;
     }
     const ColorRgbList strip = model.outPutColorAreaModel->getProductColorRgbList();
-    return static_cast<std::size_t>(std::count_if(strip.begin(), strip.end(), [](const auto& c) {
-        return c != ColorRgbModel{};
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        strip.begin(), strip.end(), [](const auto& c) { return c != ColorRgbModel{}; }));
 }
 
 class StoredEffectModesTest : public ::testing::Test {
