@@ -38,6 +38,15 @@ void MusicModeController::callBackColorRgbList(const QString&, const MessageValu
     m_musicController.pushLevelToEffects();
 }
 
+void MusicModeController::applyMusicIndex(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= m_musicController.musics.size()) {
+        return;
+    }
+    // A copy: applying may reload the list.
+    const MusicModel music = m_musicController.musics[static_cast<std::size_t>(index)];
+    m_musicController.applyMusic(music);
+}
+
 void MusicModeController::startEffectsAfterLinkage() {
     startEffectsOfMode<MusicLightEffect>(m_context, modekey::kMusic, &ModeAttribute::musicEffect);
 }

@@ -21,6 +21,11 @@ public:
     // The music effect of every product in MUSIC, in list order.
     void startEffectsAfterLinkage() override;
 
+    // Nothing for an index past the end of the list.
+    void applyMusicIndex(int index);
+    void applyMusic(const MusicModel& music) { m_musicController.applyMusic(music); }
+    void loadMusics() { m_musicController.loadMusics(); }
+
     MusicController& musicController() { return m_musicController; }
 
 private:
@@ -36,6 +41,9 @@ public:
 
     // The scene effect of every product in SCENE, in list order.
     void startEffectsAfterLinkage() override;
+
+    void applyScene(const SceneModel& scene) { m_sceneController.applyScene(scene); }
+    void loadScenes() { m_sceneController.loadScenes(); }
 
     SceneController& sceneController() { return m_sceneController; }
 

@@ -4,6 +4,7 @@
 #include "core/config/EffectConfigStores.h"
 #include "core/threads/ThreadManager.h"
 #include "modes/AudioFftThread.h"
+#include "modes/StoredEffectApply.h"
 #include "modes/effects/LightEffectBuilders.h"
 
 namespace kelto {
@@ -44,6 +45,22 @@ void MusicController::pushLevelToEffects() {
     for (const auto& product : registry.allProductModelList()) {
         push(product->modeAttribute);
     }
+}
+
+void MusicController::applyMusic(const MusicModel& music) {
+    const StoredEffectApply<MusicLightEffect, MusicModel> apply{m_context,
+                                                                &m_timerContext,
+                                                                modekey::kMusic,
+                                                                &ModeAttribute::musicEffect,
+                                                                &buildMusicLightEffect,
+                                                                true};
+    apply.apply(music, musicListener);
+}
+
+void MusicController::loadMusics() {
+    musics = loadStoredList<MusicModel>(m_context, builtInMusicCount,
+                                        &DefaultMusicConfigFileProxy::getMusicList,
+                                        &UserMusicConfigFileProxy::getMusicList);
 }
 
 bool MusicController::isMusicAttribute(const ModeAttribute& attribute) {

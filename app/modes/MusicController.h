@@ -2,12 +2,14 @@
 
 #include "core/BaseController.h"
 #include "model/ModeAttribute.h"
+#include "model/MusicModel.h"
 #include "runtime/ThreadContext.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace kelto {
 
@@ -32,6 +34,18 @@ public:
     // its request every time.
     void checkMusicMode();
 
+    // Stops the target's running effects, marks it "MUSIC", builds the music
+    // into its music effect (the same object when it has one) and, 5 ms
+    // later, gives it to the target and starts it. With linkage on every
+    // member gets a copy that is not started. Without a linked group
+    // (linkage on) or a current product (off) nothing happens.
+    void applyMusic(const MusicModel& music);
+    // The built-in music effects, names in the current language, then the user's.
+    void loadMusics();
+
+    std::vector<MusicModel> musics;
+    int builtInMusicCount = 0;
+
     // The attribute's mode listens to the audio: MUSIC, or a screen mode
     // whose record has the music flag.
     static bool isMusicAttribute(const ModeAttribute& attribute);
@@ -43,6 +57,7 @@ public:
 private:
     ThreadContext& m_context;
     QObject m_listenerContext;
+    QObject m_timerContext;
 };
 
 inline MusicController& musicController(ThreadContext& context = ThreadContext::current()) {

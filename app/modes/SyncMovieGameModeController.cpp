@@ -36,6 +36,7 @@ SyncMovieGameModeController::SyncMovieGameModeController(ThreadContext& context)
     m_musicController.addModeListener(kName, this);
     m_gameController.addModeListener(kName, this);
     m_synController.listenToCaptureWorker();
+    m_gameController.listenToRunningGames();
 }
 
 void SyncMovieGameModeController::callBackColorRgbList(const QString& sourceName,

@@ -39,6 +39,9 @@ public:
     // stopped, mode key "NULL", the workers checked again.
     void stopAllModes();
 
+    bool selectGameMode(double index) { return m_gameController.selectGameMode(index); }
+    void loadGameModes() { m_gameController.loadGameModes(); }
+
     SynController& synController() { return m_synController; }
     MusicController& musicController() { return m_musicController; }
     GameController& gameController() { return m_gameController; }

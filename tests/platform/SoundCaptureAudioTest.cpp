@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kelto {
 namespace {
 
@@ -133,6 +135,47 @@ TEST_F(SoundCaptureAudioTest, ASourceThatStopsSendingReadsSilenceNotItsLastLevel
         EXPECT_TRUE(waitForLevel(capture, 0, 0, &level)) << level;
     }
     EXPECT_TRUE(waitForLevel(capture, 2250, 2750));
+}
+
+// The sound server goes away under a running capture and comes back: the
+// capture takes it up again by itself and reads silence, not "no level",
+// meanwhile.
+TEST_F(SoundCaptureAudioTest, ACaptureComesBackByItselfAfterTheServerRestarts) {
+    const QString hosts = qEnvironmentVariable("KELTO_TEST_HOSTS");
+    ASSERT_FALSE(hosts.isEmpty()) << "needs the ctest sound server, which it restarts";
+    ASSERT_TRUE(tone.play(0.5, 1000.0, 30.0));
+    ASSERT_EQ(capture.startSoundCapture(), kSoundCaptureStarted);
+    ASSERT_TRUE(waitForLevel(capture, 2250, 2750));
+
+    QProcess restart;
+    restart.start(QStringLiteral(KELTO_TEST_SOURCE_DIR "/../../scripts/test-hosts"),
+                  {QStringLiteral("pulseaudio"), QStringLiteral("start"),
+                   hosts + QStringLiteral("/pulseaudio")});
+    ASSERT_TRUE(restart.waitForStarted(5000));
+    int lowest = kFullScaleSoundLevel;
+    int reads = 0;
+    while (!restart.waitForFinished(20)) {
+        const int level = capture.getSoundFftValue();
+        lowest = std::min(lowest, level);
+        ++reads;
+        ASSERT_LT(reads, 1000) << "the server did not come back";
+    }
+    ASSERT_EQ(restart.exitCode(), 0) << restart.readAllStandardError().toStdString();
+    EXPECT_EQ(lowest, 0) << "while the server is gone the level reads silence, never none";
+
+    QElapsedTimer sinceBack;
+    sinceBack.start();
+    ASSERT_TRUE(tone.play(0.5, 1000.0, 30.0));
+    int level = kNoSoundLevel;
+    const bool isBack = QTest::qWaitFor(
+        [&]() {
+            level = capture.getSoundFftValue();
+            EXPECT_GE(level, 0);
+            return level >= 2250 && level <= 2750;
+        },
+        2000);
+    EXPECT_TRUE(isBack) << "last level " << level << " after " << sinceBack.elapsed() << " ms";
+    EXPECT_EQ(sourceOutputCount(), 1) << "one stream, the old one gone";
 }
 
 // A second null sink for one test; the test host's default comes back after.

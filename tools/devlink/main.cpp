@@ -1,7 +1,7 @@
 // devlink: runs the device worker headless against the serial ports.
 //
 //   devlink [--only-listed] [--color RRGGBB] [--exit-after MS] [--documents-folder DIR]
-//           [--mode sync|movie|white[:KELVIN,PERCENT]] [--linked]
+//           [--mode sync|movie|white[:KELVIN,PERCENT]|music:NAME|scene:NAME|game:ID] [--linked]
 //
 // Prints every product list the worker reports as one JSON line: the time
 // since devlink started (uptimeMs), the scan's status text and, per product, its identity and the
@@ -15,7 +15,9 @@
 // --documents-folder; never to the working directory. --mode runs the mode engine for the current
 // product (the first found), or for all of them linked with --linked: sync and movie show the
 // screen's colours through the capture worker (an X11 display is needed), white shows warm and
-// cool white (default 4600 K at 100 %).
+// cool white (default 4600 K at 100 %), music and scene run the stored or built-in record of that
+// name (music follows the system audio), game shows the screen with the key effects of the game
+// mode of that id.
 
 #include "core/AppConfig.h"
 #include "core/Json.h"
@@ -28,7 +30,10 @@
 #include "model/FindStatusMessage.h"
 #include "model/ProductEnums.h"
 #include "model/ProductWirelessManagerModel.h"
+#include "modes/AudioFftThread.h"
 #include "modes/EffectModeControllers.h"
+#include "modes/GameController.h"
+#include "modes/KeyBoardMouseTaskThread.h"
 #include "modes/ModeControllerRegistry.h"
 #include "modes/ScreenThemeColorThread.h"
 #include "modes/SyncMovieGameModeController.h"
@@ -135,9 +140,11 @@ DeviceLightModel colourModel(const ProductModel& product, const ColorRgbModel& c
 
 // What --mode asks for.
 struct ModeRequest {
-    QString key;  // "SYNC", "MOVIE" or "WHITE"
+    QString key;  // "SYNC", "MOVIE", "WHITE", "MUSIC", "SCENE" or "GAME"
     double kelvin = 4600.0;
     double brightness = 1.0;
+    QString recordName;  // music and scene
+    int gameId = 0;
 };
 
 std::optional<ModeRequest> parseMode(const QString& text) {
@@ -162,6 +169,15 @@ std::optional<ModeRequest> parseMode(const QString& text) {
             }
             request.brightness = percent / 100.0;
         }
+    } else if (name == QStringLiteral("music") || name == QStringLiteral("scene")) {
+        request.key = QString(name == QStringLiteral("music") ? modekey::kMusic : modekey::kScene);
+        request.recordName = text.section(u':', 1);
+        return request.recordName.isEmpty() ? std::nullopt : std::optional(request);
+    } else if (name == QStringLiteral("game")) {
+        request.key = QString(modekey::kGame);
+        bool idOk = false;
+        request.gameId = text.section(u':', 1).toInt(&idOk);
+        return idOk ? std::optional(request) : std::nullopt;
     } else {
         return std::nullopt;
     }
@@ -180,6 +196,35 @@ public:
         ModeControllerRegistry& registry = modeControllerRegistry();
         m_white = std::make_unique<WhiteOutput>(ThreadContext::current(),
                                                 &registry.colorModeController());
+    }
+
+    // The stored or built-in record that the request names; false (with a
+    // message) when there is none.
+    bool findRecord() {
+        ModeControllerRegistry& registry = modeControllerRegistry();
+        if (m_request.key == modekey::kMusic) {
+            MusicController& music = registry.musicModeController().musicController();
+            music.loadMusics();
+            return take(music.musics, m_music, "music effect");
+        }
+        if (m_request.key == modekey::kScene) {
+            SceneController& scene = registry.sceneModeController().sceneController();
+            scene.loadScenes();
+            return take(scene.scenes, m_scene, "scene");
+        }
+        if (m_request.key == modekey::kGame) {
+            GameController& game = registry.syncMovieGameModeController().gameController();
+            game.loadGameModes();
+            for (const GameModeModel& mode : game.gameModes) {
+                if (mode.id == m_request.gameId) {
+                    m_game = mode;
+                    return true;
+                }
+            }
+            std::fprintf(stderr, "devlink: no game mode with id %d\n", m_request.gameId);
+            return false;
+        }
+        return true;
     }
 
     void onProductsChanged() {
@@ -208,11 +253,56 @@ public:
             return;
         }
         SyncMovieGameModeController& sync = registry.syncMovieGameModeController();
+        if (m_request.key == modekey::kMusic || m_request.key == modekey::kScene) {
+            // A report with the same products would restart the effect for nothing.
+            if (!takeProducts(products)) {
+                return;
+            }
+            if (m_music) {
+                registry.musicModeController().applyMusic(*m_music);
+            } else if (m_scene) {
+                registry.sceneModeController().applyScene(*m_scene);
+            }
+            sync.updateModeThreads();
+            return;
+        }
+        if (m_game && takeProducts(products)) {
+            sync.gameController().applyGameMode(*m_game);
+        }
         sync.setModeKey(m_request.key);
         sync.updateModeThreads();
     }
 
 private:
+    template <class Record>
+    bool take(const std::vector<Record>& records, std::optional<Record>& found, const char* what) {
+        for (const Record& record : records) {
+            if (record.name == m_request.recordName) {
+                found = record;
+                return true;
+            }
+        }
+        std::fprintf(stderr, "devlink: no %s named \"%s\"\n", what,
+                     qPrintable(m_request.recordName));
+        return false;
+    }
+    bool takeProducts(const RunTimeProductVariable& products) {
+        QStringList identities;
+        for (const auto& product : products.allProductModelList()) {
+            identities.push_back(product->getIdentityID());
+        }
+        if (identities == m_appliedTo) {
+            return false;
+        }
+        m_appliedTo = identities;
+        return true;
+    }
+
+    std::optional<MusicModel> m_music;
+    std::optional<SceneModel> m_scene;
+    std::optional<GameModeModel> m_game;
+    QStringList m_appliedTo;
+
     ModeRequest m_request;
     bool m_linked;
     std::unique_ptr<WhiteOutput> m_white;
@@ -244,7 +334,8 @@ int main(int argc, char* argv[]) {
         QStringLiteral("DIR"));
     const QCommandLineOption modeOption(
         QStringLiteral("mode"),
-        QStringLiteral("Run a mode: sync, movie, or white[:KELVIN,PERCENT] (default 4600,100)."),
+        QStringLiteral("Run a mode: sync, movie, white[:KELVIN,PERCENT] (default 4600,100), "
+                       "music:NAME, scene:NAME or game:ID."),
         QStringLiteral("MODE"));
     const QCommandLineOption linkedOption(QStringLiteral("linked"),
                                           QStringLiteral("Run the mode for all products, linked."));
@@ -256,7 +347,9 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(modeOption)) {
         mode = parseMode(parser.value(modeOption));
         if (!mode) {
-            std::fprintf(stderr, "devlink: --mode wants sync, movie or white[:KELVIN,PERCENT]\n");
+            std::fprintf(stderr,
+                         "devlink: --mode wants sync, movie, white[:KELVIN,PERCENT], music:NAME, "
+                         "scene:NAME or game:ID\n");
             return 2;
         }
     }
@@ -293,7 +386,13 @@ int main(int argc, char* argv[]) {
     if (mode) {
         // The capture worker first: the mode controllers listen to it when they are made.
         manager.registerThread(std::make_unique<ScreenThemeColorThread>());
+        manager.registerThread(std::make_unique<AudioFftThread>());
+        manager.registerThread(std::make_unique<KeyBoardMouseTaskThread>());
         modeRunner = std::make_unique<ModeRunner>(*mode, parser.isSet(linkedOption));
+        if (!modeRunner->findRecord()) {
+            manager.endAllThreads();
+            return 2;
+        }
     }
     manager.addThreadListener(
         DeviceCommunicateThread::kThreadName,

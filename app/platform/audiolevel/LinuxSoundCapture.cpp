@@ -274,7 +274,26 @@ int LinuxSoundCapture::startSoundCapture() {
     m_framesSeen = 0;
     m_staleReads = 0;
     m_capturing = true;
+    m_lastReconnect.reset();
     return kSoundCaptureStarted;
+}
+
+void LinuxSoundCapture::reconnectWhenDue() {
+    const auto now = std::chrono::steady_clock::now();
+    if (m_lastReconnect &&
+        now - *m_lastReconnect < std::chrono::milliseconds(kReconnectIntervalMs)) {
+        return;
+    }
+    m_lastReconnect = now;
+    m_pulse.reset();
+    SoundCaptureOptions options = m_options;
+    options.connectTimeoutMs = std::min(options.connectTimeoutMs, kReconnectTimeoutMs);
+    auto pulse = std::make_unique<Pulse>();
+    if (pulse->open(options)) {
+        m_pulse = std::move(pulse);
+        m_framesSeen = 0;
+        m_staleReads = 0;
+    }
 }
 
 void LinuxSoundCapture::reStartSoundCapture() {
@@ -312,16 +331,23 @@ void LinuxSoundCapture::killSoundCapture() {
 }
 
 int LinuxSoundCapture::getSoundFftValue() {
-    if (!m_capturing || !m_pulse) {
+    if (!m_capturing) {
         return kNoSoundLevel;
+    }
+    bool isLost = !m_pulse;
+    if (!isLost) {
+        LoopLock lock(m_pulse->loop);
+        isLost = !m_pulse->isRunning();
+    }
+    if (isLost) {
+        // Still capturing as far as the worker knows: silence until the
+        // server takes the stream again, never a level that freezes.
+        reconnectWhenDue();
+        return 0;
     }
     std::uint64_t frames = 0;
     {
         LoopLock lock(m_pulse->loop);
-        if (!m_pulse->isRunning()) {
-            m_capturing = false;
-            return kNoSoundLevel;
-        }
         const auto next = static_cast<std::ptrdiff_t>(m_pulse->next);
         const auto ringBegin = m_pulse->ring.cbegin();
         std::copy(ringBegin + next, m_pulse->ring.cend(), m_block.begin());

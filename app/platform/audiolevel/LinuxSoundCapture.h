@@ -5,8 +5,10 @@
 
 #include <QByteArray>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kelto {
@@ -30,6 +32,11 @@ public:
     // Reads in a row that find no new sound before the level reads silence:
     // a source that stops sending must not leave the last level standing.
     static constexpr int kStaleReads = 3;
+    // A capture lost to the server (a restart, a crash) is opened again by
+    // the level reads, at most this often; they read silence meanwhile.
+    static constexpr int kReconnectIntervalMs = 1000;
+    // A reconnect runs on the reading thread: it must not hold a tick long.
+    static constexpr int kReconnectTimeoutMs = 500;
 
     explicit LinuxSoundCapture(SoundCaptureOptions options = {});
     LinuxSoundCapture(const LinuxSoundCapture&) = delete;
@@ -45,6 +52,9 @@ public:
 private:
     struct Pulse;
 
+    // Lock not held.
+    void reconnectWhenDue();
+
     SoundCaptureOptions m_options;
     std::unique_ptr<Pulse> m_pulse;
     AudioLevelMeter m_meter;
@@ -52,6 +62,7 @@ private:
     std::uint64_t m_framesSeen = 0;
     int m_staleReads = 0;
     bool m_capturing = false;
+    std::optional<std::chrono::steady_clock::time_point> m_lastReconnect;
 };
 
 }  // namespace kelto

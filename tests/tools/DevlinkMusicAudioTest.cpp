@@ -1,0 +1,102 @@
+// Music end to end: devlink --mode music against a simulated product, with
+// a tone played into the test host's null sink and then silence.
+#include "DeviceSimulator.h"
+#include "support/TestContext.h"
+#include "support/TonePlayer.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kelto {
+namespace {
+
+using devsim::DeviceSimulator;
+using devsim::LedProductProfile;
+
+// The share of the last colour frame's LEDs that are lit.
+double litShare(const DeviceSimulator& sim) {
+    const auto frames = sim.framesWithCommand(0x01);
+    if (frames.empty()) {
+        return -1.0;
+    }
+    const QByteArray& frame = frames.back().bytes;
+    // AA 55 01 <length: 2 bytes> 00 <R G B ...> 0D 0A
+    int leds = 0;
+    int lit = 0;
+    for (qsizetype i = 6; i + 2 < frame.size() - 2; i += 3) {
+        ++leds;
+        const int brightest =
+            std::max({static_cast<std::uint8_t>(frame[i]), static_cast<std::uint8_t>(frame[i + 1]),
+                      static_cast<std::uint8_t>(frame[i + 2])});
+        lit += brightest > 24 ? 1 : 0;
+    }
+    return leds == 0 ? -1.0 : static_cast<double>(lit) / leds;
+}
+
+TEST(DevlinkMusicAudioTest, ALoudToneLightsTheMusicEffectAndSilenceCalmsIt) {
+    ASSERT_FALSE(qgetenv("PULSE_SERVER").isEmpty()) << "no audio test host";
+    test::TestContext env;
+    DeviceSimulator sim;
+    sim.setLedProduct(LedProductProfile{});
+    sim.setLinkPath(env.root() + QStringLiteral("/ttyMUSIC0"));
+    ASSERT_TRUE(sim.plug()) << sim.errorText().toStdString();
+
+    QProcess devlink;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KELTO_SERIAL_PORTS"), sim.portPath());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), env.root() + QStringLiteral("/data"));
+    devlink.setProcessEnvironment(environment);
+    devlink.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    devlink.setStandardOutputFile(QProcess::nullDevice());
+    // A built-in music effect whose lit zone grows with the level.
+    devlink.start(QCoreApplication::applicationDirPath() + QStringLiteral("/devlink"),
+                  {QStringLiteral("--only-listed"), QStringLiteral("--mode"),
+                   QStringLiteral("music:Scrolling"), QStringLiteral("--exit-after"),
+                   QStringLiteral("30000")});
+    ASSERT_TRUE(devlink.waitForStarted(5000));
+
+    const auto litFor = [&sim](double low, double high, int timeoutMs) {
+        return QTest::qWaitFor(
+            [&] {
+                const double share = litShare(sim);
+                return sim.framesWithCommand(0x01).size() > 10 && share >= low && share <= high;
+            },
+            timeoutMs);
+    };
+    EXPECT_TRUE(litFor(0.0, 0.2, 10000)) << "silence: nearly dark, last " << litShare(sim);
+
+    test::TonePlayer tone;
+    ASSERT_TRUE(tone.play(0.8, 440.0, 15.0));
+    EXPECT_TRUE(litFor(0.7, 1.0, 6000)) << "a loud tone: nearly all lit, last " << litShare(sim);
+
+    tone.stop();
+    EXPECT_TRUE(litFor(0.0, 0.2, 6000)) << "silence again, last " << litShare(sim);
+
+    devlink.terminate();
+    EXPECT_TRUE(devlink.waitForFinished(5000));
+    EXPECT_EQ(devlink.exitStatus(), QProcess::NormalExit);
+}
+
+TEST(DevlinkMusicAudioTest, RecordsItDoesNotHaveAreRefused) {
+    test::TestContext env;
+    for (const char* mode : {"music:No such tune", "scene:nowhere", "game:12345", "music:"}) {
+        QProcess devlink;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KELTO_SERIAL_PORTS"), QStringLiteral("/nonexistent"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), env.root() + QStringLiteral("/data"));
+        devlink.setProcessEnvironment(environment);
+        devlink.start(
+            QCoreApplication::applicationDirPath() + QStringLiteral("/devlink"),
+            {QStringLiteral("--only-listed"), QStringLiteral("--mode"), QString::fromLatin1(mode)});
+        ASSERT_TRUE(devlink.waitForFinished(5000)) << mode;
+        EXPECT_EQ(devlink.exitCode(), 2) << mode;
+    }
+}
+
+}  // namespace
+}  // namespace kelto
