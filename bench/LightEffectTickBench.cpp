@@ -4,12 +4,13 @@
 // handed to the post. The hop to the device worker itself is the thread
 // round-trip benchmark's. A scene and a music effect on a product with the
 // full 36 segments and a centre spot, among three registered products.
-#include "core/ProductModelFactory.h"
 #include "core/RunTimeProductVariable.h"
 #include "device/DeviceThreadSender.h"
 #include "modes/effects/LightEffectBuilders.h"
 #include "runtime/ThreadContext.h"
 #include "runtime/VirtualScheduler.h"
+
+#include "support/BenchProducts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,17 +32,7 @@ protected:
 };
 
 std::shared_ptr<ProductModel> product(int index) {
-    auto model = createProductModel(0);
-    model->productName = QStringLiteral("Kelto 3");
-    model->portName = QStringLiteral("ttyUSB%1").arg(index);
-    model->topLightNum = 32;
-    model->leftBottomLightNum = 16;
-    model->rightBottomLightNum = 15;
-    model->leftLightNum = 18;
-    model->rightLightNum = 18;
-    model->exeCenterBottomLightNum = 1;
-    model->allLightNum = 100;
-    return model;
+    return bench::lightBar(index);
 }
 
 template <class Effect, class Model>

@@ -5,7 +5,6 @@
 // the full 36 segments among three registered products: each colour template
 // through the empty scene template, each light-effect template over the tiled
 // colours (music at a loud level, key effects across their whole run).
-#include "core/ProductModelFactory.h"
 #include "core/RunTimeProductVariable.h"
 #include "modes/TemplateNameCatalog.h"
 #include "modes/templates/TemplateFactory.h"
@@ -13,6 +12,8 @@
 #include "runtime/Clock.h"
 #include "runtime/ThreadContext.h"
 #include "runtime/VirtualScheduler.h"
+
+#include "support/BenchProducts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,18 +23,7 @@ namespace kelto {
 namespace {
 
 std::shared_ptr<ProductModel> product(int index) {
-    auto model = createProductModel(0);
-    model->pid = 0;
-    model->productName = QStringLiteral("Kelto 3");
-    model->portName = QStringLiteral("/dev/ttyUSB%1").arg(index);
-    model->topLightNum = 32;
-    model->leftBottomLightNum = 16;
-    model->rightBottomLightNum = 15;
-    model->leftLightNum = 18;
-    model->rightLightNum = 18;
-    model->exeCenterBottomLightNum = 1;
-    model->allLightNum = 100;
-    return model;
+    return bench::lightBar(index);
 }
 
 ColorRgbList effectColors() {
