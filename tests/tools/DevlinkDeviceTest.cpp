@@ -2,6 +2,7 @@
 #include "core/Json.h"
 #include "platform/serialports/SerialPortLister.h"
 #include "support/TestContext.h"
+#include "tools/support/DevlinkProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,15 +26,11 @@ protected:
     void start(DeviceSimulator& sim, const QStringList& options = {}) {
         sim.setLinkPath(env.root() + QStringLiteral("/ttyKELTO0"));
         ASSERT_TRUE(sim.plug()) << sim.errorText().toStdString();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("KELTO_SERIAL_PORTS"), sim.portPath());
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), env.root() + QStringLiteral("/data"));
-        devlink.setProcessEnvironment(environment);
-        devlink.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        test::prepareDevlink(devlink, sim.portPath(), env.root());
         ASSERT_TRUE(QDir().mkpath(workingFolder()));
         devlink.setWorkingDirectory(workingFolder());
         sinceStart.start();
-        devlink.start(QCoreApplication::applicationDirPath() + QStringLiteral("/devlink"),
+        devlink.start(test::devlinkPath(),
                       QStringList{QStringLiteral("--only-listed"), QStringLiteral("--exit-after"),
                                   QStringLiteral("8000")} +
                           options);
@@ -194,8 +191,7 @@ TEST_F(DevlinkDeviceTest, WhiteModeLightsTheProductInWhiteAtTheBrightness) {
 TEST(DevlinkModeOptionTest, AModeItDoesNotKnowIsRefused) {
     for (const char* mode : {"game", "white:4600", "white:4600,140", "sync:3"}) {
         QProcess devlink;
-        devlink.start(QCoreApplication::applicationDirPath() + QStringLiteral("/devlink"),
-                      {QStringLiteral("--mode"), QString::fromLatin1(mode)});
+        devlink.start(test::devlinkPath(), {QStringLiteral("--mode"), QString::fromLatin1(mode)});
         ASSERT_TRUE(devlink.waitForFinished(5000)) << mode;
         EXPECT_EQ(devlink.exitCode(), 2) << mode;
     }

@@ -5,6 +5,7 @@
 #include "support/TestContext.h"
 #include "support/X11Painter.h"
 #include "support/XInputTyping.h"
+#include "tools/support/DevlinkProcess.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -54,16 +55,11 @@ TEST(DevlinkGameX11Test, ARegisteredKeyShowsItsEffectInPlaceOfTheScreen) {
     sim.setLinkPath(env.root() + QStringLiteral("/ttyGAME0"));
     ASSERT_TRUE(sim.plug()) << sim.errorText().toStdString();
     QProcess devlink;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("KELTO_SERIAL_PORTS"), sim.portPath());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), env.root() + QStringLiteral("/data"));
-    devlink.setProcessEnvironment(environment);
-    devlink.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    test::prepareDevlink(devlink, sim.portPath(), env.root());
     devlink.setStandardOutputFile(QProcess::nullDevice());
-    devlink.start(
-        QCoreApplication::applicationDirPath() + QStringLiteral("/devlink"),
-        {QStringLiteral("--only-listed"), QStringLiteral("--mode"), QStringLiteral("game:80"),
-         QStringLiteral("--exit-after"), QStringLiteral("30000")});
+    devlink.start(test::devlinkPath(), {QStringLiteral("--only-listed"), QStringLiteral("--mode"),
+                                        QStringLiteral("game:80"), QStringLiteral("--exit-after"),
+                                        QStringLiteral("30000")});
     ASSERT_TRUE(devlink.waitForStarted(5000));
 
     const auto shows = [&sim](bool (*colour)(const ColorRgbModel&), int timeoutMs) {

@@ -3,6 +3,7 @@
 #include "DeviceSimulator.h"
 #include "support/TestContext.h"
 #include "support/TonePlayer.h"
+#include "tools/support/DevlinkProcess.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -47,17 +48,12 @@ TEST(DevlinkMusicAudioTest, ALoudToneLightsTheMusicEffectAndSilenceCalmsIt) {
     ASSERT_TRUE(sim.plug()) << sim.errorText().toStdString();
 
     QProcess devlink;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("KELTO_SERIAL_PORTS"), sim.portPath());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), env.root() + QStringLiteral("/data"));
-    devlink.setProcessEnvironment(environment);
-    devlink.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    test::prepareDevlink(devlink, sim.portPath(), env.root());
     devlink.setStandardOutputFile(QProcess::nullDevice());
     // A built-in music effect whose lit zone grows with the level.
-    devlink.start(QCoreApplication::applicationDirPath() + QStringLiteral("/devlink"),
-                  {QStringLiteral("--only-listed"), QStringLiteral("--mode"),
-                   QStringLiteral("music:Scrolling"), QStringLiteral("--exit-after"),
-                   QStringLiteral("30000")});
+    devlink.start(test::devlinkPath(), {QStringLiteral("--only-listed"), QStringLiteral("--mode"),
+                                        QStringLiteral("music:Scrolling"),
+                                        QStringLiteral("--exit-after"), QStringLiteral("30000")});
     ASSERT_TRUE(devlink.waitForStarted(5000));
 
     const auto litFor = [&sim](double low, double high, int timeoutMs) {
@@ -86,13 +82,9 @@ TEST(DevlinkMusicAudioTest, RecordsItDoesNotHaveAreRefused) {
     test::TestContext env;
     for (const char* mode : {"music:No such tune", "scene:nowhere", "game:12345", "music:"}) {
         QProcess devlink;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("KELTO_SERIAL_PORTS"), QStringLiteral("/nonexistent"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), env.root() + QStringLiteral("/data"));
-        devlink.setProcessEnvironment(environment);
-        devlink.start(
-            QCoreApplication::applicationDirPath() + QStringLiteral("/devlink"),
-            {QStringLiteral("--only-listed"), QStringLiteral("--mode"), QString::fromLatin1(mode)});
+        test::prepareDevlink(devlink, QStringLiteral("/nonexistent"), env.root());
+        devlink.start(test::devlinkPath(), {QStringLiteral("--only-listed"),
+                                            QStringLiteral("--mode"), QString::fromLatin1(mode)});
         ASSERT_TRUE(devlink.waitForFinished(5000)) << mode;
         EXPECT_EQ(devlink.exitCode(), 2) << mode;
     }

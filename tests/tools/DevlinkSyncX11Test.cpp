@@ -7,6 +7,7 @@
 #include "model/ProductEnums.h"
 #include "support/TestContext.h"
 #include "support/X11Painter.h"
+#include "tools/support/DevlinkProcess.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -129,16 +130,11 @@ TEST(DevlinkSyncX11Test, EachProductShowsTheScreenEdgesOnItsOwnSides) {
     }
 
     QProcess devlink;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("KELTO_SERIAL_PORTS"), ports.join(u':'));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), env.root() + QStringLiteral("/data"));
-    devlink.setProcessEnvironment(environment);
-    devlink.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    test::prepareDevlink(devlink, ports.join(u':'), env.root());
     devlink.setStandardOutputFile(QProcess::nullDevice());
-    devlink.start(
-        QCoreApplication::applicationDirPath() + QStringLiteral("/devlink"),
-        {QStringLiteral("--only-listed"), QStringLiteral("--mode"), QStringLiteral("sync"),
-         QStringLiteral("--linked"), QStringLiteral("--exit-after"), QStringLiteral("20000")});
+    devlink.start(test::devlinkPath(), {QStringLiteral("--only-listed"), QStringLiteral("--mode"),
+                                        QStringLiteral("sync"), QStringLiteral("--linked"),
+                                        QStringLiteral("--exit-after"), QStringLiteral("20000")});
     ASSERT_TRUE(devlink.waitForStarted(5000));
 
     // Screen frames start 600 ms after the mode is applied; then wait for
