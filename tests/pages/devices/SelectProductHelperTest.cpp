@@ -9,9 +9,9 @@
 #include "device/SerialPortListController.h"
 #include "modes/ModeControllerRegistry.h"
 #include "pages/devices/ProductShowPanel.h"
-#include "shell/base/BasePageState.h"
 #include "shell/base/LayoutScale.h"
 #include "shell/widgets/AnimatedListView.h"
+#include "support/HomeStateStub.h"
 #include "support/TestContext.h"
 
 #include <QTest>
@@ -33,18 +33,6 @@ std::shared_ptr<ProductModel> product(int typeId, const char* port) {
     model->productName = getProductName(typeId);
     return model;
 }
-
-// The home page as the helper sees it: a mounted state that counts the
-// rebuilds it is asked for.
-class HomeStateStub : public BasePageState {
-public:
-    HomeStateStub() {
-        initBasePageState(nullptr);
-        setRebuildRequest([this] { ++rebuilds; });
-    }
-    ~HomeStateStub() override { disposeBasePageState(); }
-    int rebuilds = 0;
-};
 
 class SelectProductHelperTest : public ::testing::Test {
 protected:
@@ -80,7 +68,7 @@ protected:
     ConfigReadWrite& config() { return configReadWrite(); }
 
     test::TestContext env;
-    HomeStateStub home;
+    test::HomeStateStub home;
     std::vector<QString> clicked;
     std::vector<int> notified;
 };
@@ -159,7 +147,7 @@ TEST_F(SelectProductHelperTest, ATapDecidesOnTheListAsItIsAtTheTap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TestContext caseEnv;
-        HomeStateStub caseHome;
+        test::HomeStateStub caseHome;
         modeControllerRegistry();
         ProductModelList products;
         for (int i = 0; i < c.products; ++i) {
@@ -294,7 +282,7 @@ TEST_F(StartUpSelectionTest, OnlyWirelessManagersWaitTwoSecondsMore) {
 
     SCOPED_TRACE("a wired product beside the manager: at 5000 ms");
     test::TestContext other;
-    HomeStateStub otherHome;
+    test::HomeStateStub otherHome;
     configReadWrite().setIsStartAppLight(true);
     serialPortListController().onProductListChanged({product(10, "ttyM"), product(0, "ttyA")});
     std::vector<QString> calls;
