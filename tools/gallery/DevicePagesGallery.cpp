@@ -79,6 +79,9 @@ std::shared_ptr<ProductModel> listed(int typeId, const char* port) {
 
 // Three products; the second is current (or all are linked), the third hovered.
 QWidget* productPanel(bool linked) {
+    // Listed as the device worker would, without the stored settings: the
+    // gallery has no user folder of its own to read them from.
+    serialPortListController().setStoredSettingsApplier({});
     serialPortListController().onProductListChanged(
         {listed(0, "gallery0"), listed(10, "gallery1"), listed(26, "gallery2")});
     RunTimeSelectionState& state = runTimeSelectionState();
