@@ -55,7 +55,7 @@ void finishAnimations(QWidget* page) {
 // English comes back when the picture's widget goes.
 class LanguageScope final : public QObject {
 public:
-    LanguageScope(int languageKey, QObject* owner) : QObject(owner) { install(languageKey); }
+    explicit LanguageScope(int languageKey) { install(languageKey); }
     ~LanguageScope() override { install(1); }
 
 private:
@@ -98,8 +98,10 @@ ProductModelList plugFakeProducts() {
 MainPage* mainPageOpen(int languageKey) {
     appExitController().setTargets(std::make_unique<NoExit>());
     const ProductModelList products = plugFakeProducts();
+    // The language first: the pages take their texts at their first build.
+    auto* language = new LanguageScope(languageKey);
     auto* page = BasePage::create<MainPage>(MainPageParts{{}, {}, [] {}});
-    new LanguageScope(languageKey, page);
+    language->setParent(page);
     page->resize(windowSize());
     letTimePass(1600);  // past the splash
     finishAnimations(page);

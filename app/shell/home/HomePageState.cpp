@@ -55,6 +55,11 @@ void HomePageState::externalRefresh(bool isAutoGame) {
     if (!m_hasDevice) {
         return;
     }
+    // Opened before any product was chosen here (the new-sub-device
+    // notice): the tabs are filled first, or the page would stay blank.
+    if (m_model->currentIndex < 0) {
+        m_model->initCurrentIndex();
+    }
     m_model->chooseModeTab(isAutoGame);
 }
 

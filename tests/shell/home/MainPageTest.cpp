@@ -231,6 +231,39 @@ TEST_F(MainPageTest, OnlyOnePathEntersGameWhenAWatchedProgramStarts) {
     EXPECT_EQ(bar->modeAttribute.modeKey, QString(modekey::kNull)) << "entered once";
 }
 
+// The host side of the new-sub-device notifier: the product list hands it
+// every non-empty list, and its "goToSetting" paths open the home page.
+TEST_F(MainPageTest, TheNewSubDeviceNotifierHost) {
+    auto manager = bench.manager(QStringLiteral("ttyManager"), 1);
+    auto bar = bench.product(0, QStringLiteral("ttyBar"));
+    MainPageState& main = bench.startMain();
+    std::vector<std::size_t> lists;
+    main.setNewSubDeviceNotifier(
+        [&lists](const ProductModelList& list) { lists.push_back(list.size()); });
+    bench.plug({manager, bar});
+    bench.plug({});
+    EXPECT_EQ(lists, std::vector<std::size_t>{2}) << "an empty list is not handed on";
+    bench.plug({manager, bar});
+
+    config().setModelIndex(7);
+    main.goToAutoPage(false, true, QString());
+    bench.advance(400);
+    EXPECT_TRUE(runTimeSelectionState().isLinkage);
+    EXPECT_TRUE(modeControllerRegistry().lastLinkage);
+    EXPECT_EQ(main.currentMainPageModel().title, QStringLiteral("HomePage"));
+    EXPECT_EQ(bench.model().currentIndex, 0) << "linked: the special tab is no item";
+
+    runTimeSelectionState().isLinkage = false;
+    runTimeSelectionState().currentProductIdentityID = manager->getIdentityID();
+    config().setModelIndex(7);
+    bench.take();
+    main.openHomePageForced();
+    bench.advance(400);
+    EXPECT_FALSE(modeControllerRegistry().lastLinkage);
+    EXPECT_EQ(bench.model().currentIndex, 7) << "forced although the home page is open";
+    EXPECT_TRUE(bench.take().contains(QStringLiteral("special:show")));
+}
+
 TEST_F(MainPageTest, TheKeyFilterTakesArrowsEnterAndEscapeOnly) {
     struct KeyParent : QWidget {
         std::vector<int> reached;
