@@ -225,9 +225,10 @@ def wall_glow(doc, theme, cx=MON_CX, cy=MON_TOP + MON_H / 2, w=MON_W, h=MON_H, s
 
 def desk(doc):
     top = doc.linear([(0, "#262C36"), (1, DESK)])
-    doc.add(f'<path d="M120 {DESK_Y} L1260 {DESK_Y} L1300 {DESK_Y + 70} L80 {DESK_Y + 70} z" '
+    # It ends left of the page's sound-sync column.
+    doc.add(f'<path d="M130 {DESK_Y} L1230 {DESK_Y} L1262 {DESK_Y + 70} L98 {DESK_Y + 70} z" '
             f'fill="{top}" stroke="{EDGE}" stroke-width="2" stroke-linejoin="round"/>')
-    doc.add(rect(80, DESK_Y + 70, 1220, 16, rx=3, fill="#151920", stroke=EDGE, width=2))
+    doc.add(rect(98, DESK_Y + 70, 1164, 16, rx=3, fill="#151920", stroke=EDGE, width=2))
 
 
 def keyboard(doc, theme, lit):
