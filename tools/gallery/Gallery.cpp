@@ -18,6 +18,7 @@ Gallery allEntries() {
     addShellEntries(gallery);
     addControlEntries(gallery);
     addMainPageEntries(gallery);
+    addDevicePageEntries(gallery);
     addModePageEntries(gallery);
     return gallery;
 }
