@@ -164,6 +164,30 @@ void SyncMovieGameModeController::setModeKey(const QString& key) {
     }
 }
 
+void SyncMovieGameModeController::setCaptureMode(const QString& modeKey,
+                                                 ScreenCaptureColorModeEmun layout) {
+    ModeAttribute* target = runTimeProductVariable(m_context).getCurrentModeAttribute();
+    if (SyncModeAttribute* record = target ? target->screenAttribute(modeKey) : nullptr) {
+        record->screenCaptureColorModeEmun = layout;
+    }
+}
+
+void SyncMovieGameModeController::setModeMusicSync(const QString& modeKey, bool value) {
+    if (ModeAttribute* target = runTimeProductVariable(m_context).getCurrentModeAttribute()) {
+        target->modeKey = modeKey;
+        if (SyncModeAttribute* record = target->screenAttribute(modeKey)) {
+            record->isMusicSyn = value;
+        }
+    }
+    checkMusicThread();
+}
+
+void SyncMovieGameModeController::setSyncBrightness(double percent) {
+    if (ModeAttribute* target = runTimeProductVariable(m_context).getCurrentModeAttribute()) {
+        target->syncAttribute.brignessPercent = percent;
+    }
+}
+
 void SyncMovieGameModeController::updateModeThreads() {
     m_synController.checkSyncMode();
     checkMusicThread();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/AreaColorModel.h"
+#include "model/ScreenCaptureColorModeEmun.h"
 #include "modes/GameController.h"
 #include "modes/ModeController.h"
 #include "modes/MusicController.h"
@@ -38,6 +39,18 @@ public:
     // Leaves every mode (linkage on) or the current product's (off): effects
     // stopped, mode key "NULL", the workers checked again.
     void stopAllModes();
+
+    // The screen pages' settings, written into the linked group's mode state
+    // with linkage on, else into the current product's; never into members.
+    // Nothing happens without that target.
+    //
+    // The capture layout of modeKey's record ("SYNC", "MOVIE" or "GAME").
+    void setCaptureMode(const QString& modeKey, ScreenCaptureColorModeEmun layout);
+    // The target takes modeKey and its record's sound-sync flag; the audio
+    // worker is checked again even without a target.
+    void setModeMusicSync(const QString& modeKey, bool value);
+    // The SYNC record's brightness (0.1..1); the following frames use it.
+    void setSyncBrightness(double percent);
 
     bool selectGameMode(double index) { return m_gameController.selectGameMode(index); }
     void loadGameModes() { m_gameController.loadGameModes(); }

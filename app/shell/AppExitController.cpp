@@ -4,6 +4,7 @@
 #include "core/RunTimeProductVariable.h"
 #include "core/Win11DynamicLightController.h"
 #include "core/config/ConfigReadWrite.h"
+#include "core/config/MainConfigFileProxy.h"
 #include "core/threads/ThreadManager.h"
 #include "device/DeviceThreadSender.h"
 #include "model/ExtraSendCommand.h"
@@ -67,6 +68,10 @@ void AppExitController::exitApp(bool force) {
         return;
     }
     m_isExiting = true;
+    // A slider's coalesced preference write must not be lost with the process.
+    if (MainConfigFileProxy* config = m_context.findService<MainConfigFileProxy>()) {
+        config->flushPendingSave();
+    }
     for (const auto& hook : m_exitHooks) {
         callReportingErrors([&hook]() { hook->run(); });
     }

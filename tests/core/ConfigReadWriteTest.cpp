@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSaveFile>
 #include <QObject>
 
 #include <functional>
@@ -275,6 +276,58 @@ TEST_F(ConfigReadWriteTest, TheInstalledDefaultHoldsEveryKeyWithItsDefault) {
         ++it;
     }
     EXPECT_EQ(json::dump(*installed), text) << "written as the store writes it";
+}
+
+// A dragged slider's value: the map follows every change, the file at most
+// once per 200 ms and always with the last value.
+TEST_F(ConfigReadWriteTest, CoalescedSavesWriteAtMostOncePer200MsAndKeepTheLastValue) {
+    ConfigReadWrite& config = withFile("{}");
+    MainConfigFileProxy& store = env.context().service<MainConfigFileProxy>();
+    int writes = 0;
+    store.setBeforeCommitHook([&](QSaveFile&) { ++writes; });
+    const auto stored = [&] { return file().value("syncLightRate", -1); };
+
+    config.setSyncLightRate(40, ConfigSave::coalesced);
+    EXPECT_EQ(writes, 1) << "the first change is written at once";
+    EXPECT_EQ(stored(), 40);
+    env.scheduler().advance(50);
+    config.setSyncLightRate(45, ConfigSave::coalesced);
+    config.setSyncLightRate(50, ConfigSave::coalesced);
+    EXPECT_EQ(config.getSyncLightRate(), 50) << "reads see the change before the file";
+    EXPECT_EQ(writes, 1);
+    env.scheduler().advance(149);
+    EXPECT_EQ(writes, 1);
+    env.scheduler().advance(1);
+    EXPECT_EQ(writes, 2) << "200 ms after the last write";
+    EXPECT_EQ(stored(), 50);
+
+    config.setSyncLightRate(55, ConfigSave::coalesced);
+    EXPECT_EQ(writes, 2) << "only 0 ms since the last write";
+    config.flushPendingSave();
+    EXPECT_EQ(writes, 3);
+    EXPECT_EQ(stored(), 55);
+    env.scheduler().advance(1000);
+    EXPECT_EQ(writes, 3) << "nothing left to write";
+
+    SCOPED_TRACE("an immediate save takes the waiting value along");
+    env.scheduler().advance(10);
+    config.setSyncLightRate(60, ConfigSave::coalesced);
+    env.scheduler().advance(10);
+    config.setSyncLightRate(65, ConfigSave::coalesced);
+    config.setIsSyncMusic(true);
+    EXPECT_EQ(stored(), 65);
+    const int afterImmediate = writes;
+    env.scheduler().advance(1000);
+    EXPECT_EQ(writes, afterImmediate);
+}
+
+TEST_F(ConfigReadWriteTest, AWaitingCoalescedSaveIsWrittenWhenTheStoreGoes) {
+    ConfigReadWrite& config = withFile("{}");
+    config.setSyncLightRate(30, ConfigSave::coalesced);
+    config.setSyncLightRate(35, ConfigSave::coalesced);
+    EXPECT_EQ(file()["syncLightRate"], 30);
+    env.context().setService<MainConfigFileProxy>(nullptr);
+    EXPECT_EQ(file()["syncLightRate"], 35);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/ProductModelFactory.h"
 #include "core/RunTimeProductVariable.h"
+#include "core/config/ConfigReadWrite.h"
 #include "device/DeviceThreadSender.h"
 #include "platform/dynamiclighting/FakeDynamicLightingProbe.h"
 #include "support/RecordingDeviceCommandSink.h"
@@ -108,6 +109,17 @@ TEST_F(AppExitControllerTest, ASecondExitDoesNothing) {
     const std::vector<std::pair<std::int64_t, QString>> expected = {
         {300, "kill"}, {600, "close"}, {600, "end 0 killed"}};
     EXPECT_EQ(stepsSinceStart(), expected);
+}
+
+TEST_F(AppExitControllerTest, AWaitingCoalescedPreferenceIsWrittenAtOnce) {
+    env.writeUserFile(QStringLiteral("config.json"), "{}");
+    ConfigReadWrite& config = env.context().service<ConfigReadWrite>();
+    config.setSyncLightRate(20, ConfigSave::coalesced);
+    config.setSyncLightRate(25, ConfigSave::coalesced);
+    controller().exitApp();
+    EXPECT_EQ(Json::parse(env.readUserFile(QStringLiteral("config.json")).toStdString())
+                  ["syncLightRate"],
+              25);
 }
 
 // The lights-off hook switches off only with isCloseAppToOffLightKey on

@@ -19,6 +19,7 @@ Gallery allEntries() {
     addControlEntries(gallery);
     addMainPageEntries(gallery);
     addDevicePageEntries(gallery);
+    addModePageEntries(gallery);
     return gallery;
 }
 

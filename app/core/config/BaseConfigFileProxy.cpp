@@ -98,7 +98,35 @@ void BaseConfigFileProxy::saveConfig(Json map) {
     saveConfig();
 }
 
+BaseConfigFileProxy::~BaseConfigFileProxy() {
+    flushPendingSave();
+}
+
+void BaseConfigFileProxy::saveConfigCoalesced() {
+    if (m_pendingSave.isActive()) {
+        return;  // the waiting write takes the map as it is then
+    }
+    const std::int64_t sinceLastMs = m_context.clock().nowMs() - m_lastWriteMs;
+    if (!m_hasWritten || sinceLastMs >= kCoalescedSaveGapMs) {
+        saveConfig();
+        return;
+    }
+    m_pendingSave.after(m_context.scheduler(),
+                        static_cast<int>(kCoalescedSaveGapMs - sinceLastMs), nullptr,
+                        [this]() { saveConfig(); });
+}
+
+void BaseConfigFileProxy::flushPendingSave() {
+    if (m_pendingSave.isActive()) {
+        saveConfig();
+    }
+}
+
 void BaseConfigFileProxy::saveConfig() {
+    // A whole-file write covers whatever a coalesced save was waiting for.
+    m_pendingSave.cancel();
+    m_hasWritten = true;
+    m_lastWriteMs = m_context.clock().nowMs();
     const Expected<void> written =
         writeFileAtomically(m_path, json::dump(m_configMap), m_beforeCommit);
     if (!written) {

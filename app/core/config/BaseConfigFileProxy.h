@@ -2,6 +2,7 @@
 
 #include "core/Json.h"
 #include "runtime/Expected.h"
+#include "runtime/Scheduler.h"
 #include "runtime/ThreadContext.h"
 
 #include <QString>
@@ -14,6 +15,9 @@ class QSaveFile;
 namespace kelto {
 
 enum class ConfigFolder { User, Installed };
+// When a change is written: at once, or coalesced with the writes that follow
+// within the store's gap (for a value a dragged slider sets).
+enum class ConfigSave { now, coalesced };
 // Whether a user file is created empty when its store is made.
 enum class CreateWhenMissing { Yes, No };
 
@@ -28,7 +32,8 @@ public:
                         CreateWhenMissing create = CreateWhenMissing::Yes);
     BaseConfigFileProxy(const BaseConfigFileProxy&) = delete;
     BaseConfigFileProxy& operator=(const BaseConfigFileProxy&) = delete;
-    virtual ~BaseConfigFileProxy() = default;
+    // Writes a coalesced save that is still waiting.
+    virtual ~BaseConfigFileProxy();
 
     const QString& path() const { return m_path; }
     ConfigFolder folder() const { return m_folder; }
@@ -48,6 +53,15 @@ public:
     // the map keeps the new content.
     void saveConfig(Json map);
     void saveConfig();
+
+    // For values that change many times a second (a dragged slider): the map
+    // holds the change at once; the file is written now when the last write
+    // is kCoalescedSaveGapMs old, else once when that time has come.
+    void saveConfigCoalesced();
+    // Writes a waiting coalesced save now (the end of a drag, the exit).
+    void flushPendingSave();
+    bool hasPendingSave() const { return m_pendingSave.isActive(); }
+    static constexpr int kCoalescedSaveGapMs = 200;
 
     // Test seam: runs just before the atomic write commits.
     void setBeforeCommitHook(std::function<void(QSaveFile&)> hook) {
@@ -74,6 +88,9 @@ private:
     Json m_configMap = Json::object();
     FileStamp m_lastStamp;
     std::function<void(QSaveFile&)> m_beforeCommit;
+    std::int64_t m_lastWriteMs = 0;
+    bool m_hasWritten = false;
+    ScopedTimer m_pendingSave;  // bound to no object: this store cancels it
 };
 
 // "}}}" at the very end becomes "}": files cut by an old writer were left

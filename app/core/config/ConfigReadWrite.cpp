@@ -108,9 +108,13 @@ auto ConfigReadWrite::read(const Key& key, Convert convert, const char* expected
     return key.defaultValue;
 }
 
-void ConfigReadWrite::write(std::string_view name, Json value) {
+void ConfigReadWrite::write(std::string_view name, Json value, ConfigSave save) {
     forgetWrongType(name);
-    store().setValue(name, std::move(value));
+    store().setValue(name, std::move(value), save);
+}
+
+void ConfigReadWrite::flushPendingSave() {
+    store().flushPendingSave();
 }
 
 int ConfigReadWrite::value(const IntPreference& key) {
@@ -151,8 +155,8 @@ void ConfigReadWrite::setValue(const TextPreference& key, const QString& value) 
     write(key.name, Json(value.toStdString()));
 }
 
-void ConfigReadWrite::setValue(const IntPreference& key, int value) {
-    write(key.name, Json(value));
+void ConfigReadWrite::setValue(const IntPreference& key, int value, ConfigSave save) {
+    write(key.name, Json(value), save);
 }
 
 void ConfigReadWrite::setValue(const RealPreference& key, double value) {

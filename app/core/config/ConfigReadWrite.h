@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Json.h"
+#include "core/config/BaseConfigFileProxy.h"
 #include "runtime/ThreadContext.h"
 
 #include <QString>
@@ -32,6 +33,7 @@ struct BoolPreference {
     bool defaultValue;
 };
 using PreferenceKey = std::variant<IntPreference, RealPreference, BoolPreference>;
+
 // A text setting of config.json. The deployment settings of the update check
 // are of this kind; the installed config.json leaves them out, so the build's
 // defaults hold until a key is written.
@@ -124,7 +126,7 @@ public:
     double value(const RealPreference& key);
     bool value(const BoolPreference& key);
     QString value(const TextPreference& key);
-    void setValue(const IntPreference& key, int value);
+    void setValue(const IntPreference& key, int value, ConfigSave save = ConfigSave::now);
     void setValue(const RealPreference& key, double value);
     void setValue(const BoolPreference& key, bool value);
     void setValue(const TextPreference& key, const QString& value);
@@ -132,7 +134,9 @@ public:
     int getModelIndex() { return value(kModeIndex); }
     void setModelIndex(int index) { setValue(kModeIndex, index); }
     int getSyncLightRate() { return value(kSyncLightRate); }
-    void setSyncLightRate(int rate) { setValue(kSyncLightRate, rate); }
+    void setSyncLightRate(int rate, ConfigSave save = ConfigSave::now) {
+        setValue(kSyncLightRate, rate, save);
+    }
     double getSyncSpeed() { return value(kSyncSpeed); }
     void setSyncSpeed(double speed) { setValue(kSyncSpeed, speed); }
     bool getIsSyncMusic() { return value(kIsSyncMusic); }
@@ -186,6 +190,9 @@ public:
     bool getIsGiveLightToVideoMode() { return value(kIsGiveLightToVideoMode); }
     void setIsGiveLightToVideoMode(bool on) { setValue(kIsGiveLightToVideoMode, on); }
 
+    // Writes a coalesced save that still waits (the end of a drag, the exit).
+    void flushPendingSave();
+
     // The page index of a mode key ("SYNC" 0 ... "SPECIAL_DEVICE_SCENE" 7),
     // compared exactly; any other text gives the stored mode index.
     int modeKeyToModelIndex(const QString& modeKey);
@@ -203,7 +210,7 @@ private:
     const Json* storedValue(std::string_view name);
     template <class Key, class Convert>
     auto read(const Key& key, Convert convert, const char* expected) -> decltype(key.defaultValue);
-    void write(std::string_view name, Json value);
+    void write(std::string_view name, Json value, ConfigSave save = ConfigSave::now);
     void reportWrongType(std::string_view name, const Json& stored, const char* expected,
                          const QString& fallback);
     void forgetWrongType(std::string_view name);

@@ -17,9 +17,13 @@ const Json* MainConfigFileProxy::getValue(std::string_view key) const {
     return it == map.end() ? nullptr : &*it;
 }
 
-void MainConfigFileProxy::setValue(std::string_view key, Json value) {
+void MainConfigFileProxy::setValue(std::string_view key, Json value, ConfigSave save) {
     configMap()[std::string(key)] = std::move(value);
-    saveConfig();
+    if (save == ConfigSave::coalesced) {
+        saveConfigCoalesced();
+    } else {
+        saveConfig();
+    }
 }
 
 }  // namespace kelto

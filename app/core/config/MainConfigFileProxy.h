@@ -15,8 +15,8 @@ public:
 
     // The value under key, nullptr when the map has no such key.
     const Json* getValue(std::string_view key) const;
-    // map[key] := value, then the whole file is written.
-    void setValue(std::string_view key, Json value);
+    // map[key] := value, then the whole file is written (now, or coalesced).
+    void setValue(std::string_view key, Json value, ConfigSave save = ConfigSave::now);
 
     // The user folder as it was when the store was made.
     const QString& userFolderPath() const { return m_userFolderPath; }

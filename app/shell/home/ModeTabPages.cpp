@@ -2,6 +2,7 @@
 
 #include "core/config/ConfigReadWrite.h"
 #include "modes/GameController.h"
+#include "pages/modes/SyncPage.h"
 #include "shell/home/EmptyPage.h"
 #include "shell/home/ModeTabs.h"
 #include "shell/home/StandInPage.h"
@@ -32,7 +33,7 @@ BasePage* gameStandIn(QWidget* parent) {
 BasePage* createModeTabPage(int tabIndex, QWidget* parent) {
     switch (tabIndex) {
         case modetab::kSync:
-            return standIn(tabIndex, parent);
+            return BasePage::create<SyncPage>(parent);
         case modetab::kMovie:
             return standIn(tabIndex, parent);
         case modetab::kGame:

@@ -1,0 +1,70 @@
+#include "ScreenPageBench.h"
+
+#include "core/ProductModelFactory.h"
+#include "core/RunTimeProductVariable.h"
+#include "model/ProductIdentity.h"
+#include "model/SubDeviceModel.h"
+
+namespace kelto::test {
+
+namespace {
+
+void registerProduct(const std::shared_ptr<ProductModel>& product) {
+    RunTimeProductVariable& registry = runTimeProductVariable();
+    ProductModelList products = registry.allProductModelList();
+    product->portName = QStringLiteral("ttyM%1").arg(products.size());
+    products.push_back(product);
+    registry.updateAllProductModelList(products);
+}
+
+}  // namespace
+
+ScreenPageBench::ScreenPageBench() : sender(RecordingDeviceThreadSender::install(env.context())) {}
+
+std::shared_ptr<ProductModel> ScreenPageBench::addProduct(int typeId) {
+    auto product = createProductModel(typeId);
+    product->pid = typeId;
+    product->productName = QStringLiteral("Type %1").arg(typeId);
+    registerProduct(product);
+    return product;
+}
+
+std::shared_ptr<ProductWirelessManagerModel> ScreenPageBench::addManager(
+    const std::vector<int>& subTypes) {
+    auto manager = std::dynamic_pointer_cast<ProductWirelessManagerModel>(createProductModel(10));
+    manager->pid = 10;
+    manager->productName = QStringLiteral("Manager");
+    int index = 0;
+    for (const int type : subTypes) {
+        auto device = std::dynamic_pointer_cast<SubDeviceModel>(createProductModel(type));
+        device->pid = type;
+        device->deviceIndex = index++;
+        manager->wirelessDeviceList.push_back(device);
+    }
+    manager->linkSubDevices();
+    registerProduct(manager);
+    return manager;
+}
+
+void ScreenPageBench::select(const std::shared_ptr<ProductModel>& product) {
+    runTimeSelectionState().currentProductIdentityID = product->getIdentityID();
+}
+
+void ScreenPageBench::selectNone() {
+    runTimeSelectionState().currentProductIdentityID = QString(kNoProductIdentityId);
+}
+
+void ScreenPageBench::enterLinkage() {
+    RunTimeProductVariable& registry = runTimeProductVariable();
+    registry.enterLinkage(registry.sharedAllProductModelList());
+}
+
+void ScreenPageBench::leaveLinkage() {
+    runTimeSelectionState().isLinkage = false;
+}
+
+ModeAttribute& ScreenPageBench::groupAttribute() {
+    return runTimeProductVariable().linkageProductModel()->modeAttribute;
+}
+
+}  // namespace kelto::test
