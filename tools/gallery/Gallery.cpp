@@ -17,6 +17,7 @@ Gallery allEntries() {
     Gallery gallery;
     addShellEntries(gallery);
     addControlEntries(gallery);
+    addMovieWhiteEntries(gallery);
     return gallery;
 }
 
