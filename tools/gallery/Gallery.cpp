@@ -17,7 +17,7 @@ Gallery allEntries() {
     Gallery gallery;
     addShellEntries(gallery);
     addControlEntries(gallery);
-    addMovieWhiteEntries(gallery);
+    addModePageEntries(gallery);
     return gallery;
 }
 

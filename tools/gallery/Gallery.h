@@ -33,7 +33,7 @@ private:
 Gallery allEntries();
 void addShellEntries(Gallery& gallery);
 void addControlEntries(Gallery& gallery);  // the shared controls in their states
-void addMovieWhiteEntries(Gallery& gallery);
+void addModePageEntries(Gallery& gallery);  // the mode pages for the selections they draw
 
 // What the pictures assume: the 1920 x 1080 screen at ratio 1, English texts
 // and the installed pictures next to the executable.

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "pages/modes/SyncPageState.h"
+#include "shell/base/BasePage.h"
+
+#include <array>
+
+class QLabel;
+
+namespace kelto {
+
+class AnimatedListView;
+class MySlider;
+class ProductPictureView;
+class SwitchButton;
+class SyncSpeedTile;
+
+// The page of the SYNC tab: the product in front of a computer, the speed
+// panel at the right, the brightness slider along the bottom and the
+// sound-sync switch at the bottom right.
+class SyncPage : public StatefulPage<SyncPageState> {
+    Q_OBJECT
+
+public:
+    explicit SyncPage(QWidget* parent = nullptr);
+
+    // The page's design size: the home page's mode area.
+    static QSizeF designSize() { return {1600, 1080}; }
+    QSize sizeHint() const override;
+
+protected:
+    void updatePage() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layOut();
+
+    ProductPictureView* m_picture;
+    QWidget* m_speedPanel;
+    AnimatedListView* m_speedList;
+    std::array<SyncSpeedTile*, 3> m_speedTiles{};
+    MySlider* m_brightness;
+    QWidget* m_syncColumn;
+    SwitchButton* m_syncSwitch;
+    QLabel* m_syncTitle;
+    QLabel* m_syncNote;
+};
+
+}  // namespace kelto

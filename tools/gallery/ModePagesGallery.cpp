@@ -1,0 +1,112 @@
+// The mode pages as the home page's mode area shows them, for the selections
+// that change what they draw.
+#include "Gallery.h"
+
+#include "core/ProductModelFactory.h"
+#include "core/RunTimeProductVariable.h"
+#include "model/ProductWirelessManagerModel.h"
+#include "model/SubDeviceModel.h"
+#include "pages/modes/SyncPage.h"
+#include "shell/base/LayoutScale.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+
+#include <memory>
+#include <vector>
+
+namespace kelto::gallery {
+
+namespace {
+
+// The main page's background behind the mode area: nearly black.
+class ModeAreaHost final : public QWidget {
+public:
+    explicit ModeAreaHost(QSize size) { setFixedSize(size); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), QColor(0x0C, 0x0E, 0x13));
+    }
+};
+
+// Lets the page's entry animations (a short delay, then 350 ms) finish, so
+// the picture shows the page at rest.
+void settleEntryAnimations() {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 450) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+template <class Page>
+QWidget* inModeArea() {
+    auto* host = new ModeAreaHost(QSize(qRound(scaleWidth(1600)), qRound(scaleHeight(1080))));
+    auto* page = BasePage::create<Page>(host);
+    page->setGeometry(host->rect());
+    settleEntryAnimations();
+    return host;
+}
+
+std::shared_ptr<ProductModel> product(int typeId, const QString& port) {
+    auto model = createProductModel(typeId);
+    model->pid = typeId;
+    model->portName = port;
+    return model;
+}
+
+std::shared_ptr<ProductModel> manager(const std::vector<int>& subTypes) {
+    auto model = std::dynamic_pointer_cast<ProductWirelessManagerModel>(
+        product(10, QStringLiteral("gallery-manager")));
+    int index = 0;
+    for (const int type : subTypes) {
+        auto device = std::dynamic_pointer_cast<SubDeviceModel>(createProductModel(type));
+        device->pid = type;
+        device->deviceIndex = index++;
+        model->wirelessDeviceList.push_back(device);
+    }
+    model->linkSubDevices();
+    return model;
+}
+
+// The registry holds exactly these products, the first one current.
+void select(const ProductModelList& products, bool linked) {
+    RunTimeProductVariable& registry = runTimeProductVariable();
+    registry.updateAllProductModelList({});
+    registry.updateAllProductModelList(products);
+    RunTimeSelectionState& selection = runTimeSelectionState();
+    selection.isLinkage = false;
+    selection.currentProductIdentityID = products.front()->getIdentityID();
+    if (linked) {
+        registry.enterLinkage(registry.sharedAllProductModelList());
+    }
+}
+
+}  // namespace
+
+void addModePageEntries(Gallery& gallery) {
+    gallery.add(QStringLiteral("sync-page-light-bar"), [] {
+        select({product(9, QStringLiteral("gallery-bar"))}, false);
+        return inModeArea<SyncPage>();
+    });
+    gallery.add(QStringLiteral("sync-page-vantu4"), [] {
+        select({product(20, QStringLiteral("gallery-vantu4"))}, false);
+        return inModeArea<SyncPage>();
+    });
+    gallery.add(QStringLiteral("sync-page-linked"), [] {
+        select({product(9, QStringLiteral("gallery-bar")), manager({33})}, true);
+        return inModeArea<SyncPage>();
+    });
+    gallery.add(QStringLiteral("sync-page-mixed-manager"), [] {
+        select({manager({4, 8})}, false);
+        return inModeArea<SyncPage>();
+    });
+    gallery.add(QStringLiteral("sync-page-tree-lamps"), [] {
+        select({manager({33, 33})}, false);
+        return inModeArea<SyncPage>();
+    });
+}
+
+}  // namespace kelto::gallery
