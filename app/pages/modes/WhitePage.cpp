@@ -1,12 +1,12 @@
 #include "pages/modes/WhitePage.h"
 
+#include "pages/modes/ProductPictureView.h"
 #include "pages/modes/ScreenSyncPageOps.h"
 #include "shell/ShellStyle.h"
 #include "shell/ShellText.h"
 #include "shell/base/LayoutScale.h"
 #include "shell/widgets/ControlPainting.h"
 #include "shell/widgets/MySlider.h"
-#include "shell/widgets/QvImageView.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -33,9 +33,8 @@ constexpr double kSliderHeight = 20;
 constexpr double kPresetsLeft = 40;
 constexpr double kPresetGap = 140;
 constexpr double kPresetPicture = 55;
-constexpr double kPresetDisc = 90;
-constexpr double kPresetLabelGap = 12;
-constexpr double kPresetLabelHeight = 34;
+constexpr double kPresetLabelGap = 8;
+constexpr double kPresetLabelHeight = 28;
 constexpr double kSliderMinShownFraction = 0.01;
 
 MySliderOptions sliderOptions(double value, double min, double max, const char* icon) {
@@ -62,7 +61,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         // Side by side, the buttons stand kPresetGap apart.
         setFixedSize(qRound(scaleWidth(kPresetGap)),
-                     qRound(scaleHeight(kPresetDisc + kPresetLabelGap + kPresetLabelHeight)));
+                     qRound(scaleHeight(kPresetPicture + kPresetLabelGap + kPresetLabelHeight)));
     }
 
     void setSelected(bool selected) {
@@ -85,7 +84,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const WhitePreset& preset = WhitePageState::kPresets[static_cast<std::size_t>(m_index)];
-        const double side = std::min(scaleWidth(kPresetDisc), scaleHeight(kPresetDisc));
+        // The picture fills its round background, as the speed tiles do.
+        const double side = scaleHeight(kPresetPicture);
         const QRectF disc((width() - side) / 2, 0, side, side);
         painter.setPen(Qt::NoPen);
         painter.setBrush(style::color(m_selected ? style::kAccent : style::kInactive));
@@ -104,7 +104,7 @@ protected:
             paintFocusRing(painter, disc, side / 2);
         }
         painter.setPen(style::color(style::kWhite));
-        painter.setFont(appFont(textSizes().size21()));
+        painter.setFont(appFont(textSizes().size18()));
         painter.drawText(QRectF(0, disc.bottom() + scaleHeight(kPresetLabelGap), width(),
                                 scaleHeight(kPresetLabelHeight)),
                          Qt::AlignHCenter | Qt::AlignTop,
@@ -119,8 +119,7 @@ private:
 
 WhitePage::WhitePage(QWidget* parent)
     : StatefulPage(std::make_unique<WhitePageState>(), parent),
-      m_picture(new QvImageView(ImageSourceType::asset, QString(), std::nullopt, ImageFit::fill,
-                                content())),
+      m_picture(new ProductPictureView(content())),
       m_controls(new QWidget(content())) {
     m_picture->setObjectName(QStringLiteral("whiteProductPicture"));
     m_controls->setObjectName(QStringLiteral("whiteControls"));
@@ -192,29 +191,10 @@ void WhitePage::updatePage() {
 
 void WhitePage::updatePictures() {
     const QSizeF area(scaleWidth(kPictureWidth), scaleHeight(kPictureHeight));
-    m_picture->setBoxSize(area);
     m_picture->setGeometry(QRect(QPoint(0, 0), area.toSize()));
-    const ProductPictureChoice choice =
-        chooseProductPictures(ProductPicturePage::white, state().isMixedPicture());
-    m_picture->setSource(choice.base.normal.type, choice.base.normal.path);
-    // Overlays: the page's own views, reused; the spare ones hidden.
-    while (m_overlays.size() < choice.overlays.size()) {
-        auto* overlay =
-            new QvImageView(ImageSourceType::file, QString(), area, ImageFit::fill, content());
-        overlay->setObjectName(QStringLiteral("whiteModelOverlay"));
-        overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_overlays.push_back(overlay);
-    }
-    for (std::size_t i = 0; i < m_overlays.size(); ++i) {
-        QvImageView* overlay = m_overlays[i];
-        overlay->setVisible(i < choice.overlays.size());
-        if (i < choice.overlays.size()) {
-            overlay->setSource(choice.overlays[i].normal.type, choice.overlays[i].normal.path);
-            overlay->setBoxSize(area);
-            overlay->setGeometry(QRect(QPoint(0, 0), area.toSize()));
-            overlay->raise();
-        }
-    }
+    // The overlays share the base's frame.
+    m_picture->setOverlayBand(0, area.height());
+    m_picture->setPictures(state().productPictures());
 }
 
 void WhitePage::placeControls() {

@@ -4,14 +4,13 @@
 #include "shell/base/BasePage.h"
 
 #include <array>
-#include <vector>
 
 class QBoxLayout;
 
 namespace kelto {
 
 class MySlider;
-class QvImageView;
+class ProductPictureView;
 class WhitePresetButton;
 
 // The WHITE tab: the product in front of its computer, and over it the
@@ -29,8 +28,7 @@ private:
     void updatePictures();
     void placeControls();
 
-    QvImageView* m_picture;
-    std::vector<QvImageView*> m_overlays;
+    ProductPictureView* m_picture;
     QWidget* m_controls;
     QWidget* m_presetRow;
     std::array<WhitePresetButton*, WhitePageState::kPresetCount> m_presets{};

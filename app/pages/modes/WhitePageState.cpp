@@ -5,7 +5,6 @@
 #include "model/ModeAttribute.h"
 #include "modes/EffectModeControllers.h"
 #include "modes/ModeControllerRegistry.h"
-#include "pages/modes/ScreenSyncPageOps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,6 +118,10 @@ bool WhitePageState::showsTemperatureSlider() const {
     }
     const auto current = runTimeProductVariable(context()).getCurrentOneProductModel();
     return current && current->pid == kRgbwProductType;
+}
+
+ProductPictureChoice WhitePageState::productPictures() const {
+    return chooseProductPictures(ProductPicturePage::white, m_isMixedPicture, context());
 }
 
 ColorRgbModel WhitePageState::sliderColor() const {

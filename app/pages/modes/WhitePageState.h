@@ -2,6 +2,7 @@
 
 #include "model/ColorRgbModel.h"
 #include "modes/WhiteOutput.h"
+#include "pages/modes/ScreenSyncPageOps.h"
 #include "shell/base/LightPageState.h"
 
 #include <QString>
@@ -72,6 +73,8 @@ public:
     ColorRgbModel sliderColor() const;
     int coolWarmIndex() const { return m_coolWarmIndex; }
     bool isMixedPicture() const { return m_isMixedPicture; }
+    // The product in front of its computer for the current selection.
+    ProductPictureChoice productPictures() const;
 
     // The white output's state: the colour list, the white LEDs, the tint
     // (whiteColor), whiteTemperature, whiteBrightness and warmRatio.
