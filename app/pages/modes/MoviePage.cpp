@@ -13,6 +13,7 @@ constexpr double kButtonGap = 50;  // design units between buttons
 }  // namespace
 
 MoviePage::MoviePage(QWidget* parent) : StatefulPage(std::make_unique<MoviePageState>(), parent) {
+    setObjectName(MoviePageState::kKey);
     auto* column = new QVBoxLayout(content());
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

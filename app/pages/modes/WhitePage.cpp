@@ -121,6 +121,7 @@ WhitePage::WhitePage(QWidget* parent)
     : StatefulPage(std::make_unique<WhitePageState>(), parent),
       m_picture(new ProductPictureView(content())),
       m_controls(new QWidget(content())) {
+    setObjectName(WhitePageState::kKey);
     m_picture->setObjectName(QStringLiteral("whiteProductPicture"));
     m_controls->setObjectName(QStringLiteral("whiteControls"));
 

@@ -57,6 +57,7 @@ protected:
 
 TEST_F(MovieWhitePagesTest, TheTappedLetterBoxButtonIsTheOneShownSelected) {
     auto page = open<MoviePage>();
+    EXPECT_EQ(page->objectName(), QStringLiteral("MoviePage"));
     click(*page, QStringLiteral("movieScreen_2"));
     for (int i = 0; i < MoviePageState::kScreenCount; ++i) {
         auto* button = page->findChild<QvImageView*>(QStringLiteral("movieScreen_%1").arg(i));
@@ -69,6 +70,7 @@ TEST_F(MovieWhitePagesTest, TheTappedLetterBoxButtonIsTheOneShownSelected) {
 
 TEST_F(MovieWhitePagesTest, ThePresetsOrTheTemperatureSliderFollowTheTarget) {
     auto page = open<WhitePage>();
+    EXPECT_EQ(page->objectName(), QStringLiteral("WhitePage"));
     auto* presets = page->findChild<QWidget*>(QStringLiteral("whitePreset_0"));
     auto* slider = page->findChild<QWidget*>(QStringLiteral("whiteTemperatureSlider"));
     EXPECT_TRUE(presets->isVisible());
