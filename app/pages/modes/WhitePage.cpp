@@ -95,11 +95,7 @@ protected:
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(disc.adjusted(1.5, 1.5, -1.5, -1.5));
         }
-        const QSizeF picture(scaleWidth(kPresetPicture), scaleHeight(kPresetPicture));
-        paintAssetPicture(
-            painter,
-            QRectF(disc.center() - QPointF(picture.width(), picture.height()) / 2, picture),
-            QString::fromLatin1(preset.picture));
+        paintAssetPicture(painter, disc, QString::fromLatin1(preset.picture));
         if (showsFocusRing()) {
             paintFocusRing(painter, disc, side / 2);
         }
