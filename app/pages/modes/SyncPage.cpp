@@ -195,7 +195,7 @@ void SyncPage::updatePage() {
     }
     m_syncSwitch->setValue(page.isSyncMusic());
     m_syncTitle->setFont(appFont(textSizes().size21()));
-    m_syncNote->setFont(appFont(textSizes().size15()));
+    m_syncNote->setFont(appFont(textSizes().size18()));
     m_syncTitle->setText(appText(QStringLiteral("syncBtnText1")));
     m_syncNote->setText(appText(QStringLiteral("syncBtnText2")));
     for (SyncSpeedTile* tile : m_speedTiles) {

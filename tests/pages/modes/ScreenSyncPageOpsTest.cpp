@@ -8,6 +8,9 @@
 #include "pages/modes/ScreenSyncPageOps.h"
 #include "support/ScreenPageBench.h"
 
+#include <QFileInfo>
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,22 +20,22 @@ namespace kelto {
 namespace {
 
 using test::ScreenPageBench;
-using Setup = std::function<void(ScreenPageBench&)>;
+using Selection = std::function<void(ScreenPageBench&)>;
 
 void nothingSelected(ScreenPageBench& bench) {
     bench.addProduct(0);
     bench.selectNone();
 }
 
-Setup current(int typeId) {
+Selection current(int typeId) {
     return [typeId](ScreenPageBench& bench) { bench.select(bench.addProduct(typeId)); };
 }
 
-Setup manager(std::vector<int> subTypes) {
+Selection manager(std::vector<int> subTypes) {
     return [subTypes](ScreenPageBench& bench) { bench.select(bench.addManager(subTypes)); };
 }
 
-Setup linked(Setup before) {
+Selection linked(Selection before) {
     return [before](ScreenPageBench& bench) {
         before(bench);
         bench.enterLinkage();
@@ -43,7 +46,7 @@ enum class Target { none, current, group };
 
 struct SelectionCase {
     const char* name;
-    Setup setup;
+    Selection setup;
     Target target;
     std::vector<int> heldSubTypes;    // currentManagerHasSubDeviceType is true
     std::vector<int> absentSubTypes;  // ... and false
@@ -248,7 +251,7 @@ std::vector<QString> computerWith(const char* page, const char* folder, const ch
 
 struct PictureCase {
     const char* name;
-    Setup setup;
+    Selection setup;
     std::vector<QString> pictures;
 };
 
@@ -305,6 +308,47 @@ TEST(ScreenSyncPageOpsTest, WhiteAndGamePagesNameTheirOwnPictures) {
     EXPECT_TRUE(currentManagerHasTreeLamp());
     bench.select(bench.addManager({4}));
     EXPECT_FALSE(currentManagerHasTreeLamp());
+}
+
+// Every picture the chooser and the speed tiles can name is one of our
+// drawings in the source tree's assets, under that exact name.
+TEST(ScreenSyncPageOpsTest, EveryPictureThePagesCanNameIsInTheAssets) {
+    const QString assets = QStringLiteral(KELTO_TEST_SOURCE_DIR "/../../../assets/");
+    std::vector<Selection> selections{nothingSelected, linked(current(0))};
+    for (int type = 0; type <= 34; ++type) {
+        if (type != 10) {
+            selections.push_back(current(type));
+        }
+    }
+    for (const int sub : {4, 8, 14, 32, 33, 34}) {
+        selections.push_back(manager({sub}));
+    }
+    QStringList named;
+    for (const SpeedOption& option : speedOptions()) {
+        named << option.picture;
+    }
+    for (const Selection& setup : selections) {
+        ScreenPageBench bench;
+        setup(bench);
+        for (const ProductPicturePage page :
+             {ProductPicturePage::sync, ProductPicturePage::white, ProductPicturePage::game}) {
+            for (const QString& picture :
+                 describe(chooseProductPictures(page, checkMixedSubDevices()))) {
+                named << picture;
+            }
+        }
+    }
+    named.removeDuplicates();
+    named.removeAll(QStringLiteral("-"));
+    EXPECT_EQ(named.size(), 78) << "3 speed pictures, 30 sync, 30 game and 15 white pictures";
+    for (QString name : named) {
+        if (name.startsWith(QStringLiteral("file:"))) {
+            name = QStringLiteral("fake/") + name.mid(5);
+        } else {
+            name = name.mid(name.indexOf(u':') + 1).mid(QStringLiteral("assets/").size());
+        }
+        EXPECT_TRUE(QFileInfo::exists(assets + name)) << name.toStdString();
+    }
 }
 
 }  // namespace
