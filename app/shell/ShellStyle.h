@@ -148,6 +148,27 @@ inline constexpr double kMenuRadius = 10;   // logical
 inline constexpr double kMenuPadding = 6;   // logical
 inline constexpr double kMenuItemRadius = 6;  // logical
 
+// Main page and home page.
+inline constexpr int kSplashMs = 1500;
+inline constexpr QRgb kModeBarBand = 0x32000000;  // the selected item's band
+inline constexpr double kModeBarTopGap = 170;      // under the title bar
+inline constexpr double kModeBarItemHeight = 50;
+inline constexpr double kModeBarItemGap = 30;
+inline constexpr double kModeBarLeadingGap = 50;
+inline constexpr double kModeBarIconSize = 30;
+inline constexpr double kModeBarIconTextGap = 20;
+inline constexpr double kModeBarStripWidth = 10;
+inline constexpr double kModeBarBandWidth = 290;
+inline constexpr double kPowerButtonSize = 107;
+inline constexpr double kPowerButtonBottomGap = 60;
+inline constexpr double kWirelessTipHeight = 470;
+inline constexpr double kWirelessTipWidth = 420;
+inline constexpr double kWirelessTipTopGap = 55;
+inline constexpr double kWirelessTipBottomGap = 90;
+inline constexpr double kWirelessTipPicture = 150;
+inline constexpr double kWirelessTipPictureGap = 25;
+inline constexpr double kWirelessTipTextWidth = 330;
+
 // Switch and tab bars.
 inline constexpr int kSwitchAnimationMs = 200;
 inline constexpr int kSegmentSlideMs = 250;
@@ -200,6 +221,22 @@ inline constexpr double kCardRingInset = 4;
 inline constexpr double kCardNameGap = 3;
 inline constexpr double kCardTapRadius = 20;  // logical
 inline constexpr double kGradientTilePicture = 150;
+
+// Product tile, round text button and input card.
+inline constexpr QRgb kProductCardFill = 0x32FFFFFF;
+inline constexpr double kProductCardRadius = 20;      // logical
+inline constexpr double kProductCardBorder = 2;       // logical
+inline constexpr double kProductCardNameGap = 10;
+inline constexpr double kProductCardSidePadding = 8;  // logical: keeps the name off the edge
+inline constexpr double kRoundButtonRadius = 90;      // logical: a round end at any height
+inline constexpr double kRoundButtonPaddingX = 1.2;   // of the text size
+inline constexpr double kRoundButtonPaddingY = 0.45;  // of the text size
+inline constexpr QRgb kInputCardText = 0xFF020B1F;
+inline constexpr double kInputCardHeight = 350;
+inline constexpr double kInputCardTopGap = 55;
+inline constexpr double kInputCardBottomGap = 35;
+inline constexpr double kInputCardUnderline = 1;  // logical
+inline constexpr double kInputCardFieldHeight = 60;
 
 // Animated list.
 inline constexpr int kListEntryMs = 350;

@@ -1,5 +1,6 @@
 #include "support/KeltoProcess.h"
 #include "support/X11Painter.h"
+#include "support/X11Windows.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -13,40 +14,9 @@ namespace {
 
 constexpr auto kAlreadyRunning = "You have already opened the software.";
 
-struct WindowGeometry {
-    int x = -1, y = -1, width = 0, height = 0;
-};
-
-QString xdotool(const QStringList& arguments) {
-    return test::runCommand(QStringLiteral("xdotool"), arguments).trimmed();
-}
-
-// The visible top-level window of a process, once there is one.
-QString visibleWindowOf(qint64 pid, int timeoutMs = 10000) {
-    QString window;
-    [[maybe_unused]] const bool found = QTest::qWaitFor(
-        [&]() {
-            window = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                              QStringLiteral("--pid"), QString::number(pid)})
-                         .section(u'\n', 0, 0);
-            return !window.isEmpty();
-        },
-        timeoutMs);
-    return window;
-}
-
-int fieldOf(const QString& text, const QString& name) {
-    const QRegularExpression pattern(name + QStringLiteral(":\\s+(-?\\d+)"));
-    const auto match = pattern.match(text);
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
-WindowGeometry geometryOf(const QString& window) {
-    const QString info = test::runCommand(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
-    return {fieldOf(info, QStringLiteral("Absolute upper-left X")),
-            fieldOf(info, QStringLiteral("Absolute upper-left Y")), fieldOf(info, QStringLiteral("Width")),
-            fieldOf(info, QStringLiteral("Height"))};
-}
+using test::geometryOf;
+using test::visibleWindowOf;
+using test::xdotool;
 
 class RunnerX11Test : public ::testing::Test {
 protected:
@@ -90,11 +60,11 @@ TEST_F(RunnerX11Test, TheMainWindowIsAFramelessCentredFixedSixteenByNineWindowWi
     ASSERT_FALSE(window.isEmpty()) << kelto->errors().toStdString();
     QTest::qWait(500);
 
-    const WindowGeometry geometry = geometryOf(window);
-    EXPECT_EQ(geometry.width, 1363);
-    EXPECT_EQ(geometry.height, 767);
-    EXPECT_EQ(geometry.x, (1920 - 1363) / 2);
-    EXPECT_EQ(geometry.y, (1080 - 767) / 2);
+    const QRect geometry = geometryOf(window);
+    EXPECT_EQ(geometry.width(), 1363);
+    EXPECT_EQ(geometry.height(), 767);
+    EXPECT_EQ(geometry.x(), (1920 - 1363) / 2);
+    EXPECT_EQ(geometry.y(), (1080 - 767) / 2);
 
     const QString hints = test::runCommand(QStringLiteral("xprop"),
                                            {QStringLiteral("-id"), window, QStringLiteral("WM_NORMAL_HINTS"),
@@ -107,28 +77,35 @@ TEST_F(RunnerX11Test, TheMainWindowIsAFramelessCentredFixedSixteenByNineWindowWi
         << hints.toStdString();
     EXPECT_TRUE(hints.contains(QStringLiteral("\"Kelto\"")));
 
-    const QImage screen = painter.grabScreen();
-    ASSERT_FALSE(screen.isNull());
-    const QImage shot = screen.copy(geometry.x, geometry.y, geometry.width, geometry.height);
-    QDir().mkpath(QStringLiteral("screenshots"));
-    ASSERT_TRUE(shot.save(QStringLiteral("screenshots/kelto-main-window.png")));
-
-    const QRgb frame = 0xFF020B1F;
-    // The frame's colour fills the window below the bar...
-    EXPECT_EQ(shot.pixel(shot.width() / 2, shot.height() * 3 / 4), frame);
-    // ...and the bar draws over it: the selected tab is an accent pill, and
-    // the close control at the right is lighter than the frame.
+    // The splash first; then the bar draws over the frame: the selected tab
+    // is an accent pill, and the close control at the right is lighter.
+    QImage shot;
     int accent = 0;
     int light = 0;
-    for (int y = 0; y < shot.height() / 6; ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            const QRgb pixel = shot.pixel(x, y);
-            accent += pixel == 0xFF475DD5 ? 1 : 0;
-            light += x > shot.width() * 0.9 && qGray(pixel) > 200 ? 1 : 0;
-        }
-    }
-    EXPECT_GT(accent, 500);
-    EXPECT_GT(light, 50);
+    const bool framed = QTest::qWaitFor(
+        [&]() {
+            const QImage screen = painter.grabScreen();
+            if (screen.isNull()) {
+                return false;
+            }
+            shot = screen.copy(geometry.x(), geometry.y(), geometry.width(), geometry.height());
+            accent = 0;
+            light = 0;
+            for (int y = 0; y < shot.height() / 6; ++y) {
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QRgb pixel = shot.pixel(x, y);
+                    accent += pixel == 0xFF475DD5 ? 1 : 0;
+                    light += x > shot.width() * 0.9 && qGray(pixel) > 200 ? 1 : 0;
+                }
+            }
+            return accent > 500 && light > 50;
+        },
+        8000);
+    QDir().mkpath(QStringLiteral("screenshots"));
+    ASSERT_TRUE(shot.save(QStringLiteral("screenshots/kelto-main-window.png")));
+    EXPECT_TRUE(framed) << "accent " << accent << ", light " << light;
+    // Under the bar: the product column on the panel colour.
+    EXPECT_EQ(shot.pixel(5, shot.height() * 3 / 4), 0xFF192231u);
 }
 
 // A second start: the message, the first window brought back, exit code 1.

@@ -18,6 +18,8 @@ Gallery allEntries() {
     addShellEntries(gallery);
     addControlEntries(gallery);
     addModePageEntries(gallery);
+    addMainPageEntries(gallery);
+    addDevicePageEntries(gallery);
     return gallery;
 }
 

@@ -34,6 +34,8 @@ Gallery allEntries();
 void addShellEntries(Gallery& gallery);
 void addControlEntries(Gallery& gallery);  // the shared controls in their states
 void addModePageEntries(Gallery& gallery);  // the mode pages for the selections they draw
+void addMainPageEntries(Gallery& gallery);  // the main and home pages, three languages
+void addDevicePageEntries(Gallery& gallery);
 
 // What the pictures assume: the 1920 x 1080 screen at ratio 1, English texts
 // and the installed pictures next to the executable.
