@@ -2,6 +2,8 @@
 
 #include "core/config/ConfigReadWrite.h"
 #include "modes/GameController.h"
+#include "pages/modes/MoviePage.h"
+#include "pages/modes/WhitePage.h"
 #include "shell/home/EmptyPage.h"
 #include "shell/home/ModeTabs.h"
 #include "shell/home/StandInPage.h"
@@ -34,11 +36,11 @@ BasePage* createModeTabPage(int tabIndex, QWidget* parent) {
         case modetab::kSync:
             return standIn(tabIndex, parent);
         case modetab::kMovie:
-            return standIn(tabIndex, parent);
+            return BasePage::create<MoviePage>(parent);
         case modetab::kGame:
             return gameStandIn(parent);
         case modetab::kWhite:
-            return standIn(tabIndex, parent);
+            return BasePage::create<WhitePage>(parent);
         case modetab::kColor:
             return standIn(tabIndex, parent);
         case modetab::kScene:
