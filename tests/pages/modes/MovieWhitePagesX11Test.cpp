@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace kelto {
@@ -52,13 +53,18 @@ int strongest(const std::vector<ColorRgbModel>& leds, int ColorRgbModel::*channe
 class MovieWhitePagesX11Test : public ::testing::Test {
 protected:
     // From the product page to the home page with the light bar chosen.
-    void openHomeWithTheLightBar() {
-        ASSERT_TRUE(session.start()) << session.errorText().toStdString();
+    void openHomeWithTheLightBar(test::KeltoSession::Options options = {}) {
+        // Each test keeps its own screenshots.
+        session = std::make_unique<test::KeltoSession>(
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+            options);
+        ASSERT_TRUE(session->start()) << session->errorText().toStdString();
+        const QString prefix = QString::number(options.lightBarType) + u'-';
         QString bar;
-        ASSERT_TRUE(session.waitFor(
+        ASSERT_TRUE(session->waitFor(
             [&] {
-                for (const QString& name : session.widgetNames()) {
-                    if (name.startsWith(QStringLiteral("0-"))) {
+                for (const QString& name : session->widgetNames()) {
+                    if (name.startsWith(prefix)) {
                         bar = name;
                     }
                 }
@@ -67,36 +73,34 @@ protected:
             20000))
             << "the light bar is not listed";
         QTest::qWait(600);  // the list's entry animation
-        ASSERT_TRUE(session.click(bar));
-        ASSERT_TRUE(session.waitForWidget(QStringLiteral("syncMode")));
+        ASSERT_TRUE(session->click(bar));
+        ASSERT_TRUE(session->waitForWidget(QStringLiteral("syncMode")));
     }
 
     void openTab(const char* item, const char* page) {
-        ASSERT_TRUE(session.click(QString::fromLatin1(item)));
-        ASSERT_TRUE(session.waitForWidget(QString::fromLatin1(page), 3000)) << page;
+        ASSERT_TRUE(session->click(QString::fromLatin1(item)));
+        ASSERT_TRUE(session->waitForWidget(QString::fromLatin1(page), 3000)) << page;
     }
 
     // Waits until the light bar's newest frame satisfies done.
     bool barShows(const std::function<bool(const std::vector<ColorRgbModel>&)>& done,
                   int timeoutMs = 8000) {
-        return session.waitFor(
+        return session->waitFor(
             [&] {
-                const auto leds = lastLeds(session.lightBar());
+                const auto leds = lastLeds(session->lightBar());
                 return !leds.empty() && done(leds);
             },
             timeoutMs);
     }
 
-    // Each test keeps its own screenshots.
-    test::KeltoSession session{
-        QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+    std::unique_ptr<test::KeltoSession> session;
 };
 
 TEST_F(MovieWhitePagesX11Test, TheLetterBoxLayoutsChangeWhichCellsTheLightBarGets) {
     ASSERT_NO_FATAL_FAILURE(openHomeWithTheLightBar());
     // A red band above every film's picture and a green one left of it: only
     // the full-screen layout sees both, 21:9 sees no red, 4:3 no green.
-    test::X11Painter painter(session.display().constData());
+    test::X11Painter painter(session->display().constData());
     ASSERT_TRUE(painter.isConnected());
     const int w = painter.screenWidth();
     const int h = painter.screenHeight();
@@ -115,16 +119,16 @@ TEST_F(MovieWhitePagesX11Test, TheLetterBoxLayoutsChangeWhichCellsTheLightBarGet
                           {"movieScreen_2", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        ASSERT_TRUE(session.click(QString::fromLatin1(c.button)));
+        ASSERT_TRUE(session->click(QString::fromLatin1(c.button)));
         const bool shown = barShows([&](const std::vector<ColorRgbModel>& leds) {
             const int red = strongest(leds, &ColorRgbModel::r);
             const int green = strongest(leds, &ColorRgbModel::g);
             return (c.red ? red > 180 : red < 60) && (c.green ? green > 180 : green < 90);
         });
-        session.screenshot(QStringLiteral("movie-") + QString::fromLatin1(c.button));
-        EXPECT_TRUE(shown) << "red " << strongest(lastLeds(session.lightBar()), &ColorRgbModel::r)
+        session->screenshot(QStringLiteral("movie-") + QString::fromLatin1(c.button));
+        EXPECT_TRUE(shown) << "red " << strongest(lastLeds(session->lightBar()), &ColorRgbModel::r)
                            << ", green "
-                           << strongest(lastLeds(session.lightBar()), &ColorRgbModel::g);
+                           << strongest(lastLeds(session->lightBar()), &ColorRgbModel::g);
     }
 }
 
@@ -141,18 +145,49 @@ TEST_F(MovieWhitePagesX11Test, TheWhitePresetsLightTheBarInTheirColours) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button ? c.button : "shown");
         if (c.button) {
-            ASSERT_TRUE(session.click(QString::fromLatin1(c.button)));
+            ASSERT_TRUE(session->click(QString::fromLatin1(c.button)));
         }
         // Every LED in the preset's colour, neither corrected nor processed.
         const bool shown = barShows([&](const std::vector<ColorRgbModel>& leds) {
             return std::all_of(leds.begin(), leds.end(),
                                [&](const ColorRgbModel& led) { return near(led, c.color, 3); });
         });
-        session.screenshot(QStringLiteral("white-") +
-                           QString::fromLatin1(c.button ? c.button : "shown"));
-        const auto leds = lastLeds(session.lightBar());
+        session->screenshot(QStringLiteral("white-") +
+                            QString::fromLatin1(c.button ? c.button : "shown"));
+        const auto leds = lastLeds(session->lightBar());
         ASSERT_FALSE(leds.empty());
         EXPECT_TRUE(shown) << leds.front().r << "," << leds.front().g << "," << leds.front().b;
+    }
+}
+
+TEST_F(MovieWhitePagesX11Test, TheRgbwStripsWhiteLedsFollowTheTemperatureSliderToItsEnds) {
+    test::KeltoSession::Options options;
+    options.lightBarType = 31;  // the RGBW strip: warm and cool white LEDs between its colours
+    ASSERT_NO_FATAL_FAILURE(openHomeWithTheLightBar(options));
+    ASSERT_NO_FATAL_FAILURE(openTab("whiteMode", "WhitePage"));
+    const QString sliderName = QStringLiteral("whiteTemperatureSlider");
+    ASSERT_TRUE(session->waitForWidget(sliderName)) << "the RGBW strip gets the slider";
+    EXPECT_FALSE(session->widgetRect(QStringLiteral("whitePreset_0"))) << "and no presets";
+    const QRect slider = *session->widgetRect(sliderName);
+    // The track right of the icon, 320 design units wide; beyond its insets
+    // a press gives the end value.
+    const int track = qRound(320.0 * session->windowGeometry().width() / 1920.0);
+    struct Case {
+        const char* end;
+        int x;
+        ColorRgbModel white;  // a white position carries (warm, 0, cool)
+    };
+    const Case cases[] = {{"cool", slider.right() - 1, {22, 0, 232}},
+                          {"warm", slider.right() - track + 2, {255, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        ASSERT_TRUE(session->clickWindowPoint({c.x, slider.center().y()}));
+        const bool shown = barShows([&](const std::vector<ColorRgbModel>& leds) {
+            return std::any_of(leds.begin(), leds.end(),
+                               [&](const ColorRgbModel& led) { return near(led, c.white, 4); });
+        });
+        session->screenshot(QStringLiteral("rgbw-") + QString::fromLatin1(c.end));
+        EXPECT_TRUE(shown) << "no white LED at " << c.white.r << ",0," << c.white.b;
     }
 }
 
