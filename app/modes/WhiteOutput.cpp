@@ -85,17 +85,22 @@ void WhiteOutput::updateWhiteOutput(const ColorRgbModel& colour, double temperat
     whiteTemperature = temperature;
     whiteBrightness = brightness;
     computeWhiteLedModel(temperature, brightness);
-    ColorRgbModel tint = colour;
-    scaleValue(tint, brightness);
-    const int leds =
-        std::max(0, getProductAllLightNum(runTimeProductVariable(m_context).getBindProductId()));
-    whiteColors.assign(static_cast<std::size_t>(leds), tint);
+    stripColor = colour;
+    scaleValue(stripColor, brightness);
+    fitWhiteColors();
     if (!throttled || m_context.service<TimeGate>().checkTimeGate(kGateKey, kGateMs)) {
         sendWhiteFrame();
     }
 }
 
+void WhiteOutput::fitWhiteColors() {
+    const int leds =
+        std::max(0, getProductAllLightNum(runTimeProductVariable(m_context).getBindProductId()));
+    whiteColors.assign(static_cast<std::size_t>(leds), stripColor);
+}
+
 void WhiteOutput::sendWhiteFrame() {
+    fitWhiteColors();
     if (m_colorModeController == nullptr) {
         return;
     }

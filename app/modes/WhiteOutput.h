@@ -29,12 +29,17 @@ public:
     void updateWhiteOutput(const ColorRgbModel& colour, double temperature, double brightness,
                            bool throttled);
     // The current white frame to the send target, unless its light is off.
+    // The colour list is sized for the target first: the product bound may
+    // have changed since the last update.
     void sendWhiteFrame();
+    // whiteColors := one stripColor per LED of the send target.
+    void fitWhiteColors();
     void computeWhiteLedModel(double temperature, double brightness);
     // The warm share 0..1 of a temperature in K (to whole percent), stored.
     double computeWarmRatio(double temperature);
 
-    ColorRgbList whiteColors;  // one entry per LED of the send target
+    ColorRgbList whiteColors;                 // one entry per LED of the send target
+    ColorRgbModel stripColor{255, 255, 255};  // what every entry of whiteColors is
     WhiteLedModel whiteLedModel;
     ColorRgbModel whiteColor{255, 255, 255};
     double whiteTemperature = 0.0;

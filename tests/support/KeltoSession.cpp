@@ -54,7 +54,9 @@ void KeltoSession::fail(const QString& text) {
 
 bool KeltoSession::startProducts() {
     m_lightBar = std::make_unique<devsim::DeviceSimulator>();
-    m_lightBar->setLedProduct(devsim::LedProductProfile{});
+    devsim::LedProductProfile bar;
+    bar.typeId = m_options.lightBarType;
+    m_lightBar->setLedProduct(bar);
     m_lightBar->setLinkPath(m_world.path() + QStringLiteral("/ttyKeltoBar"));
     m_manager = std::make_unique<devsim::DeviceSimulator>();
     devsim::WirelessManagerProfile manager;

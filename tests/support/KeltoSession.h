@@ -28,6 +28,7 @@ public:
     struct Options {
         int languageKey = 1;        // written to config.json before the start; -1: none
         bool withProducts = true;   // the demo's two products
+        int lightBarType = 0;       // the light bar's type id (31: the RGBW strip)
     };
 
     explicit KeltoSession(QString testName);

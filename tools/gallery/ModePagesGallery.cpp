@@ -6,7 +6,9 @@
 #include "core/RunTimeProductVariable.h"
 #include "model/ProductWirelessManagerModel.h"
 #include "model/SubDeviceModel.h"
+#include "pages/modes/MoviePage.h"
 #include "pages/modes/SyncPage.h"
+#include "pages/modes/WhitePage.h"
 #include "shell/base/LayoutScale.h"
 
 #include <QCoreApplication>
@@ -106,6 +108,30 @@ void addModePageEntries(Gallery& gallery) {
     gallery.add(QStringLiteral("sync-page-tree-lamps"), [] {
         select({manager({33, 33})}, false);
         return inModeArea<SyncPage>();
+    });
+    gallery.add(QStringLiteral("movie-page"), [] {
+        select({product(0, QStringLiteral("gallery-bar"))}, false);
+        return inModeArea<MoviePage>();
+    });
+    gallery.add(QStringLiteral("white-page-light-bar"), [] {
+        select({product(0, QStringLiteral("gallery-bar"))}, false);
+        return inModeArea<WhitePage>();
+    });
+    gallery.add(QStringLiteral("white-page-rgbw"), [] {
+        select({product(31, QStringLiteral("gallery-rgbw"))}, false);
+        return inModeArea<WhitePage>();
+    });
+    gallery.add(QStringLiteral("white-page-linked"), [] {
+        select({product(0, QStringLiteral("gallery-bar")), manager({33})}, true);
+        return inModeArea<WhitePage>();
+    });
+    gallery.add(QStringLiteral("white-page-mixed-manager"), [] {
+        select({manager({4, 8})}, false);
+        return inModeArea<WhitePage>();
+    });
+    gallery.add(QStringLiteral("white-page-tree-lamp"), [] {
+        select({manager({33})}, false);
+        return inModeArea<WhitePage>();
     });
 }
 

@@ -34,6 +34,10 @@ UNLIT = "#4A525E"
 # Where the computer stands.
 MON_CX, MON_TOP, MON_W, MON_H = 690, 300, 720, 405
 DESK_Y = 790
+# The white page's controls stand higher (65 above the bottom, presets over the
+# brightness row): its scenes are shown this much higher so the desk stays clear.
+WHITE_LIFT = 120
+WHITE_VIEW = f"0 {WHITE_LIFT} {W} {H}"
 
 
 def fmt(value):
@@ -486,19 +490,20 @@ def pictures():
     """(relative path, svg text) of every scene picture."""
     for theme in THEMES:
         variants = [(True, "")] if theme.name == "white" else [(True, ""), (False, "_dark")]
+        view = {"view_box": WHITE_VIEW} if theme.name == "white" else {}
         for lit, dark in variants:
             state = "" if lit else " (lights off)"
             yield (f"{theme.name}_computer{dark}.dll",
-                   scene(theme, lit).svg(f"Computer, {theme.name}{state}"))
+                   scene(theme, lit).svg(f"Computer, {theme.name}{state}", **view))
             yield (f"{theme.name}_computer{dark}_link.dll",
                    scene(theme, lit, bound(linked_products, theme)).svg(
-                       f"Linked products, {theme.name}{state}"))
+                       f"Linked products, {theme.name}{state}", **view))
             for folder, stem, title, draw, wide in BASES:
                 extra = bound(draw, theme)
                 # The product replaces the computer's generic back-light.
                 yield (f"{folder}/{theme.name}_{stem}{dark}.dll",
                        scene(theme, lit, extra, wide=wide, glow=wide).svg(
-                           f"{title}, {theme.name}{state}"))
+                           f"{title}, {theme.name}{state}", **view))
             for folder, stem, title, draw in OVERLAYS:
                 doc = Doc()
                 draw(doc, theme, lit)
@@ -506,7 +511,7 @@ def pictures():
                 if theme.name == "sync":
                     text = doc.svg(f"{title}, {theme.name}{state}", f"0 -2 {W} 1070", 1070)
                 else:
-                    text = doc.svg(f"{title}, {theme.name}{state}")
+                    text = doc.svg(f"{title}, {theme.name}{state}", **view)
                 yield f"{folder}/{theme.name}_{stem}{dark}.dll", text
 
 

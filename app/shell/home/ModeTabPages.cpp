@@ -2,7 +2,9 @@
 
 #include "core/config/ConfigReadWrite.h"
 #include "modes/GameController.h"
+#include "pages/modes/MoviePage.h"
 #include "pages/modes/SyncPage.h"
+#include "pages/modes/WhitePage.h"
 #include "shell/home/EmptyPage.h"
 #include "shell/home/ModeTabs.h"
 #include "shell/home/StandInPage.h"
@@ -35,11 +37,11 @@ BasePage* createModeTabPage(int tabIndex, QWidget* parent) {
         case modetab::kSync:
             return BasePage::create<SyncPage>(parent);
         case modetab::kMovie:
-            return standIn(tabIndex, parent);
+            return BasePage::create<MoviePage>(parent);
         case modetab::kGame:
             return gameStandIn(parent);
         case modetab::kWhite:
-            return standIn(tabIndex, parent);
+            return BasePage::create<WhitePage>(parent);
         case modetab::kColor:
             return standIn(tabIndex, parent);
         case modetab::kScene:

@@ -214,6 +214,13 @@ MySlider::MySlider(MySliderOptions options, Callback onChanged, Callback onChang
     setFixedSize(sizeHint());
 }
 
+void MySlider::setThumbColor(QRgb color) {
+    if (m_options.thumbColor != color) {
+        m_options.thumbColor = color;
+        update();
+    }
+}
+
 QString MySlider::shownLabel() const {
     return percentageLabel(value(), m_options.min, m_options.max, m_options.minShownFraction);
 }

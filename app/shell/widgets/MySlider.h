@@ -132,6 +132,8 @@ public:
              QWidget* parent = nullptr);
 
     const MySliderOptions& options() const { return m_options; }
+    // The owner's rebuild: a thumb that follows the value (the temperature).
+    void setThumbColor(QRgb color);
     QString shownLabel() const;
     QSize sizeHint() const override;
 

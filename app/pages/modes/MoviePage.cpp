@@ -1,0 +1,49 @@
+#include "pages/modes/MoviePage.h"
+
+#include "shell/base/LayoutScale.h"
+#include "shell/widgets/QvImageView.h"
+
+#include <QBoxLayout>
+
+namespace kelto {
+
+namespace {
+constexpr double kTopGap = 270;    // design units above the row
+constexpr double kButtonGap = 50;  // design units between buttons
+}  // namespace
+
+MoviePage::MoviePage(QWidget* parent) : StatefulPage(std::make_unique<MoviePageState>(), parent) {
+    setObjectName(MoviePageState::kKey);
+    auto* column = new QVBoxLayout(content());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(qRound(scaleHeight(kTopGap)));
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(qRound(scaleWidth(kButtonGap)));
+    row->addStretch(1);
+    for (int i = 0; i < MoviePageState::kScreenCount; ++i) {
+        const MovieScreenOption& option = MoviePageState::kScreens[static_cast<std::size_t>(i)];
+        auto* button =
+            new QvImageView(ImageSourceType::asset, MoviePageState::screenPicture(i, false),
+                            QSizeF(scaleWidth(option.width), scaleHeight(option.height)),
+                            ImageFit::fill, content());
+        button->setObjectName(QStringLiteral("movieScreen_") + QString::number(i));
+        button->setTappable(true);
+        connect(button, &QvImageView::tapped, this, [this, i] { state().tapScreen(i); });
+        row->addWidget(button, 0, Qt::AlignTop);
+        m_buttons[static_cast<std::size_t>(i)] = button;
+    }
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(1);
+}
+
+void MoviePage::updatePage() {
+    for (int i = 0; i < MoviePageState::kScreenCount; ++i) {
+        m_buttons[static_cast<std::size_t>(i)]->setSource(
+            ImageSourceType::asset, MoviePageState::screenPicture(i, state().isSelected(i)));
+    }
+}
+
+}  // namespace kelto
