@@ -58,7 +58,10 @@ GamePreferenceRow::GamePreferenceRow(Actions actions, QWidget* parent)
     setTextColor(m_name, style::kWhite);
     m_name->setFont(appFont(textSizes().size23(), QFont::Bold));
     m_autoText->setFont(appFont(textSizes().size21()));
-    m_autoText->setFixedSize(w(style::kGameAutoTextWidth), h(style::kGameAutoTextHeight));
+    // Two lines of the text need a little more than the box at some sizes:
+    // the row has the room, so it may grow rather than cut them.
+    m_autoText->setFixedWidth(w(style::kGameAutoTextWidth));
+    m_autoText->setMinimumHeight(h(style::kGameAutoTextHeight));
     setTextColor(m_audioText, style::kWhite);
     m_audioText->setFont(appFont(textSizes().size21()));
     m_audioText->setFixedSize(w(style::kGameAudioTextWidth), h(style::kGameAudioTextHeight));
