@@ -219,6 +219,7 @@ void GamePreferencesPage::updatePage() {
 
     const auto& entries = state().entries();
     const bool countChanged = entries.size() != m_rows.size();
+    const bool grew = entries.size() > m_rows.size();
     while (m_rows.size() < entries.size()) {
         m_rows.push_back(newRow(static_cast<int>(m_rows.size())));
     }
@@ -232,7 +233,8 @@ void GamePreferencesPage::updatePage() {
     if (countChanged) {
         m_list->setItems({m_rows.begin(), m_rows.end()});
     }
-    if (countChanged || state().listReloadCount() != m_shownReloads) {
+    // A deleted row just goes: the rows below move up, nothing animates.
+    if (grew || state().listReloadCount() != m_shownReloads) {
         m_shownReloads = state().listReloadCount();
         m_list->reloadAllItems();
     }

@@ -163,7 +163,6 @@ void GamePreferencesPageState::deleteEntry(int row) {
             reportError(deleted.error().message);
         }
         reloadLists();
-        ++m_listReloadCount;
     });
 }
 

@@ -61,8 +61,8 @@ public:
     void chooseGameMode(int row, int modeIndex);
     void deleteEntry(int row);
 
-    // What the page's list does at its next build: a reload after the
-    // entries changed, an entry animation when asked for. Each only grows.
+    // What the page's list does at its next build: a reload after a program
+    // was added, an entry animation when asked for. Each only grows.
     int listReloadCount() const { return m_listReloadCount; }
     int listAnimationCount() const { return m_listAnimationCount; }
 

@@ -205,7 +205,7 @@ TEST_F(GamePreferencesTest, ThePageListsTheRowsAndItsAddButtonUsesThePicker) {
 
     QTest::mouseClick(page->findChild<QvImageView*>(QStringLiteral("deleteGame")), Qt::LeftButton);
     env.scheduler().runDue();
-    EXPECT_EQ(page->programList()->shownCount(), 0);
+    EXPECT_TRUE(page->programList()->items().empty());
     EXPECT_TRUE(file()["gamePreferences"].empty());
 }
 
