@@ -221,6 +221,10 @@ bool GameController::isKeyEffectIdle(const QString& identity) const {
 }
 
 void GameController::listenToRunningGames() {
+    if (m_runningGamesLeftToPages) {
+        return;
+    }
+    m_listensToRunningGames = true;
     m_context.service<ThreadManager>().addThreadListener(
         ListenExeRunningThread::kThreadName,
         std::make_shared<CallbackThreadListener>(
@@ -231,12 +235,20 @@ void GameController::listenToRunningGames() {
             }));
 }
 
+void GameController::stopListeningToRunningGames() {
+    m_runningGamesLeftToPages = true;
+    m_listensToRunningGames = false;
+    m_context.service<ThreadManager>().removeThreadListener(ListenExeRunningThread::kThreadName,
+                                                            kName);
+    m_timerContext = std::make_unique<QObject>();  // drops the pending steps
+}
+
 void GameController::onRunningGame(const GamePreferenceModel& program) {
-    m_context.scheduler().after(kRunningGameDelayMs, &m_timerContext, [this, program] {
+    m_context.scheduler().after(kRunningGameDelayMs, m_timerContext.get(), [this, program] {
         if (runTimeProductVariable(m_context).allProductModelList().empty()) {
             return;
         }
-        m_context.scheduler().after(kRunningGameApplyDelayMs, &m_timerContext,
+        m_context.scheduler().after(kRunningGameApplyDelayMs, m_timerContext.get(),
                                     [this, program] { enterRunningGame(program); });
     });
 }
@@ -247,17 +259,20 @@ void GameController::enterRunningGame(const GamePreferenceModel& program) {
     config.setModelIndex(gameModeIndex);
     config.setIsGameSyncMusic(program.isMusicSync);
     config.setGameId(program.gameModeId);
+    enterGame(program.gameModeId, program.isMusicSync);
+}
+
+void GameController::enterGame(int gameModeId, bool isMusicSync) {
     ModeAttribute* attribute = runTimeProductVariable(m_context).getCurrentModeAttribute();
     if (attribute == nullptr) {
         return;  // the product went away meanwhile
     }
-    attribute->gameAttribute.isMusicSyn = program.isMusicSync;
+    attribute->gameAttribute.isMusicSyn = isMusicSync;
     if (gameModes.empty()) {
         loadGameModes();
     }
-    const auto mode = std::find_if(gameModes.begin(), gameModes.end(), [&program](const auto& m) {
-        return m.id == program.gameModeId;
-    });
+    const auto mode = std::find_if(gameModes.begin(), gameModes.end(),
+                                   [gameModeId](const auto& m) { return m.id == gameModeId; });
     if (mode != gameModes.end()) {
         applyGameMode(*mode);
     }

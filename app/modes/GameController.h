@@ -69,6 +69,15 @@ public:
     // program's game mode and music flag.
     void listenToRunningGames();
     void onRunningGame(const GamePreferenceModel& program);
+    // For a host whose pages make that switch themselves (the main page):
+    // the listener goes, pending switches are dropped and later calls of
+    // listenToRunningGames do nothing.
+    void stopListeningToRunningGames();
+    bool isListeningToRunningGames() const { return m_listensToRunningGames; }
+
+    // The linked group or the current product enters GAME with the game mode
+    // of that id (when there is one) and the music flag.
+    void enterGame(int gameModeId, bool isMusicSync);
 
     std::vector<GameModeModel> gameModes;
     int builtInGameCount = 0;
@@ -82,7 +91,9 @@ private:
 
     ThreadContext& m_context;
     QObject m_listenerContext;
-    QObject m_timerContext;
+    std::unique_ptr<QObject> m_timerContext = std::make_unique<QObject>();
+    bool m_listensToRunningGames = false;
+    bool m_runningGamesLeftToPages = false;
 };
 
 inline GameController& gameController(ThreadContext& context = ThreadContext::current()) {

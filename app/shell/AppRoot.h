@@ -8,33 +8,26 @@
 
 namespace kelto {
 
-class MainFrame;
+class MainPage;
 
 // The root of the user interface inside the runner's window: the shell's
-// theme and language around the main frame, rebuilt whenever AppState
-// notifies. Until the main page exists the frame holds an empty page.
+// theme and language around the main page; the language follows AppState.
 class AppRoot final : public QWidget {
     Q_OBJECT
 public:
-    // The main page's entries, in tab order.
-    static const QStringList& entryNames();
-
     AppRoot(ThreadContext& context, NativeHost& host, QWidget* parent = nullptr);
 
-    MainFrame* mainFrame() const { return m_mainFrame; }
-    int selectedIndex() const { return m_selectedIndex; }
+    MainPage* mainPage() const { return m_mainPage; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void rebuild();
+    void installLanguage();
 
     ThreadContext& m_context;
     AppRootState m_state;
-    MainFrame* m_mainFrame;
-    int m_selectedIndex = 0;
-    bool m_built = false;
+    MainPage* m_mainPage;
 };
 
 }  // namespace kelto

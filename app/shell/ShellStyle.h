@@ -148,6 +148,27 @@ inline constexpr double kMenuRadius = 10;   // logical
 inline constexpr double kMenuPadding = 6;   // logical
 inline constexpr double kMenuItemRadius = 6;  // logical
 
+// Main page and home page.
+inline constexpr int kSplashMs = 1500;
+inline constexpr QRgb kModeBarBand = 0x32000000;  // the selected item's band
+inline constexpr double kModeBarTopGap = 170;      // under the title bar
+inline constexpr double kModeBarItemHeight = 50;
+inline constexpr double kModeBarItemGap = 30;
+inline constexpr double kModeBarLeadingGap = 50;
+inline constexpr double kModeBarIconSize = 30;
+inline constexpr double kModeBarIconTextGap = 20;
+inline constexpr double kModeBarStripWidth = 10;
+inline constexpr double kModeBarBandWidth = 290;
+inline constexpr double kPowerButtonSize = 107;
+inline constexpr double kPowerButtonBottomGap = 60;
+inline constexpr double kWirelessTipHeight = 470;
+inline constexpr double kWirelessTipWidth = 420;
+inline constexpr double kWirelessTipTopGap = 55;
+inline constexpr double kWirelessTipBottomGap = 90;
+inline constexpr double kWirelessTipPicture = 150;
+inline constexpr double kWirelessTipPictureGap = 25;
+inline constexpr double kWirelessTipTextWidth = 330;
+
 // Switch and tab bars.
 inline constexpr int kSwitchAnimationMs = 200;
 inline constexpr int kSegmentSlideMs = 250;

@@ -135,6 +135,7 @@ void TitleBar::setTitles(const QStringList& titles, int entryCount, int selected
             }
         });
         m_tabs.push_back(tab);
+        tab->show();  // a tab added once the bar is on screen
     }
     while (m_tabs.size() > static_cast<std::size_t>(titles.size())) {
         delete m_tabs.back();

@@ -107,28 +107,35 @@ TEST_F(RunnerX11Test, TheMainWindowIsAFramelessCentredFixedSixteenByNineWindowWi
         << hints.toStdString();
     EXPECT_TRUE(hints.contains(QStringLiteral("\"Kelto\"")));
 
-    const QImage screen = painter.grabScreen();
-    ASSERT_FALSE(screen.isNull());
-    const QImage shot = screen.copy(geometry.x, geometry.y, geometry.width, geometry.height);
-    QDir().mkpath(QStringLiteral("screenshots"));
-    ASSERT_TRUE(shot.save(QStringLiteral("screenshots/kelto-main-window.png")));
-
-    const QRgb frame = 0xFF020B1F;
-    // The frame's colour fills the window below the bar...
-    EXPECT_EQ(shot.pixel(shot.width() / 2, shot.height() * 3 / 4), frame);
-    // ...and the bar draws over it: the selected tab is an accent pill, and
-    // the close control at the right is lighter than the frame.
+    // The splash first; then the bar draws over the frame: the selected tab
+    // is an accent pill, and the close control at the right is lighter.
+    QImage shot;
     int accent = 0;
     int light = 0;
-    for (int y = 0; y < shot.height() / 6; ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            const QRgb pixel = shot.pixel(x, y);
-            accent += pixel == 0xFF475DD5 ? 1 : 0;
-            light += x > shot.width() * 0.9 && qGray(pixel) > 200 ? 1 : 0;
-        }
-    }
-    EXPECT_GT(accent, 500);
-    EXPECT_GT(light, 50);
+    const bool framed = QTest::qWaitFor(
+        [&]() {
+            const QImage screen = painter.grabScreen();
+            if (screen.isNull()) {
+                return false;
+            }
+            shot = screen.copy(geometry.x, geometry.y, geometry.width, geometry.height);
+            accent = 0;
+            light = 0;
+            for (int y = 0; y < shot.height() / 6; ++y) {
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QRgb pixel = shot.pixel(x, y);
+                    accent += pixel == 0xFF475DD5 ? 1 : 0;
+                    light += x > shot.width() * 0.9 && qGray(pixel) > 200 ? 1 : 0;
+                }
+            }
+            return accent > 500 && light > 50;
+        },
+        8000);
+    QDir().mkpath(QStringLiteral("screenshots"));
+    ASSERT_TRUE(shot.save(QStringLiteral("screenshots/kelto-main-window.png")));
+    EXPECT_TRUE(framed) << "accent " << accent << ", light " << light;
+    // Under the bar: the product column on the panel colour.
+    EXPECT_EQ(shot.pixel(5, shot.height() * 3 / 4), 0xFF192231u);
 }
 
 // A second start: the message, the first window brought back, exit code 1.

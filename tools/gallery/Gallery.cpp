@@ -19,6 +19,7 @@ Gallery allEntries() {
     Gallery gallery;
     addShellEntries(gallery);
     addControlEntries(gallery);
+    addMainPageEntries(gallery);
     addSettingsEntries(gallery);
     return gallery;
 }

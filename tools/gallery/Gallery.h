@@ -37,6 +37,7 @@ private:
 Gallery allEntries();
 void addShellEntries(Gallery& gallery);
 void addControlEntries(Gallery& gallery);  // the shared controls in their states
+void addMainPageEntries(Gallery& gallery);  // the main and home pages, three languages
 void addSettingsEntries(Gallery& gallery);
 
 // Runs every animation under root to its end at once.

@@ -1,0 +1,96 @@
+#include "shell/MainPage.h"
+
+#include "core/config/ConfigReadWrite.h"
+#include "core/config/TrayIconControl.h"
+#include "shell/InstallFolderPermissionDialog.h"
+#include "shell/MainFrame.h"
+#include "shell/base/BackgroundPictureView.h"
+#include "shell/home/HomePage.h"
+#include "shell/widgets/MyKeepAlivePageView.h"
+
+#include <QKeyEvent>
+
+namespace kelto {
+
+namespace {
+// The install-folder check follows the first build that shows the pages.
+constexpr int kPermissionCheckDelayMs = 100;
+}  // namespace
+
+MainPage::MainPage(MainPageParts parts, QWidget* parent)
+    : StatefulPage(std::make_unique<MainPageState>(std::move(parts)), parent) {
+    setObjectName(QStringLiteral("MainPage"));
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void MainPage::updatePage() {
+    MainPageState& main = state();
+    ThreadContext& context = ThreadContext::current();
+    if (auto* tray = context.findService<TrayIconControl>()) {
+        tray->setupTray(context.service<ConfigReadWrite>().getIsSysTray(), this);
+    }
+    const MainPageBuild build = main.onBuild();
+    if (build.showSplash) {
+        if (!m_splash) {
+            m_splash = new BackgroundPictureView(QStringLiteral("MainPage"), content());
+            m_splash->setObjectName(QStringLiteral("splash"));
+        }
+        m_splash->setGeometry(content()->rect());
+        m_splash->show();
+        m_splash->raise();
+        return;
+    }
+    if (m_splash) {
+        m_splash->hide();
+        m_splash->deleteLater();
+        m_splash = nullptr;
+    }
+    if (build.runPermissionCheck) {
+        context.scheduler().after(kPermissionCheckDelayMs, this, [this, &context] {
+            checkInstallFolderPermission(context, this);
+        });
+    }
+    buildFrame();
+    m_frame->setTitles(main.visiblePageNames(), static_cast<int>(main.pageNames().size()),
+                       main.selectedTitleIndex(), [this](int, const QString& title) {
+                           state().onClickTabView(title, false, false);
+                       });
+    layOut();
+}
+
+void MainPage::buildFrame() {
+    if (m_frame) {
+        return;
+    }
+    MainPageState& main = state();
+    std::vector<QWidget*> pages(main.pages().begin(), main.pages().end());
+    m_stack = new MyKeepAlivePageView(main.pageController(), pages,
+                                      [this](int) { state().onStackPageChanged(); });
+    m_frame = new MainFrame(m_stack, content());
+    main.setStackAttached(true);
+    m_frame->show();
+}
+
+void MainPage::resizeEvent(QResizeEvent* event) {
+    StatefulPage::resizeEvent(event);
+    layOut();
+}
+
+void MainPage::layOut() {
+    if (m_frame) {
+        m_frame->setGeometry(content()->rect());
+    }
+    if (m_splash) {
+        m_splash->setGeometry(content()->rect());
+    }
+}
+
+void MainPage::keyPressEvent(QKeyEvent* event) {
+    if (MainPageState::mainKeyFilter(event->key())) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace kelto

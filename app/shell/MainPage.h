@@ -1,0 +1,37 @@
+#pragma once
+
+#include "shell/MainPageState.h"
+#include "shell/base/BasePage.h"
+
+namespace kelto {
+
+class BackgroundPictureView;
+class MainFrame;
+class MyKeepAlivePageView;
+
+// The application's top page: the splash first, then the frame with the page
+// stack of the top pages under the title bar.
+class MainPage final : public StatefulPage<MainPageState> {
+    Q_OBJECT
+public:
+    explicit MainPage(MainPageParts parts = {}, QWidget* parent = nullptr);
+
+    MainFrame* frame() const { return m_frame; }
+    BackgroundPictureView* splash() const { return m_splash; }
+    MyKeepAlivePageView* stack() const { return m_stack; }
+
+protected:
+    void updatePage() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildFrame();
+    void layOut();
+
+    MainFrame* m_frame = nullptr;
+    BackgroundPictureView* m_splash = nullptr;
+    MyKeepAlivePageView* m_stack = nullptr;
+};
+
+}  // namespace kelto

@@ -1,0 +1,306 @@
+#include "shell/MainPageState.h"
+
+#include "core/RunTimeProductVariable.h"
+#include "core/config/ConfigReadWrite.h"
+#include "core/threads/ThreadHandler.h"
+#include "core/threads/ThreadManager.h"
+#include "modes/GameController.h"
+#include "modes/ListenExeRunningThread.h"
+#include "modes/ModeControllerRegistry.h"
+#include "shell/AppExitController.h"
+#include "shell/ShellStyle.h"
+#include "shell/home/HomePage.h"
+#include "shell/home/ModeTabPages.h"
+#include "shell/home/ModeTabs.h"
+#include "shell/update/UpdateManager.h"
+
+#include <QDebug>
+
+namespace kelto {
+
+namespace {
+
+// A top-page switch shows the page this much later; the home page's
+// refresh follows 10 ms after that, its column switch 100 ms later still.
+constexpr int kShowPageDelayMs = 100;
+constexpr int kHomeRefreshDelayMs = 10;
+constexpr int kColumnSwitchDelayMs = 100;
+constexpr int kListEventRefreshDelayMs = 10;
+constexpr int kUpdateFlowDelayMs = 3000;
+constexpr int kUpdatePendingMs = 500;
+
+}  // namespace
+
+MainPageState::MainPageState(MainPageParts parts, ThreadContext& context)
+    : BasePageState(context), m_parts(std::move(parts)) {}
+
+MainPageState::~MainPageState() {
+    if (auto* controller = context().findService<SerialPortListController>()) {
+        controller->removeListener(kListenerName);
+        controller->setNewSubDeviceNotifier({});
+    }
+    m_pageController.reset();
+    appExitController(context()).exitApp();
+}
+
+void MainPageState::onPageStart() {
+    ThreadContext& ctx = context();
+    after(style::kSplashMs, [this] { setState([&] { m_isSplashShown = false; }); });
+    buildPageTable();
+    m_current = m_pageTable.value(kProductTitle);
+    m_pageController = std::make_unique<PageController>(m_current.pageIndex);
+    m_currentPage = m_pages[static_cast<std::size_t>(m_current.pageIndex)];
+    serialPortListController(ctx).addProductListListener(
+        kListenerName, &m_listenerOwner,
+        [this](const QString& source, int value) { onSerialPortListEvent(source, value); });
+    setPageCode(kProductTitle);
+    modeControllerRegistry(ctx);
+
+    // In the program the switch to GAME goes through the pages; the mode
+    // engine's own reaction to the watcher is for hosts without them.
+    gameController(ctx).stopListeningToRunningGames();
+    ctx.service<ThreadManager>().addThreadListener(
+        ListenExeRunningThread::kThreadName,
+        std::make_shared<CallbackThreadListener>(kListenerName, &m_listenerOwner,
+                                                 [this](const MessageValue& message) {
+                                                     if (const auto* game =
+                                                             message.get<GamePreferenceModel>()) {
+                                                         handleAutoGame(*game);
+                                                     }
+                                                 }));
+    serialPortListController(ctx).setNewSubDeviceNotifier(
+        [this](const ProductModelList& list) {
+            if (m_newSubDeviceNotifier) {
+                m_newSubDeviceNotifier(list);
+            }
+        });
+    m_visiblePageNames = computeVisiblePageNames();
+}
+
+void MainPageState::buildPageTable() {
+    m_home.reset(m_parts.makeHomePage ? m_parts.makeHomePage() : BasePage::create<HomePage>());
+    m_settings.reset(m_parts.makeSettingHomePage ? m_parts.makeSettingHomePage()
+                                                 : createSettingHomePage());
+    m_home->state().onTabRequest = [this](const QString& name, const QString&) {
+        onClickTabView(name, false, false);
+    };
+    m_pageNames = {kProductTitle, kHomeTitle, kSettingTitle};
+    m_pages = {m_home.get(), m_settings.get()};
+    m_pageTable.insert(kProductTitle, {0, 0, kProductTitle, m_home.get()});
+    m_pageTable.insert(kHomeTitle, {1, 0, kHomeTitle, m_home.get()});
+    m_pageTable.insert(kSettingTitle, {2, 1, kSettingTitle, m_settings.get()});
+}
+
+void MainPageState::setPageCode(const QString& name) {
+    RunTimeSelectionState& selection = runTimeSelectionState(context());
+    if (name == kProductTitle) {
+        selection.pageCode = 0;
+    } else if (name == kHomeTitle) {
+        selection.pageCode = 1;
+    } else if (name != kSettingTitle) {
+        selection.pageCode = -2;
+    }
+}
+
+void MainPageState::onClickTabView(const QString& name, bool isMust, bool isAutoGame) {
+    const auto found = m_pageTable.constFind(name);
+    if (found == m_pageTable.constEnd()) {
+        return;
+    }
+    const MainPageEntry entry = *found;
+    if (entry.sameAs(m_current) && !isMust && m_visiblePageNames.size() > 2) {
+        return;
+    }
+    // Leaving the home page does not close it: its lights keep their mode
+    // while the settings are open.
+    if (entry.pageIndex != m_current.pageIndex && m_currentPage != m_home.get() &&
+        m_currentPage != nullptr) {
+        m_currentPage->onPageClose();
+    }
+    setPageCode(name);
+    after(kShowPageDelayMs, [this, entry, name, isAutoGame] {
+        entry.page->onPageShow();
+        m_currentPage = entry.page;
+        setState([&] {
+            m_current = entry;
+            if (m_stackAttached && m_pageController) {
+                m_pageController->jumpToPage(m_current.pageIndex);
+            }
+            if (entry.page == m_home.get()) {
+                refreshHomePage(true, name == kProductTitle, isAutoGame);
+            }
+        });
+    });
+}
+
+void MainPageState::refreshHomePage(bool switchColumn, bool showProductList, bool isAutoGame) {
+    after(kHomeRefreshDelayMs, [this, switchColumn, showProductList, isAutoGame] {
+        if (switchColumn) {
+            after(kColumnSwitchDelayMs, [this, showProductList] {
+                if (m_home && m_home->pageState().isMounted()) {
+                    m_home->state().switchLeftColumn(showProductList);
+                }
+            });
+        }
+        if (isAutoGame && m_isAutoGamePending) {
+            return;
+        }
+        m_home->state().externalRefresh(isAutoGame);
+    });
+}
+
+void MainPageState::onStackPageChanged() {
+    setState([&] {
+        if (canShowHomePage()) {
+            refreshHomePage(false, false, false);
+        }
+    });
+}
+
+void MainPageState::goToAutoPage(bool isAutoGame, bool isLinkage,
+                                 const QString& productIdentityID) {
+    ThreadContext& ctx = context();
+    RunTimeSelectionState& selection = runTimeSelectionState(ctx);
+    selection.isLinkage = isLinkage;
+    RunTimeProductVariable& registry = runTimeProductVariable(ctx);
+    if (isLinkage) {
+        registry.enterLinkage(registry.sharedAllProductModelList());
+    } else {
+        selection.currentProductIdentityID = productIdentityID;
+    }
+    onClickTabView(kHomeTitle, true, isAutoGame);
+    modeControllerRegistry(ctx).onLinkageChanged();
+}
+
+void MainPageState::openHomePageForced() {
+    onClickTabView(kHomeTitle, true, false);
+    modeControllerRegistry(context()).onLinkageChanged();
+}
+
+void MainPageState::onSerialPortListEvent(const QString&, int) {
+    ThreadContext& ctx = context();
+    RunTimeSelectionState& selection = runTimeSelectionState(ctx);
+    RunTimeProductVariable& registry = runTimeProductVariable(ctx);
+    const bool lostSelection =
+        selection.isLinkage ? serialPortListController(ctx).productModelList().empty()
+                            : registry.getCurrentOneProductModel() == nullptr ||
+                                  selection.currentProductIdentityID == kNoProductIdentityId;
+    if (lostSelection) {
+        selection.isLinkage = false;
+        selection.currentProductIdentityID = QString(kNoProductIdentityId);
+        m_home->onPageClose();
+        onClickTabView(kProductTitle, false, false);
+    } else {
+        after(kListEventRefreshDelayMs, [this] {
+            if (runTimeSelectionState(context()).isLinkage && m_current.pageIndex == 0) {
+                refreshHomePage(false, false, false);
+            }
+        });
+    }
+    refreshPage();
+}
+
+void MainPageState::handleAutoGame(const GamePreferenceModel& game) {
+    after(kAutoGameDelayMs, [this, game] {
+        if (runTimeProductVariable(context()).allProductModelList().empty()) {
+            return;
+        }
+        m_isAutoGamePending = true;
+        onClickTabView(kHomeTitle, true, true);
+        after(kAutoGameApplyDelayMs, [this, game] {
+            m_isAutoGamePending = false;
+            applyAutoGame(game);
+        });
+        refreshPage();
+    });
+}
+
+void MainPageState::applyAutoGame(const GamePreferenceModel& game) {
+    ThreadContext& ctx = context();
+    ConfigReadWrite& config = ctx.service<ConfigReadWrite>();
+    config.setModelIndex(modetab::kGame);
+    config.setIsGameSyncMusic(game.isMusicSync);
+    config.setGameId(game.gameModeId);
+    RunTimeProductVariable& registry = runTimeProductVariable(ctx);
+    if (ModeAttribute* attribute = registry.getCurrentModeAttribute()) {
+        GameModeAttribute& gameAttribute = attribute->gameAttribute;
+        if (!gameAttribute.useConfigDefaults) {
+            gameAttribute.isMusicSyn = game.isMusicSync;
+            // A copy: the mode record may be one of the game list's own.
+            auto mode = gameAttribute.gameModeModel
+                            ? std::make_shared<GameModeModel>(*gameAttribute.gameModeModel)
+                            : std::make_shared<GameModeModel>();
+            mode->id = game.gameModeId;
+            gameAttribute.gameModeModel = std::move(mode);
+        }
+    }
+    const ProductModelList& products = registry.allProductModelList();
+    if (products.empty()) {
+        return;  // unplugged during the wait
+    }
+    goToAutoPage(true, products.size() > 1, products.front()->getIdentityID());
+}
+
+bool MainPageState::canShowHomePage() const {
+    ThreadContext& ctx = context();
+    const RunTimeSelectionState& selection = runTimeSelectionState(ctx);
+    const bool hasProducts = !serialPortListController(ctx).productModelList().empty();
+    if (selection.isLinkage) {
+        return hasProducts;
+    }
+    return runTimeProductVariable(ctx).getCurrentOneProductModel() != nullptr && hasProducts &&
+           selection.currentProductIdentityID != kNoProductIdentityId;
+}
+
+QStringList MainPageState::computeVisiblePageNames() const {
+    QStringList names;
+    for (const QString& name : m_pageNames) {
+        if (name != kHomeTitle || canShowHomePage()) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+MainPageBuild MainPageState::onBuild() {
+    m_visiblePageNames = computeVisiblePageNames();
+    // Several builds fall within the pending time; the flow runs once.
+    if (m_isUpdatePending && !m_isUpdateScheduled) {
+        m_isUpdateScheduled = true;
+        after(kUpdateFlowDelayMs, [this] {
+            if (m_parts.runUpdateFlow) {
+                m_parts.runUpdateFlow();
+            } else {
+                updateManager().showUpdateDialog();
+            }
+        });
+        after(kUpdatePendingMs, [this] { setState([&] { m_isUpdatePending = false; }); });
+    }
+    if (m_isSplashShown) {
+        return {true, false};
+    }
+    const bool first = m_isFirstBuild;
+    m_isFirstBuild = false;
+    return {false, first};
+}
+
+bool MainPageState::mainKeyFilter(int key) {
+    switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            return true;
+        default:
+#ifndef NDEBUG
+            // Console only: a key code never goes to a log file.
+            qDebug("key event %d", key);
+#endif
+            return false;
+    }
+}
+
+}  // namespace kelto

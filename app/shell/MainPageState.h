@@ -1,0 +1,135 @@
+#pragma once
+
+#include "device/SerialPortListController.h"
+#include "model/GamePreferenceModel.h"
+#include "shell/base/BasePageState.h"
+#include "shell/widgets/MyKeepAlivePageView.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kelto {
+
+class BasePage;
+class HomePage;
+
+// One top page of the main page.
+struct MainPageEntry {
+    int topTitleIndex = 0;
+    int pageIndex = 0;
+    QString title;
+    BasePage* page = nullptr;
+
+    bool sameAs(const MainPageEntry& other) const {
+        return topTitleIndex == other.topTitleIndex && pageIndex == other.pageIndex &&
+               title == other.title;
+    }
+};
+
+// What the main page makes its top pages with; tests hand in their own.
+struct MainPageParts {
+    std::function<HomePage*()> makeHomePage;
+    std::function<BasePage*()> makeSettingHomePage;
+    // The update dialog flow (by default the update manager's).
+    std::function<void()> runUpdateFlow;
+};
+
+// What a build of the main page shows and starts.
+struct MainPageBuild {
+    bool showSplash = true;
+    bool runPermissionCheck = false;  // the first build past the splash
+};
+
+// The main page's rules: the table of top pages and which one is open, the
+// splash, the product-list and running-program listeners, the automatic
+// GAME switch and the key filter.
+class MainPageState final : public BasePageState {
+public:
+    static inline const QString kProductTitle = QStringLiteral("SelectProductHelper");
+    static inline const QString kHomeTitle = QStringLiteral("HomePage");
+    static inline const QString kSettingTitle = QStringLiteral("SettingHomePage");
+    static inline const QString kListenerName = QStringLiteral("MainPage");
+    // After a watched program starts: the wait before the home page opens,
+    // then the step to the GAME preferences and the selection.
+    static constexpr int kAutoGameDelayMs = 3000;
+    static constexpr int kAutoGameApplyDelayMs = 500;
+
+    explicit MainPageState(MainPageParts parts = {},
+                           ThreadContext& context = ThreadContext::current());
+    ~MainPageState() override;
+    QString typeName() const override { return QStringLiteral("MainPageState"); }
+
+    void onPageStart() override;
+
+    void onClickTabView(const QString& name, bool isMust, bool isAutoGame);
+    void goToAutoPage(bool isAutoGame, bool isLinkage, const QString& productIdentityID);
+    void openHomePageForced();
+    void onSerialPortListEvent(const QString& sourceName, int value);
+    // The watcher's report of a program that has just started.
+    void handleAutoGame(const GamePreferenceModel& game);
+    void applyAutoGame(const GamePreferenceModel& game);
+    bool canShowHomePage() const;
+    // Arrow keys, Enter and Escape are taken; every other key goes on.
+    static bool mainKeyFilter(int key);
+
+    // The later notifier of new sub-devices; the product list calls it with
+    // every non-empty list.
+    void setNewSubDeviceNotifier(SerialPortListController::ProductListHook notifier) {
+        m_newSubDeviceNotifier = std::move(notifier);
+    }
+
+    // Each build: the visible titles, the update flow's timers (once).
+    MainPageBuild onBuild();
+    bool isUpdatePending() const { return m_isUpdatePending; }
+
+    const QStringList& pageNames() const { return m_pageNames; }
+    const QStringList& visiblePageNames() const { return m_visiblePageNames; }
+    const std::vector<BasePage*>& pages() const { return m_pages; }
+    const MainPageEntry& currentMainPageModel() const { return m_current; }
+    BasePage* currentPage() const { return m_currentPage; }
+    HomePage* homePage() const { return m_home.get(); }
+    BasePage* settingHomePage() const { return m_settings.get(); }
+    PageController* pageController() const { return m_pageController.get(); }
+    bool isSplashShown() const { return m_isSplashShown; }
+    // The selected title as the title bar counts it.
+    int selectedTitleIndex() const { return m_current.topTitleIndex; }
+
+    // The page view of the stack reports a page change.
+    void onStackPageChanged();
+    void setStackAttached(bool attached) { m_stackAttached = attached; }
+
+private:
+    void buildPageTable();
+    void setPageCode(const QString& name);
+    void refreshHomePage(bool switchColumn, bool showProductList, bool isAutoGame);
+    QStringList computeVisiblePageNames() const;
+
+    MainPageParts m_parts;
+    QObject m_listenerOwner;
+    std::unique_ptr<HomePage> m_home;
+    std::unique_ptr<BasePage> m_settings;
+    QStringList m_pageNames;
+    std::vector<BasePage*> m_pages;
+    QHash<QString, MainPageEntry> m_pageTable;
+    MainPageEntry m_current;
+    BasePage* m_currentPage = nullptr;
+    std::unique_ptr<PageController> m_pageController;
+    QStringList m_visiblePageNames;
+    SerialPortListController::ProductListHook m_newSubDeviceNotifier;
+    bool m_isSplashShown = true;
+    bool m_isUpdatePending = true;
+    bool m_isFirstBuild = true;
+    bool m_isUpdateScheduled = false;
+    bool m_stackAttached = false;
+    // Between the first opening of an automatic switch and its GAME step: the
+    // home page's tab waits, so the old tab is not closed and shown again.
+    bool m_isAutoGamePending = false;
+};
+
+}  // namespace kelto

@@ -1,0 +1,117 @@
+#include "shell/home/HomePage.h"
+
+#include "shell/base/LayoutScale.h"
+#include "shell/home/ModeNavigationBar.h"
+#include "shell/home/WirelessZeroTipDialog.h"
+#include "shell/widgets/MyKeepAlivePageView.h"
+#include "shell/widgets/QvImageView.h"
+
+namespace kelto {
+
+namespace {
+// The left column takes one sixth of the width, the page view the rest.
+constexpr int kColumnShare = 1;
+constexpr int kShares = 6;
+}  // namespace
+
+HomePage::HomePage(HomePageState::TabPageFactory makePage, QWidget* parent)
+    : StatefulPage(std::make_unique<HomePageState>(std::move(makePage)), parent),
+      m_right(new QWidget(content())),
+      m_background(new QvImageView(ImageSourceType::asset,
+                                   QStringLiteral("assets/images/background_image2.jpg"),
+                                   std::nullopt, ImageFit::cover, m_right)),
+      m_modeBar(new ModeNavigationBar(content())) {
+    setObjectName(QStringLiteral("HomePage"));
+    m_right->setObjectName(QStringLiteral("homeContent"));
+    m_background->setObjectName(QStringLiteral("noDeviceBackground"));
+    HomePageState& home = state();
+    home.showWirelessZeroTip = [this](const WirelessZeroTip& tip) {
+        showWirelessZeroTipDialog(this, tip);
+    };
+    m_modeBar->onTap = [&home](int tab) {
+        if (HomePageModel* model = home.model()) {
+            model->onModeTabTap(tab);
+        }
+    };
+    m_modeBar->onHover = [&home](int tab, bool entered) {
+        if (HomePageModel* model = home.model()) {
+            home.update([&] {
+                if (entered) {
+                    model->hoveredIndex = tab;
+                } else if (model->hoveredIndex == tab) {
+                    model->hoveredIndex = -1;
+                }
+            });
+        }
+    };
+    m_modeBar->onPowerTap = [&home] {
+        if (HomePageModel* model = home.model()) {
+            model->togglePower();
+        }
+    };
+}
+
+void HomePage::updatePage() {
+    HomePageState& home = state();
+    home.onBuild();
+    HomePageModel* model = home.model();
+    if (model == nullptr) {
+        return;
+    }
+    if (ProductColumnStandIn* list = home.productList()) {
+        if (!m_productPanel) {
+            m_productPanel = list->buildProductShowNavigationBar(content());
+        }
+        list->initProductShowList(home);
+    }
+    if (!m_pageView && !model->shownTabs.empty()) {
+        std::vector<QWidget*> pages;
+        for (BasePage* page : model->shownPages()) {
+            pages.push_back(page);
+        }
+        m_pageView = new MyKeepAlivePageView(&model->pageController, pages, {}, m_right);
+        m_pageView->show();
+        m_background->raise();
+    }
+    m_background->setVisible(!model->isShowContent);
+
+    std::vector<ModeNavigationBar::Item> items;
+    for (const QString& name : model->visibleTabNames) {
+        for (const ModeTabInfo& info : kModeTabInfos) {
+            if (info.name == name) {
+                items.push_back({info.index, name});
+            }
+        }
+    }
+    m_modeBar->setItems(items, model->currentIndex, model->hoveredIndex);
+    m_modeBar->setPowerOn(model->isPowerOn);
+    const bool showList = home.isProductShowNav();
+    m_modeBar->setVisible(!showList);
+    if (m_productPanel) {
+        m_productPanel->setVisible(showList);
+    }
+    layOut();
+}
+
+void HomePage::resizeEvent(QResizeEvent* event) {
+    StatefulPage::resizeEvent(event);
+    layOut();
+}
+
+void HomePage::layOut() {
+    const QRect area = content()->rect();
+    const int columnWidth = area.width() * kColumnShare / kShares;
+    const QRect column(0, 0, columnWidth, area.height());
+    m_modeBar->setGeometry(column);
+    if (m_productPanel) {
+        m_productPanel->setGeometry(column);
+    }
+    m_right->setGeometry(columnWidth, 0, area.width() - columnWidth, area.height());
+    if (m_pageView) {
+        m_pageView->setGeometry(m_right->rect());
+    }
+    m_background->setBoxSize(QSizeF(m_right->size()));
+    m_background->setGeometry(m_right->rect());
+}
+
+}  // namespace kelto

@@ -1,0 +1,105 @@
+#include "shell/home/HomePageState.h"
+
+#include "core/RunTimeProductVariable.h"
+#include "shell/base/BasePage.h"
+#include "shell/home/ModeTabPages.h"
+
+namespace kelto {
+
+HomePageState::HomePageState(TabPageFactory makePage, ThreadContext& context)
+    : BasePageState(context), m_makePage(std::move(makePage)) {
+    if (!m_makePage) {
+        m_makePage = [](int tabIndex) { return createModeTabPage(tabIndex); };
+    }
+}
+
+HomePageState::~HomePageState() {
+    if (m_productList) {
+        m_productList->dispose();
+    }
+}
+
+void HomePageState::onPageStart() {
+    m_model = std::make_unique<HomePageModel>(*this, m_makePage);
+    m_productList = std::make_unique<ProductColumnStandIn>(runTimeSelectionState(context()));
+    m_productList->init([this](const QString& identity) { onClickProduct(identity); });
+    m_productList->registerHomePage(
+        *this, &m_listenerOwner,
+        [this](const QString& source, int value) { onSerialPortListEvent(source, value); });
+}
+
+void HomePageState::onPageShow() {
+    if (m_model) {
+        m_model->isPowerOn = runTimeProductVariable(context()).isCurrentLightOpen();
+    }
+    if (m_productList) {
+        m_productList->startListAnimation();
+    }
+}
+
+void HomePageState::onPageClose() {
+    if (m_model) {
+        m_model->closeAllModePages();
+    }
+}
+
+void HomePageState::externalRefresh(bool isAutoGame) {
+    if (!m_model) {
+        return;
+    }
+    if (isAutoGame) {
+        m_model->initCurrentIndex();
+        m_hasDevice = true;
+        m_model->isShowContent = true;
+    }
+    if (!m_hasDevice) {
+        return;
+    }
+    m_model->chooseModeTab(isAutoGame);
+}
+
+void HomePageState::onClickProduct(const QString& identity) {
+    setState([&] {
+        if (m_model && m_model->currentIndex < 0) {
+            m_model->initCurrentIndex();
+        }
+        m_isProductShowNav = false;
+    });
+    if (onTabRequest) {
+        onTabRequest(QStringLiteral("HomePage"), identity);
+    }
+}
+
+void HomePageState::onSerialPortListEvent(const QString&, int) {
+    if (m_productList) {
+        m_productList->refreshProductShowList(*this);
+    }
+    refreshPage();
+}
+
+void HomePageState::switchLeftColumn(bool showProductList) {
+    setState([&] {
+        if (m_productList) {
+            m_productList->startListAnimation();
+        }
+        m_isProductShowNav = showProductList;
+    });
+}
+
+void HomePageState::onBuild() {
+    m_hasDevice = hasDeviceNow();
+    if (m_model) {
+        m_model->isShowContent = m_hasDevice;
+    }
+}
+
+bool HomePageState::hasDeviceNow() const {
+    RunTimeProductVariable& registry = runTimeProductVariable(context());
+    if (runTimeSelectionState(context()).isLinkage) {
+        const LinkageProductModel* group = registry.linkageProductModel();
+        return group != nullptr && !group->productModelList->empty();
+    }
+    return registry.getCurrentOneProductModel() != nullptr;
+}
+
+}  // namespace kelto

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "shell/base/BasePageState.h"
+#include "shell/home/HomePageModel.h"
+#include "shell/home/ProductColumnStandIn.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace kelto {
+
+// The home page's rules: the left column (product list or mode bar), the
+// mode tabs' model and the product list's section.
+class HomePageState final : public BasePageState {
+public:
+    using TabPageFactory = HomePageModel::TabPageFactory;
+    using TabRequest = std::function<void(const QString& name, const QString& identity)>;
+
+    // makePage makes each tab's page (by default createModeTabPage).
+    explicit HomePageState(TabPageFactory makePage = {},
+                           ThreadContext& context = ThreadContext::current());
+    ~HomePageState() override;
+    QString typeName() const override { return QStringLiteral("HomePageState"); }
+
+    void onPageStart() override;
+    void onPageShow() override;
+    void onPageClose() override;
+
+    // The element's field: the main page opens a top page.
+    TabRequest onTabRequest;
+    // The widget shows the tip; a test catches it.
+    std::function<void(const WirelessZeroTip&)> showWirelessZeroTip;
+
+    void externalRefresh(bool isAutoGame);
+    void onClickProduct(const QString& identity);
+    void onSerialPortListEvent(const QString& sourceName, int value);
+    // The main page's switch of the left column, in a state update.
+    void switchLeftColumn(bool showProductList);
+    // Each build: hasDevice and isShowContent follow the selection.
+    void onBuild();
+
+    // Linkage on: the linked group has a member; off: a product is current.
+    bool hasDeviceNow() const;
+    bool hasDevice() const { return m_hasDevice; }
+    bool isProductShowNav() const { return m_isProductShowNav; }
+    HomePageModel* model() const { return m_model.get(); }
+    ProductColumnStandIn* productList() const { return m_productList.get(); }
+
+    // For the model's steps: a delayed step bound to this state, and a change
+    // that rebuilds the page.
+    TimerId later(int delayMs, std::function<void()> step) { return after(delayMs, std::move(step)); }
+    void update(const std::function<void()>& change) { setState(change); }
+    ThreadContext& threadContext() const { return context(); }
+
+private:
+    TabPageFactory m_makePage;
+    QObject m_listenerOwner;  // the product list's listener goes with the state
+    std::unique_ptr<HomePageModel> m_model;
+    std::unique_ptr<ProductColumnStandIn> m_productList;
+    bool m_isProductShowNav = true;
+    bool m_hasDevice = true;
+};
+
+}  // namespace kelto

@@ -1,0 +1,60 @@
+#include "shell/home/ModeTabPages.h"
+
+#include "core/config/ConfigReadWrite.h"
+#include "modes/GameController.h"
+#include "shell/home/EmptyPage.h"
+#include "shell/home/ModeTabs.h"
+#include "shell/home/StandInPage.h"
+#include "shell/settings/SettingHomePage.h"
+
+namespace kelto {
+
+namespace {
+
+BasePage* standIn(int tabIndex, QWidget* parent) {
+    const ModeTabInfo& info = *modeTabInfo(tabIndex);
+    return BasePage::create<StandInPage>(QString(info.name), QString(info.elementKey), parent);
+}
+
+// Until the game page exists its tab still enters GAME with the stored
+// game preferences, so the automatic switch lights the game's effects.
+BasePage* gameStandIn(QWidget* parent) {
+    auto* page = static_cast<StandInPage*>(standIn(modetab::kGame, parent));
+    page->state().setShowAction([] {
+        ConfigReadWrite& config = ThreadContext::current().service<ConfigReadWrite>();
+        gameController().enterGame(config.getGameId(), config.getIsGameSyncMusic());
+    });
+    return page;
+}
+
+}  // namespace
+
+// One case per tab: each page replaces its stand-in here when it is built.
+BasePage* createModeTabPage(int tabIndex, QWidget* parent) {
+    switch (tabIndex) {
+        case modetab::kSync:
+            return standIn(tabIndex, parent);
+        case modetab::kMovie:
+            return standIn(tabIndex, parent);
+        case modetab::kGame:
+            return gameStandIn(parent);
+        case modetab::kWhite:
+            return standIn(tabIndex, parent);
+        case modetab::kColor:
+            return standIn(tabIndex, parent);
+        case modetab::kScene:
+            return standIn(tabIndex, parent);
+        case modetab::kMusic:
+            return standIn(tabIndex, parent);
+        case modetab::kSpecial:
+            return standIn(tabIndex, parent);
+        default:
+            return BasePage::create<EmptyPage>(QStringLiteral("emptyPageItem"), parent);
+    }
+}
+
+BasePage* createSettingHomePage(QWidget* parent) {
+    return BasePage::create<SettingHomePage>(parent);
+}
+
+}  // namespace kelto

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "shell/home/HomePageModel.h"
+
+class QWidget;
+
+namespace kelto {
+
+class BaseAlertDialog;
+
+// The tip that a wireless manager has no sub-device in the colour zone yet:
+// the drag picture, the text and "cancel" (and "goToSetting" when asked);
+// every button first dismisses the dialogs.
+BaseAlertDialog* createWirelessZeroTipDialog(const WirelessZeroTip& tip);
+void showWirelessZeroTipDialog(QWidget* context, const WirelessZeroTip& tip);
+
+}  // namespace kelto

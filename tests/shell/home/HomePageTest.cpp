@@ -1,0 +1,294 @@
+#include "support/ShellPagesBench.h"
+
+#include "core/config/ConfigReadWrite.h"
+#include "core/config/MainConfigFileProxy.h"
+#include "platform/dynamiclighting/FakeDynamicLightingProbe.h"
+#include "shell/home/ModeNavigationBar.h"
+#include "shell/home/ModeTabPages.h"
+#include "shell/widgets/MyKeepAlivePageView.h"
+#include "shell/widgets/QvImageView.h"
+
+#include <gtest/gtest.h>
+
+namespace kelto {
+namespace {
+
+using test::Journal;
+
+Journal closedAll() {
+    Journal closed;
+    for (const char* name : {"emptyPageItem", "syncMode", "movieMode", "gameMode", "whiteMode",
+                             "colorMode", "sceneMode", "musicMode", "special"}) {
+        closed.push_back(QString::fromLatin1(name) + QStringLiteral(":close"));
+    }
+    return closed;
+}
+
+class HomePageTest : public ::testing::Test {
+protected:
+    test::ShellPagesBench bench;
+    ConfigReadWrite& config() { return bench.env.context().service<ConfigReadWrite>(); }
+};
+
+// From the tap in the product list: the home page shows at 100 ms, the tab
+// is applied at 140 ms (every mode page closed) and the saved tab's page
+// shows at 340 ms, with modeIndex saved and the view on its page.
+TEST_F(HomePageTest, AProductChoiceOpensTheSavedTabOnTheTimeline) {
+    auto bar = bench.product(0, QStringLiteral("ttyBar"));
+    auto lamp = bench.product(22, QStringLiteral("ttyLamp"));
+    bench.plug({bar, lamp});
+    bench.startMain();
+    config().setModelIndex(3);
+    HomePageModel& model = bench.model();
+    EXPECT_EQ(model.pageController.page(), 0) << "no tab yet: the empty page, not -1";
+    EXPECT_TRUE(model.visibleTabNames.isEmpty());
+    bench.take();
+
+    bench.choose(lamp);
+    EXPECT_FALSE(bench.home().isProductShowNav()) << "the mode bar replaces the list at once";
+    bench.advance(139);
+    EXPECT_TRUE(bench.take().isEmpty());
+    bench.advance(1);
+    EXPECT_EQ(bench.take(), closedAll());
+    bench.advance(199);
+    EXPECT_TRUE(bench.take().isEmpty());
+    bench.advance(1);
+    EXPECT_EQ(bench.take(), Journal{QStringLiteral("whiteMode:show")});
+    EXPECT_EQ(model.currentIndex, 3);
+    EXPECT_EQ(config().getModelIndex(), 3);
+    bench.advance(1);
+    ASSERT_NE(bench.mainState().homePage()->pageView(), nullptr);
+    EXPECT_EQ(bench.mainState().homePage()->pageView()->currentIndex(), 4) << "tab 3 is page 4";
+    EXPECT_EQ(bench.mainState().currentMainPageModel().title, QStringLiteral("HomePage"));
+    EXPECT_EQ(bench.mainState().visiblePageNames().size(), 3);
+    ASSERT_EQ(model.visibleTabNames.size(), 7);
+    EXPECT_EQ(model.visibleTabNames.front(), QStringLiteral("syncMode"));
+
+    const ModeNavigationBar* bar0 = bench.mainState().homePage()->modeBar();
+    EXPECT_TRUE(bar0->isVisibleTo(bench.mainState().homePage()));
+    ASSERT_EQ(bar0->items().size(), 7u);
+    EXPECT_TRUE(bar0->items()[3]->isSelected());
+    EXPECT_FALSE(bar0->items()[0]->isSelected());
+
+    SCOPED_TRACE("the same product again from the product list: only the home page's show");
+    bench.mainState().onClickTabView(QStringLiteral("SelectProductHelper"), false, false);
+    bench.advance(400);
+    EXPECT_TRUE(bench.home().isProductShowNav());
+    bench.take();
+    bench.choose(lamp);
+    bench.advance(1000);
+    EXPECT_TRUE(bench.take().isEmpty());
+    EXPECT_EQ(model.currentIndex, 3);
+
+    SCOPED_TRACE("another product on the same tab: the pages close and show again");
+    bench.mainState().onClickTabView(QStringLiteral("SelectProductHelper"), false, false);
+    bench.advance(400);
+    bench.take();
+    bench.choose(bar);
+    bench.advance(1000);
+    Journal again = closedAll();
+    again.push_back(QStringLiteral("whiteMode:show"));
+    EXPECT_EQ(bench.take(), again);
+}
+
+// Which tab a refresh opens: the wireless manager without sub-devices, the
+// product's own mode key on later refreshes, the saved index otherwise, and
+// the fall-backs to SYNC.
+TEST_F(HomePageTest, TheRefreshChoosesTheTabByProductModeKeyAndSavedIndex) {
+    struct Case {
+        const char* name;
+        int typeId;       // the current product (10: manager without sub-devices)
+        bool linkWithBar;  // linkage on with a bar as second member
+        const char* modeKey;
+        int savedIndex;
+        bool firstRefresh;
+        int expectedTab;
+        bool specialItem;
+    };
+    const std::vector<Case> cases = {
+        {"first refresh: the saved tab", 0, false, "MUSIC", 5, true, 5, false},
+        {"later refresh: the product's mode", 0, false, "MUSIC", 5, false, 6, false},
+        {"mode NULL: the saved tab", 0, false, "NULL", 1, false, 1, false},
+        {"a mode key that names no tab: the saved tab", 0, false, "BOGUS", 4, false, 4, false},
+        {"a saved index that is no tab: SYNC", 0, false, "NULL", 42, false, 0, false},
+        {"an empty wireless manager: the special tab", 10, false, "SYNC", 1, false, 7, true},
+        {"linked: never the special tab", 10, true, "NULL", 7, false, 0, false},
+        {"a special product in its own mode", 18, false, "SPECIAL_DEVICE_SCENE", 0, false, 7,
+         true},
+        {"not special, mode SPECIAL_DEVICE_SCENE: SYNC", 0, false, "SPECIAL_DEVICE_SCENE", 3,
+         false, 0, false},
+    };
+    auto home = std::unique_ptr<HomePage>(bench.makeHome());
+    HomePageState& state = home->state();
+    HomePageModel& model = *state.model();
+    int port = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto current = c.typeId == 10 ? bench.manager(QStringLiteral("tty%1").arg(++port), 0)
+                                      : bench.product(c.typeId, QStringLiteral("tty%1").arg(++port));
+        auto bar = bench.product(0, QStringLiteral("tty%1").arg(++port));
+        bench.plug(c.linkWithBar ? ProductModelList{current, bar} : ProductModelList{current});
+        RunTimeSelectionState& selection = runTimeSelectionState();
+        selection.currentProductIdentityID = current->getIdentityID();
+        selection.isLinkage = c.linkWithBar;
+        ModeAttribute* attribute = &current->modeAttribute;
+        if (c.linkWithBar) {
+            attribute = &runTimeProductVariable()
+                             .enterLinkage(runTimeProductVariable().sharedAllProductModelList())
+                             .modeAttribute;
+        }
+        attribute->modeKey = QString::fromLatin1(c.modeKey);
+        config().setModelIndex(c.savedIndex);
+        model.initCurrentIndex();
+        model.isFirstRefresh = c.firstRefresh;
+        bench.advance(1);  // the build sees the selection
+        state.externalRefresh(false);
+        bench.advance(230);
+        EXPECT_EQ(model.currentIndex, c.expectedTab);
+        EXPECT_EQ(model.visibleTabNames.contains(QStringLiteral("special")), c.specialItem);
+        if (c.specialItem) {
+            EXPECT_EQ(model.visibleTabNames.front(), QStringLiteral("special"));
+        }
+    }
+}
+
+TEST(ModeTabTapTest, TheDecisionTable) {
+    struct Case {
+        bool anyManager, onlyManagers, noneHasSubDevices;
+        int currentIndex;
+        ModeTabTapAction expected;
+    };
+    const std::vector<Case> cases = {
+        {false, false, true, 3, ModeTabTapAction::switchTab},
+        {false, false, true, 7, ModeTabTapAction::switchTab},
+        {true, true, true, 3, ModeTabTapAction::tipToSpecial},
+        {true, true, true, 7, ModeTabTapAction::tipToSpecial},
+        {true, true, false, 7, ModeTabTapAction::switchTab},
+        {true, false, false, 7, ModeTabTapAction::switchTab},
+        {true, false, true, 2, ModeTabTapAction::switchTab},
+        {true, false, true, 7, ModeTabTapAction::tipWithGoToSetting},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.anyManager << c.onlyManagers << c.noneHasSubDevices
+                                        << " on " << c.currentIndex);
+        EXPECT_EQ(decideModeTabTap(c.anyManager, c.onlyManagers, c.noneHasSubDevices,
+                                   c.currentIndex),
+                  c.expected);
+    }
+}
+
+// The lone empty manager opens the special tab and a tap elsewhere tips and
+// goes back there; linked with a bar on tab 7 the tip offers "goToSetting".
+TEST_F(HomePageTest, ATapWithAnEmptyWirelessManagerShowsTheTip) {
+    auto manager = bench.manager(QStringLiteral("ttyManager"), 0);
+    auto bar = bench.product(0, QStringLiteral("ttyBar"));
+    bench.plug({manager});
+    bench.startMain();
+    std::vector<WirelessZeroTip> tips;
+    bench.home().showWirelessZeroTip = [&tips](const WirelessZeroTip& tip) { tips.push_back(tip); };
+    bench.choose(manager);
+    bench.advance(400);
+    HomePageModel& model = bench.model();
+    EXPECT_EQ(model.currentIndex, 7);
+    bench.take();
+
+    model.onModeTabTap(modetab::kMusic);
+    bench.advance(300);
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_FALSE(tips[0].withGoToSetting);
+    EXPECT_EQ(model.currentIndex, 7);
+    EXPECT_TRUE(bench.take().isEmpty()) << "already on the special tab";
+    EXPECT_EQ(runTimeProductVariable().currentWirelessManagerIdentityID, manager->getIdentityID());
+
+    SCOPED_TRACE("linked with a bar, on tab 7");
+    bench.plug({manager, bar});
+    runTimeSelectionState().isLinkage = true;
+    runTimeProductVariable().enterLinkage(runTimeProductVariable().sharedAllProductModelList());
+    runTimeProductVariable().currentWirelessManagerIdentityID = QString();
+    bench.advance(400);
+    EXPECT_EQ(model.currentIndex, 0) << "linked: the special tab is no item";
+    model.switchModeTab(modetab::kSpecial, true);  // as "goToSetting" opens it
+    bench.advance(300);
+    ASSERT_EQ(model.currentIndex, 7);
+    model.onModeTabTap(modetab::kMusic);
+    ASSERT_EQ(tips.size(), 2u);
+    ASSERT_TRUE(tips[1].withGoToSetting);
+    bench.advance(300);
+    EXPECT_EQ(model.currentIndex, 7) << "the tab stays until the user answers";
+    tips[1].onGoToSetting();
+    bench.advance(300);
+    EXPECT_EQ(model.currentIndex, 7);
+    EXPECT_EQ(runTimeProductVariable().currentWirelessManagerIdentityID, manager->getIdentityID());
+    model.onModeTabTap(modetab::kMusic);
+    ASSERT_EQ(tips.size(), 3u);
+    tips[2].onCancel();
+    bench.advance(300);
+    EXPECT_EQ(model.currentIndex, modetab::kMusic) << "cancel opens the tapped tab";
+
+    SCOPED_TRACE("the manager gets a sub-device: taps just switch");
+    static_cast<ProductWirelessManagerModel&>(*manager).wirelessDeviceList =
+        static_cast<ProductWirelessManagerModel&>(*bench.manager(QStringLiteral("x"), 1))
+            .wirelessDeviceList;
+    model.onModeTabTap(modetab::kScene);
+    bench.advance(300);
+    EXPECT_EQ(tips.size(), 3u);
+    EXPECT_EQ(model.currentIndex, modetab::kScene);
+}
+
+// Power off: the picture changes, the light goes dark, taps do nothing;
+// power on re-shows the current page. A product that Dynamic Lighting holds
+// ignores the power button and the items.
+TEST_F(HomePageTest, PowerOffAndDynamicLightingIgnoreTaps) {
+    auto lamp = bench.product(31, QStringLiteral("ttyLamp"));
+    bench.plug({lamp});
+    bench.startMain();
+    bench.choose(lamp);
+    bench.advance(400);
+    HomePageModel& model = bench.model();
+    const int tab = model.currentIndex;
+    bench.take();
+
+    model.togglePower();
+    bench.advance(1);
+    EXPECT_FALSE(model.isPowerOn);
+    EXPECT_FALSE(lamp->isLightOpen);
+    ASSERT_FALSE(bench.sender.lightModels.empty()) << "switching off sends black";
+    EXPECT_EQ(bench.mainState().homePage()->modeBar()->powerButton()->path(),
+              QStringLiteral("assets/images/power_off.png"));
+    model.onModeTabTap(modetab::kMovie);
+    bench.advance(300);
+    EXPECT_EQ(model.currentIndex, tab);
+    EXPECT_TRUE(bench.take().isEmpty());
+
+    model.togglePower();
+    EXPECT_TRUE(lamp->isLightOpen);
+    EXPECT_EQ(bench.take(), Journal{QString(modeTabInfo(tab)->name) + QStringLiteral(":show")});
+
+    SCOPED_TRACE("Dynamic Lighting holds the product");
+    runTimeSelectionState().isWin11DynamicLightVersion = true;
+    static_cast<LedProductModel&>(*lamp).isWin11DL = true;
+    model.togglePower();
+    EXPECT_TRUE(model.isPowerOn);
+    model.onModeTabTap(modetab::kMovie);
+    bench.advance(300);
+    EXPECT_EQ(model.currentIndex, tab);
+    EXPECT_TRUE(bench.take().isEmpty());
+}
+
+// The real tab pages (and their stand-ins) take their hooks with no product.
+TEST_F(HomePageTest, EveryTabPageToleratesNoCurrentProduct) {
+    for (const ModeTabInfo& info : kModeTabInfos) {
+        SCOPED_TRACE(info.name.data());
+        std::unique_ptr<BasePage> page(createModeTabPage(info.index));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->objectName(), QString(info.elementKey));
+        page->onPageShow();
+        bench.advance(500);
+        page->onPageClose();
+        bench.advance(500);
+    }
+    EXPECT_EQ(bench.env.errorLogEntryCount(), 0) << bench.env.errorLog().toStdString();
+}
+
+}  // namespace
+}  // namespace kelto

@@ -1,0 +1,292 @@
+#include "support/ShellPagesBench.h"
+
+#include "core/config/ConfigReadWrite.h"
+#include "core/config/MainConfigFileProxy.h"
+#include "core/threads/BaseThread.h"
+#include "core/threads/ThreadManager.h"
+#include "modes/GameController.h"
+#include "modes/ListenExeRunningThread.h"
+#include "modes/ModeControllerRegistry.h"
+#include "shell/MainFrame.h"
+#include "shell/TitleBar.h"
+
+#include <QKeyEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kelto {
+namespace {
+
+using test::Journal;
+
+// A worker under the watcher's name that does nothing, so that listeners can
+// be registered on it and its reports handed in by the test.
+class IdleWatcher final : public BaseThread {
+public:
+    IdleWatcher() : BaseThread(ListenExeRunningThread::kThreadName) {}
+    std::unique_ptr<BaseThread> clone() const override {
+        return std::make_unique<IdleWatcher>(*this);
+    }
+};
+
+GamePreferenceModel racer() {
+    GamePreferenceModel game;
+    game.exeName = QStringLiteral("racer");
+    game.exeImgPath = QStringLiteral("racer.png");
+    game.isAutoGame = true;
+    game.gameModeId = 8;
+    game.isMusicSync = true;
+    return game;
+}
+
+class MainPageTest : public ::testing::Test {
+protected:
+    void TearDown() override { threads().endAllThreads(); }
+
+    ThreadManager& threads() { return bench.env.context().service<ThreadManager>(); }
+    ThreadHandle& watcher() {
+        if (threads().findHandle(ListenExeRunningThread::kThreadName) == nullptr) {
+            threads().registerThread(std::make_unique<IdleWatcher>());
+        }
+        return *threads().findHandle(ListenExeRunningThread::kThreadName);
+    }
+    ConfigReadWrite& config() { return bench.env.context().service<ConfigReadWrite>(); }
+    QStringList titleBarTitles() {
+        return bench.main->frame()->titleBar()->state().titles();
+    }
+
+    test::ShellPagesBench bench;
+};
+
+// Two titles until a product is chosen, three after; a second tap on the
+// open title runs again only while two are shown.
+TEST_F(MainPageTest, TheTitlesAndTheRepeatedTap) {
+    auto bar = bench.product(0, QStringLiteral("ttyBar"));
+    bench.plug({bar});
+    MainPageState& main = bench.startMain();
+    EXPECT_EQ(main.visiblePageNames(),
+              (QStringList{QStringLiteral("SelectProductHelper"), QStringLiteral("SettingHomePage")}));
+    EXPECT_EQ(titleBarTitles(), main.visiblePageNames());
+    EXPECT_EQ(runTimeSelectionState().pageCode, 0);
+
+    bench.home().switchLeftColumn(false);
+    main.onClickTabView(QStringLiteral("SelectProductHelper"), false, false);
+    bench.advance(300);
+    EXPECT_TRUE(bench.home().isProductShowNav()) << "with two titles the tap runs";
+
+    bench.choose(bar);
+    bench.advance(400);
+    EXPECT_EQ(main.visiblePageNames().size(), 3);
+    EXPECT_EQ(titleBarTitles().size(), 3);
+    EXPECT_EQ(runTimeSelectionState().pageCode, 1);
+    EXPECT_TRUE(bench.main->frame()->titleBar()->state().isTabSelected(1));
+
+    bench.home().switchLeftColumn(true);
+    main.onClickTabView(QStringLiteral("HomePage"), false, false);
+    bench.advance(300);
+    EXPECT_TRUE(bench.home().isProductShowNav()) << "with three titles a repeated tap does nothing";
+}
+
+// Settings close when left; the home page stays open under them.
+TEST_F(MainPageTest, LeavingTheSettingsClosesThemButNotTheHomePage) {
+    auto bar = bench.product(0, QStringLiteral("ttyBar"));
+    bench.plug({bar});
+    MainPageState& main = bench.startMain();
+    bench.choose(bar);
+    bench.advance(400);
+    bench.take();
+
+    main.onClickTabView(QStringLiteral("SettingHomePage"), false, false);
+    bench.advance(99);
+    EXPECT_TRUE(bench.take().isEmpty());
+    bench.advance(1);
+    EXPECT_EQ(bench.take(), Journal{QStringLiteral("settings:show")}) << "no mode page closes";
+    bench.advance(10);
+    EXPECT_EQ(bench.main->stack()->currentIndex(), 1);
+    EXPECT_EQ(runTimeSelectionState().pageCode, 1) << "the settings keep the code";
+
+    main.onClickTabView(QStringLiteral("HomePage"), false, false);
+    EXPECT_EQ(bench.take(), Journal{QStringLiteral("settings:close")});
+    bench.advance(500);
+    EXPECT_EQ(bench.main->stack()->currentIndex(), 0);
+    EXPECT_TRUE(bench.take().isEmpty()) << "same product and tab: nothing shown again";
+}
+
+// Unplugging the chosen product while the settings are open: back to the
+// product list, every mode page closed, the selection reset.
+TEST_F(MainPageTest, UnpluggingTheChosenProductReturnsToTheProductList) {
+    auto bar = bench.product(0, QStringLiteral("ttyBar"));
+    auto lamp = bench.product(22, QStringLiteral("ttyLamp"));
+    bench.plug({bar, lamp});
+    MainPageState& main = bench.startMain();
+    bench.choose(lamp);
+    bench.advance(400);
+    main.onClickTabView(QStringLiteral("SettingHomePage"), false, false);
+    bench.advance(200);
+    bench.take();
+
+    SCOPED_TRACE("the other product goes: nothing changes");
+    bench.plug({lamp});
+    bench.advance(200);
+    EXPECT_EQ(main.currentMainPageModel().title, QStringLiteral("SettingHomePage"));
+    EXPECT_TRUE(bench.take().isEmpty());
+
+    bench.plug({bar});
+    const Journal closed = bench.take();
+    EXPECT_TRUE(closed.contains(QStringLiteral("settings:close")));
+    EXPECT_TRUE(closed.contains(QStringLiteral("syncMode:close")));
+    EXPECT_TRUE(closed.contains(QStringLiteral("special:close")));
+    EXPECT_EQ(runTimeSelectionState().currentProductIdentityID, QString(kNoProductIdentityId));
+    bench.advance(400);
+    EXPECT_EQ(main.currentMainPageModel().title, QStringLiteral("SelectProductHelper"));
+    EXPECT_EQ(bench.main->stack()->currentIndex(), 0);
+    EXPECT_TRUE(bench.home().isProductShowNav());
+    EXPECT_EQ(main.visiblePageNames().size(), 2);
+}
+
+// 3 s after the report the home page opens; 500 ms later GAME is stored and
+// the product selected; the GAME tab shows about 3.84 s after the report,
+// with no earlier show of the old tab.
+TEST_F(MainPageTest, AStartedGameOpensTheGameTabOnTheTimeline) {
+    struct Case {
+        const char* name;
+        int products;
+        bool linked;
+    };
+    for (const Case& c : {Case{"one product: selected", 1, false},
+                          Case{"two products: all linked", 2, true}}) {
+        SCOPED_TRACE(c.name);
+        test::ShellPagesBench run;
+        ProductModelList products = {run.product(0, QStringLiteral("ttyBar"))};
+        if (c.products > 1) {
+            products.push_back(run.product(22, QStringLiteral("ttyLamp")));
+        }
+        run.plug(products);
+        MainPageState& main = run.startMain();
+        run.take();
+        main.handleAutoGame(racer());
+        run.advance(3099);
+        EXPECT_TRUE(run.take().isEmpty());
+        run.advance(400);
+        EXPECT_EQ(main.currentMainPageModel().title, QStringLiteral("HomePage"));
+        EXPECT_TRUE(run.take().isEmpty()) << "the old tab does not flicker";
+        EXPECT_EQ(run.env.context().service<ConfigReadWrite>().getModelIndex(), 0);
+        run.advance(1);
+        ConfigReadWrite& stored = run.env.context().service<ConfigReadWrite>();
+        EXPECT_EQ(stored.getModelIndex(), 2);
+        EXPECT_EQ(stored.getGameId(), 8);
+        EXPECT_TRUE(stored.getIsGameSyncMusic());
+        EXPECT_EQ(runTimeSelectionState().isLinkage, c.linked);
+        if (!c.linked) {
+            EXPECT_EQ(runTimeSelectionState().currentProductIdentityID,
+                      products.front()->getIdentityID());
+        }
+        run.advance(339);
+        EXPECT_FALSE(run.take().contains(QStringLiteral("gameMode:show")));
+        run.advance(1);
+        EXPECT_EQ(run.take(), Journal{QStringLiteral("gameMode:show")});
+        EXPECT_EQ(run.model().currentIndex, 2);
+        run.advance(1);
+        EXPECT_FALSE(run.home().isProductShowNav());
+    }
+}
+
+TEST_F(MainPageTest, AGameStartWithNoProductChangesNothing) {
+    MainPageState& main = bench.startMain();
+    main.handleAutoGame(racer());
+    bench.advance(5000);
+    EXPECT_TRUE(bench.take().isEmpty());
+    EXPECT_EQ(bench.env.context().service<MainConfigFileProxy>().getValue("modeIndex"), nullptr);
+    EXPECT_EQ(main.currentMainPageModel().title, QStringLiteral("SelectProductHelper"));
+}
+
+// Without a main page the mode engine reacts to the watcher itself (as
+// devlink does); with one only the main page does, and GAME is entered once,
+// through the GAME tab.
+TEST_F(MainPageTest, OnlyOnePathEntersGameWhenAWatchedProgramStarts) {
+    ThreadHandle& handle = watcher();
+    modeControllerRegistry();
+    EXPECT_EQ(handle.listenerNames(), std::vector<QString>{GameController::kName});
+
+    auto bar = bench.product(0, QStringLiteral("ttyBar"));
+    bench.plug({bar});
+    MainPageParts parts;  // the program's own tab pages
+    parts.runUpdateFlow = [] {};
+    bench.main.reset(BasePage::create<MainPage>(std::move(parts)));
+    bench.advance(1600);
+    EXPECT_EQ(handle.listenerNames(), std::vector<QString>{MainPageState::kListenerName});
+    EXPECT_FALSE(gameController().isListeningToRunningGames());
+    gameController().listenToRunningGames();
+    EXPECT_EQ(handle.listenerNames(), std::vector<QString>{MainPageState::kListenerName});
+
+    handle.onMessage(MessageValue(racer()));
+    bench.advance(3839);
+    EXPECT_EQ(bar->modeAttribute.modeKey, QString(modekey::kNull));
+    bench.advance(1);
+    EXPECT_EQ(bar->modeAttribute.modeKey, QString(modekey::kGame));
+    EXPECT_TRUE(bar->modeAttribute.gameAttribute.isMusicSyn);
+    bar->modeAttribute.modeKey = QString(modekey::kNull);
+    bench.advance(5000);
+    EXPECT_EQ(bar->modeAttribute.modeKey, QString(modekey::kNull)) << "entered once";
+}
+
+TEST_F(MainPageTest, TheKeyFilterTakesArrowsEnterAndEscapeOnly) {
+    struct KeyParent : QWidget {
+        std::vector<int> reached;
+        void keyPressEvent(QKeyEvent* event) override { reached.push_back(event->key()); }
+    } parent;
+    bench.startMain();
+    bench.main->setParent(&parent);
+    const std::vector<int> taken = {Qt::Key_Up,     Qt::Key_Down,  Qt::Key_Left,
+                                    Qt::Key_Right,  Qt::Key_Return, Qt::Key_Enter,
+                                    Qt::Key_Escape};
+    const std::vector<int> passed = {Qt::Key_A, Qt::Key_Space, Qt::Key_F1, Qt::Key_Backspace};
+    for (int key : taken) {
+        EXPECT_TRUE(MainPageState::mainKeyFilter(key));
+        QTest::keyClick(bench.main.get(), static_cast<Qt::Key>(key));
+    }
+    EXPECT_TRUE(parent.reached.empty());
+    for (int key : passed) {
+        EXPECT_FALSE(MainPageState::mainKeyFilter(key));
+        QTest::keyClick(bench.main.get(), static_cast<Qt::Key>(key), Qt::NoModifier);
+    }
+    EXPECT_EQ(parent.reached, passed);
+    EXPECT_EQ(bench.env.errorLogEntryCount(), 0) << "no key goes to the log file";
+    bench.main->setParent(nullptr);
+}
+
+// The splash for 1.5 s, the update flow once 3 s after the first build, and
+// the exit sequence when the page goes.
+TEST_F(MainPageTest, SplashUpdateFlowAndExitOnDispose) {
+    MainPageParts parts;
+    parts.makeHomePage = [this] { return bench.makeHome(); };
+    int flows = 0;
+    parts.runUpdateFlow = [&flows] { ++flows; };
+    bench.main.reset(BasePage::create<MainPage>(std::move(parts)));
+    bench.advance(1);
+    EXPECT_NE(bench.main->splash(), nullptr);
+    EXPECT_EQ(bench.main->frame(), nullptr);
+    bench.advance(1498);
+    EXPECT_TRUE(bench.main->state().isSplashShown());
+    bench.advance(2);
+    EXPECT_EQ(bench.main->splash(), nullptr);
+    ASSERT_NE(bench.main->frame(), nullptr);
+    for (int i = 0; i < 4; ++i) {
+        bench.main->refresh();
+        bench.advance(300);
+    }
+    bench.advance(298);
+    EXPECT_EQ(flows, 0);
+    bench.advance(1);
+    EXPECT_EQ(flows, 1) << "3 s after the first build";
+    bench.advance(10000);
+    EXPECT_EQ(flows, 1);
+
+    EXPECT_FALSE(appExitController().isExiting());
+    bench.main.reset();
+    EXPECT_TRUE(appExitController().isExiting());
+}
+
+}  // namespace
+}  // namespace kelto

@@ -1,0 +1,136 @@
+// The main page and the home page with fake products, in three languages.
+#include "Gallery.h"
+
+#include "core/ProductModelFactory.h"
+#include "core/RunTimeProductVariable.h"
+#include "core/i18n/AppLocalizations.h"
+#include "device/SerialPortListController.h"
+#include "model/ProductWirelessManagerModel.h"
+#include "model/SubDeviceModel.h"
+#include "runtime/VirtualScheduler.h"
+#include "shell/AppExitController.h"
+#include "shell/MainPage.h"
+#include "shell/base/BaseAlertDialog.h"
+#include "shell/base/DialogManager.h"
+#include "shell/home/HomePage.h"
+#include "shell/home/WirelessZeroTipDialog.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace kelto::gallery {
+namespace {
+
+// The gallery never ends the process, whatever a page asks.
+class NoExit final : public ExitTargets {
+public:
+    void killAllWorkers() override {}
+    void closeWindow() override {}
+    void endProcess(int, bool) override {}
+};
+
+// Lets the page's timers run: virtual time in the tests, real time in the
+// gallery program.
+void letTimePass(int ms) {
+    Scheduler& scheduler = ThreadContext::current().scheduler();
+    if (auto* virtualTime = dynamic_cast<VirtualScheduler*>(&scheduler)) {
+        virtualTime->advance(ms);
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// English comes back when the picture's widget goes.
+class LanguageScope final : public QObject {
+public:
+    LanguageScope(int languageKey, QObject* owner) : QObject(owner) { install(languageKey); }
+    ~LanguageScope() override { install(1); }
+
+private:
+    static void install(int languageKey) {
+        AppLocalizationsDelegate::install(ThreadContext::current(),
+                                          appLocaleFor(languageKey, {}));
+    }
+};
+
+std::shared_ptr<ProductModel> fakeProduct(int typeId, const QString& port) {
+    auto product = createProductModel(typeId);
+    product->pid = typeId;
+    product->portName = port;
+    return product;
+}
+
+// A monitor light bar, a desk lamp and a wireless manager with two lights.
+ProductModelList plugFakeProducts() {
+    auto manager = fakeProduct(10, QStringLiteral("ttyManager"));
+    auto& wireless = static_cast<ProductWirelessManagerModel&>(*manager);
+    for (int i = 0; i < 2; ++i) {
+        auto sub = std::make_shared<SubDeviceModel>();
+        sub->pid = 14 + i;
+        sub->deviceIndex = i;
+        wireless.wirelessDeviceList.push_back(sub);
+    }
+    ProductModelList products = {fakeProduct(0, QStringLiteral("ttyBar")),
+                                 fakeProduct(22, QStringLiteral("ttyLamp")), manager};
+    runTimeSelectionState().isLinkage = false;
+    runTimeSelectionState().currentProductIdentityID = QString(kNoProductIdentityId);
+    serialPortListController().onProductListChanged(products);
+    // The registry keeps its objects: undo what an earlier picture switched.
+    for (const auto& known : runTimeProductVariable().allProductModelList()) {
+        known->isLightOpen = true;
+    }
+    runTimeSelectionState().lightOpenMap.clear();
+    return products;
+}
+
+MainPage* mainPageOpen(int languageKey) {
+    appExitController().setTargets(std::make_unique<NoExit>());
+    const ProductModelList products = plugFakeProducts();
+    auto* page = BasePage::create<MainPage>(MainPageParts{{}, {}, [] {}});
+    new LanguageScope(languageKey, page);
+    page->resize(windowSize());
+    letTimePass(1600);  // past the splash
+    return page;
+}
+
+// The home page with its mode bar after the lamp was chosen, the pointer on
+// the music item.
+MainPage* homeWithModes(int languageKey, bool powerOn) {
+    MainPage* page = mainPageOpen(languageKey);
+    HomePageState& home = page->state().homePage()->state();
+    const auto& products = runTimeProductVariable().allProductModelList();
+    home.productList()->onTap(products.at(1)->getIdentityID());
+    letTimePass(400);
+    HomePageModel& model = *home.model();
+    home.update([&model] { model.hoveredIndex = 6; });
+    if (!powerOn) {
+        model.togglePower();
+    }
+    letTimePass(1);
+    return page;
+}
+
+}  // namespace
+
+void addMainPageEntries(Gallery& gallery) {
+    const std::pair<const char*, int> languages[] = {{"en", 1}, {"fr", 0}, {"zh", 2}};
+    for (const auto& [suffix, key] : languages) {
+        const int languageKey = key;
+        gallery.add(QStringLiteral("main-page-products-%1").arg(QLatin1String(suffix)),
+                    [languageKey] { return mainPageOpen(languageKey); });
+        gallery.add(QStringLiteral("home-page-modes-%1").arg(QLatin1String(suffix)),
+                    [languageKey] { return homeWithModes(languageKey, true); });
+    }
+    gallery.add(QStringLiteral("home-page-power-off"), [] { return homeWithModes(1, false); });
+    gallery.add(QStringLiteral("home-page-wireless-tip"), [] {
+        MainPage* page = homeWithModes(1, true);
+        WirelessZeroTip tip;
+        tip.withGoToSetting = true;
+        new DialogRoute(page, createWirelessZeroTipDialog(tip));
+        return page;
+    });
+}
+
+}  // namespace kelto::gallery
