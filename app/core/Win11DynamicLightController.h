@@ -27,11 +27,18 @@ public:
     void applyStoredWin11Dl(ProductModel& product);
     Expected<void> save(const QString& productIdentity, bool isWin11DL);
 
+    ThreadContext& context() const { return m_context; }
+
 private:
     ThreadContext& m_context;
     Win11DlUserConfigFileProxy& m_store;
     std::vector<int> m_typeIds;
 };
+
+// The switch's tap: flips the product's isWin11DL, posts win11DlSend with the
+// new flag (also when the product's port has gone) and stores it. Returns
+// the new flag; a failed write is logged, the flag stays flipped.
+bool toggleWin11DynamicLight(Win11DynamicLightController& controller, LedProductModel& product);
 
 inline Win11DynamicLightController& win11DynamicLightController(
     ThreadContext& context = ThreadContext::current()) {

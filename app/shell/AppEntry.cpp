@@ -6,6 +6,7 @@
 #include "shell/AppRoot.h"
 #include "shell/AppStartup.h"
 #include "shell/TrayController.h"
+#include "shell/WidgetMap.h"
 #include "shell/update/UpdateDialogs.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,7 @@ int startApplication(NativeHost* host) {
                                                              g_instance->root =
                                                                  new AppRoot(context, *host);
                                                              installUpdateDialogs(g_instance->root);
+                                                             startWidgetMap(context, g_instance->root);
                                                              host->setRootView(g_instance->root);
                                                          }});
     });

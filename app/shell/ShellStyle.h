@@ -222,6 +222,22 @@ inline constexpr double kCardNameGap = 3;
 inline constexpr double kCardTapRadius = 20;  // logical
 inline constexpr double kGradientTilePicture = 150;
 
+// Product tile, round text button and input card.
+inline constexpr QRgb kProductCardFill = 0x32FFFFFF;
+inline constexpr double kProductCardRadius = 20;      // logical
+inline constexpr double kProductCardBorder = 2;       // logical
+inline constexpr double kProductCardNameGap = 10;
+inline constexpr double kProductCardSidePadding = 8;  // logical: keeps the name off the edge
+inline constexpr double kRoundButtonRadius = 90;      // logical: a round end at any height
+inline constexpr double kRoundButtonPaddingX = 1.2;   // of the text size
+inline constexpr double kRoundButtonPaddingY = 0.45;  // of the text size
+inline constexpr QRgb kInputCardText = 0xFF020B1F;
+inline constexpr double kInputCardHeight = 350;
+inline constexpr double kInputCardTopGap = 55;
+inline constexpr double kInputCardBottomGap = 35;
+inline constexpr double kInputCardUnderline = 1;  // logical
+inline constexpr double kInputCardFieldHeight = 60;
+
 // Animated list.
 inline constexpr int kListEntryMs = 350;
 inline constexpr int kListRemoveMs = 80;

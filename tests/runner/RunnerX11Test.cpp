@@ -1,5 +1,6 @@
 #include "support/KeltoProcess.h"
 #include "support/X11Painter.h"
+#include "support/X11Windows.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -13,40 +14,9 @@ namespace {
 
 constexpr auto kAlreadyRunning = "You have already opened the software.";
 
-struct WindowGeometry {
-    int x = -1, y = -1, width = 0, height = 0;
-};
-
-QString xdotool(const QStringList& arguments) {
-    return test::runCommand(QStringLiteral("xdotool"), arguments).trimmed();
-}
-
-// The visible top-level window of a process, once there is one.
-QString visibleWindowOf(qint64 pid, int timeoutMs = 10000) {
-    QString window;
-    [[maybe_unused]] const bool found = QTest::qWaitFor(
-        [&]() {
-            window = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                              QStringLiteral("--pid"), QString::number(pid)})
-                         .section(u'\n', 0, 0);
-            return !window.isEmpty();
-        },
-        timeoutMs);
-    return window;
-}
-
-int fieldOf(const QString& text, const QString& name) {
-    const QRegularExpression pattern(name + QStringLiteral(":\\s+(-?\\d+)"));
-    const auto match = pattern.match(text);
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
-WindowGeometry geometryOf(const QString& window) {
-    const QString info = test::runCommand(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
-    return {fieldOf(info, QStringLiteral("Absolute upper-left X")),
-            fieldOf(info, QStringLiteral("Absolute upper-left Y")), fieldOf(info, QStringLiteral("Width")),
-            fieldOf(info, QStringLiteral("Height"))};
-}
+using test::geometryOf;
+using test::visibleWindowOf;
+using test::xdotool;
 
 class RunnerX11Test : public ::testing::Test {
 protected:
@@ -90,11 +60,11 @@ TEST_F(RunnerX11Test, TheMainWindowIsAFramelessCentredFixedSixteenByNineWindowWi
     ASSERT_FALSE(window.isEmpty()) << kelto->errors().toStdString();
     QTest::qWait(500);
 
-    const WindowGeometry geometry = geometryOf(window);
-    EXPECT_EQ(geometry.width, 1363);
-    EXPECT_EQ(geometry.height, 767);
-    EXPECT_EQ(geometry.x, (1920 - 1363) / 2);
-    EXPECT_EQ(geometry.y, (1080 - 767) / 2);
+    const QRect geometry = geometryOf(window);
+    EXPECT_EQ(geometry.width(), 1363);
+    EXPECT_EQ(geometry.height(), 767);
+    EXPECT_EQ(geometry.x(), (1920 - 1363) / 2);
+    EXPECT_EQ(geometry.y(), (1080 - 767) / 2);
 
     const QString hints = test::runCommand(QStringLiteral("xprop"),
                                            {QStringLiteral("-id"), window, QStringLiteral("WM_NORMAL_HINTS"),
@@ -118,7 +88,7 @@ TEST_F(RunnerX11Test, TheMainWindowIsAFramelessCentredFixedSixteenByNineWindowWi
             if (screen.isNull()) {
                 return false;
             }
-            shot = screen.copy(geometry.x, geometry.y, geometry.width, geometry.height);
+            shot = screen.copy(geometry.x(), geometry.y(), geometry.width(), geometry.height());
             accent = 0;
             light = 0;
             for (int y = 0; y < shot.height() / 6; ++y) {

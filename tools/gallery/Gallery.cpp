@@ -20,6 +20,7 @@ Gallery allEntries() {
     addShellEntries(gallery);
     addControlEntries(gallery);
     addMainPageEntries(gallery);
+    addDevicePageEntries(gallery);
     addSettingsEntries(gallery);
     return gallery;
 }

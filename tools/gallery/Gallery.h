@@ -38,6 +38,7 @@ Gallery allEntries();
 void addShellEntries(Gallery& gallery);
 void addControlEntries(Gallery& gallery);  // the shared controls in their states
 void addMainPageEntries(Gallery& gallery);  // the main and home pages, three languages
+void addDevicePageEntries(Gallery& gallery);
 void addSettingsEntries(Gallery& gallery);
 
 // Runs every animation under root to its end at once.

@@ -15,6 +15,7 @@
 #include "shell/home/HomePage.h"
 #include "shell/home/WirelessZeroTipDialog.h"
 
+#include <QAbstractAnimation>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -40,6 +41,15 @@ void letTimePass(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The list's entry animation ends: the picture shows its rows in place.
+void finishAnimations(QWidget* page) {
+    for (QAbstractAnimation* animation : page->findChildren<QAbstractAnimation*>()) {
+        if (animation->state() == QAbstractAnimation::Running) {
+            animation->setCurrentTime(animation->totalDuration());
+        }
+    }
 }
 
 // English comes back when the picture's widget goes.
@@ -92,6 +102,7 @@ MainPage* mainPageOpen(int languageKey) {
     new LanguageScope(languageKey, page);
     page->resize(windowSize());
     letTimePass(1600);  // past the splash
+    finishAnimations(page);
     return page;
 }
 
@@ -100,8 +111,7 @@ MainPage* mainPageOpen(int languageKey) {
 MainPage* homeWithModes(int languageKey, bool powerOn) {
     MainPage* page = mainPageOpen(languageKey);
     HomePageState& home = page->state().homePage()->state();
-    const auto& products = runTimeProductVariable().allProductModelList();
-    home.productList()->onTap(products.at(1)->getIdentityID());
+    home.productList()->onRowTapped(1);  // the lamp
     letTimePass(400);
     HomePageModel& model = *home.model();
     home.update([&model] { model.hoveredIndex = 6; });
@@ -109,6 +119,7 @@ MainPage* homeWithModes(int languageKey, bool powerOn) {
         model.togglePower();
     }
     letTimePass(1);
+    finishAnimations(page);
     return page;
 }
 

@@ -1,5 +1,8 @@
 #include "shell/home/HomePage.h"
 
+#include "core/RunTimeProductVariable.h"
+#include "pages/devices/ProductShowPanel.h"
+#include "pages/devices/Win11DynamicLightButton.h"
 #include "shell/base/LayoutScale.h"
 #include "shell/home/ModeNavigationBar.h"
 #include "shell/home/WirelessZeroTipDialog.h"
@@ -58,11 +61,13 @@ void HomePage::updatePage() {
     if (model == nullptr) {
         return;
     }
-    if (ProductColumnStandIn* list = home.productList()) {
+    if (SelectProductHelper* list = home.productList()) {
+        list->initProductShowList(home);
         if (!m_productPanel) {
             m_productPanel = list->buildProductShowNavigationBar(content());
+            m_productPanel->show();
         }
-        list->initProductShowList(home);
+        m_productPanel->updatePanel();
     }
     if (!m_pageView && !model->shownTabs.empty()) {
         std::vector<QWidget*> pages;
@@ -84,6 +89,7 @@ void HomePage::updatePage() {
         }
     }
     m_modeBar->setItems(items, model->currentIndex, model->hoveredIndex);
+    updateDynamicLightingButton();
     m_modeBar->setPowerOn(model->isPowerOn);
     const bool showList = home.isProductShowNav();
     m_modeBar->setVisible(!showList);
@@ -91,6 +97,31 @@ void HomePage::updatePage() {
         m_productPanel->setVisible(showList);
     }
     layOut();
+}
+
+// The switch heads the bar while the current product is one that Dynamic
+// Lighting can hold (linkage off).
+void HomePage::updateDynamicLightingButton() {
+    HomePageState& home = state();
+    RunTimeProductVariable& registry = runTimeProductVariable();
+    const auto current = registry.getCurrentOneProductModel();
+    const auto* led = dynamic_cast<const LedProductModel*>(current.get());
+    const bool shown = !runTimeSelectionState().isLinkage && led != nullptr &&
+                       registry.isWin11DlProduct(current->pid);
+    if (shown && !m_dynamicLightButton) {
+        m_dynamicLightButton = buildWin11DynamicLightBtn(
+            led->isWin11DL, home,
+            [&home] {
+                if (HomePageModel* model = home.model()) {
+                    model->refreshCurrentModePage(true);
+                }
+            },
+            m_modeBar);
+    }
+    if (m_dynamicLightButton && led != nullptr) {
+        m_dynamicLightButton->setWin11DL(led->isWin11DL);
+    }
+    m_modeBar->setTopWidget(shown ? m_dynamicLightButton : nullptr);
 }
 
 void HomePage::resizeEvent(QResizeEvent* event) {

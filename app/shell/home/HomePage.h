@@ -6,6 +6,8 @@
 namespace kelto {
 
 class ModeNavigationBar;
+class ProductShowPanel;
+class Win11DynamicLightButton;
 class MyKeepAlivePageView;
 class QvImageView;
 
@@ -18,8 +20,9 @@ public:
 
     ModeNavigationBar* modeBar() const { return m_modeBar; }
     MyKeepAlivePageView* pageView() const { return m_pageView; }
-    QWidget* productPanel() const { return m_productPanel; }
+    ProductShowPanel* productPanel() const { return m_productPanel; }
     QvImageView* background() const { return m_background; }
+    Win11DynamicLightButton* dynamicLightButton() const { return m_dynamicLightButton; }
 
 protected:
     void updatePage() override;
@@ -27,12 +30,14 @@ protected:
 
 private:
     void layOut();
+    void updateDynamicLightingButton();
 
     QWidget* m_right;
     QvImageView* m_background;
     ModeNavigationBar* m_modeBar;
-    QWidget* m_productPanel = nullptr;
+    ProductShowPanel* m_productPanel = nullptr;
     MyKeepAlivePageView* m_pageView = nullptr;
+    Win11DynamicLightButton* m_dynamicLightButton = nullptr;
 };
 
 }  // namespace kelto

@@ -21,11 +21,11 @@ HomePageState::~HomePageState() {
 
 void HomePageState::onPageStart() {
     m_model = std::make_unique<HomePageModel>(*this, m_makePage);
-    m_productList = std::make_unique<ProductColumnStandIn>(runTimeSelectionState(context()));
+    m_productList =
+        std::make_unique<SelectProductHelper>(runTimeSelectionState(context()), context());
     m_productList->init([this](const QString& identity) { onClickProduct(identity); });
     m_productList->registerHomePage(
-        *this, &m_listenerOwner,
-        [this](const QString& source, int value) { onSerialPortListEvent(source, value); });
+        *this, [this](const QString& source, int value) { onSerialPortListEvent(source, value); });
 }
 
 void HomePageState::onPageShow() {

@@ -2,9 +2,9 @@
 
 #include "shell/base/BasePageState.h"
 #include "shell/home/HomePageModel.h"
-#include "shell/home/ProductColumnStandIn.h"
+#include "pages/devices/ProductShowPanel.h"  // completes the helper's panel pointer
+#include "pages/devices/SelectProductHelper.h"
 
-#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -47,7 +47,7 @@ public:
     bool hasDevice() const { return m_hasDevice; }
     bool isProductShowNav() const { return m_isProductShowNav; }
     HomePageModel* model() const { return m_model.get(); }
-    ProductColumnStandIn* productList() const { return m_productList.get(); }
+    SelectProductHelper* productList() const { return m_productList.get(); }
 
     // For the model's steps: a delayed step bound to this state, and a change
     // that rebuilds the page.
@@ -57,9 +57,8 @@ public:
 
 private:
     TabPageFactory m_makePage;
-    QObject m_listenerOwner;  // the product list's listener goes with the state
     std::unique_ptr<HomePageModel> m_model;
-    std::unique_ptr<ProductColumnStandIn> m_productList;
+    std::unique_ptr<SelectProductHelper> m_productList;
     bool m_isProductShowNav = true;
     bool m_hasDevice = true;
 };

@@ -3,6 +3,7 @@
 #include "shell/ShellStyle.h"
 #include "shell/ShellText.h"
 #include "shell/base/LayoutScale.h"
+#include "shell/widgets/CodePointLengthValidator.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -105,7 +106,7 @@ TextInput::TextInput(const QString& labelKey, bool isDarkStyle, QWidget* parent)
                               px(scaleHeight(style::kInputBottomMargin)));
     m_field = new QLineEdit(box);
     m_field->setObjectName(QStringLiteral("textInputField"));
-    m_field->setMaxLength(style::kInputMaxLength);
+    m_field->setValidator(new CodePointLengthValidator(style::kInputMaxLength, m_field));
     // The hint is its own key: shown as it stands unless a table translates it.
     m_field->setPlaceholderText(appText(QStringLiteral("Enter text")));
     m_field->setFrame(false);

@@ -127,7 +127,11 @@ struct ShellPagesBench {
     }
     // A tap on the product's row in the left column.
     void choose(const std::shared_ptr<ProductModel>& chosen) {
-        home().productList()->onTap(chosen->getIdentityID());
+        for (const ProductShowItem& row : home().productList()->productShowList()) {
+            if (row.identity == chosen->getIdentityID()) {
+                home().productList()->onRowTapped(row.index);
+            }
+        }
     }
     // The journal since the last call.
     Journal take() {

@@ -87,8 +87,14 @@ bool KeltoProcess::waitForExit(int timeoutMs) {
     return true;
 }
 
-QString runCommand(const QString& program, const QStringList& arguments, int timeoutMs) {
+QString runCommand(const QString& program, const QStringList& arguments, int timeoutMs,
+                   const QByteArray& display) {
     QProcess process;
+    if (!display.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        process.setProcessEnvironment(environment);
+    }
     process.start(program, arguments);
     if (!process.waitForFinished(timeoutMs) || process.exitCode() != 0) {
         return {};

@@ -44,7 +44,9 @@ private:
     QString m_errors;
 };
 
-// Runs a command, returns its standard output ("" when it fails).
-QString runCommand(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
+// Runs a command, returns its standard output ("" when it fails); on the
+// given X display when one is given.
+QString runCommand(const QString& program, const QStringList& arguments, int timeoutMs = 10000,
+                   const QByteArray& display = {});
 
 }  // namespace kelto::test

@@ -1,0 +1,126 @@
+#include "pages/devices/Win11DynamicLightButton.h"
+
+#include "core/RunTimeProductVariable.h"
+#include "core/Win11DynamicLightController.h"
+#include "pages/devices/DevicePagesStyle.h"
+#include "shell/ShellText.h"
+#include "shell/base/BasePageState.h"
+#include "shell/base/LayoutScale.h"
+#include "shell/widgets/QvImageView.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace kelto {
+namespace {
+
+namespace ds = devices::style;
+
+const QString kLabelKey = QStringLiteral("win11_dynamic_light_tip");
+
+QString pictureFor(bool isWin11DL) {
+    return isWin11DL ? QStringLiteral("assets/images/win11_dynamic_light_on.png")
+                     : QStringLiteral("assets/images/win11_dynamic_light_off.png");
+}
+
+QFont labelFont() {
+    return appFont(textSizes().size23());
+}
+
+}  // namespace
+
+Win11DynamicLightButton::Win11DynamicLightButton(bool isWin11DL, std::function<void()> onTap,
+                                                 QWidget* parent)
+    : ControlWidget(parent), m_isWin11DL(isWin11DL), m_onTap(std::move(onTap)) {
+    setObjectName(QStringLiteral("win11DynamicLightBtn"));
+    const double side = scaleHeight(ds::kDynamicLightPicture);
+    m_picture = new QvImageView(ImageSourceType::asset, pictureFor(isWin11DL), QSizeF(side, side),
+                                ImageFit::contain, this);
+    m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const double height = scaleHeight(ds::kDynamicLightHeight);
+    m_picture->move(static_cast<int>(std::lround(scaleWidth(ds::kDynamicLightSidePadding))),
+                    static_cast<int>(std::lround((height - side) / 2)));
+    setFixedSize(sizeHint());
+}
+
+void Win11DynamicLightButton::setWin11DL(bool isWin11DL) {
+    if (isWin11DL == m_isWin11DL) {
+        return;
+    }
+    m_isWin11DL = isWin11DL;
+    m_picture->setSource(ImageSourceType::asset, pictureFor(isWin11DL));
+    update();
+}
+
+QString Win11DynamicLightButton::label() const {
+    const QString text = appText(kLabelKey);
+    return text == kLabelKey ? QStringLiteral("Dynamic Lighting") : text;
+}
+
+QSize Win11DynamicLightButton::sizeHint() const {
+    const double width = 2 * scaleWidth(ds::kDynamicLightSidePadding) +
+                         scaleHeight(ds::kDynamicLightPicture) + scaleWidth(ds::kDynamicLightGap) +
+                         QFontMetricsF(labelFont()).horizontalAdvance(label());
+    return {static_cast<int>(std::ceil(width)),
+            static_cast<int>(std::lround(scaleHeight(ds::kDynamicLightHeight)))};
+}
+
+void Win11DynamicLightButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    const double radius = box.height() / 2;  // 180 design: the ends are half circles
+    QPainterPath pill;
+    pill.addRoundedRect(box, radius, radius);
+    painter.fillPath(pill,
+                     ds::color(m_isWin11DL ? ds::kDynamicLightOnFill : ds::kDynamicLightOffFill));
+    const double left = scaleWidth(ds::kDynamicLightSidePadding) +
+                        scaleHeight(ds::kDynamicLightPicture) + scaleWidth(ds::kDynamicLightGap);
+    painter.setPen(ds::color(ds::kWhite));
+    painter.setFont(labelFont());
+    painter.drawText(QRectF(left, 0, box.width() - left, box.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, label());
+    if (showsFocusRing()) {
+        paintFocusRing(painter, box, radius);
+    }
+}
+
+void Win11DynamicLightButton::activate(const QPointF&) {
+    if (m_onTap) {
+        m_onTap();
+    }
+}
+
+Win11DynamicLightButton* buildWin11DynamicLightBtn(bool isWin11DL, BasePageState& home,
+                                                   std::function<void()> refreshCurrentModePage,
+                                                   QWidget* parent) {
+    return new Win11DynamicLightButton(
+        isWin11DL,
+        [&home, refresh = std::move(refreshCurrentModePage)] {
+            onWin11DynamicLightTap(home, refresh);
+        },
+        parent);
+}
+
+void onWin11DynamicLightTap(BasePageState& home,
+                            const std::function<void()>& refreshCurrentModePage) {
+    RunTimeProductVariable& registry = runTimeProductVariable();
+    if (runTimeSelectionState().isLinkage) {
+        return;
+    }
+    const std::shared_ptr<ProductModel> current = registry.getCurrentOneProductModel();
+    auto* led = dynamic_cast<LedProductModel*>(current.get());
+    if (led == nullptr || !registry.isWin11DlProduct(led->pid)) {
+        return;
+    }
+    toggleWin11DynamicLight(win11DynamicLightController(), *led);
+    if (refreshCurrentModePage) {
+        refreshCurrentModePage();
+    }
+    home.refreshPage();
+}
+
+}  // namespace kelto

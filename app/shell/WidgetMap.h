@@ -1,0 +1,20 @@
+#pragma once
+
+#include "runtime/ThreadContext.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace kelto {
+
+// Where the named widgets are, for a test that drives the program from
+// outside: while KELTO_WIDGET_MAP names a file, every visible widget of the
+// window with an objectName is written there as "name, x, y, width, height" (tab-separated
+// window pixels), five times a second. Nothing is written without it.
+void startWidgetMap(ThreadContext& context, QWidget* root);
+
+// The lines of the map for root's window.
+QString widgetMapOf(const QWidget* root);
+
+}  // namespace kelto

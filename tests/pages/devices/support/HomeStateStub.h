@@ -1,0 +1,20 @@
+#pragma once
+
+#include "shell/base/BasePageState.h"
+
+namespace kelto::test {
+
+// The home page as the device pages see it: a mounted page state that
+// counts the rebuilds it is asked for.
+class HomeStateStub : public BasePageState {
+public:
+    HomeStateStub() {
+        initBasePageState(nullptr);
+        setRebuildRequest([this] { ++rebuilds; });
+    }
+    ~HomeStateStub() override { disposeBasePageState(); }
+
+    int rebuilds = 0;
+};
+
+}  // namespace kelto::test

@@ -1,0 +1,186 @@
+// The device pages' elements: the product panel, the Dynamic Lighting
+// switch, and the product tile, round button and input card they share.
+#include "Gallery.h"
+
+#include "core/ProductCatalogue.h"
+#include "core/ProductModelFactory.h"
+#include "core/RunTimeProductVariable.h"
+#include "device/SerialPortListController.h"
+#include "pages/devices/ProductShowPanel.h"
+#include "pages/devices/SelectProductHelper.h"
+#include "pages/devices/Win11DynamicLightButton.h"
+#include "shell/ShellStyle.h"
+#include "shell/ShellText.h"
+#include "shell/base/BasePageState.h"
+#include "shell/base/DialogManager.h"
+#include "shell/base/LayoutScale.h"
+#include "shell/widgets/DialogButton.h"
+#include "shell/widgets/InputDialogCard.h"
+#include "shell/widgets/ProductCard.h"
+#include "shell/widgets/RoundTextButton.h"
+
+#include <QAbstractAnimation>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+#include <memory>
+
+namespace kelto::gallery {
+namespace {
+
+class GalleryHomeState : public BasePageState {
+public:
+    GalleryHomeState() { initBasePageState(nullptr); }
+    ~GalleryHomeState() override { disposeBasePageState(); }
+};
+
+// The home page's left column (a sixth of the window) beside an empty mode
+// page, holding a helper over the listed products.
+class PanelHost : public QWidget {
+public:
+    PanelHost() : helper(std::make_unique<SelectProductHelper>(runTimeSelectionState())) {
+        resize(windowSize());
+        helper->registerHomePage(home, {});
+        helper->initProductShowList(home);
+        panel = helper->buildProductShowNavigationBar(this);
+        panel->setGeometry(0, 0, qRound(scaleWidth(style::kDesignWidth / 6)), height());
+    }
+
+    // The rows as the first build shows them, their fade-in over.
+    void settle() {
+        helper->initProductShowList(home);
+        panel->updatePanel();
+        for (QAbstractAnimation* animation : findChildren<QAbstractAnimation*>()) {
+            if (animation->state() == QAbstractAnimation::Running) {
+                animation->setCurrentTime(animation->totalDuration());
+            }
+        }
+    }
+
+    GalleryHomeState home;
+    std::unique_ptr<SelectProductHelper> helper;
+    ProductShowPanel* panel = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0x10, 0x16, 0x22));
+    }
+};
+
+std::shared_ptr<ProductModel> listed(int typeId, const char* port) {
+    auto model = createProductModel(typeId);
+    model->pid = typeId;
+    model->portName = QString::fromLatin1(port);
+    model->productName = getProductName(typeId);
+    return model;
+}
+
+// Three products; the second is current (or all are linked), the third hovered.
+QWidget* productPanel(bool linked) {
+    // Listed as the device worker would, without the stored settings: the
+    // gallery has no user folder of its own to read them from.
+    serialPortListController().setStoredSettingsApplier({});
+    serialPortListController().onProductListChanged(
+        {listed(0, "gallery0"), listed(10, "gallery1"), listed(26, "gallery2")});
+    RunTimeSelectionState& state = runTimeSelectionState();
+    state.isLinkage = linked;
+    state.currentProductIdentityID =
+        serialPortListController().productModelList()[1]->getIdentityID();
+    auto* host = new PanelHost;
+    host->helper->onRowEntered(linked ? 0 : 2);
+    host->settle();
+    return host;
+}
+
+QLabel* caption(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setFont(appFont(13));
+    label->setStyleSheet(QStringLiteral("color: #8a93a6; background: transparent;"));
+    return label;
+}
+
+// Captioned widgets side by side on the panel colour.
+QWidget* onPanel(const std::vector<std::pair<QString, QWidget*>>& items) {
+    auto* panel = new QWidget;
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, style::color(style::kPanel));
+    panel->setPalette(palette);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(32, 24, 32, 24);
+    row->setSpacing(40);
+    for (const auto& [text, widget] : items) {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(10);
+        column->addWidget(caption(text));
+        column->addWidget(widget, 0, Qt::AlignLeft | Qt::AlignTop);
+        column->addStretch(1);
+        row->addLayout(column);
+    }
+    panel->adjustSize();
+    return panel;
+}
+
+ProductCard* card(int typeId, bool selected, bool tappable) {
+    ProductCardOptions options;
+    options.isSelected = selected;
+    options.picture = getProductPicture(typeId);
+    options.name = getProductName(typeId);
+    options.size = QSizeF(scaleWidth(180), scaleHeight(180));
+    options.pictureSize = QSizeF(scaleWidth(110), scaleHeight(110));
+    options.isTappable = tappable;
+    return new ProductCard(options);
+}
+
+// A mode page behind the dialog's barrier.
+class DimPage : public QWidget {
+public:
+    DimPage() { resize(windowSize()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), style::color(style::kPanel));
+    }
+};
+
+}  // namespace
+
+void addDevicePageEntries(Gallery& gallery) {
+    gallery.add(QStringLiteral("devices-product-panel"), [] { return productPanel(false); });
+    gallery.add(QStringLiteral("devices-product-panel-linked"), [] { return productPanel(true); });
+    gallery.add(QStringLiteral("devices-dynamic-lighting"), [] {
+        return onPanel({{QStringLiteral("off"), new Win11DynamicLightButton(false)},
+                        {QStringLiteral("on"), new Win11DynamicLightButton(true)}});
+    });
+    gallery.add(QStringLiteral("widgets-product-card"), [] {
+        return onPanel({{QStringLiteral("tile"), card(0, false, true)},
+                        {QStringLiteral("selected"), card(22, true, true)},
+                        {QStringLiteral("long name, not tappable"), card(25, false, false)}});
+    });
+    gallery.add(QStringLiteral("widgets-round-button"), [] {
+        const QString label = appText(QStringLiteral("allSelect"));
+        return onPanel(
+            {{QStringLiteral("on"),
+              buildRoundTextButton(21, label, QStringLiteral("on"), style::kAccent, {})},
+             {QStringLiteral("off"),
+              buildRoundTextButton(21, label, QStringLiteral("off"), style::kInactive, {})}});
+    });
+    gallery.add(QStringLiteral("dialog-input"), [] {
+        auto controller = std::make_shared<InputTextController>();
+        controller->text = QStringLiteral("Desk lamp");
+        auto* page = new DimPage;
+        new DialogRoute(
+            page, createInputDialogCard(
+                      controller, appText(QStringLiteral("editSubDeviceNameTitle")),
+                      appText(QStringLiteral("editSubDeviceNameHintText")),
+                      {dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton, {}),
+                       dialogButton(appText(QStringLiteral("sure")), style::kAccent, {})},
+                      {}));
+        return page;
+    });
+}
+
+}  // namespace kelto::gallery
