@@ -134,6 +134,8 @@ GamePreferencesPage::GamePreferencesPage(QWidget* parent)
     setObjectName(QStringLiteral("GamePreferencesPage"));
     m_card->setObjectName(QStringLiteral("gamePreferenceCard"));
     m_addButton->setObjectName(QStringLiteral("addGameButton"));
+    m_title->setObjectName(QStringLiteral("gamePreferenceTitle"));
+    m_text->setObjectName(QStringLiteral("gamePreferenceText"));
     m_list->setObjectName(QStringLiteral("gamePreferenceList"));
     m_card->applyScale(style::kGameCardHeight, style::kSettingsCardTopPadding);
     setTextColor(m_title, style::kWhite);

@@ -90,8 +90,10 @@ GeneralPreferencesPage::GeneralPreferencesPage(QWidget* parent)
     column->addStretch(1);
 }
 
-QLabel* GeneralPreferencesPage::newTitle(QWidget* card) {
+QLabel* GeneralPreferencesPage::newTitle(QWidget* card, const char* key) {
     auto* title = new QLabel(card);
+    title->setObjectName(QStringLiteral("sectionTitle_") + QLatin1String(key));
+    m_titleKeys.push_back(key);
     setTextColor(title, style::kWhite);
     title->setFont(appFont(textSizes().size23(), QFont::Bold));
     m_titles.push_back(title);
@@ -102,11 +104,11 @@ SettingsCard* GeneralPreferencesPage::buildLanguageCard() {
     auto* card = new SettingsCard;
     card->setObjectName(QStringLiteral("languageSection"));
     card->applyScale(style::kLanguageSectionHeight, style::kSettingsCardTopPadding);
-    card->column()->addWidget(newTitle(card));
-    m_titleKeys.push_back("language");
+    card->column()->addWidget(newTitle(card, "language"));
     card->column()->addSpacing(h(style::kLanguageTitleGap));
     auto* row = new QHBoxLayout;
     m_selectLanguage = new QLabel(card);
+    m_selectLanguage->setObjectName(QStringLiteral("selectLanguageText"));
     setTextColor(m_selectLanguage, style::kWhite);
     m_selectLanguage->setFont(appFont(textSizes().size21()));
     m_languageField =
@@ -126,8 +128,7 @@ SettingsCard* GeneralPreferencesPage::buildBehaviourCard() {
     auto* card = new SettingsCard;
     card->setObjectName(QStringLiteral("behaviourSection"));
     card->applyScale(style::kBehaviourSectionHeight, style::kSettingsCardTopPadding);
-    card->column()->addWidget(newTitle(card));
-    m_titleKeys.push_back("appBehavior");
+    card->column()->addWidget(newTitle(card, "appBehavior"));
     struct Row {
         const char* name;
         const char* accentKey;
@@ -157,6 +158,7 @@ SettingsCard* GeneralPreferencesPage::buildBehaviourCard() {
         auto* toggle = newSettingsSwitch(
             false, [this, change = spec.change](bool on) { (state().*change)(on); }, card);
         toggle->setObjectName(QString::fromLatin1(spec.name));
+        text->setObjectName(toggle->objectName() + QStringLiteral("Text"));
         row->addWidget(text);
         row->addSpacing(w(style::kSwitchRowGap));
         row->addWidget(toggle, 0, Qt::AlignVCenter);
@@ -172,10 +174,10 @@ SettingsCard* GeneralPreferencesPage::buildBackgroundCard() {
     auto* card = new SettingsCard;
     card->setObjectName(QStringLiteral("backgroundSection"));
     card->applyScale(style::kBackgroundSectionHeight, style::kSettingsCardTopPadding);
-    card->column()->addWidget(newTitle(card));
-    m_titleKeys.push_back("backgroundLighting");
+    card->column()->addWidget(newTitle(card, "backgroundLighting"));
     card->column()->addSpacing(h(style::kBackgroundTextGap));
     m_backgroundText = new QLabel(card);
+    m_backgroundText->setObjectName(QStringLiteral("backgroundLightingText"));
     m_backgroundText->setWordWrap(true);
     setTextColor(m_backgroundText, style::kSecondaryText);
     m_backgroundText->setFont(appFont(textSizes().size21()));
@@ -215,6 +217,7 @@ SettingsCard* GeneralPreferencesPage::buildBackgroundCard() {
         auto* toggle = newSettingsSwitch(
             false, [this, change = spec.change](bool on) { (state().*change)(on); }, card);
         toggle->setObjectName(QString::fromLatin1(spec.name));
+        text->setObjectName(toggle->objectName() + QStringLiteral("Text"));
         row->addWidget(box);
         row->addSpacing(w(style::kSwitchRowGap));
         row->addWidget(toggle, 0, Qt::AlignVCenter);

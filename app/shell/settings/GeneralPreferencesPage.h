@@ -44,7 +44,7 @@ private:
     SettingsCard* buildLanguageCard();
     SettingsCard* buildBehaviourCard();
     SettingsCard* buildBackgroundCard();
-    QLabel* newTitle(QWidget* card);
+    QLabel* newTitle(QWidget* card, const char* key);
     void showCloseBehaviourDialog();
 
     AnimatedListView* m_list = nullptr;
