@@ -72,6 +72,9 @@ public:
         // A long name: the kernel keeps 15 bytes of comm.
         process("303", {}, {}, "averyveryverylo\n");
         process("404", "/usr/bin/tool (deleted)", {}, "tool\n");
+        // An old Windows program whose file name is in capitals.
+        process("505", "/usr/bin/wine64-preloader",
+                QByteArray(R"(C:\Games\Old\WARZONE.EXE)") + '\0', "WARZONE.EXE\n");
         QDir(root()).mkpath(QStringLiteral("sys"));
         test::writeFile(root() + QStringLiteral("/sys/comm"), "notaprocess\n");
     }
@@ -93,7 +96,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-TEST(ProcessLookupTest, RequestedProgramsAreFoundByExactNameWithOrWithoutExe) {
+TEST(ProcessLookupTest, RequestedProgramsAreFoundByExactNameWithOrWithoutExeInAnyCase) {
     const ProcFixture proc;
     LinuxProcessLookup lookup(proc.root());
     const struct {
@@ -108,6 +111,10 @@ TEST(ProcessLookupTest, RequestedProgramsAreFoundByExactNameWithOrWithoutExe) {
         {"averyveryverylongname.exe", ""},
         {"tool.exe", R"(tool.exe\)"},
         {"notaprocess.exe", ""},
+        // Registered as "WARZONE", the program is asked for as "WARZONE.exe".
+        {"WARZONE.exe", R"(WARZONE.exe\)"},
+        {"WARZONE.EXE", R"(WARZONE.EXE\)"},
+        {"warzone.exe", ""},
         {R"(Fleet.exe\\missing.exe\\keltoquest.exe\\Fleet.exe)", R"(Fleet.exe\keltoquest.exe\)"},
     };
     for (const auto& c : cases) {

@@ -39,21 +39,6 @@ struct Cell {
     std::function<void(QWidget&)> pose;  // hover, press or focus, once shown
 };
 
-void finishAnimations(QObject& root) {
-    for (int round = 0; round < 8; ++round) {
-        bool ran = false;
-        for (QAbstractAnimation* a : root.findChildren<QAbstractAnimation*>()) {
-            if (a->state() == QAbstractAnimation::Running) {
-                a->setCurrentTime(a->totalDuration());
-                ran = true;
-            }
-        }
-        if (!ran) {
-            return;
-        }
-    }
-}
-
 // Straight to the widget: a moved cursor would leave the cells hovered before.
 void moveTo(QWidget& w, QPoint at) {
     QMouseEvent move(QEvent::MouseMove, at, w.mapToGlobal(at), Qt::NoButton, Qt::NoButton,

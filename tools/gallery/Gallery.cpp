@@ -6,8 +6,10 @@
 #include "shell/ShellText.h"
 #include "shell/base/LayoutScale.h"
 
+#include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -20,6 +22,7 @@ Gallery allEntries() {
     addMainPageEntries(gallery);
     addDevicePageEntries(gallery);
     addModePageEntries(gallery);
+    addSettingsEntries(gallery);
     return gallery;
 }
 
@@ -29,9 +32,29 @@ void prepareGalleryContext() {
     layoutScaling(context).computeWindowSize();
     AppPaths paths = context.service<AppConfig>().paths();
     paths.installDirectory = AppConfig::executableDirectory();
+    if (paths.documentsDirectory == QDir::currentPath()) {
+        // Pages that keep files write them to a folder of the gallery's own.
+        static QTemporaryDir documents;
+        paths.documentsDirectory = documents.path();
+    }
     context.service<AppConfig>().setPaths(paths);
     AppLocalizationsDelegate::install(context, AppLocale{QStringLiteral("en"), {}, {}});
     installAppFonts();
+}
+
+void finishAnimations(QObject& root) {
+    for (int round = 0; round < 8; ++round) {
+        bool ran = false;
+        for (QAbstractAnimation* a : root.findChildren<QAbstractAnimation*>()) {
+            if (a->state() == QAbstractAnimation::Running) {
+                a->setCurrentTime(a->totalDuration());
+                ran = true;
+            }
+        }
+        if (!ran) {
+            return;
+        }
+    }
 }
 
 QSize windowSize() {
@@ -48,6 +71,9 @@ QImage renderEntry(const GalleryEntry& entry, const std::function<void()>& settl
         if (settle) {
             settle();
         }
+    }
+    if (entry.atRest) {
+        entry.atRest(*widget);
     }
     QImage image = widget->grab().toImage();
     if (inspect) {

@@ -15,13 +15,17 @@ namespace kelto::gallery {
 struct GalleryEntry {
     QString name;
     std::function<QWidget*()> make;
+    // When given: brings the shown widget to rest just before it is grabbed
+    // (a page's own timers may start animations while it settles).
+    std::function<void(QWidget&)> atRest = {};
 };
 
 class Gallery {
 public:
     // One line per widget: gallery.add("dialog-text", [] { return ...; });
-    void add(const QString& name, std::function<QWidget*()> make) {
-        m_entries.push_back({name, std::move(make)});
+    void add(const QString& name, std::function<QWidget*()> make,
+             std::function<void(QWidget&)> atRest = {}) {
+        m_entries.push_back({name, std::move(make), std::move(atRest)});
     }
     const std::vector<GalleryEntry>& entries() const { return m_entries; }
 
@@ -36,6 +40,10 @@ void addControlEntries(Gallery& gallery);  // the shared controls in their state
 void addMainPageEntries(Gallery& gallery);  // the main and home pages, three languages
 void addDevicePageEntries(Gallery& gallery);
 void addModePageEntries(Gallery& gallery);  // the mode pages for the selections they draw
+void addSettingsEntries(Gallery& gallery);
+
+// Runs every animation under root to its end at once.
+void finishAnimations(QObject& root);
 
 // What the pictures assume: the 1920 x 1080 screen at ratio 1, English texts
 // and the installed pictures next to the executable.

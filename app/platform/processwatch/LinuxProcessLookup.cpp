@@ -266,6 +266,14 @@ Expected<QString> LinuxProcessLookup::findProcessExe(const QString& request) {
     if (!names) {
         return names.error();
     }
+    // A program registered as "name" is asked for as "name.exe"; it runs as
+    // "name" or, under a compatibility layer, as "name.exe" in any case.
+    QSet<QString> stems = *names;
+    for (const QString& name : *names) {
+        if (name.size() > kExeSuffix.size() && name.endsWith(kExeSuffix, Qt::CaseInsensitive)) {
+            stems.insert(name.chopped(kExeSuffix.size()));
+        }
+    }
     QString answer;
     QSet<QString> answered;
     for (const QString& wanted : request.split(ProcessLookupNative::kRequestSeparator)) {
@@ -274,7 +282,7 @@ Expected<QString> LinuxProcessLookup::findProcessExe(const QString& request) {
         }
         const bool runs =
             names->contains(wanted) ||
-            (wanted.endsWith(kExeSuffix) && names->contains(wanted.chopped(kExeSuffix.size())));
+            (wanted.endsWith(kExeSuffix) && stems.contains(wanted.chopped(kExeSuffix.size())));
         if (runs) {
             answered.insert(wanted);
             answer += wanted + ProcessLookupNative::kAnswerSeparator;

@@ -22,7 +22,8 @@ struct ProgramIconSources {
 // Programs seen in /proc (never a shell). A requested "name.exe" runs when a
 // process is known as "name.exe" or "name": by the file its exe link points
 // at, by the file name of its first argument (a Windows path under Wine
-// included) or by its comm. Names are compared exactly.
+// included) or by its comm. Names are compared exactly, but for the case of a
+// running name's ".exe" ("GAME.EXE" runs for "GAME.exe").
 //
 // Icons come from the desktop entry that starts the program (its Icon, through
 // the icon theme), else the theme's generic program icon, else a drawn one;

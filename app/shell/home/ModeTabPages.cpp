@@ -8,6 +8,7 @@
 #include "shell/home/EmptyPage.h"
 #include "shell/home/ModeTabs.h"
 #include "shell/home/StandInPage.h"
+#include "shell/settings/SettingHomePage.h"
 
 namespace kelto {
 
@@ -56,8 +57,7 @@ BasePage* createModeTabPage(int tabIndex, QWidget* parent) {
 }
 
 BasePage* createSettingHomePage(QWidget* parent) {
-    return BasePage::create<StandInPage>(QStringLiteral("SettingHomePage"),
-                                         QStringLiteral("SettingHomePage"), parent);
+    return BasePage::create<SettingHomePage>(parent);
 }
 
 }  // namespace kelto

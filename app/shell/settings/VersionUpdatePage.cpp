@@ -3,12 +3,12 @@
 #include "shell/ShellStyle.h"
 #include "shell/ShellText.h"
 #include "shell/base/LayoutScale.h"
+#include "shell/settings/SettingsWidgets.h"
+#include "shell/widgets/PillButton.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace kelto {
 
@@ -24,53 +24,7 @@ constexpr double kNameGap = 30;
 constexpr double kTipGap = 5;
 constexpr double kButtonWidth = 330;
 constexpr double kButtonHeight = 50;
-
-void setTextColor(QLabel* label, QRgb color) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style::color(color));
-    label->setPalette(palette);
-}
 }  // namespace
-
-// A box filled with one colour and rounded corners.
-class RoundedPanel final : public QWidget {
-public:
-    RoundedPanel(QRgb fill, double radius, QWidget* parent) : QWidget(parent), m_fill(fill), m_radius(radius) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(style::color(m_fill));
-        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
-    }
-
-private:
-    QRgb m_fill;
-    double m_radius;
-};
-
-// A button with fully rounded ends in the accent colour and a white label.
-class PillButton final : public QAbstractButton {
-public:
-    explicit PillButton(QWidget* parent) : QAbstractButton(parent) {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(style::color(style::kAccent));
-        const double radius = height() / 2.0;
-        painter.drawRoundedRect(QRectF(rect()), radius, radius);
-        painter.setPen(style::color(style::kWhite));
-        painter.setFont(font());
-        painter.drawText(rect(), Qt::AlignCenter, text());
-    }
-};
 
 VersionUpdatePage::VersionUpdatePage(QWidget* parent)
     : StatefulPage(std::make_unique<VersionUpdatePageState>(), parent),
@@ -117,7 +71,8 @@ VersionUpdatePage::VersionUpdatePage(QWidget* parent)
     card->addLayout(row);
     card->addStretch(1);
 
-    connect(m_checkButton, &QAbstractButton::clicked, this, [this] { state().onVersionCheckTap(); });
+    connect(m_checkButton, &QAbstractButton::clicked, this,
+            [this] { state().onVersionCheckTap(); });
 }
 
 void VersionUpdatePage::updatePage() {
@@ -138,7 +93,8 @@ void VersionUpdatePage::updatePage() {
     m_tip->setFont(appFont(sizes.size21()));
     m_version->setFont(appFont(sizes.size21()));
     m_checkButton->setFont(appFont(sizes.size23()));
-    m_checkButton->setFixedSize(qRound(scaleWidth(kButtonWidth)), qRound(scaleHeight(kButtonHeight)));
+    m_checkButton->setFixedSize(qRound(scaleWidth(kButtonWidth)),
+                                qRound(scaleHeight(kButtonHeight)));
 
     m_heading->setText(appText(QStringLiteral("versionUpdate")));
     m_appName->setText(appText(QStringLiteral("keltoApp")));

@@ -230,6 +230,9 @@ void DropdownField::menuChose(int index) {
     if (m_onChanged) {
         m_onChanged(*chosen);
     }
+    if (m_onChosenIndex) {
+        m_onChosenIndex(index);
+    }
 }
 
 void DropdownField::menuDismissed() {

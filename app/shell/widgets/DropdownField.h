@@ -52,6 +52,11 @@ public:
 
     void setValue(const QString& value);
     void setItems(const QStringList& items);
+    // Also reports the place of the chosen item in the list, for owners whose
+    // items may read alike.
+    void setOnChosenIndex(std::function<void(int)> onChosenIndex) {
+        m_onChosenIndex = std::move(onChosenIndex);
+    }
     const QString& value() const { return m_value; }
 
     const DropdownChoice& choice() const { return m_choice; }
@@ -74,6 +79,7 @@ private:
     QString m_value;
     QStringList m_items;
     std::function<void(const QString&)> m_onChanged;
+    std::function<void(int)> m_onChosenIndex;
     QRgb m_colour;
     DropdownChoice m_choice;
     QPointer<DropdownMenu> m_menu;

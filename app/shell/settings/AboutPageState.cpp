@@ -1,0 +1,18 @@
+#include "shell/settings/AboutPageState.h"
+
+#include "core/AppConfig.h"
+#include "shell/ShellText.h"
+#include "shell/update/UpdateManager.h"
+
+namespace kelto {
+
+void AboutPageState::onPageStart() {
+    context().service<UpdateManager>();
+}
+
+QString AboutPageState::versionLine() const {
+    const QString version = context().service<AppConfig>().packageInfo().version;
+    return version.isEmpty() ? QString() : appText(QStringLiteral("version")) + version;
+}
+
+}  // namespace kelto

@@ -1,0 +1,152 @@
+// The settings screen in the whole program: opened from the title bar, each
+// tab shown, the language switched to French and start with the system.
+#include "platform/autostart/LinuxAutostartService.h"
+#include "support/KeltoSession.h"
+#include "support/TestContext.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace kelto {
+namespace {
+
+constexpr QRgb kAccent = 0xFF475DD5;
+
+// How many pixels of rect differ between the two pictures ("General" and
+// "Général" differ by an accent only: some twenty).
+int changedPixels(const QImage& before, const QImage& after, const QRect& rect) {
+    int changed = 0;
+    const QRect inside = rect.intersected(before.rect()).intersected(after.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
+        }
+    }
+    return changed;
+}
+
+// The title bar's entry of that name (the page of the same name is larger).
+std::optional<QRect> titleRect(const test::KeltoSession& session, const QString& name) {
+    for (const QRect& rect : session.widgetRects(name)) {
+        if (rect.height() < session.windowGeometry().height() / 8) {
+            return rect;
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(SettingsX11Test, TheSettingsTabsTheLanguageAndStartWithTheSystem) {
+    test::KeltoSession session(QStringLiteral("SettingsX11Test"));
+    ASSERT_TRUE(session.start()) << session.errorText().toStdString();
+    // A chosen product: without one, every product-list event (the wireless
+    // manager's come every 1.2 s) returns the main page to the product list.
+    QString bar;
+    ASSERT_TRUE(session.waitFor(
+        [&] {
+            for (const QString& name : session.widgetNames()) {
+                if (name.startsWith(QStringLiteral("0-"))) {
+                    bar = name;
+                }
+            }
+            return !bar.isEmpty();
+        },
+        20000))
+        << session.widgetNames().join(u' ').toStdString();
+    ASSERT_TRUE(session.click(bar));
+    ASSERT_TRUE(session.waitForWidget(QStringLiteral("SyncPage")));
+
+    SCOPED_TRACE("the settings open from the title bar on the general tab");
+    ASSERT_TRUE(
+        session.clickWindowPoint(titleRect(session, QStringLiteral("SettingHomePage"))->center()));
+    ASSERT_TRUE(session.waitForWidget(QStringLiteral("GeneralPreferencesPage")))
+        << session.widgetNames().join(u' ').toStdString();
+    QTest::qWait(600);  // the sections' entry animation
+    EXPECT_FALSE(session.screenshot(QStringLiteral("01-general")).isEmpty());
+
+    const struct {
+        const char* tab;
+        const char* page;
+    } tabs[] = {{"settingTab_gamePreference", "GamePreferencesPage"},
+                {"settingTab_versionUpdate", "VersionUpdatePage"},
+                {"settingTab_aboutKelto", "AboutPage"},
+                {"settingTab_general", "GeneralPreferencesPage"}};
+    int step = 2;
+    for (const auto& tab : tabs) {
+        SCOPED_TRACE(tab.tab);
+        ASSERT_TRUE(session.click(QLatin1String(tab.tab)));
+        ASSERT_TRUE(session.waitForWidget(QLatin1String(tab.page)))
+            << session.widgetNames().join(u' ').toStdString();
+        QTest::qWait(600);
+        const QImage shot = session.grabWindow();
+        const std::optional<QRect> found = session.widgetRect(QLatin1String(tab.tab));
+        ASSERT_TRUE(found.has_value());
+        const QRect item = *found;
+        EXPECT_EQ(shot.pixel(item.left() + 2, item.center().y()), kAccent) << "the marker";
+        session.screenshot(QStringLiteral("%1-%2")
+                               .arg(step++, 2, 10, QLatin1Char('0'))
+                               .arg(QLatin1String(tab.page)));
+    }
+
+    SCOPED_TRACE("French: every text of the screen changes at once");
+    const QStringList texts = {
+        "settingTab_general",     "settingTab_gamePreference", "settingTab_versionUpdate",
+        "settingTab_aboutKelto",  "sectionTitle_language",     "selectLanguageText",
+        "languageField",          "sectionTitle_appBehavior",  "systemStartSwitchText",
+        "startAppSyncSwitchText", "startAppLightSwitchText",   "closeAppToOffLightSwitchText",
+        "sysTraySwitchText",      "resetDefaultButton",
+    };
+    std::map<QString, QRect> rects;
+    for (const QString& name : texts) {
+        const std::optional<QRect> rect = session.widgetRect(name);
+        ASSERT_TRUE(rect.has_value()) << name.toStdString();
+        rects[name] = *rect;
+    }
+    rects[QStringLiteral("title SettingHomePage")] =
+        *titleRect(session, QStringLiteral("SettingHomePage"));
+    const QImage english = session.grabWindow();
+    ASSERT_TRUE(session.click(QStringLiteral("languageField")));
+    ASSERT_TRUE(session.waitForWidget(QStringLiteral("dropdownMenu")));
+    QTest::qWait(200);
+    // The list opens on English; French is the entry above it.
+    ASSERT_TRUE(session.key(QStringLiteral("Up")));
+    ASSERT_TRUE(session.key(QStringLiteral("Return")));
+    ASSERT_TRUE(session.waitFor(
+        [&] {
+            return session.readUserFile(QStringLiteral("config.json"))
+                .contains("\"languageKey\":0");
+        },
+        5000));
+    QTest::qWait(400);
+    const QImage french = session.grabWindow();
+    session.screenshot(QStringLiteral("%1-french").arg(step++, 2, 10, QLatin1Char('0')));
+    for (const auto& [name, rect] : rects) {
+        EXPECT_GT(changedPixels(english, french, rect), 10) << name.toStdString();
+    }
+
+    SCOPED_TRACE("start with the system writes the entry, off removes it");
+    // The program's XDG_CONFIG_HOME: "config" beside its data folder.
+    const QString world = QFileInfo(session.kelto().dataFolder()).path();
+    const QString entry = world + QStringLiteral("/config/autostart/kelto.desktop");
+    EXPECT_FALSE(QFileInfo::exists(entry));
+    ASSERT_TRUE(session.click(QStringLiteral("systemStartSwitch")));
+    ASSERT_TRUE(session.waitFor([&] { return QFileInfo::exists(entry); }, 5000));
+    QTest::qWait(300);
+    session.screenshot(
+        QStringLiteral("%1-start-with-the-system").arg(step++, 2, 10, QLatin1Char('0')));
+    const QByteArray text = test::readFile(entry);
+    const QString executable = QFileInfo(test::KeltoProcess::executablePath()).canonicalFilePath();
+    EXPECT_TRUE(
+        text.contains("\nExec=" + LinuxAutostartService::execValue(executable).toUtf8() + "\n"))
+        << text.toStdString();
+    EXPECT_TRUE(
+        session.readUserFile(QStringLiteral("config.json")).contains("\"isSystemStartKey\":true"));
+    ASSERT_TRUE(session.click(QStringLiteral("systemStartSwitch")));
+    EXPECT_TRUE(session.waitFor([&] { return !QFileInfo::exists(entry); }, 5000));
+}
+
+}  // namespace
+}  // namespace kelto
