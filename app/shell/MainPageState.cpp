@@ -118,6 +118,9 @@ void MainPageState::onClickTabView(const QString& name, bool isMust, bool isAuto
         m_currentPage->onPageClose();
     }
     setPageCode(name);
+    if (name == kHomeTitle) {
+        m_hadSelection = true;
+    }
     after(kShowPageDelayMs, [this, entry, name, isAutoGame] {
         entry.page->onPageShow();
         m_currentPage = entry.page;
@@ -185,11 +188,18 @@ void MainPageState::onSerialPortListEvent(const QString&, int) {
         selection.isLinkage ? serialPortListController(ctx).productModelList().empty()
                             : registry.getCurrentOneProductModel() == nullptr ||
                                   selection.currentProductIdentityID == kNoProductIdentityId;
+    const bool leave = m_hadSelection || m_current.title == kHomeTitle;
+    m_hadSelection = !lostSelection;
     if (lostSelection) {
         selection.isLinkage = false;
         selection.currentProductIdentityID = QString(kNoProductIdentityId);
-        m_home->onPageClose();
-        onClickTabView(kProductTitle, false, false);
+        // With nothing chosen, the list's reports (a wireless manager sends
+        // one every 1.2 s) must not pull the user out of the settings or
+        // replay the product list.
+        if (leave) {
+            m_home->onPageClose();
+            onClickTabView(kProductTitle, false, false);
+        }
     } else {
         after(kListEventRefreshDelayMs, [this] {
             if (runTimeSelectionState(context()).isLinkage && m_current.pageIndex == 0) {

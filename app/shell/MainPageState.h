@@ -130,6 +130,9 @@ private:
     // Between the first opening of an automatic switch and its GAME step: the
     // home page's tab waits, so the old tab is not closed and shown again.
     bool m_isAutoGamePending = false;
+    // Whether a product or the linked group was chosen at the last look: only
+    // losing a choice sends the user back to the product list.
+    bool m_hadSelection = false;
 };
 
 }  // namespace kelto

@@ -145,6 +145,37 @@ TEST_F(MainPageTest, UnpluggingTheChosenProductReturnsToTheProductList) {
     EXPECT_EQ(main.visiblePageNames().size(), 2);
 }
 
+// With nothing chosen, the list's reports (a wireless manager's area result
+// every 1.2 s, a status text) do not pull the user out of the settings; a
+// product chosen and then lost still does.
+TEST_F(MainPageTest, ReportsWithNothingChosenLeaveTheOpenPageAlone) {
+    auto bar = bench.product(0, QStringLiteral("ttyBar"));
+    bench.plug({bar});
+    MainPageState& main = bench.startMain();
+    bench.advance(400);
+    main.onClickTabView(QStringLiteral("SettingHomePage"), false, false);
+    bench.advance(200);
+    bench.take();
+    for (int i = 0; i < 3; ++i) {
+        serialPortListController().onAreaResult(1);
+        serialPortListController().onStatusChanged(QStringLiteral("scan %1").arg(i));
+        bench.advance(1200);
+    }
+    EXPECT_EQ(main.currentMainPageModel().title, QStringLiteral("SettingHomePage"));
+    EXPECT_EQ(bench.main->stack()->currentIndex(), 1);
+    EXPECT_TRUE(bench.take().isEmpty());
+
+    main.onClickTabView(QStringLiteral("SelectProductHelper"), false, false);
+    bench.advance(400);
+    bench.choose(bar);
+    bench.advance(400);
+    main.onClickTabView(QStringLiteral("SettingHomePage"), false, false);
+    bench.advance(200);
+    bench.plug({});
+    bench.advance(400);
+    EXPECT_EQ(main.currentMainPageModel().title, QStringLiteral("SelectProductHelper"));
+}
+
 // 3 s after the report the home page opens; 500 ms later GAME is stored and
 // the product selected; the GAME tab shows about 3.84 s after the report,
 // with no earlier show of the old tab.
