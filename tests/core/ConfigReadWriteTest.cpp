@@ -12,6 +12,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <variant>
 
@@ -326,7 +327,8 @@ TEST_F(ConfigReadWriteTest, AWaitingCoalescedSaveIsWrittenWhenTheStoreGoes) {
     config.setSyncLightRate(30, ConfigSave::coalesced);
     config.setSyncLightRate(35, ConfigSave::coalesced);
     EXPECT_EQ(file()["syncLightRate"], 30);
-    env.context().setService<MainConfigFileProxy>(nullptr);
+    // A new store takes the old one's place: the old one goes.
+    env.context().setService(std::make_unique<MainConfigFileProxy>(env.context()));
     EXPECT_EQ(file()["syncLightRate"], 35);
 }
 
