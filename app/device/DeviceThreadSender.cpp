@@ -35,8 +35,14 @@ DeviceLightModel DeviceThreadSender::newModel() const {
 }
 
 void DeviceThreadSender::post(MessageValue message) {
-    m_context.service<ThreadManager>().sendToThread(DeviceCommunicateThread::kThreadName,
-                                                    std::move(message));
+    ThreadManager& manager = m_context.service<ThreadManager>();
+    // The worker only reads colour models on its tick: waking it for each
+    // one would cost a wake-up per frame for nothing.
+    if (message.is<DeviceLightModel>()) {
+        manager.sendToThreadForTick(DeviceCommunicateThread::kThreadName, std::move(message));
+        return;
+    }
+    manager.sendToThread(DeviceCommunicateThread::kThreadName, std::move(message));
 }
 
 void DeviceThreadSender::sendDeviceLightModel(const DeviceLightModel& model) {

@@ -1,6 +1,7 @@
 #include "device/SerialPort.h"
 
 #include "platform/serialports/SerialDeviceAccess.h"
+#include "platform/serialports/SerialDeviceWrite.h"
 #include "platform/serialports/SerialPortLister.h"
 
 #include <QDeadlineTimer>
@@ -149,13 +150,26 @@ bool SerialPort::write(const QByteArray& bytes, bool isMustSend) {
     if (!gatePassed && !isMustSend) {
         return false;
     }
-    if (!m_isOpened || m_port.bytesToWrite() >= kMaxUnsentBytes ||
-        m_port.write(bytes) != bytes.size()) {
+    if (!m_isOpened || m_port.bytesToWrite() >= kMaxUnsentBytes) {
         return false;
     }
-    // Hand the bytes to the device now rather than on the next event-loop
-    // pass; whatever the device does not take yet is written later by the
-    // port, which keeps the bytes until then.
+    // With nothing queued in the port the frame goes to the device directly:
+    // the port's own write path would switch its write notifier on and off
+    // again, two extra wake-ups of the worker for every frame.
+    qint64 taken = 0;
+    if (m_port.bytesToWrite() == 0) {
+        taken = std::max<qint64>(0, writeWithoutWaiting(m_port.handle(), bytes.constData(),
+                                                        bytes.size()));
+        if (taken == bytes.size()) {
+            return true;
+        }
+    }
+    // The rest waits in the port, which writes it as the device takes it
+    // (and reports a failing device).
+    const qint64 rest = bytes.size() - taken;
+    if (m_port.write(bytes.constData() + taken, rest) != rest) {
+        return false;
+    }
     m_port.flush();
     return m_port.bytesToWrite() == 0;
 }

@@ -17,12 +17,14 @@ Expected<void> SerialPortConnection::open() {
 }
 
 void SerialPortConnection::startSender() {
-    m_sendTimer.every(ThreadContext::current().scheduler(), kSendPeriodMs, m_serialPort.get(),
+    ThreadContext& context = ThreadContext::current();
+    m_sendTimer.start(context.scheduler(), context.clock(), kSendPeriodMs, m_serialPort.get(),
                       [this] { sendNext(); });
 }
 
 void SerialPortConnection::enqueueFrame(QByteArray bytes, bool isMustSend) {
     m_frameQueue.push_back(QueuedFrame{std::move(bytes), isMustSend});
+    m_sendTimer.wake(GridTimer::MomentNow::due);
 }
 
 void SerialPortConnection::sendIdentify() {
@@ -47,9 +49,15 @@ std::optional<QueuedFrame> SerialPortConnection::takeNextFrame() {
 }
 
 void SerialPortConnection::sendNext() {
-    if (std::optional<QueuedFrame> next = takeNextFrame()) {
-        m_serialPort->write(next->bytes, next->isMustSend);
+    std::optional<QueuedFrame> next = takeNextFrame();
+    if (!next) {
+        // An idle port: the sender wakes nobody until the next frame is
+        // queued, and then sends on its own 40 ms beat as if it had run all
+        // along. A busy port never stops it.
+        m_sendTimer.standStill();
+        return;
     }
+    m_serialPort->write(next->bytes, next->isMustSend);
 }
 
 void SerialPortConnection::drainAndClose(int timeoutMs) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/SerialPort.h"
+#include "runtime/GridTimer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -35,7 +36,8 @@ public:
     SerialPort& serialPort() { return *m_serialPort; }
     const SerialPort& serialPort() const { return *m_serialPort; }
     const std::deque<QueuedFrame>& frameQueue() const { return m_frameQueue; }
-    bool isSending() const { return m_sendTimer.isActive(); }
+    // Started and not closed (an empty queue lets the sender stand still).
+    bool isSending() const { return m_sendTimer.isStarted(); }
 
     // Errors of SerialPort::open pass through.
     Expected<void> open();
@@ -56,7 +58,7 @@ public:
 private:
     std::shared_ptr<SerialPort> m_serialPort;
     std::deque<QueuedFrame> m_frameQueue;
-    ScopedTimer m_sendTimer;
+    GridTimer m_sendTimer;
 };
 
 }  // namespace kelto

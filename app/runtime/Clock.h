@@ -11,11 +11,14 @@ class MonotonicClock {
 public:
     virtual ~MonotonicClock() = default;
     virtual std::int64_t nowMs() const = 0;
+    // The same time finer, for placing a call on another timer's beat.
+    virtual std::int64_t nowUs() const { return nowMs() * 1000; }
 };
 
 class SteadyClock final : public MonotonicClock {
 public:
     std::int64_t nowMs() const override;
+    std::int64_t nowUs() const override;
 };
 
 // Wall-clock time, only for what a person reads (log time stamps).

@@ -85,6 +85,38 @@ TEST_F(SerialPortConnectionDeviceTest, PiledUpColourFramesGoOutAsTheNewestOnly) 
     EXPECT_TRUE(connection->frameQueue().empty());
 }
 
+// An idle sender wakes nobody; a frame queued later still goes out on the
+// sender's own 40 ms beat, as if the sender had run all along.
+TEST_F(SerialPortConnectionDeviceTest, AnIdleSenderStandsStillAndSendsTheNextFrameOnItsBeat) {
+    const std::size_t otherTimers = env.scheduler().pendingCount();
+    connection->startSender();
+    env.scheduler().advance(40);  // the sender finds nothing
+    EXPECT_TRUE(connection->isSending());
+    EXPECT_EQ(env.scheduler().pendingCount(), otherTimers) << "no timer while idle";
+
+    env.scheduler().advance(175);  // 215
+    connection->enqueueFrame(colour(1), false);
+    advanceTo(239, 0);
+    EXPECT_TRUE(simulator.frames().empty());
+    advanceTo(240, 1);
+    connection->enqueueFrame(colour(2), false);  // while it still runs
+    advanceTo(280, 2);
+    advanceTo(400, 2);  // idle again from 320 on
+    connection->enqueueFrame(colour(3), false);  // on a beat it has not run
+    advanceTo(400, 3);
+    advanceTo(440, 3);  // found nothing at 440 ...
+    connection->enqueueFrame(colour(4), false);  // ... so this one waits for 480
+    advanceTo(479, 3);
+    advanceTo(480, 4);
+    const auto& frames = simulator.frames();
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[0].atMs - start, 240);
+    EXPECT_EQ(frames[1].atMs - start, 280);
+    EXPECT_EQ(frames[2].atMs - start, 400);
+    EXPECT_EQ(frames[3].atMs - start, 480);
+    EXPECT_EQ(frames[3].bytes, colour(4));
+}
+
 TEST_F(SerialPortConnectionDeviceTest, CloseStopsTheSenderForGoodAndKeepsTheQueue) {
     connection->startSender();
     connection->enqueueFrame(colour(1), false);

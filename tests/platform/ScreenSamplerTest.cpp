@@ -126,6 +126,11 @@ TEST(ScreenSamplerTest, EveryCellIsTheAverageOfItsOwnPixelsWhereverItLies) {
             }
         }
     }
+    // The capture layouts repeat cells: repeats get their own answers too.
+    for (std::size_t cell = 10; cell-- > 0;) {
+        cells.insert(cells.end(), cells.begin() + static_cast<std::ptrdiff_t>(cell * 4),
+                     cells.begin() + static_cast<std::ptrdiff_t>(cell * 4 + 4));
+    }
     std::vector<int> out(cells.size() / 4 * 3, -1);
     ScreenSampler sampler;
     ASSERT_TRUE(sampler.averageCells(image.view(), rate, cells, out));

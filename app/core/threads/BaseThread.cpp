@@ -135,12 +135,35 @@ void BaseThread::listenMain(const SendPort& mainPort) {
 
 void BaseThread::run(const SendPort& mainPort) {
     m_mainSendPort = mainPort;
-    // A period below 1 ms would spin the worker's event loop.
-    m_tickTimer.every(ThreadContext::current().scheduler(), std::max(1, m_periodMs),
-                      m_workerPort.get(), [this]() { runTask(); });
+    // A period below 1 ms would spin the worker's event loop (GridTimer
+    // keeps it at 1 ms at least).
+    ThreadContext& context = ThreadContext::current();
+    m_tickTimer.start(context.scheduler(), context.clock(), m_periodMs, m_workerPort.get(),
+                      [this]() { runTask(); });
+    followPauseWithTimer();
+}
+
+// A tick that would do nothing wakes nobody: the timer stands still while
+// the worker is paused and, on resume, ticks where it would have ticked had
+// it kept running.
+void BaseThread::followPauseWithTimer() {
+    if (m_ticksWhilePaused) {
+        return;
+    }
+    if (m_isPause) {
+        m_tickTimer.standStill();
+    } else {
+        // A resume is handled between ticks: a tick of this very moment
+        // has run (and done nothing).
+        m_tickTimer.wake(GridTimer::MomentNow::passed);
+    }
 }
 
 void BaseThread::runTask() {
+    if (m_isStarted && m_workerPort) {
+        // Messages that did not wake the worker come before its tick.
+        m_workerPort->deliverQueued();
+    }
     if (!m_isStarted) {
         m_tickTimer.cancel();  // killed
         return;
@@ -182,6 +205,7 @@ void BaseThread::pauseTaskHandler(bool value) {
         return;
     }
     m_isPause = value;
+    followPauseWithTimer();
     if (value) {
         onPause();
     } else {

@@ -3,6 +3,7 @@
 #include "core/ErrorLogHandler.h"
 #include "core/threads/MessagePort.h"
 #include "core/threads/ThreadHandler.h"
+#include "runtime/GridTimer.h"
 #include "runtime/Scheduler.h"
 
 #include <QString>
@@ -114,6 +115,7 @@ private:
 
     std::unique_ptr<BaseThread> takeStartCopy(const SendPort& mainPort);
     void runTask();
+    void followPauseWithTimer();
     void dispatch(const MessageValue& message);
     void kill();
     void pauseTaskHandler(bool value);
@@ -135,7 +137,7 @@ private:
 
     // The running worker's objects: made on the worker thread, never copied.
     std::unique_ptr<ReceivePort> m_workerPort;
-    ScopedTimer m_tickTimer;
+    GridTimer m_tickTimer;
 };
 
 }  // namespace kelto

@@ -1,20 +1,33 @@
 #include "core/threads/MessagePort.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
 #include <mutex>
+#include <vector>
 
 namespace kelto {
 
-// The one thing both threads touch: whether the receiving end still exists.
-// The lock only spans posting the call, so the receiver cannot be destroyed
-// half-way through; Qt drops calls still queued for a destroyed object.
+// What both threads touch: whether the receiving end still exists and the
+// messages waiting for it. The lock spans queueing and posting the wake-up,
+// so the receiver cannot be destroyed half-way through; Qt drops a wake-up
+// still queued for a destroyed object.
 struct SendPort::Channel {
     std::mutex mutex;
     ReceivePort* receiver = nullptr;
+    std::vector<MessageValue> queue;
+    bool isWakeUpPosted = false;
 };
 
 bool SendPort::send(MessageValue message) const {
+    return enqueue(std::move(message), true);
+}
+
+bool SendPort::sendWithoutWaking(MessageValue message) const {
+    return enqueue(std::move(message), false);
+}
+
+bool SendPort::enqueue(MessageValue message, bool wakeReceiver) const {
     if (!m_channel) {
         return false;
     }
@@ -23,9 +36,13 @@ bool SendPort::send(MessageValue message) const {
     if (receiver == nullptr) {
         return false;
     }
-    return QMetaObject::invokeMethod(
-        receiver, [receiver, m = std::move(message)]() { receiver->deliver(m); },
-        Qt::QueuedConnection);
+    m_channel->queue.push_back(std::move(message));
+    if (!wakeReceiver || m_channel->isWakeUpPosted) {
+        return true;
+    }
+    m_channel->isWakeUpPosted = QMetaObject::invokeMethod(
+        receiver, [receiver]() { receiver->deliverQueued(); }, Qt::QueuedConnection);
+    return m_channel->isWakeUpPosted;
 }
 
 bool SendPort::isOpen() const {
@@ -46,9 +63,23 @@ ReceivePort::~ReceivePort() {
     m_channel->receiver = nullptr;
 }
 
-void ReceivePort::deliver(const MessageValue& message) {
-    if (m_listener) {
-        m_listener(message);
+void ReceivePort::deliverQueued() {
+    std::vector<MessageValue> batch;
+    {
+        const std::lock_guard lock(m_channel->mutex);
+        batch.swap(m_channel->queue);
+        m_channel->isWakeUpPosted = false;
+    }
+    // A listener may close the port: what follows is lost then, as it would
+    // be had it not arrived yet.
+    const QPointer<ReceivePort> self(this);
+    for (const MessageValue& message : batch) {
+        if (!self) {
+            return;
+        }
+        if (m_listener) {
+            m_listener(message);
+        }
     }
 }
 

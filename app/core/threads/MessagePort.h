@@ -21,19 +21,27 @@ public:
 
     // False when the message was dropped (no receiving end any more).
     bool send(MessageValue message) const;
+    // As send, but the receiver is not woken for it: the message waits in
+    // order behind the others and arrives with the next message that wakes
+    // the receiver or when the receiver takes its queue itself
+    // (ReceivePort::deliverQueued), whichever comes first. For records the
+    // receiver only uses at a moment of its own, such as its tick.
+    bool sendWithoutWaking(MessageValue message) const;
     bool isOpen() const;
 
 private:
     friend class ReceivePort;
     struct Channel;
     explicit SendPort(std::shared_ptr<Channel> channel) : m_channel(std::move(channel)) {}
+    bool enqueue(MessageValue message, bool wakeReceiver) const;
 
     std::shared_ptr<Channel> m_channel;
 };
 
 // The receiving end of a port. It lives in the thread that creates it and
-// hands every message to its listener on that thread's event loop. Its
-// destruction closes the port: messages still queued and later ones are lost.
+// hands every message to its listener on that thread's event loop; messages
+// sent while a delivery is pending share its wake-up. Its destruction closes
+// the port: messages still queued and later ones are lost.
 class ReceivePort final : public QObject {
 public:
     using Listener = std::function<void(const MessageValue&)>;
@@ -45,9 +53,9 @@ public:
 
     SendPort sendPort() const { return SendPort(m_channel); }
 
-private:
-    friend class SendPort;
-    void deliver(const MessageValue& message);
+    // Hands every message waiting now to the listener, in order; the event
+    // loop calls it for messages that wake the receiver.
+    void deliverQueued();
 
     Listener m_listener;
     std::shared_ptr<SendPort::Channel> m_channel;

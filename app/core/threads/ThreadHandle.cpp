@@ -37,6 +37,10 @@ bool ThreadHandle::sendToWorker(MessageValue message) const {
     return m_workerSendPort && m_workerSendPort->send(std::move(message));
 }
 
+bool ThreadHandle::sendToWorkerWithoutWaking(MessageValue message) const {
+    return m_workerSendPort && m_workerSendPort->sendWithoutWaking(std::move(message));
+}
+
 void ThreadHandle::addListener(std::shared_ptr<ThreadHandler> listener) {
     if (!listener) {
         return;

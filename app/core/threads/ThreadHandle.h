@@ -40,6 +40,8 @@ public:
     bool hasPendingStart() const { return !m_pendingStarts.empty(); }
     // Sends to the worker's port; false when it has not arrived or is closed.
     bool sendToWorker(MessageValue message) const;
+    // As sendToWorker, without waking the worker for it (SendPort::sendWithoutWaking).
+    bool sendToWorkerWithoutWaking(MessageValue message) const;
 
     // Stores a listener under its name; one of the same name is replaced in
     // its place.

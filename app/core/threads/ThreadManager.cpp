@@ -114,12 +114,24 @@ void ThreadManager::sendControl(const ThreadHandle& handle, const ThreadHandler&
 }
 
 void ThreadManager::sendToThread(const QString& name, MessageValue value) {
+    sendMainSend(name, std::move(value), true);
+}
+
+void ThreadManager::sendToThreadForTick(const QString& name, MessageValue value) {
+    sendMainSend(name, std::move(value), false);
+}
+
+void ThreadManager::sendMainSend(const QString& name, MessageValue value, bool wakeWorker) {
     const ThreadHandle* handle = findHandle(name);
     if (handle == nullptr || !handle->hasWorkerPort()) {
         return;
     }
-    handle->sendToWorker(
-        MainSendMessage{handle->thread().mainSendHandler().name(), std::move(value)});
+    MainSendMessage message{handle->thread().mainSendHandler().name(), std::move(value)};
+    if (wakeWorker) {
+        handle->sendToWorker(std::move(message));
+    } else {
+        handle->sendToWorkerWithoutWaking(std::move(message));
+    }
 }
 
 void ThreadManager::addThreadListener(const QString& threadName,

@@ -66,6 +66,10 @@ public:
     void killAllThreads();
     // A MainSendMessage {"mainSend", value} to the worker, or dropped.
     void sendToThread(const QString& name, MessageValue value);
+    // The same message for a value the worker only uses on its tick: it does
+    // not wake the worker and arrives, in order, before the worker's next tick
+    // at the latest (or with an earlier message).
+    void sendToThreadForTick(const QString& name, MessageValue value);
 
     // Stores the listener under its name on the worker's handle (replacing
     // one of the same name); nothing for an unregistered worker.
@@ -93,6 +97,7 @@ private:
     void tryStart(ThreadHandle& handle, std::uint64_t request);
     void cancelPendingStarts(ThreadHandle& handle);
     void sendControl(const ThreadHandle& handle, const ThreadHandler& handler, bool value);
+    void sendMainSend(const QString& name, MessageValue value, bool wakeWorker);
 
     Scheduler& m_scheduler;
     std::vector<std::unique_ptr<ThreadHandle>> m_threads;

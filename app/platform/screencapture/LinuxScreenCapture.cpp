@@ -61,6 +61,9 @@ double edgeNudge(double step, int reduced) {
     return stepRounding * reduced + 2.0 / 65536.0;
 }
 
+// The capture layouts have 132 cells; a caller with many more gets no clip.
+constexpr std::size_t kMaxClipRectangles = 1024;
+
 QString unavailable(const QString& why) {
     return QStringLiteral("not available: ") + why;
 }
@@ -106,6 +109,10 @@ struct LinuxScreenCapture::State {
     int scaledWidth = 0;
     int scaledHeight = 0;
     RootArea scaledArea;
+    // The cells the small pixmap's clip was set to: the server fills in only
+    // the reduced pixels that some cell samples.
+    std::vector<int> clippedCells;
+    bool isClipSet = false;
 
     ScreenSampler sampler;
     std::vector<int> colours;
@@ -131,7 +138,8 @@ struct LinuxScreenCapture::State {
                                   bool& sharedMemoryRefused);
     bool grabArea(ScreenImageView& view);
     bool prepareScaled(float scaleRate);
-    bool grabScaled(float scaleRate, ScreenImageView& view);
+    void clipToCells(std::span<const int> areas);
+    bool grabScaled(float scaleRate, std::span<const int> areas, ScreenImageView& view);
     void freeScaled();
     void release();
 };
@@ -531,10 +539,47 @@ bool LinuxScreenCapture::State::prepareScaled(float scaleRate) {
     return true;
 }
 
-bool LinuxScreenCapture::State::grabScaled(float scaleRate, ScreenImageView& view) {
+void LinuxScreenCapture::State::clipToCells(std::span<const int> areas) {
+    if (isClipSet && std::equal(areas.begin(), areas.end(), clippedCells.begin(),
+                                clippedCells.end())) {
+        return;
+    }
+    // Cells of the reduced image, left, top, right (excluded), bottom
+    // (excluded), as the sampler reads them; the server joins overlaps.
+    std::vector<xcb_rectangle_t> rectangles;
+    rectangles.reserve(areas.size() / 4);
+    for (std::size_t i = 0; i + 3 < areas.size(); i += 4) {
+        const int left = std::clamp(areas[i], 0, scaledWidth);
+        const int top = std::clamp(areas[i + 1], 0, scaledHeight);
+        const int right = std::clamp(areas[i + 2], 0, scaledWidth);
+        const int bottom = std::clamp(areas[i + 3], 0, scaledHeight);
+        if (right > left && bottom > top) {
+            rectangles.push_back({static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+                                  static_cast<std::uint16_t>(right - left),
+                                  static_cast<std::uint16_t>(bottom - top)});
+        }
+    }
+    if (rectangles.size() <= kMaxClipRectangles) {
+        xcb_render_set_picture_clip_rectangles(connection, scaledPicture, 0, 0,
+                                               static_cast<std::uint32_t>(rectangles.size()),
+                                               rectangles.data());
+    } else {
+        // So many cells cover most of the image anyway: no clip.
+        const std::uint32_t noClip = XCB_NONE;
+        xcb_render_change_picture(connection, scaledPicture, XCB_RENDER_CP_CLIP_MASK, &noClip);
+    }
+    clippedCells.assign(areas.begin(), areas.end());
+    isClipSet = true;
+}
+
+bool LinuxScreenCapture::State::grabScaled(float scaleRate, std::span<const int> areas,
+                                           ScreenImageView& view) {
     if (area.isEmpty() || !prepareScaled(scaleRate)) {
         return false;
     }
+    // Most of the screen's middle is in no cell: scaling it down would be
+    // work for nothing.
+    clipToCells(areas);
     xcb_render_composite(connection, XCB_RENDER_PICT_OP_SRC, rootPicture, XCB_NONE, scaledPicture,
                          0, 0, 0, 0, 0, 0, static_cast<std::uint16_t>(scaledWidth),
                          static_cast<std::uint16_t>(scaledHeight));
@@ -568,6 +613,8 @@ void LinuxScreenCapture::State::freeScaled() {
     }
     scaledPicture = 0;
     scaledPixmap = 0;
+    isClipSet = false;
+    clippedCells.clear();
     scaledWidth = 0;
     scaledHeight = 0;
     scaledArea = {};
@@ -638,7 +685,7 @@ std::span<const int> LinuxScreenCapture::captureCellColors(float scaleRate,
     float sampleRate = scaleRate;
     bool grabbed = false;
     if (m_state->scalesOnServer()) {
-        grabbed = m_state->grabScaled(scaleRate, view);
+        grabbed = m_state->grabScaled(scaleRate, areas, view);
         // Already reduced: every pixel is a sampled one.
         sampleRate = 1.0f;
     }

@@ -1,8 +1,10 @@
 #include "platform/screencapture/ScreenSampler.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 namespace kelto {
 
@@ -29,7 +31,14 @@ bool ScreenSampler::averageCells(const ScreenImageView& image, float scaleRate,
     prepare(image, scaleRate);
     const int reducedWidth = static_cast<int>(m_columnOffsets.size());
     const int reducedHeight = static_cast<int>(m_rowOffsets.size());
+    findRepeatedCells(areas);
     for (std::size_t cell = 0; cell < cells; ++cell) {
+        if (const int same = m_firstSameCell[cell]; same >= 0) {
+            const auto from = static_cast<std::size_t>(same) * 3;
+            std::copy_n(out.begin() + static_cast<std::ptrdiff_t>(from), 3,
+                        out.begin() + static_cast<std::ptrdiff_t>(cell * 3));
+            continue;
+        }
         const int left = std::clamp(areas[cell * 4], 0, reducedWidth);
         const int top = std::clamp(areas[cell * 4 + 1], 0, reducedHeight);
         const int right = std::clamp(areas[cell * 4 + 2], 0, reducedWidth);
@@ -81,6 +90,24 @@ bool ScreenSampler::averageCells(const ScreenImageView& image, float scaleRate,
     return true;
 }
 
+void ScreenSampler::findRepeatedCells(std::span<const int> areas) {
+    if (std::equal(areas.begin(), areas.end(), m_cells.begin(), m_cells.end())) {
+        return;
+    }
+    m_cells.assign(areas.begin(), areas.end());
+    const std::size_t cells = areas.size() / 4;
+    m_firstSameCell.assign(cells, -1);
+    std::map<std::array<int, 4>, int> firstOfRectangle;
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+        const std::array<int, 4> rectangle{areas[cell * 4], areas[cell * 4 + 1],
+                                           areas[cell * 4 + 2], areas[cell * 4 + 3]};
+        const auto [found, isNew] = firstOfRectangle.try_emplace(rectangle, static_cast<int>(cell));
+        if (!isNew) {
+            m_firstSameCell[cell] = found->second;
+        }
+    }
+}
+
 void ScreenSampler::prepare(const ScreenImageView& image, float scaleRate) {
     if (image.width == m_width && image.height == m_height &&
         image.bytesPerLine == m_bytesPerLine && scaleRate == m_scaleRate) {
@@ -115,6 +142,8 @@ void ScreenSampler::release() {
     m_columnOffsets = {};
     m_rowOffsets = {};
     m_columnsAreContiguous = false;
+    m_cells = {};
+    m_firstSameCell = {};
     m_width = m_height = m_bytesPerLine = -1;
     m_scaleRate = -1.0f;
 }

@@ -43,6 +43,7 @@ public:
 
 private:
     void prepare(const ScreenImageView& image, float scaleRate);
+    void findRepeatedCells(std::span<const int> areas);
 
     std::vector<int> m_columnOffsets;       // byte offset in a line of each reduced column
     std::vector<std::size_t> m_rowOffsets;  // byte offset in the image of each reduced row
@@ -51,6 +52,10 @@ private:
     int m_height = -1;
     int m_bytesPerLine = -1;
     float m_scaleRate = -1.0f;
+    // The cells of the last call and, per cell, the earlier cell of the same
+    // rectangle (or -1): the capture layouts share many cells.
+    std::vector<int> m_cells;
+    std::vector<int> m_firstSameCell;
 };
 
 }  // namespace kelto
