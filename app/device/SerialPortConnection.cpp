@@ -1,6 +1,7 @@
 #include "device/SerialPortConnection.h"
 
 #include "device/DeviceFrameProtocol.h"
+#include "runtime/ThreadContext.h"
 
 #include <algorithm>
 #include <utility>
@@ -17,9 +18,10 @@ Expected<void> SerialPortConnection::open() {
 }
 
 void SerialPortConnection::startSender() {
-    ThreadContext& context = ThreadContext::current();
-    m_sendTimer.start(context.scheduler(), context.clock(), kSendPeriodMs, m_serialPort.get(),
-                      [this] { sendNext(); });
+    // On the beat of the device worker's 40 ms tick, right after it: a frame
+    // the tick queues goes out in the same wake-up.
+    m_sendTimer.start(ThreadContext::current().service<SharedBeats>().of(kSendPeriodMs),
+                      m_serialPort.get(), [this] { sendNext(); });
 }
 
 void SerialPortConnection::enqueueFrame(QByteArray bytes, bool isMustSend) {

@@ -3,6 +3,7 @@
 #include "DeviceSimulator.h"
 #include "device/DeviceFrameProtocol.h"
 #include "device/DeviceReplies.h"
+#include "runtime/SharedBeat.h"
 #include "support/FrameHex.h"
 #include "support/TestContext.h"
 
@@ -115,6 +116,39 @@ TEST_F(SerialPortConnectionDeviceTest, AnIdleSenderStandsStillAndSendsTheNextFra
     EXPECT_EQ(frames[2].atMs - start, 400);
     EXPECT_EQ(frames[3].atMs - start, 480);
     EXPECT_EQ(frames[3].bytes, colour(4));
+}
+
+// The device worker's tick and the senders of its ports share the thread's
+// 40 ms beat: a port opened between two ticks sends on the tick's moments,
+// right after the tick, so the frame a tick queues leaves in the same
+// wake-up.
+TEST_F(SerialPortConnectionDeviceTest, TheSenderSendsOnTheWorkerTicksMomentsRightAfterTheTick) {
+    const std::size_t otherTimers = env.scheduler().pendingCount();
+    GridTimer tick;
+    tick.start(env.context().service<SharedBeats>().of(SerialPortConnection::kSendPeriodMs),
+               nullptr, [&] {
+                   const std::int64_t atMs = env.scheduler().nowMs() - start;
+                   if (atMs >= 120) {  // the product is known from then on
+                       connection->enqueueFrame(colour(static_cast<int>(atMs / 40)), false);
+                   }
+               });
+    env.scheduler().advance(15);
+    connection->sendIdentify();
+    connection->startSender();  // a period from now is 55: first moment 80
+    advanceTo(79, 0);
+    advanceTo(80, 1);
+    advanceTo(120, 2);
+    EXPECT_EQ(env.scheduler().pendingCount(), otherTimers + 1) << "one timer for tick and sender";
+    advanceTo(160, 3);
+    tick.cancel();
+    const auto& frames = simulator.frames();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].atMs - start, 80);
+    EXPECT_EQ(frames[0].bytes, buildIdentifyFrame());
+    EXPECT_EQ(frames[1].atMs - start, 120);
+    EXPECT_EQ(frames[1].bytes, colour(3)) << "queued by the tick of the same moment";
+    EXPECT_EQ(frames[2].atMs - start, 160);
+    EXPECT_EQ(frames[2].bytes, colour(4));
 }
 
 TEST_F(SerialPortConnectionDeviceTest, CloseStopsTheSenderForGoodAndKeepsTheQueue) {

@@ -135,11 +135,11 @@ void BaseThread::listenMain(const SendPort& mainPort) {
 
 void BaseThread::run(const SendPort& mainPort) {
     m_mainSendPort = mainPort;
-    // A period below 1 ms would spin the worker's event loop (GridTimer
-    // keeps it at 1 ms at least).
-    ThreadContext& context = ThreadContext::current();
-    m_tickTimer.start(context.scheduler(), context.clock(), m_periodMs, m_workerPort.get(),
-                      [this]() { runTask(); });
+    // On the thread's beat of its period: the device worker's ports send on
+    // the moments of its tick, so one wake-up serves both. (A period below
+    // 1 ms would spin the event loop; the beat keeps it at 1 ms at least.)
+    m_tickTimer.start(ThreadContext::current().service<SharedBeats>().of(m_periodMs),
+                      m_workerPort.get(), [this]() { runTask(); });
     followPauseWithTimer();
 }
 

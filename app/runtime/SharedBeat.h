@@ -1,0 +1,104 @@
+#pragma once
+
+#include "runtime/Clock.h"
+#include "runtime/Scheduler.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kelto {
+
+class ThreadContext;
+
+// The moments origin + k * period of one thread, shared by periodic calls of
+// that period: the calls on a beat run one after another at the same
+// moments, in the order they joined, so the thread wakes once per moment for
+// all of them instead of once per call on phases of their own. The beat's
+// timer stands still while no call is active and resumes on its grid.
+class SharedBeat : public std::enable_shared_from_this<SharedBeat> {
+public:
+    using MemberId = std::uint64_t;
+
+    SharedBeat(Scheduler& scheduler, const MonotonicClock& clock, int periodMs);
+    SharedBeat(const SharedBeat&) = delete;
+    SharedBeat& operator=(const SharedBeat&) = delete;
+    ~SharedBeat();
+
+    int periodMs() const { return m_periodMs; }
+
+    // A new active call, bound to context as Scheduler::every is. Its first
+    // moment is the first one at least a period from now, so nothing runs
+    // sooner than a timer of its own would have. The first call ever sets
+    // the grid: origin = now.
+    MemberId join(const QObject* context, Scheduler::Task task);
+    void leave(MemberId member);
+
+    // No calls of that member until it is woken; the grid stays.
+    void standStill(MemberId member);
+    // What a moment of the grid that falls exactly on the wake-up means: the
+    // member's call of that moment has run already (it found nothing to
+    // do), or it is still to run unless it ran at this very moment. A wake
+    // from inside another call of the beat is on that call's moment.
+    enum class MomentNow { passed, due };
+    // Resumes a member that stands still with its next moment.
+    void wake(MemberId member, MomentNow momentNow);
+
+    bool isActive(MemberId member) const;
+
+private:
+    struct Member {
+        MemberId id = 0;
+        bool isBound = false;
+        QPointer<const QObject> context;
+        Scheduler::Task task;
+        bool isActive = true;
+        bool hasLeft = false;
+        std::int64_t firstMomentUs = 0;
+        std::int64_t lastRunUs = -1;
+    };
+
+    Member* find(MemberId member);
+    const Member* find(MemberId member) const;
+    bool isContextGone(const Member& member) const {
+        return member.isBound && member.context.isNull();
+    }
+    std::int64_t periodUs() const { return std::int64_t{m_periodMs} * 1000; }
+    // The moment of the grid at or before t.
+    std::int64_t momentAtOrBefore(std::int64_t tUs) const;
+    // Keeps the beat's timer running while some member is active, so that
+    // a member due at dueUs is served then.
+    void ensureRunning(std::int64_t dueUs);
+    void runMoment();
+    bool hasActiveMember() const;
+
+    Scheduler& m_scheduler;
+    const MonotonicClock& m_clock;
+    int m_periodMs;
+    bool m_hasOrigin = false;
+    std::int64_t m_originUs = 0;
+    bool m_isRunningMoment = false;
+    std::int64_t m_currentMomentUs = 0;
+    bool m_wokeDuringMoment = false;
+    MemberId m_nextId = 1;
+    std::vector<std::unique_ptr<Member>> m_members;
+    ScopedTimer m_timer;
+    ScopedTimer m_catchUpTimer;
+};
+
+// The shared beats of one thread, one per period (a ThreadContext service):
+// a worker's tick and its ports' senders meet on the same moments.
+class SharedBeats {
+public:
+    explicit SharedBeats(ThreadContext& context) : m_context(context) {}
+    std::shared_ptr<SharedBeat> of(int periodMs);
+
+private:
+    ThreadContext& m_context;
+    std::vector<std::shared_ptr<SharedBeat>> m_beats;
+};
+
+}  // namespace kelto

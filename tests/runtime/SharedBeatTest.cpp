@@ -1,0 +1,126 @@
+#include "runtime/GridTimer.h"
+#include "runtime/SharedBeat.h"
+#include "runtime/ThreadContext.h"
+#include "runtime/VirtualScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelto {
+namespace {
+
+// Calls on one beat, each logging "name@time".
+class SharedBeatTest : public ::testing::Test {
+protected:
+    Scheduler::Task logging(const std::string& name) {
+        return [this, name] { log.push_back(name + "@" + std::to_string(scheduler.nowMs())); };
+    }
+
+    VirtualScheduler scheduler{0};
+    QObject context;
+    std::shared_ptr<SharedBeat> beat = std::make_shared<SharedBeat>(scheduler, scheduler, 40);
+    std::vector<std::string> log;
+};
+
+TEST_F(SharedBeatTest, CallsStartedApartRunOnTheFirstCallsMomentsInJoinOrderOnOneTimer) {
+    GridTimer tick;
+    GridTimer sender;
+    tick.start(beat, &context, logging("tick"));
+    scheduler.advance(15);
+    sender.start(beat, &context, logging("sender"));  // 15: a period from now is 55
+    EXPECT_EQ(scheduler.pendingCount(), 1u) << "both calls wake the thread together";
+    scheduler.advance(105);  // 120
+    EXPECT_EQ(log, (std::vector<std::string>{"tick@40", "tick@80", "sender@80", "tick@120",
+                                             "sender@120"}));
+    EXPECT_EQ(sender.periodMs(), 40);
+}
+
+// The device worker's case: its tick queues a frame and wakes the idle
+// sender, which sends it in the same wake-up, not a period later.
+TEST_F(SharedBeatTest, ACallWokenDuringAMomentRunsInItWhenDueAndNextTimeWhenPassed) {
+    GridTimer sender;
+    GridTimer other;
+    GridTimer tick;
+    sender.start(beat, &context, [&] {
+        log.push_back("sender@" + std::to_string(scheduler.nowMs()));
+        sender.standStill();
+    });
+    other.start(beat, &context, [&] {
+        log.push_back("other@" + std::to_string(scheduler.nowMs()));
+        other.standStill();
+    });
+    scheduler.advance(40);  // both ran once and stand still
+    tick.start(beat, &context, [&] {
+        log.push_back("tick@" + std::to_string(scheduler.nowMs()));
+        sender.wake(GridTimer::MomentNow::due);  // joined before the tick: a second sweep
+        other.wake(GridTimer::MomentNow::passed);
+    });
+    scheduler.advance(40);
+    EXPECT_EQ(log, (std::vector<std::string>{"sender@40", "other@40", "tick@80", "sender@80"}));
+    scheduler.advance(40);  // passed: other's call comes a moment later, in join order
+    EXPECT_EQ(log, (std::vector<std::string>{"sender@40", "other@40", "tick@80", "sender@80",
+                                             "other@120", "tick@120", "sender@120"}));
+}
+
+TEST_F(SharedBeatTest, ABeatWithEveryCallStandingStillWakesNobodyAndResumesOnItsGrid) {
+    GridTimer first;
+    GridTimer second;
+    first.start(beat, &context, logging("first"));
+    second.start(beat, &context, logging("second"));
+    scheduler.advance(40);
+    first.standStill();
+    EXPECT_EQ(scheduler.pendingCount(), 1u);
+    second.standStill();
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
+    EXPECT_TRUE(first.isStandingStill());
+
+    scheduler.advance(1000);  // 1040, on the grid
+    second.wake(GridTimer::MomentNow::due);  // its 1040 call has not run: now
+    scheduler.runDue();
+    scheduler.advance(25);  // 1065
+    first.wake(GridTimer::MomentNow::passed);
+    scheduler.advance(15);
+    EXPECT_EQ(log, (std::vector<std::string>{"first@40", "second@40", "second@1040", "first@1080",
+                                             "second@1080"}));
+}
+
+TEST_F(SharedBeatTest, CallsThatLeaveDuringAMomentOrWhoseOwnerIsGoneDoNotRunAgain) {
+    auto doomed = std::make_unique<GridTimer>();
+    GridTimer self;
+    auto shortLived = std::make_unique<QObject>();
+    GridTimer bound;
+    self.start(beat, &context, [&] {
+        log.push_back("self@" + std::to_string(scheduler.nowMs()));
+        self.cancel();
+        doomed.reset();  // a later member ends while the moment runs
+    });
+    doomed->start(beat, &context, logging("doomed"));
+    bound.start(beat, shortLived.get(), logging("bound"));
+    scheduler.advance(40);
+    EXPECT_EQ(log, (std::vector<std::string>{"self@40", "bound@40"}));
+    EXPECT_FALSE(self.isStarted());
+
+    shortLived.reset();
+    scheduler.advance(40);
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(scheduler.pendingCount(), 0u) << "no call left to run";
+    bound.wake(GridTimer::MomentNow::due);
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
+}
+
+TEST_F(SharedBeatTest, AThreadHasOneBeatPerPeriod) {
+    VirtualScheduler virtualTime;
+    ThreadContext thread(std::shared_ptr<Scheduler>(&virtualTime, [](Scheduler*) {}),
+                          std::shared_ptr<MonotonicClock>(&virtualTime, [](MonotonicClock*) {}),
+                          std::make_shared<SystemWallClock>());
+    SharedBeats& beats = thread.service<SharedBeats>();
+    EXPECT_EQ(beats.of(40), beats.of(40));
+    EXPECT_NE(beats.of(40), beats.of(100));
+    EXPECT_EQ(beats.of(100)->periodMs(), 100);
+}
+
+}  // namespace
+}  // namespace kelto
