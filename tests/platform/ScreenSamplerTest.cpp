@@ -155,6 +155,75 @@ TEST(ScreenSamplerTest, EveryCellIsTheAverageOfItsOwnPixelsWhereverItLies) {
     }
 }
 
+TEST(ScreenSamplerTest, LargeReducedImagesAreReadOnAGridThatKeepsEnoughPixelsPerCell) {
+    struct Case {
+        int width;
+        int height;
+        std::vector<int> cells;
+        int stride;
+    };
+    const std::vector<int> wide{0, 0, 48, 27};  // a 4K screen's cell at 0.1
+    const Case cases[] = {
+        {192, 108, wide, 1},                     // 1920 x 1080 at 0.1: every pixel
+        {256, 144, wide, 1},                     // 2560 x 1440
+        {384, 216, wide, 2},                     // 3840 x 2160
+        {108, 384, wide, 2},                     // portrait: the longer side counts
+        {768, 432, {0, 0, 48, 48}, 4},           // 7680 x 4320
+        {768, 432, {0, 0, 48, 23}, 2},           // a shallow cell keeps 8 rows or more
+        {384, 216, {0, 0, 48, 27, 5, 5, 6, 6}, 1},  // a one-pixel cell: every pixel
+        {384, 216, {0, 0, 48, 27, 500, 0, 600, 5}, 2},  // cells off the image do not count
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const SampleGrid grid = ScreenSampler::sampleGrid(c.width, c.height, c.cells);
+        EXPECT_EQ(grid.stride, c.stride);
+        EXPECT_EQ(grid.columns(), (c.width - c.stride / 2 + c.stride - 1) / c.stride);
+    }
+    const SampleGrid byTwo{384, 216, 2};
+    EXPECT_EQ(byTwo.columns(), 192);
+    EXPECT_EQ(byTwo.reducedIndex(0), 1);
+    EXPECT_EQ(byTwo.firstAtOrAfter(0), 0);
+    EXPECT_EQ(byTwo.firstAtOrAfter(2), 1) << "reduced 2 holds no grid pixel; 3 does";
+}
+
+TEST(ScreenSamplerTest, AStridedCellAveragesItsGridPixelsAndAGridImageAnswersTheSame) {
+    // Reduced 400 x 200 (rate 1): stride 2, the grid on odd columns and rows.
+    const TestImage image(400, 200, [](int x, int y) {
+        const std::uint32_t odd = x % 2 == 1 && y % 2 == 1 ? kBlue : kRed;
+        return odd | (std::uint32_t(x + 3 * y) & 0xFF) << 8;
+    });
+    const std::vector<int> cells{0, 0, 40, 40, 3, 5, 51, 29, 380, 180, 400, 200};
+    ScreenSampler sampler;
+    std::vector<int> full(cells.size() / 4 * 3, -1);
+    ASSERT_TRUE(sampler.averageCells(image.view(), 1.0f, cells, full));
+
+    const SampleGrid grid = ScreenSampler::sampleGrid(400, 200, cells);
+    ASSERT_EQ(grid.stride, 2);
+    const TestImage gridImage(grid.columns(), grid.rows(), [&](int k, int j) {
+        return image.pixels[std::size_t(grid.reducedIndex(j)) * 400 +
+                            std::size_t(grid.reducedIndex(k))];
+    });
+    std::vector<int> picked(full.size(), -1);
+    ScreenSampler serverSide;
+    ASSERT_TRUE(serverSide.averageGridCells(gridImage.view(), grid, cells, picked));
+    EXPECT_EQ(picked, full);
+
+    for (std::size_t cell = 0; cell < cells.size() / 4; ++cell) {
+        SCOPED_TRACE(testing::Message() << "cell " << cell);
+        long green = 0;
+        long count = 0;
+        for (int y = cells[cell * 4 + 1] | 1; y < cells[cell * 4 + 3]; y += 2) {
+            for (int x = cells[cell * 4] | 1; x < cells[cell * 4 + 2]; x += 2) {
+                green += image.pixels[std::size_t(y) * 400 + std::size_t(x)] >> 8 & 0xFF;
+                ++count;
+            }
+        }
+        EXPECT_EQ(full[cell * 3], 0) << "only grid pixels, all blue";
+        EXPECT_EQ(full[cell * 3 + 2], 255);
+        EXPECT_EQ(full[cell * 3 + 1], (green + count / 2) / count);
+    }
+}
+
 TEST(ScreenSamplerTest, WhatCannotBeSampledLeavesTheAnswerUntouched) {
     const TestImage image(8, 8, [](int, int) { return kRed; });
     ScreenSampler sampler;

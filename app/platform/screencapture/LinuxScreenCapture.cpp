@@ -106,6 +106,8 @@ struct LinuxScreenCapture::State {
     xcb_render_picture_t rootPicture = 0;
     xcb_pixmap_t scaledPixmap = 0;
     xcb_render_picture_t scaledPicture = 0;
+    // The pixmap holds the grid's pixels of the reduced area.
+    SampleGrid scaledGrid;
     int scaledWidth = 0;
     int scaledHeight = 0;
     RootArea scaledArea;
@@ -137,7 +139,7 @@ struct LinuxScreenCapture::State {
     const std::uint8_t* copyImage(xcb_drawable_t drawable, const RootArea& part,
                                   bool& sharedMemoryRefused);
     bool grabArea(ScreenImageView& view);
-    bool prepareScaled(float scaleRate);
+    bool prepareScaled(const SampleGrid& grid);
     void clipToCells(std::span<const int> areas);
     bool grabScaled(float scaleRate, std::span<const int> areas, ScreenImageView& view);
     void freeScaled();
@@ -482,14 +484,13 @@ bool LinuxScreenCapture::State::grabArea(ScreenImageView& view) {
     return true;
 }
 
-bool LinuxScreenCapture::State::prepareScaled(float scaleRate) {
-    const int width = ScreenSampler::reducedLength(area.width, scaleRate);
-    const int height = ScreenSampler::reducedLength(area.height, scaleRate);
+bool LinuxScreenCapture::State::prepareScaled(const SampleGrid& grid) {
+    const int width = grid.columns();
+    const int height = grid.rows();
     if (width <= 0 || height <= 0) {
         return false;
     }
-    if (scaledPicture != 0 && width == scaledWidth && height == scaledHeight &&
-        area == scaledArea) {
+    if (scaledPicture != 0 && grid == scaledGrid && area == scaledArea) {
         return true;
     }
     freeScaled();
@@ -514,12 +515,16 @@ bool LinuxScreenCapture::State::prepareScaled(float scaleRate) {
     requests.push_back(xcb_render_create_picture_checked(connection, scaledPicture, scaledPixmap,
                                                          rootFormat, 0, nullptr));
     // The small pixmap's pixel (i, j) shows the area's pixel under the
-    // centre of that reduced pixel.
-    const double stepX = static_cast<double>(area.width) / width;
-    const double stepY = static_cast<double>(area.height) / height;
+    // centre of the reduced pixel of grid column i and row j: the centre of
+    // reduced pixel x is (x + 0.5) * step, and x = stride * i + offset.
+    const double stepX = static_cast<double>(area.width) / grid.reducedWidth;
+    const double stepY = static_cast<double>(area.height) / grid.reducedHeight;
+    const double gridStepX = stepX * grid.stride;
+    const double gridStepY = stepY * grid.stride;
+    const double shift = grid.offset() + 0.5 - 0.5 * grid.stride;
     const xcb_render_transform_t transform{
-        toFixed(stepX), 0, toFixed(area.x + edgeNudge(stepX, width)),
-        0, toFixed(stepY), toFixed(area.y + edgeNudge(stepY, height)),
+        toFixed(gridStepX), 0, toFixed(area.x + stepX * shift + edgeNudge(gridStepX, width)),
+        0, toFixed(gridStepY), toFixed(area.y + stepY * shift + edgeNudge(gridStepY, height)),
         0, 0, toFixed(1.0)};
     requests.push_back(
         xcb_render_set_picture_transform_checked(connection, rootPicture, transform));
@@ -533,6 +538,7 @@ bool LinuxScreenCapture::State::prepareScaled(float scaleRate) {
         freeScaled();
         return false;
     }
+    scaledGrid = grid;
     scaledWidth = width;
     scaledHeight = height;
     scaledArea = area;
@@ -544,15 +550,16 @@ void LinuxScreenCapture::State::clipToCells(std::span<const int> areas) {
                                 clippedCells.end())) {
         return;
     }
-    // Cells of the reduced image, left, top, right (excluded), bottom
-    // (excluded), as the sampler reads them; the server joins overlaps.
+    // The grid pixels of each cell of the reduced image, as the sampler
+    // reads them; the server joins overlaps.
+    const SampleGrid& grid = scaledGrid;
     std::vector<xcb_rectangle_t> rectangles;
     rectangles.reserve(areas.size() / 4);
     for (std::size_t i = 0; i + 3 < areas.size(); i += 4) {
-        const int left = std::clamp(areas[i], 0, scaledWidth);
-        const int top = std::clamp(areas[i + 1], 0, scaledHeight);
-        const int right = std::clamp(areas[i + 2], 0, scaledWidth);
-        const int bottom = std::clamp(areas[i + 3], 0, scaledHeight);
+        const int left = grid.firstAtOrAfter(std::clamp(areas[i], 0, grid.reducedWidth));
+        const int top = grid.firstAtOrAfter(std::clamp(areas[i + 1], 0, grid.reducedHeight));
+        const int right = grid.firstAtOrAfter(std::clamp(areas[i + 2], 0, grid.reducedWidth));
+        const int bottom = grid.firstAtOrAfter(std::clamp(areas[i + 3], 0, grid.reducedHeight));
         if (right > left && bottom > top) {
             rectangles.push_back({static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
                                   static_cast<std::uint16_t>(right - left),
@@ -574,7 +581,13 @@ void LinuxScreenCapture::State::clipToCells(std::span<const int> areas) {
 
 bool LinuxScreenCapture::State::grabScaled(float scaleRate, std::span<const int> areas,
                                            ScreenImageView& view) {
-    if (area.isEmpty() || !prepareScaled(scaleRate)) {
+    if (area.isEmpty()) {
+        return false;
+    }
+    const SampleGrid grid =
+        ScreenSampler::sampleGrid(ScreenSampler::reducedLength(area.width, scaleRate),
+                                  ScreenSampler::reducedLength(area.height, scaleRate), areas);
+    if (!prepareScaled(grid)) {
         return false;
     }
     // Most of the screen's middle is in no cell: scaling it down would be
@@ -615,6 +628,7 @@ void LinuxScreenCapture::State::freeScaled() {
     scaledPixmap = 0;
     isClipSet = false;
     clippedCells.clear();
+    scaledGrid = {};
     scaledWidth = 0;
     scaledHeight = 0;
     scaledArea = {};
@@ -682,24 +696,22 @@ std::span<const int> LinuxScreenCapture::captureCellColors(float scaleRate,
     }
     m_state->pollEvents();
     ScreenImageView view;
-    float sampleRate = scaleRate;
-    bool grabbed = false;
+    bool onServerGrid = false;
     if (m_state->scalesOnServer()) {
-        grabbed = m_state->grabScaled(scaleRate, areas, view);
-        // Already reduced: every pixel is a sampled one.
-        sampleRate = 1.0f;
+        // The server picked the grid's pixels already.
+        onServerGrid = m_state->grabScaled(scaleRate, areas, view);
     }
     // A server that refused the scaling has just turned it off: the plain
     // grab serves this tick already.
-    if (!grabbed && !m_state->scalesOnServer()) {
-        grabbed = m_state->grabArea(view);
-        sampleRate = scaleRate;
-    }
-    if (!grabbed) {
+    if (!onServerGrid && (m_state->scalesOnServer() || !m_state->grabArea(view))) {
         return {};
     }
     m_state->colours.resize(areas.size() / 4 * 3);
-    if (!m_state->sampler.averageCells(view, sampleRate, areas, m_state->colours)) {
+    const bool averaged =
+        onServerGrid
+            ? m_state->sampler.averageGridCells(view, m_state->scaledGrid, areas, m_state->colours)
+            : m_state->sampler.averageCells(view, scaleRate, areas, m_state->colours);
+    if (!averaged) {
         return {};
     }
     return m_state->colours;

@@ -20,17 +20,53 @@ int fullIndex(int i, int reduced, int length) {
 
 }  // namespace
 
+bool ScreenSampler::isSampleable(const ScreenImageView& image, std::span<const int> areas,
+                                 std::span<int> out) const {
+    return image.pixels != nullptr && image.width > 0 && image.height > 0 &&
+           image.bytesPerLine >= image.width * 4 && out.size() >= areas.size() / 4 * 3;
+}
+
 bool ScreenSampler::averageCells(const ScreenImageView& image, float scaleRate,
                                  std::span<const int> areas, std::span<int> out) {
-    const std::size_t cells = areas.size() / 4;
-    if (image.pixels == nullptr || image.width <= 0 || image.height <= 0 ||
-        image.bytesPerLine < image.width * 4 || !(scaleRate > 0.0f && scaleRate <= 1.0f) ||
-        out.size() < cells * 3) {
+    if (!isSampleable(image, areas, out) || !(scaleRate > 0.0f && scaleRate <= 1.0f)) {
         return false;
     }
-    prepare(image, scaleRate);
-    const int reducedWidth = static_cast<int>(m_columnOffsets.size());
-    const int reducedHeight = static_cast<int>(m_rowOffsets.size());
+    const SampleGrid grid = sampleGrid(reducedLength(image.width, scaleRate),
+                                       reducedLength(image.height, scaleRate), areas);
+    prepare(image, grid, false);
+    average(image, areas, out);
+    return true;
+}
+
+bool ScreenSampler::averageGridCells(const ScreenImageView& image, const SampleGrid& grid,
+                                     std::span<const int> areas, std::span<int> out) {
+    if (!isSampleable(image, areas, out) || grid.stride < 1 || image.width < grid.columns() ||
+        image.height < grid.rows()) {
+        return false;
+    }
+    prepare(image, grid, true);
+    average(image, areas, out);
+    return true;
+}
+
+SampleGrid ScreenSampler::sampleGrid(int reducedWidth, int reducedHeight,
+                                     std::span<const int> areas) {
+    SampleGrid grid{std::max(0, reducedWidth), std::max(0, reducedHeight), 1};
+    int stride = std::max(grid.reducedWidth, grid.reducedHeight) / kDenseLength;
+    for (std::size_t i = 0; i + 3 < areas.size() && stride > 1; i += 4) {
+        const int width = std::min(areas[i + 2], grid.reducedWidth) - std::max(areas[i], 0);
+        const int height = std::min(areas[i + 3], grid.reducedHeight) - std::max(areas[i + 1], 0);
+        if (width > 0 && height > 0) {
+            stride = std::min(stride, std::min(width, height) / kMinGridPixelsAcross);
+        }
+    }
+    grid.stride = std::max(1, stride);
+    return grid;
+}
+
+void ScreenSampler::average(const ScreenImageView& image, std::span<const int> areas,
+                            std::span<int> out) {
+    const std::size_t cells = areas.size() / 4;
     findRepeatedCells(areas);
     for (std::size_t cell = 0; cell < cells; ++cell) {
         if (const int same = m_firstSameCell[cell]; same >= 0) {
@@ -39,10 +75,14 @@ bool ScreenSampler::averageCells(const ScreenImageView& image, float scaleRate,
                         out.begin() + static_cast<std::ptrdiff_t>(cell * 3));
             continue;
         }
-        const int left = std::clamp(areas[cell * 4], 0, reducedWidth);
-        const int top = std::clamp(areas[cell * 4 + 1], 0, reducedHeight);
-        const int right = std::clamp(areas[cell * 4 + 2], 0, reducedWidth);
-        const int bottom = std::clamp(areas[cell * 4 + 3], 0, reducedHeight);
+        // The grid columns and rows inside the cell clipped to the image.
+        const int left = m_grid.firstAtOrAfter(std::clamp(areas[cell * 4], 0, m_grid.reducedWidth));
+        const int top =
+            m_grid.firstAtOrAfter(std::clamp(areas[cell * 4 + 1], 0, m_grid.reducedHeight));
+        const int right =
+            m_grid.firstAtOrAfter(std::clamp(areas[cell * 4 + 2], 0, m_grid.reducedWidth));
+        const int bottom =
+            m_grid.firstAtOrAfter(std::clamp(areas[cell * 4 + 3], 0, m_grid.reducedHeight));
         std::uint64_t red = 0;
         std::uint64_t green = 0;
         std::uint64_t blue = 0;
@@ -54,7 +94,7 @@ bool ScreenSampler::averageCells(const ScreenImageView& image, float scaleRate,
             std::uint32_t lineGreen = 0;
             std::uint32_t lineBlue = 0;
             if (m_columnsAreContiguous) {
-                // An image already reduced (rate 1): the pixels lie side by side.
+                // The grid's pixels lie side by side.
                 for (int x = left; x < right; ++x) {
                     std::uint32_t pixel = 0;
                     std::memcpy(&pixel, line + static_cast<std::size_t>(x) * 4, sizeof pixel);
@@ -80,14 +120,13 @@ bool ScreenSampler::averageCells(const ScreenImageView& image, float scaleRate,
                                         ? static_cast<std::uint64_t>(right - left) *
                                               static_cast<std::uint64_t>(bottom - top)
                                         : 0;
-        const auto average = [count](std::uint64_t sum) {
+        const auto averageOf = [count](std::uint64_t sum) {
             return count == 0 ? 0 : static_cast<int>((sum + count / 2) / count);
         };
-        out[cell * 3] = average(red);
-        out[cell * 3 + 1] = average(green);
-        out[cell * 3 + 2] = average(blue);
+        out[cell * 3] = averageOf(red);
+        out[cell * 3 + 1] = averageOf(green);
+        out[cell * 3 + 2] = averageOf(blue);
     }
-    return true;
 }
 
 void ScreenSampler::findRepeatedCells(std::span<const int> areas) {
@@ -108,28 +147,32 @@ void ScreenSampler::findRepeatedCells(std::span<const int> areas) {
     }
 }
 
-void ScreenSampler::prepare(const ScreenImageView& image, float scaleRate) {
+void ScreenSampler::prepare(const ScreenImageView& image, const SampleGrid& grid,
+                            bool imageIsGrid) {
     if (image.width == m_width && image.height == m_height &&
-        image.bytesPerLine == m_bytesPerLine && scaleRate == m_scaleRate) {
+        image.bytesPerLine == m_bytesPerLine && grid == m_grid && imageIsGrid == m_imageIsGrid) {
         return;
     }
     m_width = image.width;
     m_height = image.height;
     m_bytesPerLine = image.bytesPerLine;
-    m_scaleRate = scaleRate;
-    const int reducedWidth = reducedLength(image.width, scaleRate);
-    m_columnOffsets.resize(static_cast<std::size_t>(reducedWidth));
+    m_grid = grid;
+    m_imageIsGrid = imageIsGrid;
+    const auto imageIndex = [&](int k, int reduced, int length) {
+        return imageIsGrid ? k : fullIndex(grid.reducedIndex(k), reduced, length);
+    };
+    m_columnOffsets.resize(static_cast<std::size_t>(grid.columns()));
     m_columnsAreContiguous = true;
-    for (std::size_t x = 0; x < m_columnOffsets.size(); ++x) {
-        m_columnOffsets[x] = fullIndex(static_cast<int>(x), reducedWidth, image.width) * 4;
+    for (std::size_t k = 0; k < m_columnOffsets.size(); ++k) {
+        m_columnOffsets[k] = imageIndex(static_cast<int>(k), grid.reducedWidth, image.width) * 4;
         m_columnsAreContiguous =
-            m_columnsAreContiguous && m_columnOffsets[x] == static_cast<int>(x) * 4;
+            m_columnsAreContiguous && m_columnOffsets[k] == static_cast<int>(k) * 4;
     }
-    const int reducedHeight = reducedLength(image.height, scaleRate);
-    m_rowOffsets.resize(static_cast<std::size_t>(reducedHeight));
-    for (std::size_t y = 0; y < m_rowOffsets.size(); ++y) {
-        m_rowOffsets[y] =
-            static_cast<std::size_t>(fullIndex(static_cast<int>(y), reducedHeight, image.height)) *
+    m_rowOffsets.resize(static_cast<std::size_t>(grid.rows()));
+    for (std::size_t k = 0; k < m_rowOffsets.size(); ++k) {
+        m_rowOffsets[k] =
+            static_cast<std::size_t>(imageIndex(static_cast<int>(k), grid.reducedHeight,
+                                                image.height)) *
             static_cast<std::size_t>(image.bytesPerLine);
     }
 }
@@ -145,7 +188,8 @@ void ScreenSampler::release() {
     m_cells = {};
     m_firstSameCell = {};
     m_width = m_height = m_bytesPerLine = -1;
-    m_scaleRate = -1.0f;
+    m_grid = SampleGrid{-1, -1, -1};
+    m_imageIsGrid = false;
 }
 
 }  // namespace kelto
