@@ -266,7 +266,12 @@ public:
             sync.updateModeThreads();
             return;
         }
-        if (m_game && takeProducts(products)) {
+        // The same products: the mode runs already, and setting it again
+        // would only send the workers their start or pause once more.
+        if (!takeProducts(products)) {
+            return;
+        }
+        if (m_game) {
             sync.gameController().applyGameMode(*m_game);
         }
         sync.setModeKey(m_request.key);
