@@ -1,12 +1,13 @@
-// Device ticks of the colour output. Four linked wired products of
-// 100 LEDs each: from the stored model of the group to the four colour frames
-// queued on their ports (blend, clean-up, pass rules, colour correction,
+// Device ticks of the colour output. Linked wired products (four of 100
+// LEDs; the two of screen sync): from the stored model of the group to the
+// colour frames queued on their ports (blend, clean-up, pass rules, colour correction,
 // side order, frame bytes). The ports are simulated products on ptys; the
 // queued frames are taken off again inside the loop, as the senders would.
 #include "DeviceSimulator.h"
 #include "core/AppConfig.h"
 #include "core/ProductModelFactory.h"
 #include "device/DeviceColorOutput.h"
+#include "device/RgbwColorFrames.h"
 #include "model/ProductIdentity.h"
 #include "runtime/Clock.h"
 #include "runtime/ThreadContext.h"
@@ -52,13 +53,17 @@ std::shared_ptr<LedProductModel> product(int index, const QString& portName) {
     return model;
 }
 
-// A screen frame for the group: 12 top cells, 6 per other side, one centre.
-DeviceLightModel groupModel(int shift) {
+// The colour cells per side of a frame: 12 top cells, 6 per other side, one
+// centre; the sync controller's capture gives 4 to each bottom half.
+constexpr AreaCounts kBenchSpans{12, 6, 6, 6, 6, 1};
+constexpr AreaCounts kSyncSpans{12, 4, 4, 6, 6, 1};
+
+// A frame for the linked group.
+DeviceLightModel groupModel(int shift, const AreaCounts& cells = kBenchSpans) {
     DeviceLightModel model;
     model.outPutColorAreaModel = OutPutColorAreaModel(QString(kLinkageIdentityId));
     model.runTimeSelectionState.isLinkage = true;
     model.colorTransitionRate = 0.5;
-    const AreaCounts cells{12, 6, 6, 6, 6, 1};
     int n = shift;
     for (const LightArea side : kStripOrder) {
         ColorRgbList& list = model.outPutColorAreaModel->lightList(side);
@@ -69,38 +74,49 @@ DeviceLightModel groupModel(int shift) {
     return model;
 }
 
-void BM_DeviceTickFourLinkedProducts(benchmark::State& state) {
-    auto scheduler = std::make_shared<VirtualScheduler>();
-    ThreadContext context(scheduler, scheduler, std::make_shared<SystemWallClock>());
-    ScopedThreadContext scope(context);
-    QTemporaryDir dir;
-    std::vector<std::unique_ptr<devsim::DeviceSimulator>> simulators;
-    BenchPorts ports;
-    for (int i = 0; i < kProducts; ++i) {
-        auto simulator = std::make_unique<devsim::DeviceSimulator>();
-        simulator->setLinkPath(dir.path() + QStringLiteral("/ttyBENCH%1").arg(i));
-        if (!simulator->plug()) {
-            state.SkipWithError("no pty");
-            return;
+// Simulated wired products on ptys, one open connection each.
+class WiredPorts {
+public:
+    // False (with the benchmark skipped) when a port cannot be made.
+    bool plug(benchmark::State& state, const QString& folder, int count) {
+        for (int i = 0; i < count; ++i) {
+            auto simulator = std::make_unique<devsim::DeviceSimulator>();
+            simulator->setLinkPath(folder + QStringLiteral("/ttyBENCH%1").arg(i));
+            if (!simulator->plug()) {
+                state.SkipWithError("no pty");
+                return false;
+            }
+            auto connection = std::make_unique<SerialPortConnection>(simulator->portPath());
+            if (!connection->open()) {
+                state.SkipWithError("port does not open");
+                return false;
+            }
+            ports.connections.push_back(std::move(connection));
+            m_simulators.push_back(std::move(simulator));
         }
-        auto connection = std::make_unique<SerialPortConnection>(simulator->portPath());
-        if (!connection->open()) {
-            state.SkipWithError("port does not open");
-            return;
-        }
-        ports.products.push_back(product(i, connection->serialPort().portName()));
-        ports.connections.push_back(std::move(connection));
-        simulators.push_back(std::move(simulator));
+        return true;
     }
-    // Two screen frames in turn, so every tick has new colours to send.
-    const DeviceLightModel frames[] = {groupModel(0), groupModel(101)};
+    QString portName(int index) const {
+        return ports.connections[static_cast<std::size_t>(index)]->serialPort().portName();
+    }
+
+    BenchPorts ports;
+
+private:
+    std::vector<std::unique_ptr<devsim::DeviceSimulator>> m_simulators;
+};
+
+// Ticks with the two frames in turn, so every tick has new colours to send;
+// the frames queued are taken off the ports again, as the senders would.
+void runLinkedTicks(benchmark::State& state, VirtualScheduler& scheduler, BenchPorts& ports,
+                    const DeviceLightModel (&frames)[2]) {
     DeviceColorOutput output;
     DeviceColorState colorState;
     int tick = 0;
     std::size_t queued = 0;
     for (auto _ : state) {
         colorState.takeModel(frames[tick++ % 2]);
-        scheduler->advance(40);
+        scheduler.advance(40);
         output.runTick(colorState, ports, false);
         for (auto& connection : ports.connections) {
             while (std::optional<QueuedFrame> frame = connection->takeNextFrame()) {
@@ -109,11 +125,64 @@ void BM_DeviceTickFourLinkedProducts(benchmark::State& state) {
             }
         }
     }
-    if (queued != static_cast<std::size_t>(tick) * kProducts) {
+    if (queued != static_cast<std::size_t>(tick) * ports.connections.size()) {
         state.SkipWithError("a tick queued fewer frames than products");
     }
 }
+
+void BM_DeviceTickFourLinkedProducts(benchmark::State& state) {
+    auto scheduler = std::make_shared<VirtualScheduler>();
+    ThreadContext context(scheduler, scheduler, std::make_shared<SystemWallClock>());
+    ScopedThreadContext scope(context);
+    QTemporaryDir dir;
+    WiredPorts wired;
+    if (!wired.plug(state, dir.path(), kProducts)) {
+        return;
+    }
+    for (int i = 0; i < kProducts; ++i) {
+        wired.ports.products.push_back(product(i, wired.portName(i)));
+    }
+    const DeviceLightModel frames[] = {groupModel(0), groupModel(101)};
+    runLinkedTicks(state, *scheduler, wired.ports, frames);
+}
 BENCHMARK(BM_DeviceTickFourLinkedProducts)->Unit(benchmark::kMicrosecond);
+
+// Screen sync as devlink runs it: two linked products as the simulator
+// describes them by default (36 LEDs, rates 100 %), the type of the
+// argument, and the sync controller's frames (its capture spans, the
+// white LEDs mixed with the colours, so the same-colour filter never holds
+// a frame back).
+void BM_DeviceTickScreenSyncTwoLinkedProducts(benchmark::State& state) {
+    constexpr int kSyncProducts = 2;
+    const int typeId = static_cast<int>(state.range(0));
+    auto scheduler = std::make_shared<VirtualScheduler>();
+    ThreadContext context(scheduler, scheduler, std::make_shared<SystemWallClock>());
+    ScopedThreadContext scope(context);
+    QTemporaryDir dir;
+    WiredPorts wired;
+    if (!wired.plug(state, dir.path(), kSyncProducts)) {
+        return;
+    }
+    for (int i = 0; i < kSyncProducts; ++i) {
+        std::shared_ptr<ProductModel> model = createProductModel(typeId);
+        model->pid = typeId;
+        model->productName = QStringLiteral("Kelto %1").arg(i);
+        model->portName = wired.portName(i);
+        model->redRate = model->greenRate = model->blueRate = 1.0;
+        wired.ports.products.push_back(std::move(model));
+    }
+    DeviceLightModel frames[] = {groupModel(0, kSyncSpans), groupModel(101, kSyncSpans)};
+    for (DeviceLightModel& frame : frames) {
+        frame.outPutColorAreaModel->whiteLedModel.whiteLedModeEnum =
+            WhiteLedModeEnum::whiteRgbMixAdjust;
+    }
+    runLinkedTicks(state, *scheduler, wired.ports, frames);
+}
+BENCHMARK(BM_DeviceTickScreenSyncTwoLinkedProducts)
+    ->ArgName("type")
+    ->Arg(0)
+    ->Arg(kRgbwProductType)
+    ->Unit(benchmark::kMicrosecond);
 
 // One tick for a wireless manager with three tree lamps (their sizes stored in
 // TreeLampUserConfig.json) and three strips: packing, slices of the extra

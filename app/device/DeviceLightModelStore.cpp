@@ -28,13 +28,12 @@ void DeviceLightModelStore::blendProcessor(DeviceLightModel& model) {
     if (!model.outPutColorAreaModel) {
         return;
     }
-    const QString id = model.bindProductId();
-    const auto previous = m_previousModels.find(id);
-    if (previous != m_previousModels.end() && previous->outPutColorAreaModel) {
-        blendAreaColors(*model.outPutColorAreaModel, *previous->outPutColorAreaModel,
-                        model.colorTransitionRate);
+    // Only the colours of the previous frame are read again.
+    std::optional<OutPutColorAreaModel>& previous = m_previousAreas[model.bindProductId()];
+    if (previous) {
+        blendAreaColors(*model.outPutColorAreaModel, *previous, model.colorTransitionRate);
     }
-    m_previousModels[id] = model;
+    previous = model.outPutColorAreaModel;
 }
 
 void DeviceLightModelStore::cleanUpProcessor(DeviceLightModel& model) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 
 namespace kelto {
 
@@ -34,7 +35,7 @@ public:
 
 private:
     QHash<QString, DeviceLightModel> m_processed;
-    QHash<QString, DeviceLightModel> m_previousModels;
+    QHash<QString, std::optional<OutPutColorAreaModel>> m_previousAreas;
 };
 
 }  // namespace kelto

@@ -209,7 +209,7 @@ ColorRgbModel correctLedColor(ColorRgbModel color, bool saturationLift,
         if (saturationLift) {
             const HsvColor hsv = colorRgbToHsv(color);
             if (hsv.saturation < 1.0 && hsv.value > 0.1 && hsv.saturation >= 0.1) {
-                withSaturation(color, std::pow(hsv.saturation, 0.7));
+                withSaturation(color, hsv, std::pow(hsv.saturation, 0.7));
             }
         }
         color.r = tableValue(correction.redTable, color.r);
@@ -217,23 +217,27 @@ ColorRgbModel correctLedColor(ColorRgbModel color, bool saturationLift,
         color.b = tableValue(correction.blueTable, color.b);
         return color;
     }
-    const double value = colorRgbToHsv(color).value;
-    color.r = static_cast<int>(std::round(color.r * correction.redRate));
-    color.g = static_cast<int>(std::round(color.g * correction.greenRate));
-    color.b = static_cast<int>(std::round(color.b * correction.blueRate));
-    if (saturationLift) {
-        const HsvColor scaled = colorRgbToHsv(color);
-        if (scaled.saturation < 1.0 && scaled.value > 0.1) {
-            withSaturation(color, std::pow(scaled.saturation, 0.35));
-        }
+    const double value = hsvValue(color);
+    color.r = roundToInt(color.r * correction.redRate);
+    color.g = roundToInt(color.g * correction.greenRate);
+    color.b = roundToInt(color.b * correction.blueRate);
+    // Each conversion is done once: the HSV of a colour is kept until the
+    // colour changes.
+    HsvColor scaled = colorRgbToHsv(color);
+    if (saturationLift && scaled.saturation < 1.0 && scaled.value > 0.1) {
+        withSaturation(color, scaled, std::pow(scaled.saturation, 0.35));
+        scaled = colorRgbToHsv(color);
     }
     // The rates change the balance of the channels, not the brightness.
-    withValue(color, value);
+    withValue(color, scaled, value);
     return color;
 }
 
 void applyColorBalance(AreaColorModel& area, const ProductModel& product, bool saturationLift) {
-    const LedCorrection correction = LedCorrection::of(product);
+    applyColorBalance(area, LedCorrection::of(product), saturationLift);
+}
+
+void applyColorBalance(AreaColorModel& area, const LedCorrection& correction, bool saturationLift) {
     for (const LightArea side : kStripOrder) {
         for (ColorRgbModel& color : area.lightList(side)) {
             correctInPlace(color, saturationLift, correction);
@@ -304,6 +308,18 @@ void appendColorBytes(QByteArray& bytes, const ColorRgbModel& color) {
     bytes.append(channelByte(color.b));
 }
 
+void appendColorBytes(QByteArray& bytes, const ColorRgbList& colors) {
+    // One resize and plain stores: append checks capacity for every byte.
+    const qsizetype start = bytes.size();
+    bytes.resize(start + 3 * static_cast<qsizetype>(colors.size()));
+    char* out = bytes.data() + start;
+    for (const ColorRgbModel& color : colors) {
+        *out++ = channelByte(color.r);
+        *out++ = channelByte(color.g);
+        *out++ = channelByte(color.b);
+    }
+}
+
 void endColorFrame(QByteArray& bytes) {
     bytes.append(static_cast<char>(frame::kTrailer0));
     bytes.append(static_cast<char>(frame::kTrailer1));
@@ -314,9 +330,7 @@ QByteArray colorsToSerialData(const ColorRgbList& leds) {
     if (!beginColorFrame(bytes, static_cast<qsizetype>(leds.size()))) {
         return {};
     }
-    for (const ColorRgbModel& color : leds) {
-        appendColorBytes(bytes, color);
-    }
+    appendColorBytes(bytes, leds);
     endColorFrame(bytes);
     return bytes;
 }

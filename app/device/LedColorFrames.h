@@ -31,6 +31,9 @@ struct LedCorrection {
     // The product's rates and table flag without its tables: in table mode
     // only the saturation lift applies.
     static LedCorrection ratesOf(const ProductModel& product);
+
+    // Tables compare by address: equal corrections give equal colours.
+    friend bool operator==(const LedCorrection&, const LedCorrection&) = default;
 };
 
 // Rate mode scales the channels by the rates and keeps the brightness; table
@@ -42,6 +45,7 @@ ColorRgbModel correctLedColor(ColorRgbModel color, bool saturationLift,
 
 // correctLedColor on every colour of the six area lists, in place.
 void applyColorBalance(AreaColorModel& area, const ProductModel& product, bool saturationLift);
+void applyColorBalance(AreaColorModel& area, const LedCorrection& correction, bool saturationLift);
 
 // When the product is reversed, in place: left and right swap, the bottom
 // corners swap, and every list runs the other way. Returns area.
@@ -62,6 +66,7 @@ QByteArray colorsToSerialData(const ColorRgbList& leds);
 // caller appends 3N bytes and the trailer. False when N does not fit.
 bool beginColorFrame(QByteArray& bytes, qsizetype ledCount);
 void appendColorBytes(QByteArray& bytes, const ColorRgbModel& color);
+void appendColorBytes(QByteArray& bytes, const ColorRgbList& colors);
 void endColorFrame(QByteArray& bytes);
 
 }  // namespace kelto

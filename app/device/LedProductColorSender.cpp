@@ -20,17 +20,22 @@ bool LedProductColorSender::sendLedProductColor(SerialPortConnection& connection
     if (!model.outPutColorAreaModel) {
         return true;
     }
-    if (runTimeSelectionState().isWin11DynamicLightVersion && isWin11DlType(product.pid) &&
-        product.isWin11DL) {
+    // The product's own flags first: the selection state is a lookup.
+    if (product.isWin11DL && isWin11DlType(product.pid) &&
+        runTimeSelectionState().isWin11DynamicLightVersion) {
         return true;  // Windows drives it
     }
-    // Balance and mirror work on a copy: the stored and last-sent models stay.
-    m_area = *model.outPutColorAreaModel;
+    // Balance and mirror work on copies: the stored and last-sent models stay.
+    const AreaColorModel* area = &*model.outPutColorAreaModel;
     if (model.isColorCorrection && !model.isBypassProcessing && product.pid != kRgbwProductType) {
-        applyColorBalance(m_area, product, liftsSaturation(model));
+        area = &m_balance.balanced(*area, product, liftsSaturation(model));
+    }
+    if (product.isReversal) {
+        m_area = *area;
+        area = &mirrorAreaModel(m_area, product);
     }
     m_leds.clear();
-    appendOrderedLedColors(m_leds, mirrorAreaModel(m_area, product), product);
+    appendOrderedLedColors(m_leds, *area, product);
     QByteArray bytes =
         buildColorFrame(model, product, m_leds, model.outPutColorAreaModel->whiteLedModel);
     if (bytes.isEmpty()) {
@@ -38,6 +43,25 @@ bool LedProductColorSender::sendLedProductColor(SerialPortConnection& connection
     }
     connection.enqueueFrame(std::move(bytes), model.isMustSend);
     return true;
+}
+
+const AreaColorModel& BalancedAreaCache::balanced(const AreaColorModel& source,
+                                                  const ProductModel& product,
+                                                  bool saturationLift) {
+    const LedCorrection correction = LedCorrection::of(product);
+    if (m_valid && correction == m_correction && saturationLift == m_saturationLift &&
+        source == m_source) {
+        return m_balanced;
+    }
+    // Holding the tables keeps their addresses from naming other tables.
+    m_tables = {product.redTable, product.greenTable, product.blueTable};
+    m_correction = correction;
+    m_saturationLift = saturationLift;
+    m_source = source;
+    m_balanced = source;
+    applyColorBalance(m_balanced, correction, saturationLift);
+    m_valid = true;
+    return m_balanced;
 }
 
 QByteArray LedProductColorSender::buildColorFrame(const DeviceLightModel& model,

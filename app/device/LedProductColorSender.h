@@ -7,6 +7,9 @@
 
 #include <QByteArray>
 
+#include <array>
+#include <memory>
+
 namespace kelto {
 
 // Gate between two frames for one port name, so two links (or a colour frame
@@ -16,6 +19,25 @@ inline constexpr int kPortFrameGateMs = 20;
 // The port is open and its gate lets a frame through now. The gate is taken
 // even when nothing goes out after all.
 bool portTakesFrame(SerialPortConnection& connection);
+
+// The colour balance of the last area balanced, kept for the next product:
+// the products of a linked group get the same area, and products of one
+// kind correct it alike, so the group pays for one balance.
+class BalancedAreaCache {
+public:
+    // applyColorBalance on a copy of source with the product's correction;
+    // valid until the next call.
+    const AreaColorModel& balanced(const AreaColorModel& source, const ProductModel& product,
+                                   bool saturationLift);
+
+private:
+    bool m_valid = false;
+    LedCorrection m_correction;
+    std::array<std::shared_ptr<const CorrectionTable>, 3> m_tables;
+    bool m_saturationLift = false;
+    AreaColorModel m_source;
+    AreaColorModel m_balanced;
+};
 
 // The area path of one wired LED product: the model's area colours mapped
 // onto the product's LEDs and queued as one colour frame on its port. Keeps
@@ -40,6 +62,7 @@ public:
 
 private:
     RgbwFrameBuilder m_rgbw;
+    BalancedAreaCache m_balance;
     AreaColorModel m_area;
     ColorRgbList m_leds;
 };

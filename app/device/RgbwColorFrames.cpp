@@ -21,6 +21,63 @@ int truncated(double x) {
     return static_cast<int>(x);
 }
 
+// What the frame needs of one LED colour, worked out once for a run of
+// equal colours: resampled lists repeat a colour over neighbouring LEDs.
+class LedColorRun {
+public:
+    LedColorRun(WhiteLedModeEnum mode, bool saturationLift, const LedCorrection& correction)
+        : m_mode(mode), m_saturationLift(saturationLift), m_correction(correction) {}
+
+    const HsvColor& hsv(const ColorRgbModel& color) {
+        moveTo(color);
+        if (!m_hasHsv) {
+            m_hsv = colorRgbToHsv(color);
+            m_hasHsv = true;
+        }
+        return m_hsv;
+    }
+
+    // The colour LED's bytes: a near-grey shows plain grey when the whites
+    // mix in, dark when only the whites show; then the product's rates.
+    const ColorRgbModel& corrected(const ColorRgbModel& color) {
+        moveTo(color);
+        if (!m_hasCorrected) {
+            ColorRgbModel c = color;
+            if (m_mode == WhiteLedModeEnum::whiteRgbMixAdjust) {
+                if (hsv(color).saturation < kGreySaturation) {
+                    withSaturation(c, m_hsv, 0.0);
+                }
+            } else if (m_mode == WhiteLedModeEnum::onlyWhite) {
+                c = ColorRgbModel();
+            }
+            m_corrected = correctLedColor(c, m_saturationLift, m_correction);
+            m_hasCorrected = true;
+        }
+        return m_corrected;
+    }
+
+private:
+    void moveTo(const ColorRgbModel& color) {
+        if (m_started && color == m_color) {
+            return;
+        }
+        m_color = color;
+        m_started = true;
+        m_hasHsv = false;
+        m_hasCorrected = false;
+    }
+
+    WhiteLedModeEnum m_mode;
+    bool m_saturationLift;
+    const LedCorrection& m_correction;
+    bool m_started = false;
+    bool m_hasHsv = false;
+    bool m_hasCorrected = false;
+    ColorRgbModel m_color;
+    HsvColor m_hsv;
+    ColorRgbModel m_corrected;
+};
+
 }  // namespace
 
 WhiteSlotPositions whiteSlotPositions(const ProductModel& product) {
@@ -91,10 +148,13 @@ ColorRgbModel adaptiveWhiteBead(const ColorRgbModel& color) {
     return {warm, 0, cool};
 }
 
-ColorRgbModel findSuitableStoredColor(std::span<const ColorRgbModel> colors) {
-    const std::size_t n = colors.size();
-    const std::span<const ColorRgbModel> sample =
-        n < 4 ? colors : colors.subspan(n / 4, n - n / 4 - n / 4);
+namespace {
+
+// findSuitableStoredColor over colours or their HSV.
+template <typename Item, typename HsvOf>
+ColorRgbModel suitableColorOf(std::span<const Item> items, HsvOf hsvOf) {
+    const std::size_t n = items.size();
+    const std::span<const Item> sample = n < 4 ? items : items.subspan(n / 4, n - n / 4 - n / 4);
     double hueSum = 0.0;
     int hueCount = 0;
     double sMax = 0.0;
@@ -102,8 +162,8 @@ ColorRgbModel findSuitableStoredColor(std::span<const ColorRgbModel> colors) {
     double vMax = 0.0;
     double vMin = 0.0;
     bool first = true;
-    for (const ColorRgbModel& color : sample) {
-        const HsvColor hsv = colorRgbToHsv(color);
+    for (const Item& item : sample) {
+        const HsvColor hsv = hsvOf(item);
         if (hsv.saturation > 0.05 && hsv.value > 0.1) {
             hueSum += hsv.hue;
             ++hueCount;
@@ -137,6 +197,17 @@ ColorRgbModel findSuitableStoredColor(std::span<const ColorRgbModel> colors) {
     return colorRgbFromHsv(hue, saturation, value);
 }
 
+// findSuitableStoredColor of colours whose HSV the frame has at hand.
+ColorRgbModel suitableColorOfHsv(std::span<const HsvColor> colors) {
+    return suitableColorOf(colors, [](const HsvColor& hsv) { return hsv; });
+}
+
+}  // namespace
+
+ColorRgbModel findSuitableStoredColor(std::span<const ColorRgbModel> colors) {
+    return suitableColorOf(colors, [](const ColorRgbModel& color) { return colorRgbToHsv(color); });
+}
+
 WhiteBeadState& RgbwFrameBuilder::stateFor(const QString& identity) {
     const auto found = std::find_if(
         m_whiteBeadStates.begin(), m_whiteBeadStates.end(),
@@ -148,6 +219,63 @@ WhiteBeadState& RgbwFrameBuilder::stateFor(const QString& identity) {
     return m_whiteBeadStates.back();
 }
 
+bool RgbwFrameBuilder::FramePlan::matches(bool lift, const LedCorrection& rates,
+                                          const WhiteSlotPositions& slotPositions,
+                                          const ColorRgbList& colors,
+                                          const WhiteLedModel& white) const {
+    return valid && lift == saturationLift && rates == correction && slotPositions == positions &&
+           white == whiteLedModel && colors == leds;
+}
+
+const RgbwFrameBuilder::FramePlan& RgbwFrameBuilder::planFor(bool saturationLift,
+                                                             const ProductModel& product,
+                                                             const ColorRgbList& leds,
+                                                             const WhiteLedModel& whiteLedModel) {
+    // No tables: in table mode only the saturation lift applies.
+    const LedCorrection correction = LedCorrection::ratesOf(product);
+    const WhiteSlotPositions positions = whiteSlotPositions(product);
+    FramePlan& plan = m_plan;
+    if (plan.matches(saturationLift, correction, positions, leds, whiteLedModel)) {
+        return plan;
+    }
+    plan.valid = true;
+    plan.saturationLift = saturationLift;
+    plan.correction = correction;
+    plan.positions = positions;
+    plan.leds = leds;
+    plan.whiteLedModel = whiteLedModel;
+    plan.targets.clear();
+    plan.slots.clear();
+
+    const WhiteLedModeEnum mode = whiteLedModel.whiteLedModeEnum;
+    const bool mixed = mode == WhiteLedModeEnum::whiteRgbMixAdjust;
+    m_gathered.clear();
+    LedColorRun run(mode, saturationLift, correction);
+    for (std::size_t i = 0; i < leds.size(); ++i) {
+        const ColorRgbModel& x = leds[i];
+        if (mixed) {
+            m_gathered.push_back(run.hsv(x));
+        }
+        const int slot = whiteSlotAt(positions, static_cast<int>(i) + 1);
+        plan.slots.push_back(slot);
+        if (slot < 0) {
+            plan.targets.push_back(run.corrected(x));
+            continue;
+        }
+        ColorRgbModel target;
+        if (mixed) {
+            target = adaptiveWhiteBead(suitableColorOfHsv(m_gathered));
+            m_gathered.clear();
+        } else if (mode == WhiteLedModeEnum::onlyWhite) {
+            const std::size_t entry = kSlotValueEntry[static_cast<std::size_t>(slot)];
+            target = {whiteLedModel.warmWhiteLedValueList[entry], 0,
+                      whiteLedModel.coolWhiteLedValueList[entry]};
+        }
+        plan.targets.push_back(target);
+    }
+    return plan;
+}
+
 QByteArray RgbwFrameBuilder::colorsToSerialDataFromKelto7(bool saturationLift,
                                                           const ProductModel& product,
                                                           const ColorRgbList& leds,
@@ -156,43 +284,14 @@ QByteArray RgbwFrameBuilder::colorsToSerialDataFromKelto7(bool saturationLift,
     if (!beginColorFrame(bytes, static_cast<qsizetype>(leds.size()))) {
         return {};
     }
-    const WhiteLedModeEnum mode = whiteLedModel.whiteLedModeEnum;
-    const bool mixed = mode == WhiteLedModeEnum::whiteRgbMixAdjust;
+    const bool mixed = whiteLedModel.whiteLedModeEnum == WhiteLedModeEnum::whiteRgbMixAdjust;
     const double e = mixed ? kMixedWhiteSmoothing : kSetWhiteSmoothing;
     WhiteBeadState& state = stateFor(product.getIdentityID());
-    const WhiteSlotPositions positions = whiteSlotPositions(product);
-    // No tables: in table mode only the saturation lift applies.
-    const LedCorrection correction = LedCorrection::ratesOf(product);
-    m_gathered.clear();
-
-    for (std::size_t i = 0; i < leds.size(); ++i) {
-        const ColorRgbModel& x = leds[i];
-        if (mixed) {
-            m_gathered.push_back(x);
-        }
-        const int slot = whiteSlotAt(positions, static_cast<int>(i) + 1);
-        if (slot >= 0) {
-            ColorRgbModel target;
-            if (mixed) {
-                target = adaptiveWhiteBead(findSuitableStoredColor(m_gathered));
-                m_gathered.clear();
-            } else if (mode == WhiteLedModeEnum::onlyWhite) {
-                const std::size_t entry = kSlotValueEntry[static_cast<std::size_t>(slot)];
-                target = {whiteLedModel.warmWhiteLedValueList[entry], 0,
-                          whiteLedModel.coolWhiteLedValueList[entry]};
-            }
-            appendColorBytes(bytes, smoothWhiteBead(state, target, slot, e));
-            continue;
-        }
-        ColorRgbModel c = x;
-        if (mixed) {
-            if (colorRgbToHsv(c).saturation < kGreySaturation) {
-                withSaturation(c, 0.0);
-            }
-        } else if (mode == WhiteLedModeEnum::onlyWhite) {
-            c = ColorRgbModel();
-        }
-        appendColorBytes(bytes, correctLedColor(c, saturationLift, correction));
+    const FramePlan& plan = planFor(saturationLift, product, leds, whiteLedModel);
+    for (std::size_t i = 0; i < plan.targets.size(); ++i) {
+        const int slot = plan.slots[i];
+        appendColorBytes(
+            bytes, slot < 0 ? plan.targets[i] : smoothWhiteBead(state, plan.targets[i], slot, e));
     }
     endColorFrame(bytes);
     return bytes;

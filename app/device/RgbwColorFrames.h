@@ -64,8 +64,29 @@ public:
     const std::vector<WhiteBeadState>& whiteBeadStates() const { return m_whiteBeadStates; }
 
 private:
+    // A frame before its whites are smoothed: the bytes of each colour LED
+    // and the goal of each white slot. It follows from its inputs alone, so
+    // the linked products that share them share one plan.
+    struct FramePlan {
+        bool matches(bool lift, const LedCorrection& rates, const WhiteSlotPositions& slotPositions,
+                     const ColorRgbList& colors, const WhiteLedModel& white) const;
+
+        bool valid = false;
+        bool saturationLift = false;
+        LedCorrection correction;
+        WhiteSlotPositions positions{};
+        ColorRgbList leds;
+        WhiteLedModel whiteLedModel;
+        ColorRgbList targets;
+        std::vector<int> slots;  // per LED: its white slot, or -1
+    };
+
+    const FramePlan& planFor(bool saturationLift, const ProductModel& product,
+                             const ColorRgbList& leds, const WhiteLedModel& whiteLedModel);
+
     std::vector<WhiteBeadState> m_whiteBeadStates;
-    ColorRgbList m_gathered;
+    FramePlan m_plan;
+    std::vector<HsvColor> m_gathered;  // the run of colour LEDs before a white slot
 };
 
 }  // namespace kelto

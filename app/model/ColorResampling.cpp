@@ -18,6 +18,13 @@ const ColorRgbModel& at(const ColorRgbList& list, Index i) {
     return list[static_cast<std::size_t>(i)];
 }
 
+// count copies of color (none for count <= 0).
+void appendRun(ColorRgbList& out, const ColorRgbModel& color, Index count) {
+    if (count > 0) {
+        out.insert(out.end(), static_cast<std::size_t>(count), color);
+    }
+}
+
 // The entries sampleStripSlice gives, appended to out. 64-bit positions, so
 // no sum of int arguments can overflow.
 void appendSampled(ColorRgbList& out, const ColorRgbList& list, Index start, Index end,
@@ -120,16 +127,16 @@ void appendAreaColorToPixelColorList(ColorRgbList& out, const ColorRgbList& list
     const Index g = pixels - n * e;  // negative when e was rounded up
     const Index front = g / 2;
     const Index back = g - front;
-    for (Index i = 0; i < front; ++i) {
-        out.push_back(list.front());
+    appendRun(out, list.front(), front);
+    // LED i shows entry i / e: each entry fills a run of e LEDs, the last
+    // run cut where the LEDs end.
+    Index middle = g >= 0 ? n * e : pixels;
+    for (Index j = 0; middle > 0; ++j) {
+        const Index run = std::min(e, middle);
+        appendRun(out, at(list, j), run);
+        middle -= run;
     }
-    const Index middle = g >= 0 ? n * e : pixels;
-    for (Index i = 0; i < middle; ++i) {
-        out.push_back(at(list, std::min(i / e, n - 1)));
-    }
-    for (Index i = 0; i < back; ++i) {
-        out.push_back(list.back());
-    }
+    appendRun(out, list.back(), back);
 }
 
 ColorRgbList areaColorToPixelColorList(const ColorRgbList& list, int pixelNum) {

@@ -7,18 +7,31 @@ namespace kelto {
 
 namespace {
 
-// The modulo of the hexcone formulas is never negative.
+// The modulo of the hexcone formulas is never negative. Their arguments lie
+// within a few periods of zero, where taking off the whole-number period is
+// exact, as fmod is, and spares the library call on every conversion.
 double positiveMod(double x, double m) {
+    constexpr int kFewPeriods = 4;
+    if (x >= 0.0 && x < kFewPeriods * m) {
+        double r = x;
+        while (r >= m) {
+            r -= m;
+        }
+        return r;
+    }
+    if (x < 0.0 && x > -m) {
+        return x + m;
+    }
     const double r = std::fmod(x, m);
     return r < 0.0 ? r + m : r;
 }
 
 int toChannel(double unit) {
-    const double scaled = std::round(unit * 255.0);
+    const double scaled = unit * 255.0;
     if (!(scaled >= 0.0)) {
         return 0;
     }
-    return scaled > 255.0 ? 255 : static_cast<int>(scaled);
+    return scaled >= 255.0 ? 255 : roundToInt(scaled);
 }
 
 // NaN counts as below the range.
@@ -95,13 +108,19 @@ ColorRgbModel colorRgbFromHsv(double hue, double saturation, double value) {
 }
 
 ColorRgbModel& withValue(ColorRgbModel& color, double value) {
-    const HsvColor hsv = colorRgbToHsv(color);
+    return withValue(color, colorRgbToHsv(color), value);
+}
+
+ColorRgbModel& withValue(ColorRgbModel& color, const HsvColor& hsv, double value) {
     color = colorRgbFromHsv(hsv.hue, hsv.saturation, clampUnit(value));
     return color;
 }
 
 ColorRgbModel& withSaturation(ColorRgbModel& color, double saturation) {
-    const HsvColor hsv = colorRgbToHsv(color);
+    return withSaturation(color, colorRgbToHsv(color), saturation);
+}
+
+ColorRgbModel& withSaturation(ColorRgbModel& color, const HsvColor& hsv, double saturation) {
     color = colorRgbFromHsv(hsv.hue, clampUnit(saturation), hsv.value);
     return color;
 }

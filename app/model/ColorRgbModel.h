@@ -2,6 +2,7 @@
 
 #include "runtime/RandomSource.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -33,10 +34,25 @@ struct HsvColor {
     double value = 0.0;       // 0..1
 };
 
+// std::round to int (halves away from zero) without the library call, for
+// |x| below 2^31: the fraction x - trunc(x) is exact.
+constexpr int roundToInt(double x) {
+    const int whole = static_cast<int>(x);
+    const double fraction = x - whole;
+    if (fraction >= 0.5) {
+        return whole + 1;
+    }
+    return fraction <= -0.5 ? whole - 1 : whole;
+}
+
 // Blue, HSV (240, 1, 1): what fills an area that has no colours.
 inline constexpr ColorRgbModel kDefaultColor{0, 0, 255};
 
 HsvColor colorRgbToHsv(const ColorRgbModel& color);
+// colorRgbToHsv(color).value without the rest of the conversion.
+inline double hsvValue(const ColorRgbModel& color) {
+    return std::max({color.r, color.g, color.b}) / 255.0;
+}
 // Channels round half away from zero; inputs outside the HSV ranges give
 // channels clamped to 0..255 (and a non-number gives 0).
 ColorRgbModel colorRgbFromHsv(double hue, double saturation, double value);
@@ -46,6 +62,9 @@ ColorRgbModel colorRgbFromHsv(double hue, double saturation, double value);
 // outside 0..360 becomes 0 (360 itself stays).
 ColorRgbModel& withValue(ColorRgbModel& color, double value);
 ColorRgbModel& withSaturation(ColorRgbModel& color, double saturation);
+// The same for a colour whose colorRgbToHsv is at hand already.
+ColorRgbModel& withValue(ColorRgbModel& color, const HsvColor& hsv, double value);
+ColorRgbModel& withSaturation(ColorRgbModel& color, const HsvColor& hsv, double saturation);
 ColorRgbModel& withHue(ColorRgbModel& color, double hue);
 // The HSV value multiplied by factor (both clamped to 0..1), in place.
 ColorRgbModel& scaleValue(ColorRgbModel& color, double factor);

@@ -1,5 +1,7 @@
 #include "device/LedColorFrames.h"
 
+#include "device/LedProductColorSender.h"
+
 #include "support/FrameHex.h"
 
 #include <gtest/gtest.h>
@@ -328,6 +330,49 @@ TEST(CorrectLedColorTest, ApplyColorBalanceCorrectsEveryAreaWithTheProductsRates
                   correctLedColor({200, 200, 200}, false, rates(1, 0.5, 1)));
         EXPECT_EQ(area.lightList(side)[0], ColorRgbModel(200, 100, 200));
         EXPECT_EQ(area.lightList(side)[1], ColorRgbModel(0, 0, 0));
+    }
+}
+
+// The kept balance serves the next product only when nothing that goes into
+// the balance differs; every other call gives what a fresh balance gives.
+TEST(CorrectLedColorTest, TheKeptBalanceIsReusedOnlyForTheSameInputs) {
+    LedProductModel base;
+    base.redRate = 0.45;
+    base.greenRate = 0.35;
+    base.blueRate = 0.25;
+    AreaColorModel area = namedAreas();
+    area.topLightList = {{200, 120, 40}, {30, 30, 200}, {250, 250, 250}};
+    AreaColorModel shifted = area;
+    shifted.topLightList[1] = {30, 31, 200};
+    CorrectionTable inverted{};
+    for (int i = 0; i < 256; ++i) {
+        inverted[static_cast<std::size_t>(i)] = 255 - i;
+    }
+    struct Case {
+        const char* name;
+        LedProductModel product;
+        const AreaColorModel* area;
+        bool lift;
+    };
+    std::vector<Case> cases = {{"same inputs", base, &area, true},
+                               {"without the lift", base, &area, false},
+                               {"another colour", base, &shifted, true}};
+    cases.push_back({"other rates", base, &area, true});
+    cases.back().product.greenRate = 0.5;
+    cases.push_back({"table mode", base, &area, true});
+    cases.back().product.useCorrectionTables = true;
+    cases.push_back(cases.back());
+    cases.back().name = "another table";
+    cases.back().product.redTable = std::make_shared<const CorrectionTable>(inverted);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BalancedAreaCache cache;
+        cache.balanced(area, base, true);
+        AreaColorModel fresh = *c.area;
+        applyColorBalance(fresh, c.product, c.lift);
+        EXPECT_EQ(cache.balanced(*c.area, c.product, c.lift), fresh);
+        EXPECT_EQ(cache.balanced(*c.area, c.product, c.lift), fresh) << "kept";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace kelto {
@@ -171,6 +172,50 @@ TEST(RgbwColorFramesTest, FindSuitableStoredColorLooksAtTheMiddleHalf) {
     // Dark runs read as black.
     EXPECT_EQ(findSuitableStoredColor(ColorRgbList(3, ColorRgbModel(20, 10, 10))),
               ColorRgbModel(0, 0, 0));
+}
+
+// Linked products share the frame's colours, each keeps its own whites: a
+// builder serving two products in turn writes what two builders write.
+TEST(RgbwColorFramesTest, ProductsServedInTurnGetTheirOwnFrames) {
+    ColorRgbList leds;
+    for (int i = 0; i < 36; ++i) {
+        leds.emplace_back((i * 37) % 256, (i * 11) % 256, i < 18 ? 40 : 200);
+    }
+    const RgbwProductModel first = rgbwProduct();
+    struct Case {
+        const char* name;
+        RgbwProductModel second;
+        WhiteLedModeEnum mode;
+    };
+    std::vector<Case> cases;
+    for (const WhiteLedModeEnum mode :
+         {WhiteLedModeEnum::whiteRgbMixAdjust, WhiteLedModeEnum::onlyWhite}) {
+        cases.push_back({"same kind", rgbwProduct(), mode});
+        cases.back().second.productName = QStringLiteral("Kelto 7b");
+        cases.push_back({"other rates", cases.back().second, mode});
+        cases.back().second.greenRate = 0.6;
+        cases.push_back({"other top", rgbwProduct(10), mode});
+        cases.back().second.leftLightNum = 8;  // the same LED count
+        cases.back().second.productName = QStringLiteral("Kelto 7c");
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << static_cast<int>(c.mode));
+        WhiteLedModel white;
+        white.whiteLedModeEnum = c.mode;
+        white.warmWhiteLedValueList = {200, 150, 100, 50, 25};
+        white.coolWhiteLedValueList = {10, 20, 30, 40, 50};
+        RgbwFrameBuilder shared;
+        RgbwFrameBuilder alone[2];
+        ColorRgbList colors = leds;
+        for (int frame = 0; frame < 3;
+             ++frame, std::rotate(colors.begin(), colors.begin() + 5, colors.end())) {
+            const bool lift = frame != 1;
+            EXPECT_EQ(shared.colorsToSerialDataFromKelto7(lift, first, colors, white),
+                      alone[0].colorsToSerialDataFromKelto7(lift, first, colors, white));
+            EXPECT_EQ(shared.colorsToSerialDataFromKelto7(lift, c.second, colors, white),
+                      alone[1].colorsToSerialDataFromKelto7(lift, c.second, colors, white));
+        }
+    }
 }
 
 }  // namespace

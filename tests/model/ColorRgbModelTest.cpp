@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace kelto {
 namespace {
@@ -60,10 +61,44 @@ TEST(ColorRgbModelTest, FromHsvRoundsEachChannel) {
         {0.0, -1.0, 1.0, {255, 255, 255}},
         // A non-number hue makes one component a non-number, which gives 0.
         {std::numeric_limits<double>::quiet_NaN(), 1.0, 1.0, {255, 0, 0}},
+        // Hues outside 0..360 take the sector of the last branch and the
+        // slope of the hue modulo 120 degrees, near zero and far from it.
+        {-60.0, 1.0, 1.0, {255, 255, 0}},
+        {450.0, 1.0, 1.0, {255, 0, 128}},
+        {1080.0, 1.0, 1.0, {255, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hue << " " << c.saturation << " " << c.value);
         EXPECT_EQ(colorRgbFromHsv(c.hue, c.saturation, c.value), c.expected);
+    }
+}
+
+// The colour paths round without the library call: ties and the doubles
+// right beside them must come out as std::round gives them.
+TEST(ColorRgbModelTest, RoundToIntMatchesStdRound) {
+    std::vector<double> values = {0.0,   -0.0,         0.5,      1.5,  2.5,      127.5,
+                                  254.5, 255.5,        -0.5,     -1.5, -2.5,     0.25,
+                                  -0.75, 1073741823.5, 4.9e-324, -1e9, 1e9 + 0.5};
+    for (const double tie : {0.5, 1.5, 127.5, 254.5, -0.5, -2.5}) {
+        values.push_back(std::nextafter(tie, 0.0));
+        values.push_back(std::nextafter(tie, tie * 2.0));
+    }
+    for (int i = 0; i <= 255 * 8; ++i) {
+        values.push_back(i / 8.0 * 0.35);  // a channel times a rate
+    }
+    for (const double x : values) {
+        EXPECT_EQ(roundToInt(x), static_cast<int>(std::round(x))) << std::hexfloat << x;
+    }
+}
+
+TEST(ColorRgbModelTest, HsvValueIsTheValueOfTheConversion) {
+    for (int r = -30; r <= 300; r += 11) {
+        for (int g = -30; g <= 300; g += 13) {
+            for (int b = -30; b <= 300; b += 7) {
+                const ColorRgbModel color(r, g, b);
+                ASSERT_EQ(hsvValue(color), colorRgbToHsv(color).value) << r << "," << g << "," << b;
+            }
+        }
     }
 }
 
