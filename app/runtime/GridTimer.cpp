@@ -8,11 +8,6 @@ GridTimer::~GridTimer() {
     cancel();
 }
 
-void GridTimer::start(Scheduler& scheduler, const MonotonicClock& clock, int periodMs,
-                      const QObject* context, Scheduler::Task task) {
-    start(std::make_shared<SharedBeat>(scheduler, clock, periodMs), context, std::move(task));
-}
-
 void GridTimer::start(std::shared_ptr<SharedBeat> beat, const QObject* context,
                       Scheduler::Task task) {
     cancel();

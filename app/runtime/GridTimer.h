@@ -1,6 +1,5 @@
 #pragma once
 
-#include "runtime/Clock.h"
 #include "runtime/Scheduler.h"
 #include "runtime/SharedBeat.h"
 
@@ -22,12 +21,9 @@ public:
     GridTimer& operator=(const GridTimer&) = delete;
     ~GridTimer();
 
-    // (Re)starts the calls every periodMs from now on a beat of its own
-    // (start + k * period), bound to context as Scheduler::every is.
-    void start(Scheduler& scheduler, const MonotonicClock& clock, int periodMs,
-               const QObject* context, Scheduler::Task task);
-    // (Re)starts the calls on the moments of a beat that other calls share,
-    // the first one at least a period from now.
+    // (Re)starts the calls on the moments of a beat (one that other calls
+    // may share), the first one at least a period from now, bound to
+    // context as Scheduler::every is.
     void start(std::shared_ptr<SharedBeat> beat, const QObject* context, Scheduler::Task task);
     // No calls until wake; the grid stays.
     void standStill();

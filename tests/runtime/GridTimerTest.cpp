@@ -11,8 +11,13 @@ namespace {
 
 class GridTimerTest : public ::testing::Test {
 protected:
+    // A beat of the timer's own, its grid starting now.
+    std::shared_ptr<SharedBeat> ownBeat() {
+        return std::make_shared<SharedBeat>(scheduler, scheduler, 40);
+    }
+
     void startEvery40() {
-        timer.start(scheduler, scheduler, 40, &context, [this] {
+        timer.start(ownBeat(), &context, [this] {
             times.push_back(scheduler.nowMs());
             if (standStillAfterEachCall) {
                 timer.standStill();
@@ -74,7 +79,7 @@ TEST_F(GridTimerTest, ACancelledTimerOrOneOfAGoneContextStaysQuiet) {
     EXPECT_TRUE(times.empty());
 
     auto shortLived = std::make_unique<QObject>();
-    timer.start(scheduler, scheduler, 40, shortLived.get(), [this] { times.push_back(1); });
+    timer.start(ownBeat(), shortLived.get(), [this] { times.push_back(1); });
     timer.standStill();
     shortLived.reset();
     timer.wake(GridTimer::MomentNow::due);
