@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace kelto {
 namespace {
@@ -117,6 +118,29 @@ TEST_F(DevlinkDeviceTest, PrintsTheProductListWithinTwoAndAHalfSeconds) {
     EXPECT_EQ(product["rightBottomLightNum"], 6);
     EXPECT_EQ(listed["statusText"], "");
     EXPECT_FALSE(product.contains("wirelessDeviceList")) << "only managers list sub-devices";
+}
+
+// The worker reports a scan every second; devlink prints a list only when
+// it changes.
+TEST_F(DevlinkDeviceTest, AProductListIsPrintedOnceUntilItChanges) {
+    DeviceSimulator sim;
+    sim.setLedProduct(LedProductProfile{});
+    start(sim, {QStringLiteral("--exit-after"), QStringLiteral("3500")});  // the last one counts
+    ASSERT_TRUE(QTest::qWaitFor([&] { return devlink.state() == QProcess::NotRunning; }, 10000));
+    std::vector<Json> reports;
+    for (const QByteArray& text : devlink.readAllStandardOutput().split('\n')) {
+        Json line = Json::parse(text.toStdString(), nullptr, false);
+        if (line.is_object()) {
+            line.erase("uptimeMs");
+            reports.push_back(std::move(line));
+        }
+    }
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back()["products"].size(), 1u) << "listed by the second scan";
+    for (std::size_t i = 1; i < reports.size(); ++i) {
+        EXPECT_NE(reports[i], reports[i - 1]) << "line " << i << " repeats the one before";
+    }
+    EXPECT_LE(reports.size(), 2u) << "three scans, at most two different lists";
 }
 
 TEST_F(DevlinkDeviceTest, ListsAManagerWithItsSubDevices) {
