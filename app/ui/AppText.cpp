@@ -1,4 +1,4 @@
-#include "shell/ShellText.h"
+#include "ui/AppText.h"
 
 #include "core/i18n/AppLocalizations.h"
 

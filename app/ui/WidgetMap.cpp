@@ -1,4 +1,4 @@
-#include "shell/WidgetMap.h"
+#include "ui/WidgetMap.h"
 
 #include <QSaveFile>
 #include <QWidget>

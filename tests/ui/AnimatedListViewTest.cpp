@@ -1,7 +1,7 @@
-#include "shell/base/LayoutScale.h"
-#include "shell/widgets/AnimatedListView.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/AnimatedListView.h"
 
-#include "shell/support/Animations.h"
+#include "ui/support/Animations.h"
 #include "support/TestContext.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "shell/base/LayoutScale.h"
-#include "shell/widgets/ColorCardTile.h"
-#include "shell/widgets/ColorChipRow.h"
-#include "shell/widgets/MySlider.h"
-#include "shell/widgets/TextInput.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/ColorCardTile.h"
+#include "ui/widgets/ColorChipRow.h"
+#include "ui/widgets/MySlider.h"
+#include "ui/widgets/TextInput.h"
 
 #include "support/TestContext.h"
 

@@ -1,9 +1,9 @@
 #include "Gallery.h"
 
 #include "core/AppConfig.h"
-#include "shell/ShellStyle.h"
-#include "shell/base/LayoutScale.h"
-#include "shell/widgets/DropdownField.h"
+#include "ui/Style.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/DropdownField.h"
 
 #include "support/TestContext.h"
 

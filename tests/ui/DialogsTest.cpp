@@ -1,8 +1,8 @@
-#include "shell/base/BaseAlertDialog.h"
-#include "shell/base/DialogManager.h"
-#include "shell/base/LayoutScale.h"
-#include "shell/base/ToastView.h"
-#include "shell/widgets/DialogButton.h"
+#include "ui/base/BaseAlertDialog.h"
+#include "ui/base/DialogManager.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/base/ToastView.h"
+#include "ui/widgets/DialogButton.h"
 
 #include "support/TestContext.h"
 

@@ -1,5 +1,5 @@
-#include "shell/base/ClickThrottle.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/base/ClickThrottle.h"
+#include "ui/base/LayoutScale.h"
 
 #include "support/TestContext.h"
 

@@ -1,8 +1,8 @@
-#include "shell/base/LayoutScale.h"
-#include "shell/base/RouteStack.h"
-#include "shell/home/EmptyPage.h"
-#include "shell/home/NestedNavigatorHost.h"
-#include "shell/widgets/QvImageView.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/base/RouteStack.h"
+#include "ui/base/EmptyPage.h"
+#include "ui/base/NestedNavigatorHost.h"
+#include "ui/widgets/QvImageView.h"
 #include "support/TestContext.h"
 
 #include <QStackedWidget>

@@ -1,12 +1,12 @@
-#include "shell/base/LayoutScale.h"
-#include "shell/base/ToastView.h"
-#include "shell/widgets/CategoryTabView.h"
-#include "shell/widgets/DropdownField.h"
-#include "shell/widgets/KeyCapView.h"
-#include "shell/widgets/SegmentTabBar.h"
-#include "shell/widgets/SwitchButton.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/base/ToastView.h"
+#include "ui/widgets/CategoryTabView.h"
+#include "ui/widgets/DropdownField.h"
+#include "ui/widgets/KeyCapView.h"
+#include "ui/widgets/SegmentTabBar.h"
+#include "ui/widgets/SwitchButton.h"
 
-#include "shell/support/Animations.h"
+#include "ui/support/Animations.h"
 #include "support/TestContext.h"
 
 #include <QApplication>

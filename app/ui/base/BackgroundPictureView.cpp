@@ -1,7 +1,7 @@
-#include "shell/base/BackgroundPictureView.h"
+#include "ui/base/BackgroundPictureView.h"
 
-#include "shell/ShellStyle.h"
-#include "shell/widgets/PictureCache.h"
+#include "ui/Style.h"
+#include "ui/widgets/PictureCache.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/ShellStyle.h"
-#include "shell/base/BasePageState.h"
-#include "shell/base/PageStateHost.h"
+#include "ui/Style.h"
+#include "ui/base/BasePageState.h"
+#include "ui/base/PageStateHost.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,11 +1,11 @@
-#include "shell/base/BasePage.h"
+#include "ui/base/BasePage.h"
 
-#include "shell/ShellStyle.h"
-#include "shell/base/LayoutScale.h"
-#include "shell/base/LightPageState.h"
-#include "shell/base/LightStateOverlay.h"
-#include "shell/base/PageNavigator.h"
-#include "shell/widgets/QvImageView.h"
+#include "ui/Style.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/base/LightPageState.h"
+#include "ui/base/LightStateOverlay.h"
+#include "ui/base/PageNavigator.h"
+#include "ui/widgets/QvImageView.h"
 
 namespace kelto {
 

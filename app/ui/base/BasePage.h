@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/base/BasePageState.h"
-#include "shell/base/PageStateHost.h"
+#include "ui/base/BasePageState.h"
+#include "ui/base/PageStateHost.h"
 
 #include <QWidget>
 

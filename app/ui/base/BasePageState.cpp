@@ -1,4 +1,4 @@
-#include "shell/base/BasePageState.h"
+#include "ui/base/BasePageState.h"
 
 #include <QLoggingCategory>
 

@@ -1,4 +1,4 @@
-#include "shell/base/ClickThrottle.h"
+#include "ui/base/ClickThrottle.h"
 
 namespace kelto {
 

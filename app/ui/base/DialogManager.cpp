@@ -1,7 +1,7 @@
-#include "shell/base/DialogManager.h"
+#include "ui/base/DialogManager.h"
 
-#include "shell/ShellStyle.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/Style.h"
+#include "ui/base/LayoutScale.h"
 
 #include <QEvent>
 #include <QMouseEvent>

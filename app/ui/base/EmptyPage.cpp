@@ -1,4 +1,4 @@
-#include "shell/home/EmptyPage.h"
+#include "ui/base/EmptyPage.h"
 
 namespace kelto {
 

@@ -1,7 +1,7 @@
-#include "shell/base/LayoutScale.h"
+#include "ui/base/LayoutScale.h"
 
 #include "modes/ScreenThemeColorNative.h"
-#include "shell/ShellStyle.h"
+#include "ui/Style.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/ThreadContext.h"
-#include "shell/ShellStyle.h"
+#include "ui/Style.h"
 
 #include <QSizeF>
 

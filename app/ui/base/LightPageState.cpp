@@ -1,4 +1,4 @@
-#include "shell/base/LightPageState.h"
+#include "ui/base/LightPageState.h"
 
 namespace kelto {
 

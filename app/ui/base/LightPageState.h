@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/RunTimeProductVariable.h"
-#include "shell/base/BasePageState.h"
+#include "ui/base/BasePageState.h"
 
 namespace kelto {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/base/LightPageState.h"
+#include "ui/base/LightPageState.h"
 
 #include <QWidget>
 

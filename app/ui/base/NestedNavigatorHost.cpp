@@ -1,7 +1,7 @@
-#include "shell/home/NestedNavigatorHost.h"
+#include "ui/base/NestedNavigatorHost.h"
 
-#include "shell/base/RouteStack.h"
-#include "shell/home/EmptyPage.h"
+#include "ui/base/RouteStack.h"
+#include "ui/base/EmptyPage.h"
 
 #include <QVBoxLayout>
 

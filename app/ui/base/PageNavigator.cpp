@@ -1,4 +1,4 @@
-#include "shell/base/PageNavigator.h"
+#include "ui/base/PageNavigator.h"
 
 #include <QWidget>
 

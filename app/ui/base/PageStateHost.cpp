@@ -1,7 +1,7 @@
-#include "shell/base/PageStateHost.h"
+#include "ui/base/PageStateHost.h"
 
 #include "core/ErrorLogHandler.h"
-#include "shell/AppState.h"
+#include "ui/AppState.h"
 
 #include <QWidget>
 

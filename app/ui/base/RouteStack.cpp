@@ -1,4 +1,4 @@
-#include "shell/base/RouteStack.h"
+#include "ui/base/RouteStack.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/base/PageNavigator.h"
+#include "ui/base/PageNavigator.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,9 +1,9 @@
-#include "shell/base/ToastView.h"
+#include "ui/base/ToastView.h"
 
-#include "shell/ShellStyle.h"
-#include "shell/ShellText.h"
-#include "shell/base/LayoutScale.h"
-#include "shell/widgets/PictureCache.h"
+#include "ui/Style.h"
+#include "ui/AppText.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/PictureCache.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

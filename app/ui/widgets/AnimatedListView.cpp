@@ -1,6 +1,6 @@
-#include "shell/widgets/AnimatedListView.h"
+#include "ui/widgets/AnimatedListView.h"
 
-#include "shell/ShellStyle.h"
+#include "ui/Style.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "shell/widgets/CodePointLengthValidator.h"
+#include "ui/widgets/CodePointLengthValidator.h"
 
 namespace kelto {
 

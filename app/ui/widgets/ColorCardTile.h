@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/ColorCardModel.h"
-#include "shell/widgets/ControlPainting.h"
+#include "ui/widgets/ControlPainting.h"
 
 #include <QVector>
 

@@ -1,7 +1,7 @@
-#include "shell/widgets/ColorChipRow.h"
+#include "ui/widgets/ColorChipRow.h"
 
-#include "shell/ShellText.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/AppText.h"
+#include "ui/base/LayoutScale.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

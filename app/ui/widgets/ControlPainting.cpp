@@ -1,6 +1,6 @@
-#include "shell/widgets/ControlPainting.h"
+#include "ui/widgets/ControlPainting.h"
 
-#include "shell/ShellStyle.h"
+#include "ui/Style.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

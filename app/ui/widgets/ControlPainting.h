@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/widgets/PictureCache.h"
+#include "ui/widgets/PictureCache.h"
 
 #include <QRectF>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "shell/widgets/DownloadProgressView.h"
+#include "ui/widgets/DownloadProgressView.h"
 
 #include "runtime/ThreadContext.h"
-#include "shell/ShellStyle.h"
-#include "shell/ShellText.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/Style.h"
+#include "ui/AppText.h"
+#include "ui/base/LayoutScale.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
-#include "shell/widgets/DropdownField.h"
+#include "ui/widgets/DropdownField.h"
 
-#include "shell/ShellText.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/AppText.h"
+#include "ui/base/LayoutScale.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

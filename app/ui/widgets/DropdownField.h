@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/ShellStyle.h"
-#include "shell/widgets/ControlPainting.h"
+#include "ui/Style.h"
+#include "ui/widgets/ControlPainting.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "shell/widgets/ElidedText.h"
+#include "ui/widgets/ElidedText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/base/BaseAlertDialog.h"
-#include "shell/widgets/CodePointLengthValidator.h"
+#include "ui/base/BaseAlertDialog.h"
+#include "ui/widgets/CodePointLengthValidator.h"
 
 #include <QLineEdit>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "shell/widgets/KeyCapView.h"
+#include "ui/widgets/KeyCapView.h"
 
-#include "shell/ShellText.h"
-#include "shell/base/ToastView.h"
+#include "ui/AppText.h"
+#include "ui/base/ToastView.h"
 
 #include <QPainter>
 #include <QPainterPath>

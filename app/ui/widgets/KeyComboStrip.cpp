@@ -1,7 +1,7 @@
-#include "shell/widgets/KeyComboStrip.h"
+#include "ui/widgets/KeyComboStrip.h"
 
-#include "shell/ShellStyle.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/Style.h"
+#include "ui/base/LayoutScale.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "shell/widgets/MyKeepAlivePageView.h"
+#include "ui/widgets/MyKeepAlivePageView.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>

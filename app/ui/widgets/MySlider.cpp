@@ -1,8 +1,8 @@
-#include "shell/widgets/MySlider.h"
+#include "ui/widgets/MySlider.h"
 
 #include "runtime/ThreadContext.h"
-#include "shell/ShellText.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/AppText.h"
+#include "ui/base/LayoutScale.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>

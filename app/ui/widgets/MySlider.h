@@ -1,8 +1,8 @@
 #pragma once
 
 #include "runtime/Clock.h"
-#include "shell/ShellStyle.h"
-#include "shell/widgets/ControlPainting.h"
+#include "ui/Style.h"
+#include "ui/widgets/ControlPainting.h"
 
 #include <QRectF>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "shell/widgets/PictureCache.h"
+#include "ui/widgets/PictureCache.h"
 
 #include "core/AppConfig.h"
 #include "core/ErrorLogHandler.h"

@@ -1,6 +1,6 @@
-#include "shell/widgets/PillButton.h"
+#include "ui/widgets/PillButton.h"
 
-#include "shell/ShellStyle.h"
+#include "ui/Style.h"
 
 #include <QPainter>
 

@@ -1,10 +1,10 @@
-#include "shell/widgets/ProductCard.h"
+#include "ui/widgets/ProductCard.h"
 
-#include "shell/ShellStyle.h"
-#include "shell/ShellText.h"
-#include "shell/base/LayoutScale.h"
-#include "shell/widgets/ElidedText.h"
-#include "shell/widgets/QvImageView.h"
+#include "ui/Style.h"
+#include "ui/AppText.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/ElidedText.h"
+#include "ui/widgets/QvImageView.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/ProductImageSource.h"
-#include "shell/widgets/ControlPainting.h"
+#include "ui/widgets/ControlPainting.h"
 
 #include <QSizeF>
 #include <QString>

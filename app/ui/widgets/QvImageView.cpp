@@ -1,4 +1,4 @@
-#include "shell/widgets/QvImageView.h"
+#include "ui/widgets/QvImageView.h"
 
 #include <QFileInfo>
 #include <QMouseEvent>

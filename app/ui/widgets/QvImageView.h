@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/ProductEnums.h"
-#include "shell/widgets/PictureCache.h"
+#include "ui/widgets/PictureCache.h"
 
 #include <QImage>
 #include <QWidget>

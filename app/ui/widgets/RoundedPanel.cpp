@@ -1,6 +1,6 @@
-#include "shell/widgets/RoundedPanel.h"
+#include "ui/widgets/RoundedPanel.h"
 
-#include "shell/ShellStyle.h"
+#include "ui/Style.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "shell/widgets/SwitchButton.h"
+#include "ui/widgets/SwitchButton.h"
 
-#include "shell/ShellStyle.h"
+#include "ui/Style.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

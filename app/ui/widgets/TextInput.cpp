@@ -1,9 +1,9 @@
-#include "shell/widgets/TextInput.h"
+#include "ui/widgets/TextInput.h"
 
-#include "shell/ShellStyle.h"
-#include "shell/ShellText.h"
-#include "shell/base/LayoutScale.h"
-#include "shell/widgets/CodePointLengthValidator.h"
+#include "ui/Style.h"
+#include "ui/AppText.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/CodePointLengthValidator.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
