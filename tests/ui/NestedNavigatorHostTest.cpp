@@ -13,7 +13,15 @@
 namespace kelto {
 namespace {
 
-class ListState final : public BasePageState {};
+// The hooks the first page got, in order: '+' show, 's' start, '-' close
+// (a state is shown as it is mounted, then started).
+class ListState final : public BasePageState {
+public:
+    void onPageStart() override { hooks += 's'; }
+    void onPageShow() override { hooks += '+'; }
+    void onPageClose() override { hooks += '-'; }
+    std::string hooks;
+};
 class ListPage final : public StatefulPage<ListState> {
 public:
     ListPage() : StatefulPage(std::make_unique<ListState>()) { setObjectName("listPage"); }
@@ -56,6 +64,9 @@ TEST(NestedNavigatorHostTest, RoutesResultsAndTheEmptyPage) {
     std::unique_ptr<TestHost> host(BasePage::create<TestHost>());
     RouteStack& navigator = *host->navigator();
     EXPECT_EQ(navigator.objectName(), QStringLiteral("testNavigator"));
+    env.scheduler().runDue();
+    EXPECT_EQ(navigator.routeCount(), 0) << "no page before the host's first show";
+    host->onPageShow();
     ASSERT_EQ(navigator.routeCount(), 1);
     EXPECT_EQ(navigator.currentPage()->objectName(), QStringLiteral("listPage"))
         << "the initial route is the default page";
@@ -98,6 +109,27 @@ TEST(NestedNavigatorHostTest, RoutesResultsAndTheEmptyPage) {
     EXPECT_EQ(navigator.currentRouteName(), QStringLiteral("EmptyPage"));
     EXPECT_EQ(navigator.findChild<QStackedWidget*>()->count(), 1) << "the other routes went";
     EXPECT_EQ(results.size(), 2u);
+}
+
+TEST(NestedNavigatorHostTest, ShowsAndClosesReachTheFirstPageUnderAPushedOne) {
+    test::TestContext env;
+    layoutScaling().setScreenMetrics({1920, 1080, 1.0});
+    std::unique_ptr<TestHost> host(BasePage::create<TestHost>());
+    host->onPageShow();
+    RouteStack& navigator = *host->navigator();
+    auto* list = dynamic_cast<ListPage*>(navigator.firstPage());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->state().hooks, "+s") << "made at the first show, shown once";
+
+    navigator.pushNamed(QStringLiteral("/editor"));
+    QWidget* editor = navigator.currentPage();
+    host->onPageClose();
+    host->onPageShow();
+    host->onPageShow();
+    EXPECT_EQ(list->state().hooks, "+s-++");
+    EXPECT_EQ(navigator.routeCount(), 2);
+    EXPECT_EQ(navigator.currentPage(), editor) << "the pushed page stays open";
+    EXPECT_EQ(navigator.firstPage(), list) << "the first page is made once";
 }
 
 }  // namespace

@@ -21,19 +21,29 @@ BasePage::BasePage(std::unique_ptr<BasePageState> state, QWidget* parent)
 }
 
 BasePage::~BasePage() {
+    m_passesHooks = false;
     m_host.dispose();
 }
 
+// The state's show at mount and its close at the end are the page's own; only
+// the hosts' calls in between are passed on.
 void BasePage::mount() {
     m_host.mount(this);
+    m_passesHooks = true;
 }
 
 void BasePage::onPageShow() {
     pageState().onPageShow();
+    if (m_passesHooks) {
+        passPageShow();
+    }
 }
 
 void BasePage::onPageClose() {
     pageState().onPageClose();
+    if (m_passesHooks) {
+        passPageClose();
+    }
 }
 
 void BasePage::popPage() {

@@ -56,6 +56,10 @@ protected:
 
     QWidget* content() const { return m_content; }
     virtual void updatePage() {}
+    // After the state's own hook, for the hosts' calls between mount and
+    // destruction: a page that holds pages passes the hook on.
+    virtual void passPageShow() {}
+    virtual void passPageClose() {}
 
     void resizeEvent(QResizeEvent* event) override;
 
@@ -68,6 +72,7 @@ private:
     QWidget* m_content;
     LightStateOverlay* m_overlay = nullptr;
     QvImageView* m_backButton = nullptr;
+    bool m_passesHooks = false;
 };
 
 // A page with its own state class.

@@ -22,10 +22,28 @@ NestedNavigatorHost::NestedNavigatorHost(std::unique_ptr<BasePageState> state,
     layout->addWidget(m_navigator);
 }
 
-// The first build, when the subclass is whole, makes the initial route.
-void NestedNavigatorHost::updatePage() {
+namespace {
+
+PageElement* pageElementOf(QWidget* page) {
+    return dynamic_cast<PageElement*>(page);
+}
+
+}  // namespace
+
+// A page made now had its show when it was made.
+void NestedNavigatorHost::passPageShow() {
     if (m_navigator->routeCount() == 0) {
         m_navigator->pushNamed(QStringLiteral("/"));
+        return;
+    }
+    if (PageElement* first = pageElementOf(m_navigator->firstPage())) {
+        first->onPageShow();
+    }
+}
+
+void NestedNavigatorHost::passPageClose() {
+    if (PageElement* first = pageElementOf(m_navigator->firstPage())) {
+        first->onPageClose();
     }
 }
 

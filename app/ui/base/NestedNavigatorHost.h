@@ -9,9 +9,12 @@ namespace kelto {
 class RouteStack;
 
 // The base of the tab pages that hold their own navigator (the game, music,
-// scene, colour and special tabs). The navigator starts on the initial route
-// "/", which, like every name the subclass does not know, gives its default
-// page.
+// scene, colour and special tabs). The navigator gets its initial route "/",
+// which, like every name the subclass does not know, gives its default page,
+// at the host's first show: the home page makes every tab at start, and a
+// first page's show hook changes the lights. Every show and close of the host
+// is passed to the first route's page, also while a page pushed above it is
+// open (that page stays open).
 class NestedNavigatorHost : public BasePage {
     Q_OBJECT
 public:
@@ -30,7 +33,8 @@ protected:
     // The page of a route, made with its state.
     virtual QWidget* buildRoute(const QString& name, const QVariantMap& arguments) = 0;
 
-    void updatePage() override;
+    void passPageShow() override;
+    void passPageClose() override;
 
 private:
     QString m_navigatorKey;

@@ -37,6 +37,8 @@ public:
 
     int routeCount() const { return static_cast<int>(m_routes.size()); }
     QWidget* currentPage() const;
+    // The first route's page (none before the first push).
+    QWidget* firstPage() const { return m_routes.empty() ? nullptr : m_routes.front().page; }
     QString currentRouteName() const;
 
 private:
