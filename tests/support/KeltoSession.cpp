@@ -138,6 +138,12 @@ bool KeltoSession::restartKelto(int timeoutMs) {
         fail(QStringLiteral("Kelto did not end on SIGTERM"));
         return false;
     }
+    if (m_kelto->process().exitStatus() != QProcess::NormalExit ||
+        m_kelto->process().exitCode() != 0) {
+        fail(QStringLiteral("Kelto did not end cleanly on SIGTERM (exit code %1)")
+                 .arg(m_kelto->process().exitCode()));
+        return false;
+    }
     m_kelto.reset();
     return startKelto(timeoutMs);
 }

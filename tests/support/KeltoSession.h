@@ -60,7 +60,8 @@ public:
     bool start(int timeoutMs = 20000);
     // Ends Kelto with SIGTERM, waits for its exit and starts it again on the
     // same display, products and user folder, which keep what Kelto left
-    // there; false (see errorText) when it did not end or come back in time.
+    // there; false (see errorText) when it did not end cleanly (exit code 0)
+    // or come back in time.
     bool restartKelto(int timeoutMs = 20000);
     const QString& errorText() const { return m_errorText; }
 
