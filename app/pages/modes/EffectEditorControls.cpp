@@ -140,8 +140,8 @@ void TemplatePickerList::pick(int index) {
     dismissAllDialogs();
 }
 
-void showTemplatePicker(QWidget* context, int selectedIndex, const QString& title,
-                        const QStringList& texts, std::function<void(int)> onPick) {
+BaseAlertDialog* createTemplatePicker(int selectedIndex, const QString& title,
+                                      const QStringList& texts, std::function<void(int)> onPick) {
     AlertDialogOptions options = AlertDialogOptions::defaults();
     options.title = title;
     options.height = scaleHeight(kPickerHeight);
@@ -156,7 +156,13 @@ void showTemplatePicker(QWidget* context, int selectedIndex, const QString& titl
     options.buttons = {cancel};
     auto* dialog = new BaseAlertDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("templatePicker"));
-    dialogManager().showAppDialog(context, dialog);
+    return dialog;
+}
+
+void showTemplatePicker(QWidget* context, int selectedIndex, const QString& title,
+                        const QStringList& texts, std::function<void(int)> onPick) {
+    dialogManager().showAppDialog(context,
+                                  createTemplatePicker(selectedIndex, title, texts, std::move(onPick)));
 }
 
 void showColorTemplatePicker(QWidget* context, int selectedIndex,

@@ -13,6 +13,8 @@
 
 namespace kelto {
 
+class BaseAlertDialog;
+
 // The shared controls of the effect editors: the template pickers and the
 // speed slider.
 
@@ -66,9 +68,12 @@ private:
     std::function<void(int)> m_onPick;
 };
 
-// A dialog with the title over the list of texts, selectedIndex highlighted,
-// and a cancel button; through the dialog manager, so it replaces the open
-// dialogs and shows 100 ms later over context's window.
+// The picker's card: the title over the list of texts, selectedIndex
+// highlighted, and a cancel button.
+BaseAlertDialog* createTemplatePicker(int selectedIndex, const QString& title,
+                                      const QStringList& texts, std::function<void(int)> onPick);
+// The picker through the dialog manager: it replaces the open dialogs and
+// shows 100 ms later over context's window.
 void showTemplatePicker(QWidget* context, int selectedIndex, const QString& title,
                         const QStringList& texts, std::function<void(int)> onPick);
 // The picker of the fifteen colour templates, titled "colorChange".
