@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ColorRgbModel.h"
+#include "ui/Style.h"
 #include "ui/base/BasePageState.h"
 
 #include <QString>
@@ -39,7 +40,7 @@ enum class EditEnd { hue, saturation, brightness, speed, colourTemplate, effectT
 // of an editing step; the widgets read this state and forward their input.
 class EffectEditorBase : public BasePageState {
 public:
-    static constexpr int kMaxColours = 8;
+    static constexpr int kMaxColours = style::kMaxChipColors;
     static constexpr int kPreviewGapMs = 100;
     static constexpr int kMinSpeed = 1;
     static constexpr int kMaxSpeed = 100;

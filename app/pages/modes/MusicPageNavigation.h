@@ -17,7 +17,6 @@ class MusicPageNavigation final : public NestedNavigatorHost {
 
 public:
     static inline const QString kKey = QStringLiteral("MusicPageNavigation");
-    static inline const QString kMusicPageRoute = QStringLiteral("/musicPage");
 
     explicit MusicPageNavigation(QWidget* parent = nullptr);
 
