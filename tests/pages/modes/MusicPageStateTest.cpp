@@ -1,5 +1,7 @@
 #include "core/config/ConfigReadWrite.h"
+#include "core/RandomIds.h"
 #include "core/config/EffectConfigStores.h"
+#include "runtime/RandomSource.h"
 #include "support/MusicBench.h"
 #include "support/MusicPages.h"
 #include "support/StoredConfig.h"
@@ -209,6 +211,22 @@ TEST(MusicPageStateTest, ANewMusicSavedTakesTheLastPlaceAndTheAddTileGoesAtTwent
         EXPECT_EQ(bench.runningColours(), saved.colors);
         EXPECT_EQ(saved.colors, ColorRgbList{colorRgbFromHsv(120, 1, 1)});
     }
+}
+
+TEST(MusicPageStateTest, ANewMusicNeverTakesTheIdOfAListedOne) {
+    MusicBench bench(kBuiltIn, 0);
+    constexpr std::uint32_t kSeed = 7;
+    MusicModel mine = benchMusic(kBuiltIn);
+    mine.id = RandomSource(kSeed).below(kRandomIdBound);
+    bench.screen.env.writeUserFile(QStringLiteral("musicConfig.json"), test::musicFile({mine}));
+    OpenedMusicPage page;
+    bench.screen.env.context().setService(std::make_unique<RandomSource>(kSeed));
+    page.state.addMusic();
+    ASSERT_EQ(page.pushedArguments.size(), 1u);
+    const int id = page.pushedArguments[0].value("model").value<MusicModel>().id;
+    EXPECT_NE(id, mine.id) << "the first draw is taken";
+    EXPECT_GE(id, 0);
+    EXPECT_LT(id, kRandomIdBound);
 }
 
 TEST(MusicPageStateTest, BackFromANewMusicKeepsTheSelectionAndAppliesItAgain) {
