@@ -62,6 +62,7 @@ TEST(MusicPageX11AudioTest, AToneMovesTheBarAndANewMusicIsPreviewedSavedAndRunsA
     ASSERT_TRUE(session.chooseProduct(QStringLiteral("0-")));
     ASSERT_TRUE(session.click(QStringLiteral("musicMode")));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("MusicPage")));
+    QTest::qWait(800);  // the tiles slide in for 350 ms after the tab shows
     // A built-in music whose lit zone grows with the level.
     ASSERT_TRUE(session.click(QStringLiteral("musicTile_1")));
     ASSERT_TRUE(session.waitFor([&] { return storedMusicIndex(session) == 1; }, 5000));
