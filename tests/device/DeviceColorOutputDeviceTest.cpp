@@ -38,8 +38,10 @@ public:
 class RecordingExtraSender final : public ColorDataExtraSender {
 public:
     void handleAndSendColorDataExtra(SerialPortConnection&, ProductModel& product,
-                                     const DeviceLightModel&) override {
+                                     const DeviceLightModel&,
+                                     std::span<const ColorRgbModel> exColours) override {
         perProduct.push_back(product.pid);
+        sections.emplace_back(exColours.begin(), exColours.end());
         if (throwFor == product.pid) {
             throw std::runtime_error("sub-device too large");
         }
@@ -50,6 +52,7 @@ public:
     }
 
     std::vector<int> perProduct;
+    std::vector<ColorRgbList> sections;  // the extra colours each product was given
     std::vector<int> managerArea;
     int throwFor = -1;
 };
