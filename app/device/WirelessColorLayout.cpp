@@ -35,7 +35,8 @@ ColorRgbList layOutWirelessColors(
                 continue;
             }
             const std::size_t taken = std::min(count, colours->size());
-            out.insert(out.end(), colours->begin(), colours->begin() + static_cast<std::ptrdiff_t>(taken));
+            out.insert(out.end(), colours->begin(),
+                       colours->begin() + static_cast<std::ptrdiff_t>(taken));
             out.resize(out.size() + (count - taken), colours->back());
         }
     }
@@ -47,8 +48,8 @@ std::span<const ColorRgbModel> wirelessSection(const ColorRgbList& colours, std:
     if (offset >= colours.size()) {
         return {};
     }
-    const std::size_t length = std::min(colours.size() - offset,
-                                        static_cast<std::size_t>(wirelessSectionLength(manager)));
+    const std::size_t length =
+        std::min(colours.size() - offset, static_cast<std::size_t>(wirelessSectionLength(manager)));
     return std::span<const ColorRgbModel>(colours).subspan(offset, length);
 }
 

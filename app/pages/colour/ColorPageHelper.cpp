@@ -217,14 +217,14 @@ void ColorPageHelper::sendEachProductColor() {
     for (std::size_t i = 0; i < models.size(); ++i) {
         // The model is taken now: a list rebuilt meanwhile does not change
         // what this send carries.
-        m_context.scheduler().after(
-            static_cast<int>(i + 1) * kKeltoSendStepMs, &m_lifetime, [this, model = models[i]] {
-                if (m_colorModeController != nullptr && model) {
-                    m_colorModeController->sendKeltoStripColor(
-                        keltoColorComponent.keltoColorModel.colorRgbList,
-                        model->outPutColorAreaModel, model->identity());
-                }
-            });
+        m_context.scheduler().after(static_cast<int>(i + 1) * kKeltoSendStepMs, &m_lifetime,
+                                    [this, model = models[i]] {
+                                        if (m_colorModeController != nullptr && model) {
+                                            m_colorModeController->sendKeltoStripColor(
+                                                keltoColorComponent.keltoColorModel.colorRgbList,
+                                                model->outPutColorAreaModel, model->identity());
+                                        }
+                                    });
     }
 }
 
@@ -315,8 +315,8 @@ void ColorPageHelper::changeAllProductColor(double hue, double sat, double brigh
     sendAllProductColor(strip.colorRgbList, wirelessColorComponent.getExColorRgbList());
 }
 
-void ColorPageHelper::changeKeltoSegmentColor(double hue, double sat, double brightness,
-                                              bool gated, const QString& identity) {
+void ColorPageHelper::changeKeltoSegmentColor(double hue, double sat, double brightness, bool gated,
+                                              const QString& identity) {
     if (!passesGate(gated)) {
         return;
     }

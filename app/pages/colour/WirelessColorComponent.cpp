@@ -44,15 +44,13 @@ std::vector<std::shared_ptr<ProductWirelessManagerModel>> wirelessManagersOfPage
     const ProductModelList& workerOrder = controller->productModelList();
     const auto positionOf = [&workerOrder](const ProductWirelessManagerModel& manager) {
         const QString identity = manager.getIdentityID();
-        const auto found =
-            std::find_if(workerOrder.begin(), workerOrder.end(), [&](const auto& product) {
-                return product && product->getIdentityID() == identity;
-            });
+        const auto found = std::find_if(
+            workerOrder.begin(), workerOrder.end(),
+            [&](const auto& product) { return product && product->getIdentityID() == identity; });
         return found - workerOrder.begin();
     };
-    std::stable_sort(managers.begin(), managers.end(), [&](const auto& a, const auto& b) {
-        return positionOf(*a) < positionOf(*b);
-    });
+    std::stable_sort(managers.begin(), managers.end(),
+                     [&](const auto& a, const auto& b) { return positionOf(*a) < positionOf(*b); });
     return managers;
 }
 
@@ -185,17 +183,16 @@ ColorRgbList WirelessColorComponent::getExColorRgbList() const {
     if (wirelessColorModelList.empty()) {
         return {};
     }
-    return layOutWirelessColors(
-        wirelessManagersOfPage(m_context),
-        [this](const SubDeviceModel& subDevice) -> const ColorRgbList* {
-            const QString device = subDevice.getIdentityIDMac();
-            for (const auto& model : wirelessColorModelList) {
-                if (model && model->identityIDMac() == device) {
-                    return &model->colorRgbList;
-                }
-            }
-            return nullptr;
-        });
+    return layOutWirelessColors(wirelessManagersOfPage(m_context),
+                                [this](const SubDeviceModel& subDevice) -> const ColorRgbList* {
+                                    const QString device = subDevice.getIdentityIDMac();
+                                    for (const auto& model : wirelessColorModelList) {
+                                        if (model && model->identityIDMac() == device) {
+                                            return &model->colorRgbList;
+                                        }
+                                    }
+                                    return nullptr;
+                                });
 }
 
 void WirelessColorComponent::rebuild() {
