@@ -4,9 +4,9 @@
 #include "core/config/TrayIconControl.h"
 #include "shell/InstallFolderPermissionDialog.h"
 #include "shell/MainFrame.h"
-#include "shell/base/BackgroundPictureView.h"
+#include "ui/base/BackgroundPictureView.h"
 #include "shell/home/HomePage.h"
-#include "shell/widgets/MyKeepAlivePageView.h"
+#include "ui/widgets/MyKeepAlivePageView.h"
 
 #include <QKeyEvent>
 

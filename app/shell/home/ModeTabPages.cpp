@@ -3,10 +3,11 @@
 #include "core/config/ConfigReadWrite.h"
 #include "modes/GameController.h"
 #include "pages/modes/MoviePage.h"
+#include "pages/modes/MusicPageNavigation.h"
 #include "pages/modes/SyncPage.h"
 #include "pages/modes/WhitePage.h"
-#include "shell/home/EmptyPage.h"
-#include "shell/home/ModeTabs.h"
+#include "ui/base/EmptyPage.h"
+#include "ui/ModeTabs.h"
 #include "shell/home/StandInPage.h"
 #include "shell/settings/SettingHomePage.h"
 
@@ -48,7 +49,7 @@ BasePage* createModeTabPage(int tabIndex, QWidget* parent) {
         case modetab::kScene:
             return standIn(tabIndex, parent);
         case modetab::kMusic:
-            return standIn(tabIndex, parent);
+            return BasePage::create<MusicPageNavigation>(parent);
         case modetab::kSpecial:
             return standIn(tabIndex, parent);
         default:

@@ -7,9 +7,9 @@
 #include "core/i18n/AppLocalizations.h"
 #include "platform/autostart/LinuxAutostartService.h"
 #include "shell/AppAutostartControl.h"
-#include "shell/AppState.h"
-#include "shell/base/DialogManager.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/AppState.h"
+#include "ui/base/DialogManager.h"
+#include "ui/base/LayoutScale.h"
 #include "support/RecordingShellControls.h"
 #include "support/TestContext.h"
 
