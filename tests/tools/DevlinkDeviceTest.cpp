@@ -152,7 +152,9 @@ TEST_F(DevlinkDeviceTest, ListsAManagerWithItsSubDevices) {
     start(sim);
 
     // The MAC is asked for after the first device list; the found device
-    // comes with the automatic scan.
+    // comes with the automatic scan. Identified at the second scan (2 s),
+    // listed by the query at 2.5 s, the MAC read by the 800 ms read poll and
+    // reported by the scan at 4 s: start-up and a loaded machine come on top.
     const Json listed = waitForLine(
         [](const Json& line) {
             const Json& products = line["products"];
@@ -161,7 +163,7 @@ TEST_F(DevlinkDeviceTest, ListsAManagerWithItsSubDevices) {
                    products[0]["wirelessDeviceList"][0]["mac"][0] == 6 &&
                    !products[0]["findWirelessDeviceList"].empty();
         },
-        6000);
+        10000);
     ASSERT_FALSE(listed.is_null()) << "no manager with known sub-devices printed";
     const Json& manager = listed["products"][0];
     ASSERT_EQ(manager["wirelessDeviceList"].size(), 1u);
