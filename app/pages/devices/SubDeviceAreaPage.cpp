@@ -121,16 +121,21 @@ SubDeviceAreaPage::SubDeviceAreaPage(QWidget* parent)
     m_infoView->setFrameShape(QFrame::NoFrame);
     m_infoView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_infoView->setWidgetResizable(true);
-    m_infoView->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }") +
-                              ds::scrollBarStyleSheet());
+    // The page shows through the list.
+    QPalette clear = m_infoView->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    m_infoView->setPalette(clear);
+    m_infoView->verticalScrollBar()->setStyleSheet(ds::scrollBarStyleSheet());
     auto* rows = new QWidget;
-    rows->setAttribute(Qt::WA_TranslucentBackground);
+    rows->setPalette(clear);
     rows->setAutoFillBackground(false);
     m_rowColumn = new QVBoxLayout(rows);
     m_rowColumn->setContentsMargins(0, 0, 0, 0);
     m_rowColumn->setSpacing(px(scaleHeight(ds::kAreaListSpacing)));
     m_rowColumn->addStretch(1);
     m_infoView->setWidget(rows);
+    m_infoView->viewport()->setPalette(clear);
     m_infoView->viewport()->setAutoFillBackground(false);
 
     state().setLoadingPresenter([this] { showLoadingDialog(this); });
