@@ -89,6 +89,10 @@ bool KeltoSession::start(int timeoutMs) {
         ports = m_lightBar->portPath() + u':' + m_manager->portPath();
     }
     m_kelto = std::make_unique<KeltoProcess>(m_world.path());
+    if (!m_options.program.isEmpty()) {
+        m_kelto->setProgram(QCoreApplication::applicationDirPath() + u'/' + m_options.program,
+                            m_options.programArguments);
+    }
     QDir().mkpath(userFolder());
     if (m_options.languageKey >= 0) {
         QFile config(userFolder() + QStringLiteral("/config.json"));

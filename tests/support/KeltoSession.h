@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -29,6 +30,10 @@ public:
         int languageKey = 1;        // written to config.json before the start; -1: none
         bool withProducts = true;   // the demo's two products
         int lightBarType = 0;       // the light bar's type id (31: the RGBW strip)
+        // Another program of bin/ run in Kelto's place with these arguments
+        // (tools/pagewindow shows one page in a window of its own).
+        QString program;
+        QStringList programArguments;
     };
 
     explicit KeltoSession(QString testName);
