@@ -1,6 +1,6 @@
 // pagewindow: one page of Kelto in a window of its own, with the device worker.
 //
-//   pagewindow --page NAME [--select TYPE] [--only-listed] [--documents-folder DIR]
+//   pagewindow --page NAME [--select TYPE] [--only-listed]
 //
 // Opens a window of the size Kelto's window has on this screen and, once a
 // product of type TYPE is listed (it becomes the current product), shows the
@@ -8,13 +8,12 @@
 // (TYPE 10 by default). The device worker drives the found products as in
 // Kelto; --only-listed tries only the paths of KELTO_SERIAL_PORTS. With
 // KELTO_WIDGET_MAP set the named widgets are written to that file, as Kelto
-// does. The user files go to the program's own user folder, or to DIR/user.
+// does. The user files are Kelto's own.
 
 #include "core/AppConfig.h"
 #include "core/RunTimeProductVariable.h"
 #include "core/i18n/AppLocalizations.h"
 #include "core/threads/ThreadManager.h"
-#include "core/threads/ThreadMessages.h"
 #include "device/DeviceCommunicateThread.h"
 #include "device/DeviceThreadSender.h"
 #include "device/SerialPortListController.h"
@@ -100,11 +99,7 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption onlyListed(
         QStringLiteral("only-listed"),
         QStringLiteral("Try only the paths of KELTO_SERIAL_PORTS, not the system's ports."));
-    const QCommandLineOption documentsFolder(
-        QStringLiteral("documents-folder"),
-        QStringLiteral("Keep the user files in DIR/user, not in the program's own folder."),
-        QStringLiteral("DIR"));
-    parser.addOptions({pageOption, selectOption, onlyListed, documentsFolder});
+    parser.addOptions({pageOption, selectOption, onlyListed});
     parser.process(app);
 
     const auto page = pages().find(parser.value(pageOption));
@@ -125,16 +120,11 @@ int main(int argc, char* argv[]) {
     }
 
     AppConfig& config = appConfig();
-    if (parser.isSet(documentsFolder)) {
-        AppPaths paths = config.paths();
-        paths.documentsDirectory = QDir(parser.value(documentsFolder)).absolutePath();
-        config.setPaths(paths);
-    } else if (AppConfig::platformDocumentsDirectory().isEmpty()) {
-        std::fprintf(stderr, "pagewindow: no user folder here; give one with --documents-folder\n");
+    if (AppConfig::platformDocumentsDirectory().isEmpty()) {
+        std::fprintf(stderr, "pagewindow: no user folder here\n");
         return 2;
-    } else {
-        config.initDocumentsDirectory();
     }
+    config.initDocumentsDirectory();
     QDir().mkpath(config.userFolderPath());
 
     ThreadContext& context = ThreadContext::current();
@@ -143,11 +133,15 @@ int main(int argc, char* argv[]) {
     layoutScaling().setScreenMetrics({0, 0, app.devicePixelRatio()});
     const QSizeF windowSize = layoutScaling().computeWindowSize();
 
+    // The device worker starts as in Kelto, half a second after it is registered.
     ThreadManager& threads = context.service<ThreadManager>();
-    auto worker = std::make_unique<DeviceCommunicateThread>();
-    worker->setPortListing(SerialPortListing{!parser.isSet(onlyListed), std::nullopt});
-    threads.registerThread(std::move(worker));
-    ThreadHandle& handle = *threads.findHandle(DeviceCommunicateThread::kThreadName);
+    const bool systemPorts = !parser.isSet(onlyListed);
+    const ThreadFactory deviceWorker = [systemPorts] {
+        auto worker = std::make_unique<DeviceCommunicateThread>();
+        worker->setPortListing(SerialPortListing{systemPorts, std::nullopt});
+        return worker;
+    };
+    threads.startUpThreads(ThreadLineUp{{deviceWorker}, {DeviceCommunicateThread::kThreadName}});
     deviceThreadSender(context);
     SerialPortListController& products = serialPortListController(context);
 
@@ -174,16 +168,6 @@ int main(int argc, char* argv[]) {
                 }
             }
         });
-
-    // Resume the worker as soon as its port is there.
-    QTimer resume;
-    QObject::connect(&resume, &QTimer::timeout, [&] {
-        if (handle.hasWorkerPort()) {
-            handle.sendToWorker(ThreadControlMessage{kPauseHandlerName, false});
-            resume.stop();
-        }
-    });
-    resume.start(10);
 
     const int code = QApplication::exec();
     threads.endAllThreads();

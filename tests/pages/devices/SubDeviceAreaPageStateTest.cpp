@@ -4,6 +4,7 @@
 #include "device/SerialPortListController.h"
 #include "ui/base/DialogManager.h"
 #include "support/AreaPageBench.h"
+#include "support/ForwardingElement.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,7 @@ using Enum = ExtraSendCommandEnum;
 using State = SubDeviceAreaPageState;
 const QString kLinked = QStringLiteral("999999-linkName");
 
-// Stands in for the page widget: forwards the hooks to the state.
-class ForwardingElement final : public PageElement {
-public:
-    explicit ForwardingElement(State& state) : m_state(state) {}
-    void onPageShow() override { m_state.onPageShow(); }
-    void onPageClose() override { m_state.onPageClose(); }
-
-private:
-    State& m_state;
-};
+using ForwardingElement = test::ForwardingElement<State>;
 
 std::vector<int> ints(const ExtraSendCommand& command) {
     const auto* list = std::get_if<std::vector<int>>(&command.otherData);
