@@ -154,8 +154,8 @@ protected:
 // ones wait in the found list.
 std::shared_ptr<ProductWirelessManagerModel> managerWith(
     const std::vector<std::pair<int, int>>& devices) {
-    auto manager = std::dynamic_pointer_cast<ProductWirelessManagerModel>(
-        listed(10, "gallery-manager"));
+    auto manager =
+        std::dynamic_pointer_cast<ProductWirelessManagerModel>(listed(10, "gallery-manager"));
     int index = 0;
     for (const auto& [type, area] : devices) {
         auto device = std::dynamic_pointer_cast<SubDeviceModel>(createProductModel(type));

@@ -79,8 +79,8 @@ void SubDeviceAreaRow::paintEvent(QPaintEvent*) {
         painter.fillPath(box, ds::color(ds::kDeviceDraggedFill));
     }
     const double column = scaleWidth(ds::kDevicePicture);
-    const double labelTop = scaleHeight(ds::kDevicePictureTop + ds::kDevicePicture +
-                                        ds::kDeviceAreaLabelGap);
+    const double labelTop =
+        scaleHeight(ds::kDevicePictureTop + ds::kDevicePicture + ds::kDeviceAreaLabelGap);
     painter.setPen(ds::color(ds::kDeviceAreaLabel));
     painter.setFont(appFont(textSizes().size15()));
     painter.drawText(QRectF(0, labelTop, column, boxHeight - labelTop),
@@ -201,12 +201,12 @@ void SubDeviceAreaPage::placeChildren() {
     const int unbindWidth = m_unbindButton->sizeHint().width();
     const int scanWidth = m_scanButton->sizeHint().width();
     m_unbindButton->setGeometry(px(right) - unbindWidth, top, unbindWidth, buttonHeight);
-    m_scanButton->setGeometry(px(right) - unbindWidth - px(scaleWidth(ds::kAreaButtonGap)) -
-                                  scanWidth,
-                              top, scanWidth, buttonHeight);
+    m_scanButton->setGeometry(
+        px(right) - unbindWidth - px(scaleWidth(ds::kAreaButtonGap)) - scanWidth, top, scanWidth,
+        buttonHeight);
     const double listWidth = scaleWidth(ds::kAreaListWidth);
-    m_infoView->setGeometry(px(right - listWidth), px(scaleHeight(ds::kAreaListTop)),
-                            px(listWidth), px(scaleHeight(ds::kAreaListHeight)));
+    m_infoView->setGeometry(px(right - listWidth), px(scaleHeight(ds::kAreaListTop)), px(listWidth),
+                            px(scaleHeight(ds::kAreaListHeight)));
 }
 
 void SubDeviceAreaPage::resizeEvent(QResizeEvent* event) {

@@ -54,6 +54,15 @@ RegistryPlace placeIn(ProductWirelessManagerModel& manager, const SubDeviceModel
 
 }  // namespace
 
+void postSubDeviceCommand(ThreadContext& context, const SubDeviceModel& subDevice,
+                          ExtraSendCommandEnum command, ExtraSendData data) {
+    const auto manager = subDevice.wirelessManager.lock();
+    const QString target =
+        manager ? manager->getIdentityID() : runTimeProductVariable(context).getBindProductId();
+    deviceThreadSender(context).sendExtraCommand(
+        ExtraSendCommand{target, runTimeSelectionState(context), command, std::move(data)});
+}
+
 SubDeviceAreaPageState::SubDeviceAreaPageState(ThreadContext& context)
     : BasePageState(context),
       m_colorModeController(
@@ -190,15 +199,6 @@ void SubDeviceAreaPageState::sendCommand(ExtraSendCommandEnum command, ExtraSend
                          runTimeSelectionState(context()), command, std::move(data)});
 }
 
-void SubDeviceAreaPageState::sendToManagerOf(const SubDeviceModel& subDevice,
-                                             ExtraSendCommandEnum command, ExtraSendData data) {
-    const auto manager = subDevice.wirelessManager.lock();
-    const QString target =
-        manager ? manager->getIdentityID() : runTimeProductVariable(context()).getBindProductId();
-    deviceThreadSender(context()).sendExtraCommand(
-        ExtraSendCommand{target, runTimeSelectionState(context()), command, std::move(data)});
-}
-
 void SubDeviceAreaPageState::onScanClick() {
     isScanClicked(context()) = true;
     showLoadingFor(kScanWaitMs, [this] {
@@ -242,8 +242,8 @@ void SubDeviceAreaPageState::onUnbindOneClick(const std::shared_ptr<SubDeviceMod
     if (!hasKnownMac(*subDevice)) {
         return;
     }
-    sendToManagerOf(*subDevice, ExtraSendCommandEnum::wirelessManagerUnBindOne,
-                    withMac({subDevice->deviceIndex}, *subDevice));
+    postSubDeviceCommand(context(), *subDevice, ExtraSendCommandEnum::wirelessManagerUnBindOne,
+                         withMac({subDevice->deviceIndex}, *subDevice));
     std::erase(m_subDeviceAreaModelList, subDevice);
     refreshPage();
 }
@@ -267,8 +267,8 @@ void SubDeviceAreaPageState::onAreaAccept(const std::shared_ptr<SubDeviceModel>&
         }
         m_pendingAreaChange = AreaChangeRecord{subDevice, areaIndex};
         const bool sent = changeSubDeviceArea(*m_pendingAreaChange);
-        m_recordDialogIndex = m_recordDialogIndex + 1 == kRecordIndexWrap ? 0
-                                                                          : m_recordDialogIndex + 1;
+        m_recordDialogIndex =
+            m_recordDialogIndex + 1 == kRecordIndexWrap ? 0 : m_recordDialogIndex + 1;
         m_currentRecordDialogIndex = m_recordDialogIndex;
         if (!sent) {
             // The found sub-device is no longer offered by its manager: there
@@ -291,8 +291,8 @@ bool SubDeviceAreaPageState::changeSubDeviceArea(const AreaChangeRecord& change)
     if (!placed) {
         return false;
     }
-    sendToManagerOf(*placed, ExtraSendCommandEnum::wirelessManagerChangeAreaIndex,
-                    withMac({placed->deviceIndex, placed->areaIndex}, *placed));
+    postSubDeviceCommand(context(), *placed, ExtraSendCommandEnum::wirelessManagerChangeAreaIndex,
+                         withMac({placed->deviceIndex, placed->areaIndex}, *placed));
     return true;
 }
 

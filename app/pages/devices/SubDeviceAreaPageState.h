@@ -32,6 +32,12 @@ inline bool& isScanClicked(ThreadContext& context = ThreadContext::current()) {
     return context.service<SubDeviceScanFlag>().isScanClicked;
 }
 
+// Posts a command about one sub-device (change area, unbind one, LED number)
+// to the device worker, addressed to the sub-device's own manager, so that
+// under linkage no other manager's device of the same index takes it.
+void postSubDeviceCommand(ThreadContext& context, const SubDeviceModel& subDevice,
+                          ExtraSendCommandEnum command, ExtraSendData data);
+
 // The rules of the wireless manager's page: the sub-devices of the current
 // manager (or of every linked one), their placement around the monitor, the
 // lamps lit in their areas' identification colours, scanning and unbinding.
@@ -138,10 +144,9 @@ private:
     void showLoadingFor(int waitMs, std::function<void()> whenDone);
     void closeAllDialogs();
     // Scan, unbind all and the queries go to the bind product ("999999-linkName"
-    // in linkage); a command for one sub-device goes to its own manager.
+    // in linkage); a command for one sub-device goes to its own manager
+    // (postSubDeviceCommand).
     void sendCommand(ExtraSendCommandEnum command, ExtraSendData data = {});
-    void sendToManagerOf(const SubDeviceModel& subDevice, ExtraSendCommandEnum command,
-                         ExtraSendData data);
     // The managers the page shows: the current product, or every linked one.
     std::vector<std::shared_ptr<ProductWirelessManagerModel>> shownManagers() const;
     void endAreaChangeWait();

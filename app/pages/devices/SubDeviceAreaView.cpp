@@ -196,7 +196,8 @@ QRectF SubDeviceAreaView::bucketRowRect() const {
 }
 
 double SubDeviceAreaView::bucketContentWidth() const {
-    const auto count = static_cast<double>(bucketDevices(m_areaDevices.at(kUnplacedAreaIndex)).size());
+    const auto count =
+        static_cast<double>(bucketDevices(m_areaDevices.at(kUnplacedAreaIndex)).size());
     if (count == 0) {
         return 0;
     }
@@ -296,9 +297,9 @@ void SubDeviceAreaView::endDrag(const std::shared_ptr<SubDeviceModel>& subDevice
 
 void SubDeviceAreaView::showAreaLimitDialog() {
     dialogManager().showAppDialog(
-        this, createDialogCard(limitText(), {dialogButton(appText(QStringLiteral("cancel")),
-                                                          style::kDismissButton,
-                                                          [] { dismissAllDialogs(); })}));
+        this, createDialogCard(limitText(),
+                               {dialogButton(appText(QStringLiteral("cancel")),
+                                             style::kDismissButton, [] { dismissAllDialogs(); })}));
 }
 
 QMimeData* SubDeviceAreaView::mimeDataFor(const SubDeviceModel& subDevice) {
@@ -447,8 +448,8 @@ void SubDeviceAreaView::paintDevice(QPainter& painter, const DraggableDevice& de
     if (device.subDevice == m_dragged) {
         return;  // it follows the pointer; its place stays empty
     }
-    const QImage image = devicePicture(*device.subDevice, device.rect.size(),
-                                       static_cast<int>(ImageFit::cover));
+    const QImage image =
+        devicePicture(*device.subDevice, device.rect.size(), static_cast<int>(ImageFit::cover));
     if (!image.isNull()) {
         painter.drawImage(device.rect, image);
     }

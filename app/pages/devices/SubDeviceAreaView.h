@@ -31,9 +31,9 @@ struct SubDeviceAreaGeometry {
     static constexpr double kBucketWidth = 750;
     static constexpr double kAreaLong = 220;
     static constexpr double kAreaShort = 80;
-    static constexpr double kEdgeInset = 15;      // sides and top
-    static constexpr double kSideAreaTop = 150;   // L1 and R1
-    static constexpr double kFootOffset = 20;     // B1 and B2 from the centre line
+    static constexpr double kEdgeInset = 15;        // sides and top
+    static constexpr double kSideAreaTop = 150;     // L1 and R1
+    static constexpr double kFootOffset = 20;       // B1 and B2 from the centre line
     static constexpr double kBottomAreaLift = 116;  // B1 and B2 above the bucket
     static constexpr double kAreaIcon = 50;
     static constexpr double kIconSpace = 3;

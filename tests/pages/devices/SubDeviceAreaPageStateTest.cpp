@@ -2,9 +2,9 @@
 
 #include "core/RunTimeProductVariable.h"
 #include "device/SerialPortListController.h"
-#include "ui/base/DialogManager.h"
 #include "support/AreaPageBench.h"
 #include "support/ForwardingElement.h"
+#include "ui/base/DialogManager.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,9 @@ protected:
         bench.advance(100);
     }
     void result(int value) { serialPortListController().onAreaResult(value); }
-    std::size_t changes() const { return bench.commandsOf(Enum::wirelessManagerChangeAreaIndex).size(); }
+    std::size_t changes() const {
+        return bench.commandsOf(Enum::wirelessManagerChangeAreaIndex).size();
+    }
     std::size_t identifications() const {
         return bench.sender.modelsFor(manager->getIdentityID()).size();
     }
@@ -78,7 +80,8 @@ protected:
     std::unique_ptr<ForwardingElement> element;
 };
 
-TEST_F(SubDeviceAreaPageStateTest, ShowingLightsEveryAreaInItsOwnColourAndRefreshesEverySecondAndAHalf) {
+TEST_F(SubDeviceAreaPageStateTest,
+       ShowingLightsEveryAreaInItsOwnColourAndRefreshesEverySecondAndAHalf) {
     openPage();
     ASSERT_EQ(state->subDeviceAreaModelList().size(), 3u);
     EXPECT_EQ(state->subDeviceAreaModelList()[2]->deviceIndex, 2) << "bound first, then found";

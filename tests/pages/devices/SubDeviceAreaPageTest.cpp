@@ -1,8 +1,8 @@
 #include "pages/devices/SubDeviceAreaPage.h"
 
 #include "pages/devices/SubDeviceAreaView.h"
-#include "ui/widgets/RoundTextButton.h"
 #include "support/AreaPageBench.h"
+#include "ui/widgets/RoundTextButton.h"
 
 #include <QScrollArea>
 #include <QTest>
@@ -28,9 +28,9 @@ TEST(SubDeviceAreaPageTest, ThePageShowsItsStateAndForwardsTapsAndMoves) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]->row().subDevice->deviceIndex, 0);
     EXPECT_EQ(rows[1]->row().subDevice->deviceIndex, 2);
-    EXPECT_EQ(rows[0]->parentWidget()->parentWidget(),
-              page->findChild<QScrollArea*>(QStringLiteral("SubDeviceAreaPage-infoview"))
-                  ->viewport());
+    EXPECT_EQ(
+        rows[0]->parentWidget()->parentWidget(),
+        page->findChild<QScrollArea*>(QStringLiteral("SubDeviceAreaPage-infoview"))->viewport());
     EXPECT_EQ(page->areaView()->areaDevices().at(255).size(), 1u);
     EXPECT_EQ(page->areaView()->areaDevices().at(5).size(), 1u);
 

@@ -35,9 +35,10 @@ std::optional<Board> boardOf(const test::KeltoSession& session) {
     if (!rect) {
         return std::nullopt;
     }
-    return Board{*rect, SubDeviceAreaGeometry{rect->width() / SubDeviceAreaGeometry::kViewWidth,
-                                              rect->height() / (SubDeviceAreaGeometry::kPictureHeight +
-                                                                SubDeviceAreaGeometry::kBucketHeight)}};
+    return Board{*rect,
+                 SubDeviceAreaGeometry{rect->width() / SubDeviceAreaGeometry::kViewWidth,
+                                       rect->height() / (SubDeviceAreaGeometry::kPictureHeight +
+                                                         SubDeviceAreaGeometry::kBucketHeight)}};
 }
 
 // What is drawn in box over the background the box's corner shows.
@@ -175,8 +176,7 @@ TEST(SubDeviceAreaPageX11Test, ALampDraggedFromTheBucketOntoT2IsPlacedThere) {
             const QImage shot = session.grabWindow();
             QRectF icons = board->bucket();
             icons.setTop(icons.top() + icons.height() / 3);
-            return iconPixels(shot, board->area(kT2), t2) > 100 &&
-                   drawnIn(shot, icons).isEmpty();
+            return iconPixels(shot, board->area(kT2), t2) > 100 && drawnIn(shot, icons).isEmpty();
         },
         5000))
         << session.screenshot(QStringLiteral("04-not-drawn")).toStdString();

@@ -1,10 +1,10 @@
 #include "pages/devices/SubDeviceAreaView.h"
 
 #include "pages/devices/SubDeviceAreas.h"
+#include "support/AreaPageBench.h"
 #include "ui/base/BaseAlertDialog.h"
 #include "ui/base/DialogManager.h"
 #include "ui/widgets/DialogButton.h"
-#include "support/AreaPageBench.h"
 
 #include <QLabel>
 #include <QMimeData>
@@ -29,8 +29,8 @@ TEST(SubDeviceAreaGeometryTest, AreasSitAroundTheMonitorAsDesigned) {
         int area;
         QRectF rect;
     } expected[] = {
-        {0, {455, 424, 220, 80}},   {1, {775, 150, 80, 220}},   {2, {597.5, 15, 220, 80}},
-        {3, {325, 15, 220, 80}},    {4, {52.5, 15, 220, 80}},   {5, {15, 150, 80, 220}},
+        {0, {455, 424, 220, 80}}, {1, {775, 150, 80, 220}}, {2, {597.5, 15, 220, 80}},
+        {3, {325, 15, 220, 80}},  {4, {52.5, 15, 220, 80}}, {5, {15, 150, 80, 220}},
         {6, {195, 424, 220, 80}},
     };
     for (const auto& e : expected) {
@@ -227,8 +227,8 @@ TEST_F(SubDeviceAreaViewTest, MovesBetweenAreasAreReportedAndOthersOnlyEndTheDra
     EXPECT_TRUE(view->areaDevices().at(5).empty());
 
     EXPECT_EQ(calls, (std::vector<std::string>{"start 0", "end 0", "start 1", "end 1", "start 1",
-                                               "accept 1 on 3", "end 1", "start 0",
-                                               "accept 0 on 6", "end 0"}));
+                                               "accept 1 on 3", "end 1", "start 0", "accept 0 on 6",
+                                               "end 0"}));
     EXPECT_EQ(bench.openDialogs(), 0u);
 }
 

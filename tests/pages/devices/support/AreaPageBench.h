@@ -30,7 +30,8 @@ public:
     AreaPageBench();
 
     // A manager (type 10) on its own port, registered after those before it.
-    std::shared_ptr<ProductWirelessManagerModel> addManager(const std::vector<SubDeviceSpec>& devices);
+    std::shared_ptr<ProductWirelessManagerModel> addManager(
+        const std::vector<SubDeviceSpec>& devices);
     void select(const std::shared_ptr<ProductModel>& product);
     void enterLinkage();
 
