@@ -328,11 +328,11 @@ TEST_F(SubDeviceAreaPageStateTest, LinkedManagersEachGetTheCommandsOfTheirOwnSub
     state->onDeviceDragEnd(*otherLamp);
 
     state->onAreaAccept(otherLamp, 3);
+    EXPECT_EQ(second->wirelessDeviceList[0]->areaIndex, 3);
+    EXPECT_EQ(manager->wirelessDeviceList[0]->areaIndex, 2);
     state->onUnbindOneClick(otherLamp);
     state->onScanClick();
     state->onUnbindAllClick();
-    EXPECT_EQ(second->wirelessDeviceList[0]->areaIndex, 3);
-    EXPECT_EQ(manager->wirelessDeviceList[0]->areaIndex, 2);
     const struct {
         Enum command;
         QString target;
