@@ -47,26 +47,4 @@ QRect geometryOf(const QString& window, const QByteArray& display) {
             fieldOf(info, QStringLiteral("Absolute upper-left Y")), width, height};
 }
 
-void dragInWindow(const QString& window, QPoint from, QPoint to, const QByteArray& display) {
-    const auto moveTo = [&](QPoint point) {
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                 QString::number(point.x()), QString::number(point.y())},
-                display);
-        QTest::qWait(15);  // the motion reaches the program before the next
-    };
-    moveTo(from);
-    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}, display);
-    QTest::qWait(50);
-    constexpr int kSteps = 12;
-    for (int step = 1; step <= kSteps; ++step) {
-        moveTo(from + (to - from) * step / kSteps);
-    }
-    // A drag target answers a position a moment after it gets it.
-    moveTo(to + QPoint(1, 0));
-    moveTo(to);
-    QTest::qWait(100);
-    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}, display);
-    QTest::qWait(50);
-}
-
 }  // namespace kelto::test

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -16,11 +15,5 @@ QString xdotool(const QStringList& arguments, const QByteArray& display = {});
 QString visibleWindowOf(qint64 pid, int timeoutMs = 10000, const QByteArray& display = {});
 // The window's place on the screen; an invalid rect when it is unknown.
 QRect geometryOf(const QString& window, const QByteArray& display = {});
-
-// A drag with the left button through XTEST, in the window's pixels: press
-// at from, move there in small steps (each reaches the window before the
-// next, so a drag that the program starts follows the pointer), rest over
-// to and let go.
-void dragInWindow(const QString& window, QPoint from, QPoint to, const QByteArray& display = {});
 
 }  // namespace kelto::test

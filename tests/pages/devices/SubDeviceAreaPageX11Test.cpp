@@ -6,7 +6,6 @@
 #include "pages/devices/SubDeviceAreaView.h"
 #include "pages/devices/SubDeviceAreas.h"
 #include "support/KeltoSession.h"
-#include "support/X11Windows.h"
 
 #include <QColor>
 #include <QImage>
@@ -146,9 +145,7 @@ TEST(SubDeviceAreaPageX11Test, ALampDraggedFromTheBucketOntoT2IsPlacedThere) {
     session.screenshot(QStringLiteral("01-found-lamp-waits"));
 
     manager.clearFrames();
-    const QString window = test::visibleWindowOf(session.kelto().pid(), 5000, session.display());
-    test::dragInWindow(window, waiting.center(), board->area(kT2).center().toPoint(),
-                       session.display());
+    ASSERT_TRUE(session.dragWindowPoints(waiting.center(), board->area(kT2).center().toPoint()));
 
     // The change goes to the manager, which places the lamp and says so.
     ASSERT_TRUE(session.waitFor(
