@@ -9,8 +9,6 @@
 #include "ui/base/ToastView.h"
 #include "ui/widgets/DialogButton.h"
 
-#include <QFrame>
-#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 

@@ -1,6 +1,7 @@
 #include "pages/modes/GamePage.h"
 
 #include "pages/modes/ProductPictureView.h"
+#include "pages/modes/SoundSyncColumn.h"
 #include "pages/modes/SpeedChoiceTile.h"
 #include "ui/AppText.h"
 #include "ui/Style.h"
@@ -12,11 +13,9 @@
 #include "ui/widgets/DialogButton.h"
 #include "ui/widgets/PictureCache.h"
 #include "ui/widgets/QvImageView.h"
-#include "ui/widgets/SwitchButton.h"
 
 #include <QBoxLayout>
 #include <QFrame>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -50,20 +49,10 @@ constexpr double kAddSize = 85;
 constexpr double kAddGap = 10;
 constexpr double kSpeedTileWidth = 100;
 constexpr double kSpeedTileGap = 40;
-constexpr double kSwitchWidth = 90;
-constexpr double kSwitchHeight = 40;
-constexpr double kSwitchKnob = 35;
-constexpr double kSyncTextGap = 12;
 constexpr double kHelpCardHeight = 780;  // its rows need less than the usual 1010
 
 int px(double window) {
     return static_cast<int>(std::lround(window));
-}
-
-void setTextColor(QLabel* label, QRgb color) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style::color(color));
-    label->setPalette(palette);
 }
 
 QvImageView* pictureButton(const QString& path, double size, const QString& key, QWidget* parent) {
@@ -184,33 +173,13 @@ GamePage::GamePage(QWidget* parent)
     m_gameList->setObjectName(QStringLiteral("gameList"));
 
     for (int i = 0; i < static_cast<int>(m_speedTiles.size()); ++i) {
-        SpeedChoiceTile::Hooks hooks;
-        hooks.isSelected = [&page, i] { return page.isSpeedSelected(i); };
-        hooks.isHovered = [&page, i] { return page.hoverSpeedIndex() == i; };
-        hooks.onEnter = [&page, i] { page.setHoverSpeedIndex(i); };
-        hooks.onLeave = [&page, i] { page.clearHoverSpeedIndex(i); };
-        hooks.onTap = [&page, i] { page.onSpeedSelected(i); };
         m_speedTiles[static_cast<std::size_t>(i)] = new SpeedChoiceTile(
-            i, QStringLiteral("gameSpeed_%1").arg(i), std::move(hooks), m_speedRow);
+            i, QStringLiteral("gameSpeed_%1").arg(i), speedChoiceHooks(page, i), m_speedRow);
     }
 
-    m_syncColumn = new QWidget(content());
-    m_syncColumn->setObjectName(QStringLiteral("gameMusicColumn"));
-    auto* column = new QVBoxLayout(m_syncColumn);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(px(scaleHeight(kSyncTextGap)));
-    m_syncSwitch = new SwitchButton(
-        page.isGameSyncMusic(), [&page](bool v) { page.onSyncMusicChanged(v); },
-        scaleWidth(kSwitchWidth), scaleHeight(kSwitchHeight), scaleHeight(kSwitchKnob));
-    m_syncSwitch->setObjectName(QStringLiteral("gameMusicSwitch"));
-    m_syncTitle = new QLabel;
-    m_syncNote = new QLabel;
-    setTextColor(m_syncTitle, style::kWhite);
-    setTextColor(m_syncNote, style::kSecondaryText);
-    m_syncNote->setAlignment(Qt::AlignRight);
-    column->addWidget(m_syncSwitch, 0, Qt::AlignRight);
-    column->addWidget(m_syncTitle, 0, Qt::AlignRight);
-    column->addWidget(m_syncNote, 0, Qt::AlignRight);
+    m_syncColumn = new SoundSyncColumn(
+        QStringLiteral("game"), page.isGameSyncMusic(),
+        [&page](bool v) { page.onSyncMusicChanged(v); }, content());
 
     page.setListAnimation([this] { m_gameList->startAnimation(); });
     page.setListItemRemoval([this](int index) {
@@ -259,11 +228,7 @@ void GamePage::updatePage() {
     m_editButton->setVisible(page.showsEditButtons());
     m_deleteButton->setVisible(page.showsEditButtons());
     m_addButton->setVisible(page.canAddGame());
-    m_syncSwitch->setValue(page.isGameSyncMusic());
-    m_syncTitle->setFont(appFont(textSizes().size21()));
-    m_syncNote->setFont(appFont(textSizes().size18()));
-    m_syncTitle->setText(appText(QStringLiteral("syncBtnText1")));
-    m_syncNote->setText(appText(QStringLiteral("syncBtnText2")));
+    m_syncColumn->showValue(page.isGameSyncMusic());
     for (SpeedChoiceTile* tile : m_speedTiles) {
         tile->update();
     }

@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-class QLabel;
-
 namespace kelto {
 
 class AnimatedListView;
@@ -18,7 +16,7 @@ class GameTile;
 class ProductPictureView;
 class QvImageView;
 class SpeedChoiceTile;
-class SwitchButton;
+class SoundSyncColumn;
 
 // The page of the GAME tab, the first page of its navigator: the product in
 // front of a gaming computer, the game modes in a column at the right with
@@ -57,10 +55,7 @@ private:
     QvImageView* m_addButton;
     QWidget* m_speedRow;
     std::array<SpeedChoiceTile*, 3> m_speedTiles{};
-    QWidget* m_syncColumn;
-    SwitchButton* m_syncSwitch;
-    QLabel* m_syncTitle;
-    QLabel* m_syncNote;
+    SoundSyncColumn* m_syncColumn;
 };
 
 // The help dialog's card: why game keys are not heard on this desktop and

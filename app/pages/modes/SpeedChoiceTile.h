@@ -45,4 +45,18 @@ private:
     QImage m_rendered;
 };
 
+// The hooks of tile index on a page state that keeps the speed choice and
+// the hover (isSpeedSelected, hoverSpeedIndex, setHoverSpeedIndex,
+// clearHoverSpeedIndex, onSpeedSelected).
+template <class State>
+SpeedChoiceTile::Hooks speedChoiceHooks(State& state, int index) {
+    SpeedChoiceTile::Hooks hooks;
+    hooks.isSelected = [&state, index] { return state.isSpeedSelected(index); };
+    hooks.isHovered = [&state, index] { return state.hoverSpeedIndex() == index; };
+    hooks.onEnter = [&state, index] { state.setHoverSpeedIndex(index); };
+    hooks.onLeave = [&state, index] { state.clearHoverSpeedIndex(index); };
+    hooks.onTap = [&state, index] { state.onSpeedSelected(index); };
+    return hooks;
+}
+
 }  // namespace kelto

@@ -1,16 +1,14 @@
 #include "pages/modes/SyncPage.h"
 
 #include "pages/modes/ProductPictureView.h"
+#include "pages/modes/SoundSyncColumn.h"
 #include "pages/modes/SpeedChoiceTile.h"
 #include "ui/Style.h"
 #include "ui/AppText.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/AnimatedListView.h"
 #include "ui/widgets/MySlider.h"
-#include "ui/widgets/SwitchButton.h"
 
-#include <QBoxLayout>
-#include <QLabel>
 #include <QPainter>
 
 #include <cmath>
@@ -33,19 +31,9 @@ constexpr double kBrightnessLeft = 580;
 constexpr double kBrightnessLeftMixed = 465;
 constexpr double kSliderWidth = 320;
 constexpr double kSliderHeight = 20;
-constexpr double kSwitchWidth = 90;
-constexpr double kSwitchHeight = 40;
-constexpr double kSwitchKnob = 35;
-constexpr double kSyncTextGap = 12;
 
 int px(double window) {
     return static_cast<int>(std::lround(window));
-}
-
-void setTextColor(QLabel* label, QRgb color) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style::color(color));
-    label->setPalette(palette);
 }
 
 // The rounded dark panel behind the speed tiles.
@@ -77,14 +65,8 @@ SyncPage::SyncPage(QWidget* parent)
     SyncPageState& page = state();
     std::vector<QWidget*> tiles;
     for (int i = 0; i < static_cast<int>(m_speedTiles.size()); ++i) {
-        SpeedChoiceTile::Hooks hooks;
-        hooks.isSelected = [&page, i] { return page.isSpeedSelected(i); };
-        hooks.isHovered = [&page, i] { return page.hoverSpeedIndex() == i; };
-        hooks.onEnter = [&page, i] { page.setHoverSpeedIndex(i); };
-        hooks.onLeave = [&page, i] { page.clearHoverSpeedIndex(i); };
-        hooks.onTap = [&page, i] { page.onSpeedSelected(i); };
         m_speedTiles[static_cast<std::size_t>(i)] = new SpeedChoiceTile(
-            i, speedOptions()[static_cast<std::size_t>(i)].labelKey, std::move(hooks));
+            i, speedOptions()[static_cast<std::size_t>(i)].labelKey, speedChoiceHooks(page, i));
         tiles.push_back(m_speedTiles[static_cast<std::size_t>(i)]);
     }
     AnimatedListOptions listOptions;
@@ -107,23 +89,8 @@ SyncPage::SyncPage(QWidget* parent)
         [&page](double v) { page.onBrightnessChangeEnd(v); }, content());
     m_brightness->setObjectName(QStringLiteral("syncBrightnessSlider"));
 
-    m_syncColumn = new QWidget(content());
-    m_syncColumn->setObjectName(QStringLiteral("syncMusicColumn"));
-    auto* column = new QVBoxLayout(m_syncColumn);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(px(scaleHeight(kSyncTextGap)));
-    m_syncSwitch = new SwitchButton(
-        page.isSyncMusic(), [&page](bool v) { page.onSyncMusicChanged(v); },
-        scaleWidth(kSwitchWidth), scaleHeight(kSwitchHeight), scaleHeight(kSwitchKnob));
-    m_syncSwitch->setObjectName(QStringLiteral("syncMusicSwitch"));
-    m_syncTitle = new QLabel;
-    m_syncNote = new QLabel;
-    setTextColor(m_syncTitle, style::kWhite);
-    setTextColor(m_syncNote, style::kSecondaryText);
-    m_syncNote->setAlignment(Qt::AlignRight);
-    column->addWidget(m_syncSwitch, 0, Qt::AlignRight);
-    column->addWidget(m_syncTitle, 0, Qt::AlignRight);
-    column->addWidget(m_syncNote, 0, Qt::AlignRight);
+    m_syncColumn = new SoundSyncColumn(QStringLiteral("sync"), page.isSyncMusic(),
+                                       [&page](bool v) { page.onSyncMusicChanged(v); }, content());
 }
 
 QSize SyncPage::sizeHint() const {
@@ -137,11 +104,7 @@ void SyncPage::updatePage() {
     if (!m_brightness->isDragging()) {
         m_brightness->setValue(page.lightRate());
     }
-    m_syncSwitch->setValue(page.isSyncMusic());
-    m_syncTitle->setFont(appFont(textSizes().size21()));
-    m_syncNote->setFont(appFont(textSizes().size18()));
-    m_syncTitle->setText(appText(QStringLiteral("syncBtnText1")));
-    m_syncNote->setText(appText(QStringLiteral("syncBtnText2")));
+    m_syncColumn->showValue(page.isSyncMusic());
     for (SpeedChoiceTile* tile : m_speedTiles) {
         tile->update();
     }

@@ -5,14 +5,12 @@
 
 #include <array>
 
-class QLabel;
-
 namespace kelto {
 
 class AnimatedListView;
 class MySlider;
 class ProductPictureView;
-class SwitchButton;
+class SoundSyncColumn;
 class SpeedChoiceTile;
 
 // The page of the SYNC tab: the product in front of a computer, the speed
@@ -40,10 +38,7 @@ private:
     AnimatedListView* m_speedList;
     std::array<SpeedChoiceTile*, 3> m_speedTiles{};
     MySlider* m_brightness;
-    QWidget* m_syncColumn;
-    SwitchButton* m_syncSwitch;
-    QLabel* m_syncTitle;
-    QLabel* m_syncNote;
+    SoundSyncColumn* m_syncColumn;
 };
 
 }  // namespace kelto

@@ -2,12 +2,11 @@
 
 #include "ui/base/BaseAlertDialog.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QString>
 
 #include <vector>
-
-class QFrame;
-class QLabel;
 
 namespace kelto {
 

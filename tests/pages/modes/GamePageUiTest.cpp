@@ -186,25 +186,8 @@ TEST_F(GamePageUiTest, EveryPictureThePageNamesIsInstalled) {
           "assets/images/question.png", "assets/images/x11Session.png"}) {
         named.push_back({QString::fromLatin1(path), ImageSourceType::asset});
     }
-    const auto collect = [&named](bool mixed) {
-        const ProductPictureChoice choice = chooseProductPictures(ProductPicturePage::game, mixed);
-        for (const ProductPicturePair& pair : {choice.base}) {
-            named.push_back(pair.normal);
-            named.push_back(pair.dark);
-        }
-        for (const ProductPicturePair& overlay : choice.overlays) {
-            named.push_back(overlay.normal);
-            named.push_back(overlay.dark);
-        }
-    };
-    collect(true);
-    for (int type : {0, 9, 12, 18, 20, 21, 23, 24, 29, 31}) {
-        bench.select(bench.addProduct(type));
-        collect(false);
-    }
-    for (int sub : {4, 8, 14, 32, 33, 34}) {
-        bench.select(bench.addManager({sub}));
-        collect(false);
+    for (const ProductImageSource& picture : bench.everyChosenPicture(ProductPicturePage::game)) {
+        named.push_back(picture);
     }
     for (const ProductImageSource& picture : named) {
         const QString path =
