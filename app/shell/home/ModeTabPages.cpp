@@ -2,6 +2,7 @@
 
 #include "pages/modes/GamePageNavigation.h"
 #include "pages/modes/MoviePage.h"
+#include "pages/modes/MusicPageNavigation.h"
 #include "pages/modes/SyncPage.h"
 #include "pages/modes/WhitePage.h"
 #include "ui/base/EmptyPage.h"
@@ -36,7 +37,7 @@ BasePage* createModeTabPage(int tabIndex, QWidget* parent) {
         case modetab::kScene:
             return standIn(tabIndex, parent);
         case modetab::kMusic:
-            return standIn(tabIndex, parent);
+            return BasePage::create<MusicPageNavigation>(parent);
         case modetab::kSpecial:
             return standIn(tabIndex, parent);
         default:

@@ -11,7 +11,7 @@ runner). The layers, lowest first:
 platform uses only runtime and is used by core, device, modes, ui and shell. The runner uses
 only platform (it loads the library at run time); tools may use every app layer.
 
-    check-layers [ROOT]   (default: the repository holding this script)
+    check_layers.py [ROOT]   (default: the repository holding this script)
 """
 import pathlib
 import re
