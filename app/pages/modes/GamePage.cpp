@@ -8,6 +8,7 @@
 #include "ui/base/DialogManager.h"
 #include "ui/base/HelpCard.h"
 #include "ui/base/LayoutScale.h"
+#include "ui/base/PageNavigator.h"
 #include "ui/base/RouteStack.h"
 #include "ui/widgets/AnimatedListView.h"
 #include "ui/widgets/DialogButton.h"
@@ -62,16 +63,6 @@ QvImageView* pictureButton(const QString& path, double size, const QString& key,
     view->setObjectName(key);
     view->setTappable(true);
     return view;
-}
-
-// The nearest navigator above the page: the tab's.
-RouteStack* tabNavigatorOf(QWidget* page) {
-    for (QWidget* widget = page->parentWidget(); widget; widget = widget->parentWidget()) {
-        if (auto* navigator = qobject_cast<RouteStack*>(widget)) {
-            return navigator;
-        }
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -195,7 +186,7 @@ GamePage::GamePage(QWidget* parent)
     page.setHelpDialog([this] { showHelpDialog(); });
     page.setRoutePusher([this](const QString& route, const QVariantMap& arguments,
                                std::function<void(const std::optional<QVariant>&)> onResult) {
-        RouteStack* navigator = tabNavigatorOf(this);
+        auto* navigator = dynamic_cast<RouteStack*>(PageNavigator::nearest(parentWidget()));
         if (!navigator) {
             return;
         }
