@@ -16,11 +16,11 @@
 #include "platform/keylistener/FakeKeyListener.h"
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
+#include "ui/widgets/AnimatedListView.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPainter>
-#include <QScrollArea>
 #include <QScrollBar>
 
 #include <memory>
@@ -117,6 +117,17 @@ void seedGameModes(int selectedId, bool hearsEveryProgram = true) {
     context.setService(std::make_unique<KeyMouseListenerNative>(listener));
 }
 
+// The game list as it stands once its entry animation has played; at its
+// end when toEnd (as after the editor, the user's mode in view).
+void gameListAtRest(QWidget& area, bool toEnd) {
+    auto* list = area.findChild<AnimatedListView*>(QStringLiteral("gameList"));
+    list->startAnimation();
+    finishAnimations(area);
+    if (toEnd) {
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    }
+}
+
 }  // namespace
 
 void addModePageEntries(Gallery& gallery) {
@@ -164,11 +175,14 @@ void addModePageEntries(Gallery& gallery) {
         select({manager({33})}, false);
         return inModeArea<WhitePage>();
     });
-    gallery.add(QStringLiteral("game-page-light-bar"), [] {
-        select({product(9, QStringLiteral("gallery-bar"))}, false);
-        seedGameModes(81);
-        return inModeArea<GamePage>();
-    });
+    gallery.add(
+        QStringLiteral("game-page-light-bar"),
+        [] {
+            select({product(9, QStringLiteral("gallery-bar"))}, false);
+            seedGameModes(81);
+            return inModeArea<GamePage>();
+        },
+        [](QWidget& area) { gameListAtRest(area, false); });
     gallery.add(
         QStringLiteral("game-page-linked"),
         [] {
@@ -176,24 +190,25 @@ void addModePageEntries(Gallery& gallery) {
             seedGameModes(502);
             return inModeArea<GamePage>();
         },
-        [](QWidget& area) {
-            // As after the editor: the list at its end, the user's mode in view.
-            QScrollBar* bar =
-                area.findChild<QScrollArea*>(QStringLiteral("gameList"))->verticalScrollBar();
-            bar->setValue(bar->maximum());
-        });
-    gallery.add(QStringLiteral("game-page-tree-lamps"), [] {
-        select({manager({33, 33})}, false);
-        seedGameModes(80);
-        return inModeArea<GamePage>();
-    });
-    gallery.add(QStringLiteral("game-page-wayland-help"), [] {
-        select({product(0, QStringLiteral("gallery-bar"))}, false);
-        seedGameModes(80, false);
-        QWidget* area = inModeArea<GamePage>();
-        new DialogRoute(area, createGameKeysHelpCard());
-        return area;
-    });
+        [](QWidget& area) { gameListAtRest(area, true); });
+    gallery.add(
+        QStringLiteral("game-page-tree-lamps"),
+        [] {
+            select({manager({33, 33})}, false);
+            seedGameModes(80);
+            return inModeArea<GamePage>();
+        },
+        [](QWidget& area) { gameListAtRest(area, false); });
+    gallery.add(
+        QStringLiteral("game-page-wayland-help"),
+        [] {
+            select({product(0, QStringLiteral("gallery-bar"))}, false);
+            seedGameModes(80, false);
+            QWidget* area = inModeArea<GamePage>();
+            new DialogRoute(area, createGameKeysHelpCard());
+            return area;
+        },
+        [](QWidget& area) { gameListAtRest(area, false); });
 }
 
 }  // namespace kelto::gallery
