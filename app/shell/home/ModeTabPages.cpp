@@ -2,6 +2,7 @@
 
 #include "core/config/ConfigReadWrite.h"
 #include "modes/GameController.h"
+#include "pages/colour/ColorPageNavigation.h"
 #include "pages/modes/MoviePage.h"
 #include "pages/modes/MusicPageNavigation.h"
 #include "pages/modes/SyncPage.h"
@@ -45,7 +46,7 @@ BasePage* createModeTabPage(int tabIndex, QWidget* parent) {
         case modetab::kWhite:
             return BasePage::create<WhitePage>(parent);
         case modetab::kColor:
-            return standIn(tabIndex, parent);
+            return BasePage::create<ColorPageNavigation>(parent);
         case modetab::kScene:
             return standIn(tabIndex, parent);
         case modetab::kMusic:
