@@ -147,7 +147,7 @@ void ColorPage::updatePage() {
                               ? QStringLiteral("ColorPage-buildView-isOnlyWirelessList")
                               : QStringLiteral("ColorPage-buildView"));
     m_background->setVisible(view == View::background || (isList && !card));
-    m_plainBackground->setVisible(!m_background->isVisible());
+    m_plainBackground->setVisible(m_background->isHidden());
     m_switch->setVisible(s.switchProduct() != nullptr);
     m_switch->setFirstSelected(!card);
 
@@ -276,7 +276,7 @@ void ColorPage::place() {
         }
         const int rowWidth = s.isTwoLampProduct() ? cell.width() + gap + shown->width()
                                                   : shown->width();
-        const int total = rowWidth + (m_hsv->isVisible() ? px(scaleWidth(kViewsGap)) + hsv.width() : 0);
+        const int total = rowWidth + (!m_hsv->isHidden() ? px(scaleWidth(kViewsGap)) + hsv.width() : 0);
         const int left = (area.width() - total) / 2;
         if (s.isTwoLampProduct()) {
             m_cellSelectAll->setGeometry(left, px(top) + (shown->height() - cell.height()) / 2,
