@@ -31,7 +31,7 @@ using View = ColorPageState::View;
 // Design sizes of the views.
 constexpr double kSwitchWidth = 380;     // w
 constexpr double kSwitchHeight = 50;     // h
-constexpr double kSwitchTop = 60;        // h
+constexpr double kSwitchTop = 150;       // h, below the home page's top bar
 constexpr double kOutlineTop = 260;      // h
 constexpr double kOutlineTopLong = 200;  // h
 constexpr double kNoSidesDrop = 100;     // h
