@@ -4,6 +4,7 @@
 #include "DeviceSimulator.h"
 #include "model/ColorRgbModel.h"
 #include "pages/colour/ColorLightGeometry.h"
+#include "pages/colour/WirelessColorComponent.h"
 #include "support/KeltoSession.h"
 
 #include <QTest>
@@ -184,6 +185,10 @@ TEST_F(ColorPageX11Test, ASubDevicesTileOpensItsPageWhereAHueColoursThatLamp) {
     ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorPage-productCard-1"), 5000));
     EXPECT_FALSE(session->widgetRect(QStringLiteral("ColorPage-productCard-2")));
     session->screenshot(QStringLiteral("01-lamp-tiles"));
+    // The manager reports its lamps' addresses a moment after it is listed;
+    // the page's periodic refresh picks them up, and a child page finds its
+    // lamp by them.
+    QTest::qWait(WirelessColorComponent::kRefreshPeriodMs + 600);
 
     // The second lamp (type 15) takes a colour on all its LEDs.
     ASSERT_TRUE(session->click(QStringLiteral("ColorPage-productCard-1")));
