@@ -312,7 +312,7 @@ void ColorPage::place() {
         }
         const int height = std::max(px(scaleHeight(kListHeight)),
                                     rows * card + std::max(0, rows - 1) * (gap / 3));
-        const int top = px(scaleHeight(kOutlineTop) * 0.7);
+        const int top = px(scaleHeight(kOutlineTop));
         m_listArea->setGeometry((area.width() - width) / 2, top, width, height);
         const QSize button = m_listSelectAll->sizeHint();
         const int buttonTop = top + height + px(scaleHeight(kPickerBelowList) / 2);
