@@ -13,7 +13,6 @@
 #include "ui/base/LayoutScale.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPainter>
 
 namespace kelto::gallery {
@@ -78,16 +77,16 @@ void select(const ProductModelList& products, bool linked) {
     }
 }
 
-// The page after its show hook's delayed steps, which run on real time here.
+// The page as it is once its show hook's delayed steps have run (the
+// gallery's timers may be virtual: the steps are taken here).
 ColorPage* shownPage(QWidget* host) {
     auto* page = BasePage::create<ColorPage>(ColorPageEnum::ParentColoPage, QVariantMap{}, host);
     page->setGeometry(host->rect());
-    page->onPageShow();
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 300) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    ColorPageState& state = page->state();
+    ColorPageHelper& helper = state.helper();
+    helper.refreshKeltoList(helper.keltoColorComponent, helper.getAutoSaveColorModel());
+    state.wirelessRefresh();
+    QCoreApplication::processEvents();
     return page;
 }
 
@@ -137,7 +136,11 @@ void addColourPageEntries(Gallery& gallery) {
                           true, [](ColorPageState& s) {
                               runTimeSelectionState().lightOpenMap.insert(
                                   QString(kLinkageIdentityId), false);
-                              s.tapWiredCard(s.helper().keltoColorComponent.keltoSelectColorModelList.front());
+                              const auto& models =
+                                  s.helper().keltoColorComponent.keltoSelectColorModelList;
+                              if (!models.empty()) {
+                                  s.tapWiredCard(models.front());
+                              }
                           });
     });
 }
