@@ -1,5 +1,6 @@
 #include "shell/home/ModeTabPages.h"
 
+#include "pages/colour/ColorPageNavigation.h"
 #include "pages/modes/GamePageNavigation.h"
 #include "pages/modes/MoviePage.h"
 #include "pages/modes/MusicPageNavigation.h"
@@ -33,7 +34,7 @@ BasePage* createModeTabPage(int tabIndex, QWidget* parent) {
         case modetab::kWhite:
             return BasePage::create<WhitePage>(parent);
         case modetab::kColor:
-            return standIn(tabIndex, parent);
+            return BasePage::create<ColorPageNavigation>(parent);
         case modetab::kScene:
             return standIn(tabIndex, parent);
         case modetab::kMusic:

@@ -1,0 +1,326 @@
+#include "pages/colour/ColorPage.h"
+
+#include "core/ProductCatalogue.h"
+#include "core/ProductColorAreas.h"
+#include "core/config/DeviceConfigStores.h"
+#include "pages/colour/ColorLightView.h"
+#include "pages/colour/ColorProductViews.h"
+#include "pages/colour/HsvColorPanel.h"
+#include "ui/AppText.h"
+#include "ui/Style.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/base/PageNavigator.h"
+#include "ui/base/RouteStack.h"
+#include "ui/base/ToastView.h"
+#include "ui/widgets/ProductCard.h"
+#include "ui/widgets/QvImageView.h"
+#include "ui/widgets/RoundTextButton.h"
+#include "ui/widgets/SegmentTabBar.h"
+
+#include <QPalette>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelto {
+
+namespace {
+
+using View = ColorPageState::View;
+
+// Design sizes of the views.
+constexpr double kSwitchWidth = 380;     // w
+constexpr double kSwitchHeight = 50;     // h
+constexpr double kSwitchTop = 150;       // h, below the home page's top bar
+constexpr double kOutlineTop = 260;      // h
+constexpr double kOutlineTopLong = 200;  // h
+constexpr double kNoSidesDrop = 100;     // h
+constexpr double kSelectAllRise = 250;     // h, into the outline
+constexpr double kSelectAllRiseLong = 130; // h
+constexpr double kSelectAllDrop = 10;      // h
+constexpr double kSelectAllFont = 21;
+constexpr double kCardSize = 180;        // w
+constexpr double kCardPicture = 110;     // w
+constexpr double kCardGap = 90;          // w
+constexpr double kListHeight = 200;      // h
+constexpr int kCardsPerRow = 4;
+constexpr double kViewsGap = 110;        // w, between the outline and the picker
+constexpr double kPickerBelowList = 60;  // h
+constexpr double kBackgroundWidth = 1600;
+constexpr double kBackgroundHeight = 1080;
+
+int px(double v) {
+    return static_cast<int>(std::lround(v));
+}
+
+ProductCardOptions cardOptions(bool selected, ProductImageSource picture, QString name,
+                               std::function<void()> onTap) {
+    ProductCardOptions options;
+    options.isSelected = selected;
+    options.picture = std::move(picture);
+    options.name = std::move(name);
+    options.onTap = std::move(onTap);
+    options.size = QSizeF(scaleWidth(kCardSize), scaleWidth(kCardSize));
+    options.pictureSize = QSizeF(scaleWidth(kCardPicture), scaleWidth(kCardPicture));
+    return options;
+}
+
+}  // namespace
+
+ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidget* parent)
+    : StatefulPage(std::make_unique<ColorPageState>(pageMode, arguments), parent) {
+    ColorPageState& s = state();
+    setObjectName(s.pageKey());
+    m_view = new QWidget(content());
+    m_plainBackground = new QWidget(m_view);
+    m_plainBackground->setAutoFillBackground(true);
+    QPalette palette = m_plainBackground->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(style::kPanel));
+    m_plainBackground->setPalette(palette);
+    m_background = new QvImageView(
+        ImageSourceType::asset, kBackgroundPicture,
+        QSizeF(scaleWidth(kBackgroundWidth), scaleHeight(kBackgroundHeight)), ImageFit::contain,
+        m_view);
+    m_background->setObjectName(QStringLiteral("ColorPage-_buildBackground"));
+
+    m_switch = new SegmentTabBar(
+        scaleWidth(kSwitchWidth), scaleHeight(kSwitchHeight), QStringLiteral("singleColor"),
+        QStringLiteral("colorCard"), [this](bool single) { state().switchColorMode(single); },
+        true, m_view);
+    m_switch->setObjectName(QStringLiteral("ColorPage-buildSingleColorCardSwitch"));
+
+    m_outline = new ColorLightView(m_view);
+    m_outline->setObjectName(QStringLiteral("ColorPage-_buildColorView-ColorLightView"));
+    m_outline->setOnClick([this](int index, bool) { state().tapCell(index); });
+
+    m_cellSelectAll = buildRoundTextButton(
+        kSelectAllFont, appText(QStringLiteral("allSelect")),
+        QStringLiteral("ColorPage-_buildColorView-ElevatedButton"), kSelectAllOffColor,
+        [this] { state().tapCellSelectAll(); });
+    m_cellSelectAll->setParent(m_view);
+
+    m_halvesRow = new QWidget(m_view);
+    m_halvesRow->setObjectName(QStringLiteral("ColorPage-buildNolvaTesk2UsbColorView"));
+    for (int i = 0; i < 2; ++i) {
+        const int tile = i == 0 ? 1 : 0;  // the first card stands for the upper half
+        m_halves[static_cast<std::size_t>(i)] = new ProductCard(
+            cardOptions(false, {}, {}, [this, tile] { state().tapHalf(tile); }), m_halvesRow);
+        m_halves[static_cast<std::size_t>(i)]->setObjectName(
+            QStringLiteral("ColorPage-halfCard-%1").arg(i));
+    }
+
+    m_listArea = new QWidget(m_view);
+    m_listArea->setObjectName(QStringLiteral("ColorPage-_buildColorView"));
+    m_listSelectAll = buildRoundTextButton(kSelectAllFont, appText(QStringLiteral("allSelect")),
+                                           QString(), kSelectAllOffColor,
+                                           [this] { state().tapListSelectAll(); });
+    m_listSelectAll->setParent(m_view);
+
+    m_hsv = new HsvColorPanel(s.helper().hsvColorComponent, m_view);
+
+    s.setChildPageOpener([this](const QString& route, const QVariantMap& args,
+                                ColorRouteResult onResult) {
+        openChild(route, args, std::move(onResult));
+    });
+    s.setPowerOffTip([this] {
+        showToast(initToastOptions(appText(QStringLiteral("color_power_off_tip"))), this);
+    });
+}
+
+void ColorPage::openChild(const QString& route, const QVariantMap& arguments,
+                          ColorRouteResult onResult) {
+    if (auto* navigator = dynamic_cast<RouteStack*>(PageNavigator::nearest(parentWidget()))) {
+        navigator->pushNamed(route, arguments, std::move(onResult));
+    }
+}
+
+void ColorPage::updatePage() {
+    ColorPageState& s = state();
+    s.buildPage();
+    const View view = s.view();
+    const bool isList =
+        view == View::keltoProducts || view == View::wirelessProducts || view == View::allProducts;
+    const bool card = s.isColorCardMode();
+    const bool oneProduct = view == View::oneKelto || view == View::oneWireless;
+
+    m_view->setObjectName(isList && !card && view != View::allProducts
+                              ? QStringLiteral("ColorPage-buildView-isOnlyWirelessList")
+                              : QStringLiteral("ColorPage-buildView"));
+    m_background->setVisible(view == View::background || (isList && !card));
+    m_plainBackground->setVisible(m_background->isHidden());
+    m_switch->setVisible(s.switchProduct() != nullptr);
+    m_switch->setFirstSelected(!card);
+
+    updateOneKelto();
+    const bool showsOutline = view == View::oneKelto && !card && s.shownKeltoModel();
+    m_outline->setVisible(showsOutline && !s.isTwoLampProduct());
+    m_halvesRow->setVisible(showsOutline && s.isTwoLampProduct());
+    m_cellSelectAll->setVisible(showsOutline && s.showsCellSelectAll());
+    m_cellSelectAll->setColor(s.isCellSelectAllOn() ? kSelectAllOnColor : kSelectAllOffColor);
+
+    updateCards();
+    m_listArea->setVisible(isList && !card);
+    m_listSelectAll->setVisible(isList && !card);
+    m_listSelectAll->setObjectName(s.listSelectAllKey());
+    m_listSelectAll->setColor(s.isListSelectAllOn() ? kSelectAllOnColor : kSelectAllOffColor);
+
+    m_hsv->setVisible(s.showsHsvPanel());
+    m_hsv->updatePanel(oneProduct && s.isHsvSideBySide());
+    place();
+}
+
+void ColorPage::updateOneKelto() {
+    ColorPageState& s = state();
+    const auto& model = s.shownKeltoModel();
+    if (!model) {
+        return;
+    }
+    const KeltoColorComponent& kelto = s.helper().keltoColorComponent;
+    const KeltoStripColorModel& strip = kelto.keltoColorModel;
+    const int type = model->productModel ? model->productModel->pid : -1;
+    m_outline->setOutline(strip.areaCounts(), strip.colorRgbList, strip.selectColorList,
+                          kelto.isNeedLongItem2, isColorViewVariantProduct(type));
+    for (int i = 0; i < 2; ++i) {
+        const int tile = i == 0 ? 1 : 0;
+        ProductCardOptions options = m_halves[static_cast<std::size_t>(i)]->options();
+        options.isSelected = s.isHalfSelected(tile);
+        options.picture = {productPicturesFolder() + kHalfPicture, ImageSourceType::file};
+        options.name = getProductName(type);
+        m_halves[static_cast<std::size_t>(i)]->setOptions(options);
+    }
+}
+
+void ColorPage::updateCards() {
+    ColorPageState& s = state();
+    std::vector<Card> models;
+    const View view = s.view();
+    const ColorPageHelper& helper = s.helper();
+    if (view == View::keltoProducts || view == View::allProducts) {
+        for (const auto& model : helper.keltoColorComponent.keltoSelectColorModelList) {
+            models.push_back({model, nullptr});
+        }
+    }
+    if (view == View::wirelessProducts || view == View::allProducts) {
+        for (const auto& model : helper.wirelessColorComponent.wirelessColorModelList) {
+            models.push_back({nullptr, model});
+        }
+    }
+    while (m_cards.size() > models.size()) {
+        delete m_cards.back();
+        m_cards.pop_back();
+    }
+    SubdeviceConfigFileProxy* devices = nullptr;
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        const Card& card = models[i];
+        ProductCardOptions options;
+        if (card.wired) {
+            const int type = card.wired->productModel ? card.wired->productModel->pid : -1;
+            options = cardOptions(card.wired->isSelect, getProductPicture(type), getProductName(type),
+                                  [this, model = card.wired] { state().tapWiredCard(model); });
+        } else {
+            const auto& subDevice = card.wireless->subDeviceModel;
+            if (devices == nullptr) {
+                devices = &ThreadContext::current().service<SubdeviceConfigFileProxy>();
+            }
+            options = cardOptions(card.wireless->isSelect,
+                                  subDevice ? getProductImg(*subDevice) : ProductImageSource{},
+                                  subDevice ? devices->getSubdeviceNickName(*subDevice) : QString(),
+                                  [this, model = card.wireless] { state().tapWirelessCard(model); });
+        }
+        if (i < m_cards.size()) {
+            m_cards[i]->setOptions(options);
+        } else {
+            m_cards.push_back(new ProductCard(options, m_listArea));
+            m_cards.back()->show();
+        }
+        m_cards[i]->setObjectName(QStringLiteral("ColorPage-productCard-%1").arg(i));
+    }
+    m_cardModels = std::move(models);
+}
+
+void ColorPage::resizeEvent(QResizeEvent* event) {
+    StatefulPage::resizeEvent(event);
+    place();
+}
+
+void ColorPage::place() {
+    const ColorPageState& s = state();
+    const QSize area = content()->size();
+    m_view->setGeometry(0, 0, area.width(), area.height());
+    m_plainBackground->setGeometry(m_view->rect());
+    const QSize background = m_background->sizeHint();
+    m_background->setGeometry((area.width() - background.width()) / 2,
+                              (area.height() - background.height()) / 2, background.width(),
+                              background.height());
+    const QSize switchSize = m_switch->sizeHint();
+    m_switch->setGeometry((area.width() - switchSize.width()) / 2, px(scaleHeight(kSwitchTop)),
+                          switchSize.width(), switchSize.height());
+
+    const KeltoColorComponent& kelto = s.helper().keltoColorComponent;
+    const QSize hsv = m_hsv->sizeHint();
+    const View view = s.view();
+    if (view == View::oneKelto) {
+        double top = scaleHeight(kelto.isNeedLongItem2 ? kOutlineTopLong : kOutlineTop);
+        if (kelto.isNoSideItems) {
+            top += scaleHeight(kNoSidesDrop);
+        }
+        QWidget* shown = s.isTwoLampProduct() ? m_halvesRow : static_cast<QWidget*>(m_outline);
+        const QSize cell = m_cellSelectAll->sizeHint();
+        const int gap = px(scaleWidth(kCardGap) / 3);
+        if (s.isTwoLampProduct()) {
+            // The select-all button, then the two lamps, in one row.
+            const int card = px(scaleWidth(kCardSize));
+            m_halves[0]->setGeometry(0, 0, card, card);
+            m_halves[1]->setGeometry(card + gap, 0, card, card);
+            m_halvesRow->resize(2 * card + gap, card);
+        }
+        const int rowWidth = s.isTwoLampProduct() ? cell.width() + gap + shown->width()
+                                                  : shown->width();
+        const int total = rowWidth + (!m_hsv->isHidden() ? px(scaleWidth(kViewsGap)) + hsv.width() : 0);
+        const int left = (area.width() - total) / 2;
+        if (s.isTwoLampProduct()) {
+            m_cellSelectAll->setGeometry(left, px(top) + (shown->height() - cell.height()) / 2,
+                                         cell.width(), cell.height());
+            shown->move(left + cell.width() + gap, px(top));
+        } else {
+            shown->move(left, px(top));
+            double rise = kelto.isNeedLongItem2 ? scaleHeight(kSelectAllRiseLong)
+                                                : scaleHeight(kSelectAllRise);
+            if (kelto.isNoSideItems && !kelto.isNeedLongItem2) {
+                rise = -scaleHeight(kSelectAllDrop);
+            }
+            const int buttonTop = std::max(px(top), px(top) + shown->height() - px(rise));
+            m_cellSelectAll->setGeometry(left + (shown->width() - cell.width()) / 2, buttonTop,
+                                         cell.width(), cell.height());
+        }
+        m_hsv->move(left + rowWidth + px(scaleWidth(kViewsGap)),
+                    px(top) + std::max(0, (shown->height() - hsv.height()) / 2));
+    } else if (view == View::oneWireless) {
+        m_hsv->move((area.width() - hsv.width()) / 2, px(scaleHeight(kOutlineTop)));
+    } else {
+        // The tiles flow in rows of at most four.
+        const int card = px(scaleWidth(kCardSize));
+        const int gap = px(scaleWidth(kCardGap));
+        const int count = static_cast<int>(m_cards.size());
+        const int perRow = std::min(count, kCardsPerRow);
+        const int width = perRow > 0 ? perRow * card + (perRow - 1) * gap : 0;
+        const int rows = count > 0 ? (count + kCardsPerRow - 1) / kCardsPerRow : 0;
+        for (int i = 0; i < count; ++i) {
+            m_cards[static_cast<std::size_t>(i)]->setGeometry((i % kCardsPerRow) * (card + gap),
+                                                              (i / kCardsPerRow) * (card + gap / 3),
+                                                              card, card);
+        }
+        const int height = std::max(px(scaleHeight(kListHeight)),
+                                    rows * card + std::max(0, rows - 1) * (gap / 3));
+        const int top = px(scaleHeight(kOutlineTop));
+        m_listArea->setGeometry((area.width() - width) / 2, top, width, height);
+        const QSize button = m_listSelectAll->sizeHint();
+        const int buttonTop = top + height + px(scaleHeight(kPickerBelowList) / 2);
+        m_listSelectAll->setGeometry((area.width() - width) / 2, buttonTop, button.width(),
+                                     button.height());
+        m_hsv->move((area.width() - hsv.width()) / 2,
+                    buttonTop + button.height() + px(scaleHeight(kPickerBelowList)));
+    }
+}
+
+}  // namespace kelto

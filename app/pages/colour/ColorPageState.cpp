@@ -1,0 +1,438 @@
+#include "pages/colour/ColorPageState.h"
+
+#include "core/ProductCatalogue.h"
+#include "core/ProductColorAreas.h"
+#include "core/RunTimeProductVariable.h"
+#include "modes/EffectModeControllers.h"
+#include "pages/colour/ColorProductViews.h"
+
+#include <algorithm>
+
+namespace kelto {
+
+ColorPageState::ColorPageState(ColorPageEnum pageMode, QVariantMap arguments,
+                               ThreadContext& context)
+    : LightPageState(context),
+      m_pageMode(pageMode),
+      m_arguments(std::move(arguments)),
+      m_helper(context) {
+    m_helper.setRebuildRequest([this] { refreshPage(); });
+}
+
+ColorPageState::~ColorPageState() {
+    if (m_refreshTimer) {
+        context().scheduler().cancel(*m_refreshTimer);
+    }
+}
+
+void ColorPageState::onPageStart() {
+    if (isParent()) {
+        return;
+    }
+    showBackButton(true);
+    // Until the take-over the child works on the object it was given, so
+    // going back at once hands that object back.
+    if (auto kelto = colorModelOf<KeltoColorModel>(m_arguments.value(kModelArgument))) {
+        setPageResult(QVariant::fromValue(kelto));
+    } else if (auto wireless = colorModelOf<WirelessColorModel>(m_arguments.value(kModelArgument))) {
+        setPageResult(QVariant::fromValue(wireless));
+    }
+}
+
+void ColorPageState::onPageShow() {
+    if (ColorModeController* controller = m_helper.colorModeController()) {
+        controller->setProductModeKey(kColorModeKey);
+        controller->stopLinkedAndBoundEffects();
+    }
+    after(kReplayDelayMs, [this] {
+        if (isMounted() && isParent()) {
+            replayAutoSave();
+            refreshPage();
+        }
+    });
+    after(kAdjustDelayMs, [this] {
+        if (!isMounted()) {
+            return;
+        }
+        m_helper.adjustShowAllLight(m_pageMode);
+        m_helper.refreshKeltoList(m_helper.keltoColorComponent, m_helper.getAutoSaveColorModel());
+        wirelessRefresh();
+        if (ColorModeController* controller = m_helper.colorModeController()) {
+            controller->getAutoSubdeviceColor(m_helper.wirelessColorComponent.wirelessColorModelList);
+        }
+        after(kSecondRefreshDelayMs, [this] { wirelessRefresh(); });
+        if (!m_refreshTimer) {
+            m_refreshTimer = context().scheduler().every(WirelessColorComponent::kRefreshPeriodMs,
+                                                         &m_timerOwner,
+                                                         [this] { wirelessRefresh(); });
+        }
+        refreshPage();
+    });
+}
+
+void ColorPageState::onPageClose() {
+    if (m_refreshTimer) {
+        context().scheduler().cancel(*m_refreshTimer);
+        m_refreshTimer.reset();
+    }
+}
+
+void ColorPageState::wirelessRefresh() {
+    if (!isMounted()) {
+        return;
+    }
+    m_helper.refreshWirelessList(m_helper.wirelessColorComponent);
+    m_helper.adjustShowAllLight(m_pageMode);
+    refreshPage();
+}
+
+// The AutoSave colours sent again to what the page shows, without saving.
+void ColorPageState::replayAutoSave() {
+    ColorModeController* controller = m_helper.colorModeController();
+    if (controller == nullptr) {
+        return;
+    }
+    const ColorModeModel saved = m_helper.getAutoSaveColorModel();
+    KeltoColorComponent& kelto = m_helper.keltoColorComponent;
+    controller->getAutoSubdeviceColor(m_helper.wirelessColorComponent.wirelessColorModelList);
+    m_helper.refreshKeltoList(kelto, saved);
+    const QString bind = runTimeProductVariable(context()).getBindProductId();
+    kelto.keltoColorModel.colorRgbList =
+        bind == QString(kLinkageIdentityId)
+            ? saved.getProductColorRgbList()
+            : KeltoColorComponent::findSavedProductColorList(bind, kelto.keltoColorModel.colorRgbList,
+                                                             saved);
+    m_helper.sendEachProductColor();
+}
+
+void ColorPageState::buildPage() {
+    KeltoColorComponent& kelto = m_helper.keltoColorComponent;
+    WirelessColorComponent& wireless = m_helper.wirelessColorComponent;
+    kelto.reSetColorAreaNum();
+    kelto.adjustSideFlags();
+    m_keltoModel.reset();
+    m_wirelessModel.reset();
+    m_switchProduct = nullptr;
+
+    if (isParent()) {
+        m_view = chooseParentView();
+    } else {
+        if (m_helper.isFirstArgs && !m_argumentsPending) {
+            m_argumentsPending = true;
+            after(kArgumentsDelayMs, [this] {
+                takeOverArguments();
+                refreshPage();
+            });
+        }
+        if (m_pageMode == ColorPageEnum::ChildrenKeltoColoPage) {
+            wireless.isOperateOneProduct = false;
+            kelto.isOperateOneProduct = true;
+            m_keltoModel = kelto.operateKeltoSelectColorModel;
+            m_view = View::oneKelto;
+        } else {
+            wireless.isOperateOneProduct = true;
+            kelto.isOperateOneProduct = false;
+            m_wirelessModel = wireless.operateWirelessColorModel;
+            m_view = View::oneWireless;
+        }
+        updatePopResult();
+    }
+
+    switch (m_view) {
+        case View::oneKelto:
+            if (m_keltoModel) {
+                kelto.operateKeltoSelectColorModel = m_keltoModel;
+                m_switchProduct = m_keltoModel->productModel.get();
+            }
+            break;
+        case View::oneWireless:
+            if (m_wirelessModel) {
+                wireless.operateWirelessColorModel = m_wirelessModel;
+                m_wirelessModel->isSelect = true;
+                m_switchProduct = m_wirelessModel->subDeviceModel.get();
+            }
+            break;
+        case View::keltoProducts:
+        case View::allProducts:
+            m_switchProduct = runTimeProductVariable(context()).linkageProductModel();
+            break;
+        case View::wirelessProducts: {
+            const RunTimeProductVariable& registry = runTimeProductVariable(context());
+            m_switchProduct = runTimeSelectionState(context()).isLinkage
+                                  ? static_cast<BaseProductModel*>(registry.linkageProductModel())
+                                  : registry.getCurrentOneProductModel().get();
+            break;
+        }
+        case View::background:
+            break;
+    }
+    if (m_switchProduct != nullptr) {
+        loadColorCardChoice(m_helper, m_switchProduct);
+    }
+}
+
+ColorPageState::View ColorPageState::chooseParentView() {
+    KeltoColorComponent& kelto = m_helper.keltoColorComponent;
+    WirelessColorComponent& wireless = m_helper.wirelessColorComponent;
+    const bool showKelto = m_helper.isShowKelto;
+    const bool showWireless = m_helper.isShowWireless;
+    const int wired = kelto.getKeltoProductCount();
+    const std::size_t entries = wireless.wirelessColorModelList.size();
+    const auto operateNone = [&] {
+        wireless.isOperateOneProduct = false;
+        kelto.isOperateOneProduct = false;
+    };
+    if (showKelto && showWireless) {
+        operateNone();
+        return View::allProducts;
+    }
+    if (showKelto && wired > 1) {
+        operateNone();
+        return View::keltoProducts;
+    }
+    if (showWireless && !showKelto && entries >= 2) {
+        operateNone();
+        return View::wirelessProducts;
+    }
+    if (showKelto && wired == 1) {
+        wireless.isOperateOneProduct = false;
+        kelto.isOperateOneProduct = true;
+        if (kelto.keltoSelectColorModelList.empty()) {
+            return View::background;
+        }
+        kelto.operateKeltoSelectColorModel = kelto.keltoSelectColorModelList.front();
+        m_keltoModel = kelto.operateKeltoSelectColorModel;
+        return View::oneKelto;
+    }
+    if (showWireless && !showKelto && entries == 1) {
+        wireless.isAllSelect = false;
+        wireless.isOperateOneProduct = true;
+        kelto.isAllSelect = false;
+        kelto.isOperateOneProduct = true;
+        m_wirelessModel = wireless.wirelessColorModelList.front();
+        return View::oneWireless;
+    }
+    return View::background;
+}
+
+void ColorPageState::takeOverArguments() {
+    if (!isMounted()) {
+        return;
+    }
+    const QVariant value = m_arguments.value(kModelArgument);
+    KeltoColorComponent& kelto = m_helper.keltoColorComponent;
+    WirelessColorComponent& wireless = m_helper.wirelessColorComponent;
+    if (auto given = colorModelOf<WirelessColorModel>(value)) {
+        const QString identity = given->identityIDMac();
+        for (auto& entry : wireless.wirelessColorModelList) {
+            if (entry && entry->identityIDMac() == identity) {
+                entry = given;
+                wireless.operateWirelessColorModel = given;
+                given->isSelect = true;
+                break;
+            }
+        }
+    } else if (auto model = colorModelOf<KeltoColorModel>(value)) {
+        kelto.operateKeltoSelectColorModel = model;
+        model->isSelect = true;
+        kelto.isOperateOneProduct = true;
+        kelto.init(m_helper.getAutoSaveColorModel());
+    }
+    m_helper.isFirstArgs = false;
+    updatePopResult();
+}
+
+// What the back button hands to the parent: read at the press, so every
+// edit made until then goes back with it.
+void ColorPageState::updatePopResult() {
+    if (m_helper.isFirstArgs) {
+        return;  // still the given object (onPageStart)
+    }
+    const KeltoColorComponent& kelto = m_helper.keltoColorComponent;
+    const WirelessColorComponent& wireless = m_helper.wirelessColorComponent;
+    if (m_helper.isShowKelto && !m_helper.isShowWireless && kelto.operateKeltoSelectColorModel) {
+        setPageResult(QVariant::fromValue(kelto.operateKeltoSelectColorModel));
+    } else if (!m_helper.isShowKelto && m_helper.isShowWireless &&
+               wireless.operateWirelessColorModel) {
+        setPageResult(QVariant::fromValue(wireless.operateWirelessColorModel));
+    } else {
+        setPageResult(QVariant());
+    }
+}
+
+bool ColorPageState::isColorCardMode() const {
+    return m_switchProduct != nullptr && !m_switchProduct->isSingleColorNoColorCard;
+}
+
+bool ColorPageState::showsHsvPanel() const {
+    if (isColorCardMode()) {
+        return false;
+    }
+    const KeltoColorComponent& kelto = m_helper.keltoColorComponent;
+    const WirelessColorComponent& wireless = m_helper.wirelessColorComponent;
+    switch (m_view) {
+        case View::oneKelto:
+            return m_keltoModel != nullptr;
+        case View::oneWireless:
+            return true;
+        case View::keltoProducts:
+            return kelto.isAllSelect;
+        case View::wirelessProducts:
+            return wireless.isAllSelect;
+        case View::allProducts:
+            return kelto.isAllSelect && wireless.isAllSelect;
+        case View::background:
+            return false;
+    }
+    return false;
+}
+
+bool ColorPageState::showsSavedColors() const {
+    return isParent() && m_view != View::background;
+}
+
+bool ColorPageState::isTwoLampProduct() const {
+    return m_keltoModel && m_keltoModel->productModel &&
+           m_keltoModel->productModel->pid == kTwoLampType;
+}
+
+bool ColorPageState::showsCellSelectAll() const {
+    if (m_view != View::oneKelto || !m_keltoModel) {
+        return false;
+    }
+    return isTwoLampProduct() ||
+           productAreaCounts(m_helper.keltoColorComponent.getBindIdentity()).sum() > 0;
+}
+
+bool ColorPageState::isCellSelectAllOn() const {
+    return m_helper.keltoColorComponent.isAllSegmentSelected();
+}
+
+void ColorPageState::tapCellSelectAll() {
+    setState([&] {
+        KeltoColorComponent& kelto = m_helper.keltoColorComponent;
+        kelto.onKeltoAllSelectHandle(!kelto.isAllSegmentSelected());
+    });
+}
+
+void ColorPageState::tapCell(int globalIndex) {
+    m_helper.keltoColorComponent.onSelectChange(globalIndex);
+}
+
+bool ColorPageState::isHalfSelected(int tile) const {
+    const std::vector<bool>& flags = m_helper.keltoColorComponent.keltoColorModel.selectColorList;
+    if (flags.empty()) {
+        return false;
+    }
+    return tile == 1 ? flags.back() : flags.front();
+}
+
+void ColorPageState::tapHalf(int tile) {
+    if (!isLightOnForTaps()) {
+        showPowerOffTip();
+        return;
+    }
+    setState([&] { m_helper.keltoColorComponent.selectHalf(tile); });
+}
+
+bool ColorPageState::isListSelectAllOn() const {
+    const bool wired = m_helper.keltoColorComponent.isAllSelect;
+    const bool wireless = m_helper.wirelessColorComponent.isAllSelect;
+    switch (m_view) {
+        case View::keltoProducts:
+            return wired;
+        case View::wirelessProducts:
+            return wireless;
+        case View::allProducts:
+            return wired && wireless;
+        default:
+            return false;
+    }
+}
+
+QString ColorPageState::listSelectAllKey() const {
+    switch (m_view) {
+        case View::keltoProducts:
+            return QStringLiteral("ColorPage-buildKeltoProductsAllSelect");
+        case View::wirelessProducts:
+            return QStringLiteral("ColorPage-buildWirelessProductsAllSelect");
+        default:
+            return QStringLiteral("ColorPage-buildAllProductsAllSelect");
+    }
+}
+
+void ColorPageState::tapListSelectAll() {
+    setState([&] {
+        const bool value = !isListSelectAllOn();
+        switch (m_view) {
+            case View::keltoProducts:
+                m_helper.setKeltoAllSelect(value);
+                break;
+            case View::wirelessProducts:
+                m_helper.setWirelessAllSelect(value);
+                break;
+            case View::allProducts:
+                m_helper.setKeltoAllSelect(value);
+                m_helper.setWirelessAllSelect(value);
+                break;
+            default:
+                break;
+        }
+    });
+}
+
+void ColorPageState::tapWiredCard(const std::shared_ptr<KeltoColorModel>& model) {
+    if (!model) {
+        return;
+    }
+    if (!isLightOnForTaps()) {
+        showPowerOffTip();
+        return;
+    }
+    setState([&] {
+        KeltoColorComponent& kelto = m_helper.keltoColorComponent;
+        for (const auto& entry : kelto.keltoSelectColorModelList) {
+            entry->isSelect = false;
+        }
+        model->isSelect = true;
+        kelto.isAllSelect = false;
+        if (m_opener) {
+            kelto.gotoChildrenPage(m_opener, model);
+        }
+        if (kelto.productTapCallback) {
+            kelto.productTapCallback();
+        }
+    });
+}
+
+void ColorPageState::tapWirelessCard(const std::shared_ptr<WirelessColorModel>& model) {
+    if (!model) {
+        return;
+    }
+    if (!isLightOnForTaps()) {
+        showPowerOffTip();
+        return;
+    }
+    setState([&] {
+        m_helper.wirelessColorComponent.onClickWirelessProducts(m_opener, model, true);
+    });
+}
+
+void ColorPageState::switchColorMode(bool isSingleColor) {
+    if (m_switchProduct == nullptr) {
+        return;
+    }
+    setState([&] { kelto::switchColorMode(m_helper, *m_switchProduct, isSingleColor); });
+}
+
+bool ColorPageState::isLightOnForTaps() const {
+    return runTimeProductVariable(context()).isLightOpenForBindProduct();
+}
+
+void ColorPageState::showPowerOffTip() {
+    if (m_powerOffTip) {
+        m_powerOffTip();
+    }
+}
+
+}  // namespace kelto

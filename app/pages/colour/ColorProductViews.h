@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/ProductModel.h"
+
+#include <QRgb>
+
+namespace kelto {
+
+class ColorPageHelper;
+
+// The select-all buttons' fills.
+inline constexpr QRgb kSelectAllOnColor = 0xFF475DD5;
+inline constexpr QRgb kSelectAllOffColor = 0xFF414858;
+
+// The product's stored colour mode (single colour or colour card) copied
+// onto it; the first view a page controller builds then applies that mode
+// once. Returns product (none stays none).
+BaseProductModel* loadColorCardChoice(ColorPageHelper& helper, BaseProductModel* product);
+
+// The product back in single-colour mode, with the picker's colour, ungated:
+// a wired product gets its last auto-saved cells again, a sub-device (and
+// each sub-device of a manager) the picker's colour, the linked group every
+// cell and LED in the picker's colour.
+void applySingleColor(ColorPageHelper& helper, BaseProductModel& product);
+
+// The switch between single colour (true) and colour card: stored at once
+// in colorCardProductConfig.json. Returns false when nothing changed.
+bool switchColorMode(ColorPageHelper& helper, BaseProductModel& product, bool isSingleColor);
+
+}  // namespace kelto

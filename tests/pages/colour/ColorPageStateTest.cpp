@@ -1,0 +1,381 @@
+// The colour page's rules on virtual time: the view the products give, the
+// show hook's delayed steps and its one refresh timer, the hand-over between
+// a child page and the parent, the select-all buttons and the colour mode.
+#include "pages/colour/ColorPageNavigation.h"
+#include "pages/colour/ColorPageState.h"
+#include "pages/colour/ColorProductViews.h"
+
+#include "core/RunTimeProductVariable.h"
+#include "core/config/ColorCardConfigStores.h"
+#include "model/ProductIdentity.h"
+#include "support/ColorPageBench.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kelto {
+namespace {
+
+using test::ColorPageBench;
+using test::SubDeviceSpec;
+using View = ColorPageState::View;
+using enum DeviceLightModelSendType;
+
+constexpr int kUnplaced = 255;
+
+// AutoSave's entry of the first wired test product: one or two cells a side.
+const char* const kSavedBar =
+    R"([{"name":"0-ttyW0-Bar","rightBottomLightList":[{"r":1,"g":0,"b":0}],)"
+    R"("rightLightList":[{"r":2,"g":0,"b":0}],)"
+    R"("topLightList":[{"r":3,"g":0,"b":0},{"r":4,"g":0,"b":0}],)"
+    R"("leftLightList":[{"r":5,"g":0,"b":0}],"leftBottomLightList":[{"r":6,"g":0,"b":0}],)"
+    R"("exeCenterBottomLightList":[]}])";
+constexpr ColorRgbModel kSavedBarTop{3, 0, 0};
+constexpr ColorRgbModel kSavedBarLeft{5, 0, 0};
+
+// A page as its widget drives it: mounted, shown by the navigator and by
+// the mounting, then built after every step.
+class MountedPage {
+public:
+    explicit MountedPage(ColorPageEnum mode = ColorPageEnum::ParentColoPage,
+                         QVariantMap arguments = {})
+        : state(mode, std::move(arguments)) {
+        state.setRebuildRequest([this] { state.buildPage(); });
+        state.onPageShow();
+        state.initBasePageState(nullptr);
+        state.onPageShow();
+        state.buildPage();
+    }
+    ~MountedPage() { state.disposeBasePageState(); }
+
+    ColorPageState state;
+};
+
+TEST(ColorPageStateTest, TheProductsGiveTheView) {
+    struct Case {
+        const char* name;
+        int wired;                            // wired products
+        std::vector<SubDeviceSpec> subDevices;  // of one manager, when given
+        bool withManager;
+        bool linkage;
+        View view;
+    };
+    const std::vector<Case> cases = {
+        {"nothing connected", 0, {}, false, false, View::background},
+        {"one wired product", 1, {}, false, false, View::oneKelto},
+        {"two linked wired products", 2, {}, false, true, View::keltoProducts},
+        {"wired and a manager, linked", 1, {{16, 3, 0}}, true, true, View::allProducts},
+        {"a manager with two placed", 0, {{16, 3, 0}, {16, 2, 4}}, true, false,
+         View::wirelessProducts},
+        {"a manager with one placed", 0, {{16, 3, 0}, {16, 2, kUnplaced}}, true, false,
+         View::oneWireless},
+        {"a manager with only unplaced", 0, {{16, 3, kUnplaced}}, true, false, View::background},
+    };
+    for (const Case& c : cases) {
+        ColorPageBench bench;
+        std::shared_ptr<ProductModel> last;
+        for (int i = 0; i < c.wired; ++i) {
+            last = bench.addWired();
+        }
+        if (c.withManager) {
+            last = bench.addManager(c.subDevices);
+        }
+        if (c.linkage) {
+            bench.enterLinkage();
+        } else if (last) {
+            bench.select(last);
+        }
+        MountedPage page;
+        // Until the kinds are known the page shows its empty state.
+        EXPECT_EQ(page.state.view(), View::background) << c.name;
+        bench.env.scheduler().advance(ColorPageState::kAdjustDelayMs);
+        EXPECT_EQ(page.state.view(), c.view) << c.name;
+        const bool showsSaved = c.view != View::background;
+        EXPECT_EQ(page.state.showsSavedColors(), showsSaved) << c.name;
+    }
+}
+
+TEST(ColorPageStateTest, RouteNamesGiveTheirPages) {
+    const std::vector<std::pair<QString, std::optional<ColorPageEnum>>> cases = {
+        {QStringLiteral("/"), ColorPageEnum::ParentColoPage},
+        {QStringLiteral("/coloPageParent"), ColorPageEnum::ParentColoPage},
+        {QStringLiteral("/somewhereElse"), ColorPageEnum::ParentColoPage},
+        {QStringLiteral("/childrenKeltoColoPage"), ColorPageEnum::ChildrenKeltoColoPage},
+        {QStringLiteral("/childrenWirelessColoPage"), ColorPageEnum::ChildrenWirelessColoPage},
+        {QStringLiteral("/colorCardDiyPage"), std::nullopt},
+    };
+    for (const auto& [name, mode] : cases) {
+        EXPECT_EQ(colorPageModeForRoute(name), mode) << name.toStdString();
+    }
+}
+
+TEST(ColorPageStateTest, OneRefreshTimerHoweverOftenShownAndNoneAfterClose) {
+    ColorPageBench bench;
+    const auto manager = bench.addManager({{16, 3, 0}, {16, 2, 1}});
+    bench.select(manager);
+    MountedPage page;
+    bench.env.scheduler().advance(300);
+    page.state.onPageShow();
+    bench.env.scheduler().advance(300);
+    EXPECT_TRUE(page.state.hasWirelessRefreshTimer());
+    // Only the periodic refresh is left waiting.
+    EXPECT_EQ(bench.env.scheduler().pendingCount(), 1u);
+
+    // A sub-device placed later shows at the next tick.
+    manager->wirelessDeviceList[1]->areaIndex = kUnplaced;
+    bench.env.scheduler().advance(WirelessColorComponent::kRefreshPeriodMs);
+    EXPECT_EQ(page.state.view(), View::oneWireless);
+
+    page.state.onPageClose();
+    EXPECT_FALSE(page.state.hasWirelessRefreshTimer());
+    manager->wirelessDeviceList[1]->areaIndex = 1;
+    bench.env.scheduler().advance(3 * WirelessColorComponent::kRefreshPeriodMs);
+    EXPECT_EQ(page.state.view(), View::oneWireless);
+    EXPECT_EQ(bench.env.scheduler().pendingCount(), 0u);
+}
+
+TEST(ColorPageStateTest, ShowingTheParentSetsColorAndReplaysAutoSave) {
+    ColorPageBench bench(kSavedBar);
+    const auto bar = bench.addWired({1, 1, 2, 1, 1, 0});
+    bench.select(bar);
+    MountedPage page;
+    EXPECT_EQ(bar->modeAttribute.modeKey, QStringLiteral("COLOR"));
+    const auto replayed = [&] {
+        std::vector<DeviceLightModel> sent = bench.messages(KELTO);
+        return !sent.empty() && sent.back().outPutColorAreaModel &&
+               sent.back().bindProductId() == bar->getIdentityID() &&
+               sent.back().outPutColorAreaModel->topLightList.front() == kSavedBarTop &&
+               sent.back().outPutColorAreaModel->leftLightList.front() == kSavedBarLeft;
+    };
+    bench.env.scheduler().advance(ColorPageState::kReplayDelayMs + ColorPageHelper::kKeltoSendStepMs);
+    EXPECT_TRUE(replayed());
+
+    // Every later show replays again, after its own delay.
+    bench.env.scheduler().advance(3000);
+    bench.clearMessages();
+    page.state.onPageShow();
+    bench.env.scheduler().advance(ColorPageState::kReplayDelayMs + ColorPageHelper::kKeltoSendStepMs - 1);
+    EXPECT_TRUE(bench.messages(KELTO).empty());
+    bench.env.scheduler().advance(1);
+    EXPECT_TRUE(replayed());
+}
+
+TEST(ColorPageStateTest, AChildHandsBackWhatItOperatesAtTheBackPress) {
+    ColorPageBench bench;
+    const auto bar = bench.addWired();
+    bench.select(bar);
+    auto given = std::make_shared<KeltoColorModel>();
+    given->productModel = bar;
+
+    {
+        // Back at once: the object it was given.
+        MountedPage child(ColorPageEnum::ChildrenKeltoColoPage, modelArguments(given));
+        EXPECT_EQ(colorModelOf<KeltoColorModel>(child.state.backButtonResult()), given);
+    }
+    {
+        // Back later, after a cell tap: the same object, now operated.
+        MountedPage child(ColorPageEnum::ChildrenKeltoColoPage, modelArguments(given));
+        bench.env.scheduler().advance(200);
+        EXPECT_EQ(child.state.view(), View::oneKelto);
+        EXPECT_EQ(child.state.shownKeltoModel(), given);
+        EXPECT_TRUE(given->isSelect);
+        child.state.tapCell(0);
+        EXPECT_EQ(colorModelOf<KeltoColorModel>(child.state.backButtonResult()), given);
+    }
+    {
+        // A sub-device the child does not list: nothing to operate, back gives true.
+        const auto manager = bench.addManager({{16, 3, 0}});
+        auto stranger = std::make_shared<WirelessColorModel>();
+        stranger->subDeviceModel = std::make_shared<SubDeviceModel>();
+        stranger->subDeviceModel->mac = {9, 9, 9, 9, 9, 9};
+        MountedPage child(ColorPageEnum::ChildrenWirelessColoPage, modelArguments(stranger));
+        bench.env.scheduler().advance(200);
+        EXPECT_EQ(child.state.shownWirelessModel(), nullptr);
+        const std::optional<QVariant> result = child.state.backButtonResult();
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(*result, QVariant(true));
+        // One it lists becomes its operated model, the very object.
+        bench.select(manager);
+        MountedPage known(ColorPageEnum::ChildrenWirelessColoPage);
+        bench.env.scheduler().advance(200);
+        auto listed = std::make_shared<WirelessColorModel>(
+            *known.state.helper().wirelessColorComponent.wirelessColorModelList.front());
+        MountedPage second(ColorPageEnum::ChildrenWirelessColoPage, modelArguments(listed));
+        bench.env.scheduler().advance(200);
+        EXPECT_EQ(second.state.shownWirelessModel(), listed);
+        EXPECT_EQ(colorModelOf<WirelessColorModel>(second.state.backButtonResult()), listed);
+    }
+}
+
+TEST(ColorPageStateTest, SelectAllButtonsOfTheListViews) {
+    struct Case {
+        const char* name;
+        bool wiredOn;
+        bool wirelessOn;
+        bool wiredAfter;
+        bool wirelessAfter;
+    };
+    // The all-products view: both on unless both were on.
+    const std::vector<Case> cases = {
+        {"both off", false, false, true, true},
+        {"only wired on", true, false, true, true},
+        {"only wireless on", false, true, true, true},
+        {"both on", true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        ColorPageBench bench;
+        bench.addWired();
+        bench.addManager({{16, 3, 0}, {16, 2, 1}});
+        bench.enterLinkage();
+        MountedPage page;
+        bench.env.scheduler().advance(200);
+        ASSERT_EQ(page.state.view(), View::allProducts) << c.name;
+        ColorPageHelper& helper = page.state.helper();
+        helper.setKeltoAllSelect(c.wiredOn);
+        helper.setWirelessAllSelect(c.wirelessOn);
+        EXPECT_EQ(page.state.showsHsvPanel(), c.wiredOn && c.wirelessOn) << c.name;
+        page.state.tapListSelectAll();
+        EXPECT_EQ(helper.keltoColorComponent.isAllSelect, c.wiredAfter) << c.name;
+        EXPECT_EQ(helper.wirelessColorComponent.isAllSelect, c.wirelessAfter) << c.name;
+        for (const auto& model : helper.wirelessColorComponent.wirelessColorModelList) {
+            EXPECT_EQ(model->isSelect, c.wirelessAfter) << c.name;
+        }
+        for (const auto& model : helper.keltoColorComponent.keltoSelectColorModelList) {
+            EXPECT_EQ(model->isSelect, c.wiredAfter) << c.name;
+        }
+        EXPECT_EQ(page.state.isCellSelectAllOn(), c.wiredAfter) << c.name;
+        EXPECT_EQ(page.state.showsHsvPanel(), c.wiredAfter && c.wirelessAfter) << c.name;
+    }
+    // The single-kind views flip their own flag.
+    for (const bool wired : {true, false}) {
+        ColorPageBench bench;
+        if (wired) {
+            bench.addWired();
+            bench.addWired();
+            bench.enterLinkage();
+        } else {
+            bench.select(bench.addManager({{16, 3, 0}, {16, 2, 1}}));
+        }
+        MountedPage page;
+        bench.env.scheduler().advance(200);
+        ASSERT_EQ(page.state.view(), wired ? View::keltoProducts : View::wirelessProducts);
+        EXPECT_FALSE(page.state.showsHsvPanel());
+        page.state.tapListSelectAll();
+        EXPECT_TRUE(page.state.isListSelectAllOn());
+        EXPECT_TRUE(page.state.showsHsvPanel());
+        page.state.tapListSelectAll();
+        EXPECT_FALSE(page.state.isListSelectAllOn());
+    }
+}
+
+TEST(ColorPageStateTest, TileTapsActOnlyWhileTheSentToLightIsOn) {
+    ColorPageBench bench;
+    bench.addWired();
+    bench.addWired();
+    bench.enterLinkage();
+    MountedPage page;
+    int tips = 0;
+    std::vector<QString> opened;
+    page.state.setPowerOffTip([&] { ++tips; });
+    page.state.setChildPageOpener(
+        [&](const QString& route, const QVariantMap&, ColorRouteResult) { opened.push_back(route); });
+    bench.env.scheduler().advance(200);
+    const auto models = page.state.helper().keltoColorComponent.keltoSelectColorModelList;
+    ASSERT_EQ(models.size(), 2u);
+
+    bench.setLightOpen(QString(kLinkageIdentityId), false);
+    page.state.tapWiredCard(models[1]);
+    EXPECT_EQ(tips, 1);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(models[1]->isSelect);
+
+    bench.setLightOpen(QString(kLinkageIdentityId), true);
+    page.state.tapWiredCard(models[1]);
+    EXPECT_EQ(tips, 1);
+    EXPECT_EQ(opened, (std::vector<QString>{kChildrenKeltoColoPageRoute}));
+    EXPECT_TRUE(models[1]->isSelect);
+    EXPECT_FALSE(models[0]->isSelect);
+}
+
+TEST(ColorPageStateTest, ApplyingSingleColourSendsEachKindItsWay) {
+    struct Case {
+        const char* name;
+        const char* kind;  // "wired", "subDevice", "manager", "linkage"
+        DeviceLightModelSendType type;
+        std::size_t messages;
+    };
+    const std::vector<Case> cases = {
+        {"a wired product its saved cells", "wired", KELTO, 1},
+        {"a sub-device the picker's colour", "subDevice", WIRELESS, 1},
+        {"a manager one message per sub-device", "manager", WIRELESS, 2},
+        {"the linked group everything at once", "linkage", ALLSEND, 1},
+    };
+    for (const Case& c : cases) {
+        ColorPageBench bench(kSavedBar);
+        const auto bar = bench.addWired({1, 1, 2, 1, 1, 0});
+        const auto manager = bench.addManager({{16, 3, 0}, {16, 2, 1}});
+        const std::string kind = c.kind;
+        if (kind == "linkage") {
+            bench.enterLinkage();
+        } else {
+            bench.select(kind == "wired" ? std::shared_ptr<ProductModel>(bar) : manager);
+        }
+        ColorPageHelper helper;
+        helper.hsvColorComponent.hue = 120;
+        helper.hsvColorComponent.sat = 1;
+        helper.hsvColorComponent.brightness = 1;
+        helper.adjustShowAllLight(ColorPageEnum::ParentColoPage);
+        helper.refreshKeltoList(helper.keltoColorComponent, helper.getAutoSaveColorModel());
+        helper.refreshWirelessList(helper.wirelessColorComponent);
+        BaseProductModel* product = nullptr;
+        if (kind == "wired") {
+            product = bar.get();
+        } else if (kind == "subDevice") {
+            product = manager->wirelessDeviceList[0].get();
+        } else if (kind == "manager") {
+            product = manager.get();
+        } else {
+            product = runTimeProductVariable().linkageProductModel();
+        }
+        applySingleColor(helper, *product);
+        const std::vector<DeviceLightModel> sent = bench.messages(c.type);
+        ASSERT_EQ(sent.size(), c.messages) << c.name;
+        const ColorRgbModel green{0, 255, 0};
+        if (kind == "wired") {
+            ASSERT_TRUE(sent[0].outPutColorAreaModel.has_value()) << c.name;
+            EXPECT_EQ(sent[0].outPutColorAreaModel->topLightList.front(), kSavedBarTop)
+                << c.name;
+        } else if (kind == "linkage") {
+            EXPECT_EQ(sent[0].exColorRgbList.front(), green) << c.name;
+        } else {
+            EXPECT_EQ(sent.back().exColorRgbList.front(), green) << c.name;
+        }
+    }
+}
+
+TEST(ColorPageStateTest, TheSwitchStoresTheModeAndTheNextPageLoadsIt) {
+    ColorPageBench bench;
+    const auto bar = bench.addWired();
+    bench.select(bar);
+    {
+        MountedPage page;
+        bench.env.scheduler().advance(200);
+        ASSERT_EQ(page.state.switchProduct(), bar.get());
+        EXPECT_FALSE(page.state.isColorCardMode());
+        page.state.switchColorMode(false);
+        EXPECT_TRUE(page.state.isColorCardMode());
+        EXPECT_FALSE(page.state.showsHsvPanel());
+    }
+    bar->isSingleColorNoColorCard = true;
+    MountedPage next;
+    bench.env.scheduler().advance(200);
+    EXPECT_TRUE(next.state.isColorCardMode());
+    const auto stored = bench.env.context().service<ColorCardProductConfigFileProxy>().findByProduct(
+        bar->getIdentityID());
+    ASSERT_TRUE(stored && stored->has_value());
+    EXPECT_FALSE((*stored)->isSingleColorNoColorCard);
+}
+
+}  // namespace
+}  // namespace kelto

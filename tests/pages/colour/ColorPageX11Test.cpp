@@ -1,0 +1,223 @@
+// The COLOUR tab end to end: Kelto on its own display with the simulated
+// light bar and wireless manager, cells and hue buttons clicked as a user
+// does, and what the products receive.
+#include "DeviceSimulator.h"
+#include "model/ColorRgbModel.h"
+#include "pages/colour/ColorLightGeometry.h"
+#include "pages/colour/WirelessColorComponent.h"
+#include "support/KeltoSession.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kelto {
+namespace {
+
+// The LED colours of a wired colour frame: AA 55 01 <length: 2> 00 <RGB...> 0D 0A.
+std::vector<ColorRgbModel> ledsOf(const QByteArray& frame) {
+    std::vector<ColorRgbModel> leds;
+    for (qsizetype i = 6; i + 2 < frame.size() - 2; i += 3) {
+        leds.push_back({static_cast<std::uint8_t>(frame[i]),
+                        static_cast<std::uint8_t>(frame[i + 1]),
+                        static_cast<std::uint8_t>(frame[i + 2])});
+    }
+    return leds;
+}
+
+std::vector<ColorRgbModel> lastLeds(const devsim::DeviceSimulator& product) {
+    const auto frames = product.framesWithCommand(0x01);
+    return frames.empty() ? std::vector<ColorRgbModel>{} : ledsOf(frames.back().bytes);
+}
+
+// Mostly one primary: its channel strong, the other two weak.
+bool isGreen(int r, int g, int b) {
+    return g > 150 && r < 70 && b < 70;
+}
+bool isBlue(int r, int g, int b) {
+    return b > 150 && r < 70 && g < 70;
+}
+bool isRed(int r, int g, int b) {
+    return r > 150 && g < 70 && b < 70;
+}
+
+long countOf(const std::vector<ColorRgbModel>& leds, bool (*kind)(int, int, int)) {
+    return std::count_if(leds.begin(), leds.end(),
+                         [kind](const ColorRgbModel& led) { return kind(led.r, led.g, led.b); });
+}
+
+// The demo light bar (type 0): 6, 6, 12, 6, 6 LEDs right bottom, right, top,
+// left, left bottom, drawn as 2, 3, 6, 3, 2 cells.
+AreaCounts lightBarCells() {
+    AreaCounts cells;
+    cells.rightBottom = 2;
+    cells.right = 3;
+    cells.top = 6;
+    cells.left = 3;
+    cells.leftBottom = 2;
+    return cells;
+}
+
+class ColorPageX11Test : public ::testing::Test {
+protected:
+    void start() {
+        session = std::make_unique<test::KeltoSession>(
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ASSERT_TRUE(session->start()) << session->errorText().toStdString();
+    }
+
+    // Picks the listed product whose name starts with prefix, then opens COLOUR.
+    void openColourTabWith(const QString& prefix) {
+        QString product;
+        ASSERT_TRUE(session->waitFor(
+            [&] {
+                for (const QString& name : session->widgetNames()) {
+                    if (name.startsWith(prefix)) {
+                        product = name;
+                    }
+                }
+                return !product.isEmpty();
+            },
+            20000))
+            << "no product " << prefix.toStdString();
+        QTest::qWait(600);  // the list's entry animation
+        ASSERT_TRUE(session->click(product));
+        ASSERT_TRUE(session->waitForWidget(QStringLiteral("syncMode")));
+        ASSERT_TRUE(session->click(QStringLiteral("colorMode")));
+        const bool shown = session->waitForWidget(QStringLiteral("ColorPage-parent"), 3000);
+        session->screenshot(QStringLiteral("00-colour-tab"));
+        ASSERT_TRUE(shown);
+    }
+
+    // Where a cell of the outline lies on the window.
+    QPoint cellPoint(int globalIndex) {
+        const QString name = QStringLiteral("ColorPage-_buildColorView-ColorLightView");
+        EXPECT_TRUE(session->waitForWidget(name, 3000));
+        const QRect rect = session->widgetRect(name).value_or(QRect());
+        const LedOutline design =
+            layOutColorLightView(lightBarCells(), false, false, ColorLightMetrics::scaled(1, 1));
+        for (const LedSegmentItem& item : design.items) {
+            if (item.globalIndex == globalIndex) {
+                const QPointF at = item.bar.center();
+                return rect.topLeft() + QPoint(qRound(at.x() * rect.width() / design.size.width()),
+                                               qRound(at.y() * rect.height() / design.size.height()));
+            }
+        }
+        ADD_FAILURE() << "no cell " << globalIndex;
+        return {};
+    }
+
+    bool barShows(const std::function<bool(const std::vector<ColorRgbModel>&)>& done,
+                  int timeoutMs = 8000) {
+        return session->waitFor(
+            [&] {
+                const auto leds = lastLeds(session->lightBar());
+                return !leds.empty() && done(leds);
+            },
+            timeoutMs);
+    }
+
+    std::unique_ptr<test::KeltoSession> session;
+};
+
+TEST_F(ColorPageX11Test, ACellAndAHueColourThatCellsPartOfTheLightBar) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openColourTabWith(QStringLiteral("0-")));
+    // Showing the tab sends the saved colours.
+    ASSERT_TRUE(barShows([](const auto&) { return true; }));
+    QTest::qWait(1200);  // both replays of the first show
+    session->screenshot(QStringLiteral("01-colour-tab"));
+
+    // Every cell blue first, so the one cell's part stands out.
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorView-ElevatedButton")));
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-240")));
+    ASSERT_TRUE(barShows([](const auto& leds) {
+        return countOf(leds, isBlue) == static_cast<long>(leds.size());
+    })) << "not every LED blue";
+
+    // The top row's leftmost bar is the top side's last cell: 2 of its 12 LEDs.
+    ASSERT_TRUE(session->clickWindowPoint(cellPoint(10)));
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-120")));
+    const bool green = barShows([](const auto& leds) {
+        return leds.size() == 36 && countOf(leds, isGreen) == 2 && countOf(leds, isBlue) == 34;
+    });
+    session->screenshot(QStringLiteral("02-top-cell-green"));
+    const auto leds = lastLeds(session->lightBar());
+    EXPECT_TRUE(green) << countOf(leds, isGreen) << " green of " << leds.size();
+
+    // Away to SYNC, which paints the bar from the screen, and back: the
+    // tab sends the page's colours again.
+    ASSERT_TRUE(session->click(QStringLiteral("syncMode")));
+    ASSERT_TRUE(session->waitForWidget(QStringLiteral("SyncPage"), 3000));
+    QTest::qWait(500);
+    session->lightBar().clearFrames();
+    ASSERT_TRUE(session->click(QStringLiteral("colorMode")));
+    // The same two LEDs green, the rest blue (a send may round a channel).
+    const auto greenAt = [](const std::vector<ColorRgbModel>& shown) {
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (isGreen(shown[i].r, shown[i].g, shown[i].b)) {
+                at.push_back(i);
+            }
+        }
+        return at;
+    };
+    const bool replayed = barShows([&](const auto& shown) {
+        return countOf(shown, isBlue) == 34 && greenAt(shown) == greenAt(leds);
+    });
+    session->screenshot(QStringLiteral("03-back-on-colour"));
+    const auto back = lastLeds(session->lightBar());
+    EXPECT_TRUE(replayed) << session->lightBar().framesWithCommand(0x01).size() << " frames, "
+                          << countOf(back, isGreen) << " green and " << countOf(back, isBlue)
+                          << " blue of " << back.size();
+}
+
+TEST_F(ColorPageX11Test, ASubDevicesTileOpensItsPageWhereAHueColoursThatLamp) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openColourTabWith(QStringLiteral("10-")));
+    session->screenshot(QStringLiteral("00-after-pick"));
+    // The demo manager's two placed lamps get tiles.
+    ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorPage-productCard-1"), 5000));
+    EXPECT_FALSE(session->widgetRect(QStringLiteral("ColorPage-productCard-2")));
+    session->screenshot(QStringLiteral("01-lamp-tiles"));
+    // The manager reports its lamps' addresses a moment after it is listed;
+    // the page's periodic refresh picks them up, and a child page finds its
+    // lamp by them.
+    QTest::qWait(WirelessColorComponent::kRefreshPeriodMs + 600);
+
+    // The second lamp (type 15) takes a colour on all its LEDs.
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-productCard-1")));
+    ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorPage-children"), 3000));
+    ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorPage-_buildColorRect-0"), 3000));
+    QTest::qWait(300);  // the child takes its model over
+    session->wirelessManager().clearFrames();
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-0")));
+    const auto lampIsRed = [&](int device) {
+        const auto blocks = session->wirelessManager().colourBlocksOf(device);
+        if (blocks.empty() || blocks.back().colours.empty()) {
+            return false;
+        }
+        const auto& colours = blocks.back().colours;
+        return std::all_of(colours.begin(), colours.end(),
+                           [](const devsim::Rgb& c) { return isRed(c[0], c[1], c[2]); });
+    };
+    EXPECT_TRUE(session->widgetRect(QStringLiteral("ColorPage-buildSingleColorCardSwitch")))
+        << "the lamp's own colour mode";
+    const bool red = session->waitFor([&] { return lampIsRed(1); }, 8000);
+    session->screenshot(QStringLiteral("02-lamp-page-red"));
+    EXPECT_TRUE(red);
+    EXPECT_FALSE(lampIsRed(0)) << "the other lamp keeps its colour";
+
+    ASSERT_TRUE(session->click(QStringLiteral("backButton")));
+    EXPECT_TRUE(session->waitFor(
+        [&] { return !session->widgetRect(QStringLiteral("ColorPage-children")); }, 3000));
+    session->screenshot(QStringLiteral("03-back-on-tiles"));
+}
+
+}  // namespace
+}  // namespace kelto
