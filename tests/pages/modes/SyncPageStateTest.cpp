@@ -66,6 +66,10 @@ TEST_F(SyncPageStateTest, ShowingSeedsAProductOnceAndOtherwiseShowsItsOwnValues)
         {"odd speed snapped", R"({"syncSpeed": 0.3})", false, 100, 0.65, false, nullptr, 0.65},
         {"seeded product keeps its own", R"({"syncLightRate": 80, "syncSpeed": 0.1})", true, 30,
          0.95, true, 80, 0.1},
+        // Only the start's own snap can write this one: the product shows its
+        // own speed.
+        {"seeded product, odd stored speed", R"({"syncSpeed": 0.3})", true, 30, 0.95, true,
+         nullptr, 0.65},
     };
     for (const SeedCase& c : cases) {
         SCOPED_TRACE(c.name);
