@@ -80,8 +80,10 @@ TEST_F(SingleInstanceTest, WithoutARuntimeFolderTheLockLivesInAPrivateCacheFolde
     ScopedEnvironment cache("XDG_CACHE_HOME", QFile::encodeName(path("cache")));
 
     SingleInstance instance;
-    ASSERT_EQ(instance.acquire(0), SingleInstance::Acquired::yes) << instance.errorText().toStdString();
-    EXPECT_EQ(instance.lockPath(), path("cache") + QStringLiteral("/Kelto/kelto.lock"));
+    ASSERT_EQ(instance.acquire(0), SingleInstance::Acquired::yes)
+        << instance.errorText().toStdString();
+    EXPECT_EQ(instance.lockPath().toStdString(),
+              (path("cache") + QStringLiteral("/Kelto/kelto.lock")).toStdString());
     EXPECT_TRUE(QFile::exists(instance.lockPath()));
     EXPECT_EQ(modeOf(path("cache") + QStringLiteral("/Kelto")), 0700u);
 }
@@ -111,12 +113,14 @@ TEST_F(SingleInstanceTest, AFolderIsMadePrivateOrRefusedWhenItIsAnotherUsers) {
         const SingleInstance::Acquired acquired = instance.acquire(0);
         if (c.othersFolder) {
             EXPECT_EQ(acquired, SingleInstance::Acquired::failed);
-            EXPECT_TRUE(instance.errorText().contains(folder)) << instance.errorText().toStdString();
+            EXPECT_TRUE(instance.errorText().contains(folder))
+                << instance.errorText().toStdString();
             EXPECT_TRUE(instance.errorText().contains(QStringLiteral("another user")));
             EXPECT_FALSE(QFile::exists(instance.lockPath()));
         } else {
             EXPECT_EQ(acquired, SingleInstance::Acquired::yes) << instance.errorText().toStdString();
-            EXPECT_EQ(instance.lockPath(), folder + QStringLiteral("/kelto.lock"));
+            EXPECT_EQ(instance.lockPath().toStdString(),
+                      (folder + QStringLiteral("/kelto.lock")).toStdString());
             EXPECT_EQ(modeOf(folder), 0700u);
         }
     }
