@@ -72,8 +72,9 @@ bool InstanceFolder::prepare(const QString& path, QString& error, const OwnerOf&
         return false;
     }
     if (*owner != ::getuid()) {
-        error = QStringLiteral("the folder %1 for the lock belongs to another user (uid %2, "
-                               "you are uid %3); remove it or set XDG_RUNTIME_DIR")
+        error = QStringLiteral(
+                    "the folder %1 for the lock belongs to another user (uid %2, "
+                    "you are uid %3); remove it or set XDG_RUNTIME_DIR")
                     .arg(path)
                     .arg(*owner)
                     .arg(::getuid());

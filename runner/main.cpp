@@ -127,15 +127,14 @@ int runnerMain(int argc, char** argv) {
     ShutdownMonitor shutdownMonitor(host, std::make_unique<LinuxSessionEndMonitor>());
     // Closed from outside, the last window ends the program as the session's
     // end does: through the application's exit, lights-off included.
-    QObject::connect(&window, &RunnerWindow::closed, &app,
-                     [&shutdownMonitor](bool byApplication) {
-                         if (!byApplication) {
-                             shutdownMonitor.endSession();
-                             return;
-                         }
-                         QTimer::singleShot(kQuitAfterCloseMs, QCoreApplication::instance(),
-                                            []() { QCoreApplication::exit(0); });
-                     });
+    QObject::connect(&window, &RunnerWindow::closed, &app, [&shutdownMonitor](bool byApplication) {
+        if (!byApplication) {
+            shutdownMonitor.endSession();
+            return;
+        }
+        QTimer::singleShot(kQuitAfterCloseMs, QCoreApplication::instance(),
+                           []() { QCoreApplication::exit(0); });
+    });
     shutdownMonitor.start();
 
     FirstFrameReporter firstFrame(sinceStart);

@@ -53,8 +53,8 @@ mode_t modeOf(const QString& path) {
 // Makes the folder another user's: really where the tests may (root), else
 // through the owner check the instance is given.
 InstanceFolder::OwnerOf giveToAnotherUser(const QString& folder) {
-    if (::getuid() == 0 && ::chown(QFile::encodeName(folder).constData(), kOtherUser,
-                                   kOtherUser) == 0) {
+    if (::getuid() == 0 &&
+        ::chown(QFile::encodeName(folder).constData(), kOtherUser, kOtherUser) == 0) {
         return {};
     }
     return [folder](const QString& path) -> std::optional<uid_t> {
@@ -105,8 +105,8 @@ TEST_F(SingleInstanceTest, AFolderIsMadePrivateOrRefusedWhenItIsAnotherUsers) {
         const QString folder = local.filePath(QStringLiteral("run"));
         ASSERT_TRUE(QDir().mkpath(folder));
         ::chmod(QFile::encodeName(folder).constData(), c.mode);
-        const InstanceFolder::OwnerOf ownerOf = c.othersFolder ? giveToAnotherUser(folder)
-                                                               : InstanceFolder::OwnerOf{};
+        const InstanceFolder::OwnerOf ownerOf =
+            c.othersFolder ? giveToAnotherUser(folder) : InstanceFolder::OwnerOf{};
         ScopedEnvironment runtime("XDG_RUNTIME_DIR", QFile::encodeName(folder));
 
         SingleInstance instance({}, ownerOf);
@@ -118,7 +118,8 @@ TEST_F(SingleInstanceTest, AFolderIsMadePrivateOrRefusedWhenItIsAnotherUsers) {
             EXPECT_TRUE(instance.errorText().contains(QStringLiteral("another user")));
             EXPECT_FALSE(QFile::exists(instance.lockPath()));
         } else {
-            EXPECT_EQ(acquired, SingleInstance::Acquired::yes) << instance.errorText().toStdString();
+            EXPECT_EQ(acquired, SingleInstance::Acquired::yes)
+                << instance.errorText().toStdString();
             EXPECT_EQ(instance.lockPath().toStdString(),
                       (folder + QStringLiteral("/kelto.lock")).toStdString());
             EXPECT_EQ(modeOf(folder), 0700u);

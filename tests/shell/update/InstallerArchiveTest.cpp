@@ -100,7 +100,8 @@ bool declareSize(QByteArray& zip, const QByteArray& name, std::uint32_t size) {
     const struct {
         QByteArray signature;
         int sizeAt, nameLengthAt, nameAt;
-    } headers[] = {{QByteArray("PK\x03\x04", 4), 22, 26, 30}, {QByteArray("PK\x01\x02", 4), 24, 28, 46}};
+    } headers[] = {{QByteArray("PK\x03\x04", 4), 22, 26, 30},
+                   {QByteArray("PK\x01\x02", 4), 24, 28, 46}};
     for (const auto& header : headers) {
         for (qsizetype at = zip.indexOf(header.signature); at >= 0;
              at = zip.indexOf(header.signature, at + 4)) {
