@@ -25,6 +25,11 @@ public:
     void endProcess(int exitCode, bool workersKilled) override {
         record(QStringLiteral("end %1 %2").arg(exitCode).arg(workersKilled ? "killed" : "alive"));
     }
+    void endWorkersNow(bool workersKilled, int sendWaitMs) override {
+        record(QStringLiteral("now %1 after %2")
+                   .arg(workersKilled ? "killed" : "alive")
+                   .arg(sendWaitMs));
+    }
 
 private:
     void record(const QString& step) { m_log.steps.emplace_back(m_clock.nowMs(), step); }
@@ -109,6 +114,54 @@ TEST_F(AppExitControllerTest, ASecondExitDoesNothing) {
     const std::vector<std::pair<std::int64_t, QString>> expected = {
         {300, "kill"}, {600, "close"}, {600, "end 0 killed"}};
     EXPECT_EQ(stepsSinceStart(), expected);
+}
+
+// The process ends under the event loop (the display is gone): whatever part
+// of the exit ran, the rest runs at once, and only once.
+TEST_F(AppExitControllerTest, AnEndWithoutTheEventLoopRunsWhatIsLeftOfTheExitOnce) {
+    struct Case {
+        const char* what;
+        int exitStartsAtMs;  // -1: no exit before
+        bool force;
+        int endsAtMs;
+        std::vector<std::pair<std::int64_t, QString>> steps;
+    };
+    const Case cases[] = {
+        // The device worker gets the exit's 300 ms to send the lights-off.
+        {"no exit before", -1, false, 50, {{50, "now alive after 300"}}},
+        {"before the kill", 0, false, 100, {{100, "now alive after 200"}}},
+        {"after the kill", 0, false, 400, {{300, "kill"}, {400, "now killed after 0"}}},
+        {"a forced exit", 0, true, 400, {{400, "now alive after 0"}}},
+        {"after the exit ended",
+         0,
+         false,
+         700,
+         {{300, "kill"}, {600, "close"}, {600, "end 0 killed"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestContext local;
+        RecordingExitTargets::Log localLog;
+        const std::int64_t t0 = local.scheduler().nowMs();
+        AppExitController& exit = appExitController(local.context());
+        exit.setTargets(std::make_unique<RecordingExitTargets>(localLog, local.scheduler()));
+        int hookRuns = 0;
+        exit.addExitHook(std::make_unique<CountingHook>(hookRuns));
+
+        if (c.exitStartsAtMs == 0) {
+            exit.exitApp(c.force);
+        }
+        local.scheduler().advance(c.endsAtMs);
+        exit.endNow();
+        exit.endNow();
+        local.scheduler().advance(2000);
+        EXPECT_EQ(hookRuns, 1);
+        auto steps = localLog.steps;
+        for (auto& step : steps) {
+            step.first -= t0;
+        }
+        EXPECT_EQ(steps, c.steps);
+    }
 }
 
 TEST_F(AppExitControllerTest, AWaitingCoalescedPreferenceIsWrittenAtOnce) {

@@ -96,6 +96,13 @@ bool KeltoSession::start(int timeoutMs) {
             config.write(QStringLiteral("{\"languageKey\": %1}").arg(m_options.languageKey).toUtf8());
         }
     }
+    for (const auto& [name, bytes] : m_options.userFiles) {
+        QFile file(userFolder() + u'/' + name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            fail(QStringLiteral("cannot write ") + name);
+            return false;
+        }
+    }
     m_kelto->setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_kelto->setEnvironment(QStringLiteral("DISPLAY"), QString::fromLatin1(display()));
     m_kelto->setEnvironment(QStringLiteral("KELTO_SERIAL_PORTS"), ports);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kelto::test {
@@ -29,6 +30,9 @@ public:
         int languageKey = 1;        // written to config.json before the start; -1: none
         bool withProducts = true;   // the demo's two products
         int lightBarType = 0;       // the light bar's type id (31: the RGBW strip)
+        // Files put in the user folder before the start (after languageKey's
+        // config.json, so one given here replaces it).
+        std::vector<std::pair<QString, QByteArray>> userFiles;
     };
 
     explicit KeltoSession(QString testName);
@@ -46,6 +50,7 @@ public:
     devsim::DeviceSimulator& wirelessManager() { return *m_manager; }
     KeltoProcess& kelto() { return *m_kelto; }
     const QByteArray& display() const { return m_xvfb.display(); }
+    XvfbServer& displayServer() { return m_xvfb; }
     // Kelto's user folder (config.json, error_log.txt, ...).
     QString userFolder() const;
     QString readUserFile(const QString& name) const;
