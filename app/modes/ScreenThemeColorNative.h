@@ -30,7 +30,9 @@ public:
     // The colours of the cells in areas (already scaled by the thread's
     // scale rate), one per whole cell; empty when the capture had none. A
     // failure is reported and the colours made so far are kept. Reuses the
-    // memory of colours.
+    // memory of colours. While the display is gone there are none (the
+    // products keep their last colours); its loss and its return are each
+    // logged once.
     void getThemeColorList(const std::vector<int>& areas, ColorRgbList& colours);
     ColorRgbList getThemeColorList(const std::vector<int>& areas);
 
@@ -41,8 +43,12 @@ public:
     int screenHeight() const { return m_screenHeight; }
 
 private:
+    // Whether the capture is connected now; logs a change.
+    bool followDisplay();
+
     ErrorLogHandler m_errorHandler;
     ScreenCapture& m_capture;
+    bool m_isDisplayLost = false;
     int m_screenWidth = -1;
     int m_screenHeight = -1;
 };
