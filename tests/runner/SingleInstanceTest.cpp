@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include "support/ScopedEnvironment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -17,33 +19,9 @@ namespace {
 
 using runner::InstanceFolder;
 using runner::SingleInstance;
+using test::ScopedEnvironment;
 
 constexpr uid_t kOtherUser = 4242;
-
-// Sets or unsets an environment variable for one test.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::optional<QByteArray>& value)
-        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
-        if (value) {
-            qputenv(name, *value);
-        } else {
-            qunsetenv(name);
-        }
-    }
-    ~ScopedEnvironment() {
-        if (m_wasSet) {
-            qputenv(m_name, m_old);
-        } else {
-            qunsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    bool m_wasSet;
-    QByteArray m_old;
-};
 
 mode_t modeOf(const QString& path) {
     struct stat info {};

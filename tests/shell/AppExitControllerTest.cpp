@@ -46,6 +46,28 @@ private:
     int& m_runs;
 };
 
+// A controller of its own with a counting hook; its steps timed from its
+// start.
+struct ExitUnderTest {
+    test::TestContext env;
+    RecordingExitTargets::Log log;
+    std::int64_t t0 = env.scheduler().nowMs();
+    int hookRuns = 0;
+    AppExitController& exit = appExitController(env.context());
+
+    ExitUnderTest() {
+        exit.setTargets(std::make_unique<RecordingExitTargets>(log, env.scheduler()));
+        exit.addExitHook(std::make_unique<CountingHook>(hookRuns));
+    }
+    std::vector<std::pair<std::int64_t, QString>> steps() const {
+        auto steps = log.steps;
+        for (auto& step : steps) {
+            step.first -= t0;
+        }
+        return steps;
+    }
+};
+
 class AppExitControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -79,25 +101,14 @@ TEST_F(AppExitControllerTest, HooksRunAtOnceWorkersAreKilledAt300AndTheProcessEn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.force ? "forced" : "normal");
-        test::TestContext local;
-        RecordingExitTargets::Log localLog;
-        const std::int64_t t0 = local.scheduler().nowMs();
-        AppExitController& exit = appExitController(local.context());
-        exit.setTargets(std::make_unique<RecordingExitTargets>(localLog, local.scheduler()));
-        int hookRuns = 0;
-        exit.addExitHook(std::make_unique<CountingHook>(hookRuns));
-
-        exit.exitApp(c.force);
-        EXPECT_EQ(hookRuns, 1);
-        EXPECT_TRUE(localLog.steps.empty());
-        local.scheduler().advance(299);
-        EXPECT_TRUE(localLog.steps.empty());
-        local.scheduler().advance(1000);
-        auto steps = localLog.steps;
-        for (auto& step : steps) {
-            step.first -= t0;
-        }
-        EXPECT_EQ(steps, c.steps);
+        ExitUnderTest local;
+        local.exit.exitApp(c.force);
+        EXPECT_EQ(local.hookRuns, 1);
+        EXPECT_TRUE(local.log.steps.empty());
+        local.env.scheduler().advance(299);
+        EXPECT_TRUE(local.log.steps.empty());
+        local.env.scheduler().advance(1000);
+        EXPECT_EQ(local.steps(), c.steps);
     }
 }
 
@@ -121,46 +132,35 @@ TEST_F(AppExitControllerTest, ASecondExitDoesNothing) {
 TEST_F(AppExitControllerTest, AnEndWithoutTheEventLoopRunsWhatIsLeftOfTheExitOnce) {
     struct Case {
         const char* what;
-        int exitStartsAtMs;  // -1: no exit before
+        bool exitsFirst;
         bool force;
         int endsAtMs;
         std::vector<std::pair<std::int64_t, QString>> steps;
     };
     const Case cases[] = {
         // The device worker gets the exit's 300 ms to send the lights-off.
-        {"no exit before", -1, false, 50, {{50, "now alive after 300"}}},
-        {"before the kill", 0, false, 100, {{100, "now alive after 200"}}},
-        {"after the kill", 0, false, 400, {{300, "kill"}, {400, "now killed after 0"}}},
-        {"a forced exit", 0, true, 400, {{400, "now alive after 0"}}},
+        {"no exit before", false, false, 50, {{50, "now alive after 300"}}},
+        {"before the kill", true, false, 100, {{100, "now alive after 200"}}},
+        {"after the kill", true, false, 400, {{300, "kill"}, {400, "now killed after 0"}}},
+        {"a forced exit", true, true, 400, {{400, "now alive after 0"}}},
         {"after the exit ended",
-         0,
+         true,
          false,
          700,
          {{300, "kill"}, {600, "close"}, {600, "end 0 killed"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TestContext local;
-        RecordingExitTargets::Log localLog;
-        const std::int64_t t0 = local.scheduler().nowMs();
-        AppExitController& exit = appExitController(local.context());
-        exit.setTargets(std::make_unique<RecordingExitTargets>(localLog, local.scheduler()));
-        int hookRuns = 0;
-        exit.addExitHook(std::make_unique<CountingHook>(hookRuns));
-
-        if (c.exitStartsAtMs == 0) {
-            exit.exitApp(c.force);
+        ExitUnderTest local;
+        if (c.exitsFirst) {
+            local.exit.exitApp(c.force);
         }
-        local.scheduler().advance(c.endsAtMs);
-        exit.endNow();
-        exit.endNow();
-        local.scheduler().advance(2000);
-        EXPECT_EQ(hookRuns, 1);
-        auto steps = localLog.steps;
-        for (auto& step : steps) {
-            step.first -= t0;
-        }
-        EXPECT_EQ(steps, c.steps);
+        local.env.scheduler().advance(c.endsAtMs);
+        local.exit.endNow();
+        local.exit.endNow();
+        local.env.scheduler().advance(2000);
+        EXPECT_EQ(local.hookRuns, 1);
+        EXPECT_EQ(local.steps(), c.steps);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "shell/base/DialogManager.h"
 #include "shell/base/LayoutScale.h"
 #include "support/RecordingShellControls.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestContext.h"
 
 #include <QAbstractButton>
@@ -27,6 +28,8 @@
 
 namespace kelto {
 namespace {
+
+using test::ScopedEnvironment;
 
 const QString kConfig = QStringLiteral("config.json");
 
@@ -239,32 +242,6 @@ TEST_F(GeneralPreferencesTest, EverySwitchWritesItsKeyAtOnce) {
         }
     }
 }
-
-// Sets an environment variable for the scope of the object.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::optional<QByteArray>& value) : m_name(name) {
-        if (qEnvironmentVariableIsSet(name)) {
-            m_previous = qgetenv(name);
-        }
-        if (value) {
-            qputenv(name, *value);
-        } else {
-            qunsetenv(name);
-        }
-    }
-    ~ScopedEnvironment() {
-        if (m_previous) {
-            qputenv(m_name, *m_previous);
-        } else {
-            qunsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    std::optional<QByteArray> m_previous;
-};
 
 // The start-with-the-system switch over the real autostart folder of a
 // home whose path holds a space.
