@@ -7,7 +7,7 @@
 #include "shell/AppRoot.h"
 #include "shell/AppStartup.h"
 #include "shell/TrayController.h"
-#include "shell/WidgetMap.h"
+#include "ui/WidgetMap.h"
 #include "shell/update/UpdateDialogs.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 #include "shell/AppRoot.h"
 
 #include "core/i18n/AppLocalizations.h"
-#include "shell/AppState.h"
+#include "ui/AppState.h"
 #include "shell/MainPage.h"
-#include "shell/ShellStyle.h"
-#include "shell/ShellText.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/Style.h"
+#include "ui/AppText.h"
+#include "ui/base/LayoutScale.h"
 
 namespace kelto {
 

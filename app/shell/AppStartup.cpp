@@ -6,7 +6,7 @@
 #include "device/DeviceThreadSender.h"
 #include "shell/AppExitController.h"
 #include "shell/AppHost.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/base/LayoutScale.h"
 #include "shell/update/UpdateManager.h"
 
 #include <QDir>

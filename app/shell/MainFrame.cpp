@@ -1,6 +1,6 @@
 #include "shell/MainFrame.h"
 
-#include "shell/ShellStyle.h"
+#include "ui/Style.h"
 #include "shell/TitleBar.h"
 
 #include <QPainter>

@@ -4,10 +4,10 @@
 #include "core/config/TrayIconControl.h"
 #include "shell/InstallFolderPermissionDialog.h"
 #include "shell/MainFrame.h"
-#include "shell/base/BackgroundPictureView.h"
-#include "shell/base/ToastView.h"
+#include "ui/base/BackgroundPictureView.h"
+#include "ui/base/ToastView.h"
 #include "shell/home/HomePage.h"
-#include "shell/widgets/MyKeepAlivePageView.h"
+#include "ui/widgets/MyKeepAlivePageView.h"
 
 #include <QKeyEvent>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/MainPageState.h"
-#include "shell/base/BasePage.h"
+#include "ui/base/BasePage.h"
 
 #include <QPointer>
 

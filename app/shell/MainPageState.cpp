@@ -8,11 +8,11 @@
 #include "modes/ListenExeRunningThread.h"
 #include "modes/ModeControllerRegistry.h"
 #include "shell/AppExitController.h"
-#include "shell/ShellStyle.h"
-#include "shell/ShellText.h"
+#include "ui/AppText.h"
+#include "ui/Style.h"
 #include "shell/home/HomePage.h"
 #include "shell/home/ModeTabPages.h"
-#include "shell/home/ModeTabs.h"
+#include "ui/ModeTabs.h"
 #include "shell/update/UpdateManager.h"
 
 #include <QDebug>

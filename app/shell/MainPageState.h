@@ -3,8 +3,8 @@
 #include "core/UserFileNotices.h"
 #include "device/SerialPortListController.h"
 #include "model/GamePreferenceModel.h"
-#include "shell/base/BasePageState.h"
-#include "shell/widgets/MyKeepAlivePageView.h"
+#include "ui/base/BasePageState.h"
+#include "ui/widgets/MyKeepAlivePageView.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "shell/TitleBar.h"
 
-#include "shell/ShellStyle.h"
-#include "shell/ShellText.h"
-#include "shell/base/LayoutScale.h"
-#include "shell/widgets/QvImageView.h"
+#include "ui/Style.h"
+#include "ui/AppText.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/QvImageView.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -5,10 +5,10 @@
 #include "core/config/ConfigReadWrite.h"
 #include "shell/AppExitController.h"
 #include "shell/AppHost.h"
-#include "shell/ShellText.h"
+#include "ui/AppText.h"
 #include "shell/TrayController.h"
-#include "shell/base/ClickThrottle.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/base/ClickThrottle.h"
+#include "ui/base/LayoutScale.h"
 
 namespace kelto {
 

@@ -5,7 +5,7 @@
 #include "platform/plugins/FakeNativeHost.h"
 #include "shell/AppExitController.h"
 #include "shell/AppRootState.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/base/LayoutScale.h"
 #include "shell/update/UpdateManager.h"
 #include "support/TestContext.h"
 

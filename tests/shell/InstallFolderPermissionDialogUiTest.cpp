@@ -3,9 +3,9 @@
 #include "core/i18n/AppLocalizations.h"
 #include "platform/elevation/FakeElevationService.h"
 #include "shell/AppExitController.h"
-#include "shell/base/LayoutScale.h"
-#include "shell/base/ToastView.h"
-#include "shell/widgets/DialogButton.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/base/ToastView.h"
+#include "ui/widgets/DialogButton.h"
 #include "support/TestContext.h"
 
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "shell/AppExitController.h"
 #include "shell/AppHost.h"
 #include "shell/TrayController.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/base/LayoutScale.h"
 #include "support/TestContext.h"
 
 #include <QCoreApplication>

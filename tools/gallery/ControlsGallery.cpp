@@ -1,19 +1,19 @@
 // The shared controls, each sheet showing one control in its states.
 #include "Gallery.h"
 
-#include "shell/ShellStyle.h"
-#include "shell/ShellText.h"
-#include "shell/base/LayoutScale.h"
-#include "shell/widgets/AnimatedListView.h"
-#include "shell/widgets/CategoryTabView.h"
-#include "shell/widgets/ColorCardTile.h"
-#include "shell/widgets/ColorChipRow.h"
-#include "shell/widgets/DropdownField.h"
-#include "shell/widgets/KeyCapView.h"
-#include "shell/widgets/MySlider.h"
-#include "shell/widgets/SegmentTabBar.h"
-#include "shell/widgets/SwitchButton.h"
-#include "shell/widgets/TextInput.h"
+#include "ui/Style.h"
+#include "ui/AppText.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/AnimatedListView.h"
+#include "ui/widgets/CategoryTabView.h"
+#include "ui/widgets/ColorCardTile.h"
+#include "ui/widgets/ColorChipRow.h"
+#include "ui/widgets/DropdownField.h"
+#include "ui/widgets/KeyCapView.h"
+#include "ui/widgets/MySlider.h"
+#include "ui/widgets/SegmentTabBar.h"
+#include "ui/widgets/SwitchButton.h"
+#include "ui/widgets/TextInput.h"
 
 #include <QAbstractAnimation>
 #include <QApplication>

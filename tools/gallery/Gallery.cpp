@@ -3,8 +3,8 @@
 #include "core/AppConfig.h"
 #include "core/i18n/AppLocalizations.h"
 #include "runtime/ThreadContext.h"
-#include "shell/ShellText.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/AppText.h"
+#include "ui/base/LayoutScale.h"
 
 #include <QAbstractAnimation>
 #include <QCoreApplication>

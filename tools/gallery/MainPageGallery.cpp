@@ -10,8 +10,8 @@
 #include "runtime/VirtualScheduler.h"
 #include "shell/AppExitController.h"
 #include "shell/MainPage.h"
-#include "shell/base/BaseAlertDialog.h"
-#include "shell/base/DialogManager.h"
+#include "ui/base/BaseAlertDialog.h"
+#include "ui/base/DialogManager.h"
 #include "shell/home/HomePage.h"
 #include "shell/home/WirelessZeroTipDialog.h"
 

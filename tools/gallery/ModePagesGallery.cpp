@@ -9,7 +9,7 @@
 #include "pages/modes/MoviePage.h"
 #include "pages/modes/SyncPage.h"
 #include "pages/modes/WhitePage.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/base/LayoutScale.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,17 +3,17 @@
 #include "Gallery.h"
 
 #include "core/GamePreferencesManager.h"
-#include "shell/base/BaseAlertDialog.h"
-#include "shell/base/DialogManager.h"
+#include "ui/base/BaseAlertDialog.h"
+#include "ui/base/DialogManager.h"
 #include "shell/settings/GamePreferencesPage.h"
 #include "shell/settings/GeneralPreferencesPage.h"
 #include "shell/settings/SettingHomePage.h"
-#include "shell/widgets/AnimatedListView.h"
-#include "shell/widgets/DialogButton.h"
+#include "ui/widgets/AnimatedListView.h"
+#include "ui/widgets/DialogButton.h"
 
 #include "core/AppConfig.h"
-#include "shell/ShellStyle.h"
-#include "shell/ShellText.h"
+#include "ui/Style.h"
+#include "ui/AppText.h"
 
 #include <QDir>
 #include <QPainter>

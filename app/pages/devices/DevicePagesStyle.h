@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/ShellStyle.h"
+#include "ui/Style.h"
 
 // The colours and design sizes of the device pages (1920 x 1080 design
 // pixels, through scaleWidth / scaleHeight). Colours the shell names are
-// taken from ShellStyle.h.
+// taken from ui/Style.h.
 namespace kelto::devices::style {
 
 using namespace kelto::style;

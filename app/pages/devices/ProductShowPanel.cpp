@@ -1,11 +1,11 @@
 #include "pages/devices/ProductShowPanel.h"
 
 #include "pages/devices/DevicePagesStyle.h"
-#include "shell/ShellText.h"
-#include "shell/base/LayoutScale.h"
-#include "shell/widgets/AnimatedListView.h"
-#include "shell/widgets/ElidedText.h"
-#include "shell/widgets/QvImageView.h"
+#include "ui/AppText.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/AnimatedListView.h"
+#include "ui/widgets/ElidedText.h"
+#include "ui/widgets/QvImageView.h"
 
 #include <QPainter>
 #include <QPainterPath>

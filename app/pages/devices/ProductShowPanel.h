@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pages/devices/SelectProductHelper.h"
-#include "shell/widgets/ControlPainting.h"
+#include "ui/widgets/ControlPainting.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -7,8 +7,8 @@
 #include "model/ProductWirelessManagerModel.h"
 #include "modes/ModeControllerRegistry.h"
 #include "pages/devices/ProductShowPanel.h"
-#include "shell/ShellText.h"
-#include "shell/base/BasePageState.h"
+#include "ui/AppText.h"
+#include "ui/base/BasePageState.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 #include "core/RunTimeProductVariable.h"
 #include "core/Win11DynamicLightController.h"
 #include "pages/devices/DevicePagesStyle.h"
-#include "shell/ShellText.h"
-#include "shell/base/BasePageState.h"
-#include "shell/base/LayoutScale.h"
-#include "shell/widgets/QvImageView.h"
+#include "ui/AppText.h"
+#include "ui/base/BasePageState.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/QvImageView.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

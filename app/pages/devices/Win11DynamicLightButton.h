@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/widgets/ControlPainting.h"
+#include "ui/widgets/ControlPainting.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "pages/modes/MoviePage.h"
 
-#include "shell/base/LayoutScale.h"
-#include "shell/widgets/QvImageView.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/QvImageView.h"
 
 #include <QBoxLayout>
 

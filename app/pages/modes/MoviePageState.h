@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/ScreenCaptureColorModeEmun.h"
-#include "shell/base/LightPageState.h"
+#include "ui/base/LightPageState.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "pages/modes/ProductPictureView.h"
 
-#include "shell/widgets/PictureCache.h"
+#include "ui/widgets/PictureCache.h"
 
 #include <QFileInfo>
 #include <QPainter>

@@ -1,13 +1,13 @@
 #include "pages/modes/SyncPage.h"
 
 #include "pages/modes/ProductPictureView.h"
-#include "shell/ShellStyle.h"
-#include "shell/ShellText.h"
-#include "shell/base/LayoutScale.h"
-#include "shell/widgets/AnimatedListView.h"
-#include "shell/widgets/MySlider.h"
-#include "shell/widgets/PictureCache.h"
-#include "shell/widgets/SwitchButton.h"
+#include "ui/Style.h"
+#include "ui/AppText.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/AnimatedListView.h"
+#include "ui/widgets/MySlider.h"
+#include "ui/widgets/PictureCache.h"
+#include "ui/widgets/SwitchButton.h"
 
 #include <QBoxLayout>
 #include <QEnterEvent>

@@ -2,7 +2,7 @@
 
 #include "core/ErrorLogHandler.h"
 #include "pages/modes/ScreenSyncPageOps.h"
-#include "shell/base/LightPageState.h"
+#include "ui/base/LightPageState.h"
 
 #include <array>
 #include <functional>

@@ -2,11 +2,11 @@
 
 #include "pages/modes/ProductPictureView.h"
 #include "pages/modes/ScreenSyncPageOps.h"
-#include "shell/ShellStyle.h"
-#include "shell/ShellText.h"
-#include "shell/base/LayoutScale.h"
-#include "shell/widgets/ControlPainting.h"
-#include "shell/widgets/MySlider.h"
+#include "ui/Style.h"
+#include "ui/AppText.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/ControlPainting.h"
+#include "ui/widgets/MySlider.h"
 
 #include <QBoxLayout>
 #include <QPainter>

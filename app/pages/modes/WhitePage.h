@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pages/modes/WhitePageState.h"
-#include "shell/base/BasePage.h"
+#include "ui/base/BasePage.h"
 
 #include <array>
 

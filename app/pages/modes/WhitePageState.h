@@ -3,7 +3,7 @@
 #include "model/ColorRgbModel.h"
 #include "modes/WhiteOutput.h"
 #include "pages/modes/ScreenSyncPageOps.h"
-#include "shell/base/LightPageState.h"
+#include "ui/base/LightPageState.h"
 
 #include <QString>
 

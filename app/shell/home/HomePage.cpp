@@ -3,11 +3,11 @@
 #include "core/RunTimeProductVariable.h"
 #include "pages/devices/ProductShowPanel.h"
 #include "pages/devices/Win11DynamicLightButton.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/base/LayoutScale.h"
 #include "shell/home/ModeNavigationBar.h"
 #include "shell/home/WirelessZeroTipDialog.h"
-#include "shell/widgets/MyKeepAlivePageView.h"
-#include "shell/widgets/QvImageView.h"
+#include "ui/widgets/MyKeepAlivePageView.h"
+#include "ui/widgets/QvImageView.h"
 
 namespace kelto {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/base/BasePage.h"
+#include "ui/base/BasePage.h"
 #include "shell/home/HomePageState.h"
 
 namespace kelto {

@@ -4,8 +4,8 @@
 #include "core/RunTimeProductVariable.h"
 #include "core/config/ConfigReadWrite.h"
 #include "device/DeviceThreadSender.h"
-#include "shell/AppState.h"
-#include "shell/base/BasePage.h"
+#include "ui/AppState.h"
+#include "ui/base/BasePage.h"
 #include "shell/home/HomePageState.h"
 
 #include <algorithm>

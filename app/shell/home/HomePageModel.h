@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/home/ModeTabs.h"
-#include "shell/widgets/MyKeepAlivePageView.h"
+#include "ui/ModeTabs.h"
+#include "ui/widgets/MyKeepAlivePageView.h"
 
 #include <QString>
 #include <QStringList>

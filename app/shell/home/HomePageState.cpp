@@ -1,7 +1,7 @@
 #include "shell/home/HomePageState.h"
 
 #include "core/RunTimeProductVariable.h"
-#include "shell/base/BasePage.h"
+#include "ui/base/BasePage.h"
 #include "shell/home/ModeTabPages.h"
 
 namespace kelto {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/base/BasePageState.h"
+#include "ui/base/BasePageState.h"
 #include "shell/home/HomePageModel.h"
 #include "pages/devices/ProductShowPanel.h"  // completes the helper's panel pointer
 #include "pages/devices/SelectProductHelper.h"

@@ -5,8 +5,8 @@
 #include "pages/modes/MoviePage.h"
 #include "pages/modes/SyncPage.h"
 #include "pages/modes/WhitePage.h"
-#include "shell/home/EmptyPage.h"
-#include "shell/home/ModeTabs.h"
+#include "ui/base/EmptyPage.h"
+#include "ui/ModeTabs.h"
 #include "shell/home/StandInPage.h"
 #include "shell/settings/SettingHomePage.h"
 

@@ -1,8 +1,8 @@
 #include "shell/home/StandInPage.h"
 
-#include "shell/ShellStyle.h"
-#include "shell/ShellText.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/Style.h"
+#include "ui/AppText.h"
+#include "ui/base/LayoutScale.h"
 
 #include <QLabel>
 

@@ -1,12 +1,12 @@
 #include "shell/home/WirelessZeroTipDialog.h"
 
-#include "shell/ShellStyle.h"
-#include "shell/ShellText.h"
-#include "shell/base/BaseAlertDialog.h"
-#include "shell/base/DialogManager.h"
-#include "shell/base/LayoutScale.h"
-#include "shell/widgets/DialogButton.h"
-#include "shell/widgets/QvImageView.h"
+#include "ui/Style.h"
+#include "ui/AppText.h"
+#include "ui/base/BaseAlertDialog.h"
+#include "ui/base/DialogManager.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/DialogButton.h"
+#include "ui/widgets/QvImageView.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,11 +1,11 @@
 #include "shell/settings/AboutPage.h"
 
-#include "shell/ShellStyle.h"
-#include "shell/ShellText.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/Style.h"
+#include "ui/AppText.h"
+#include "ui/base/LayoutScale.h"
 #include "shell/settings/SettingsStyle.h"
 #include "shell/settings/SettingsWidgets.h"
-#include "shell/widgets/QvImageView.h"
+#include "ui/widgets/QvImageView.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "shell/settings/AboutPageState.h"
 
 #include "core/AppConfig.h"
-#include "shell/ShellText.h"
+#include "ui/AppText.h"
 #include "shell/update/UpdateManager.h"
 
 namespace kelto {

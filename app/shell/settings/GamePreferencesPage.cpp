@@ -1,15 +1,15 @@
 #include "shell/settings/GamePreferencesPage.h"
 
-#include "shell/ShellStyle.h"
-#include "shell/ShellText.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/Style.h"
+#include "ui/AppText.h"
+#include "ui/base/LayoutScale.h"
 #include "shell/settings/SettingsStyle.h"
 #include "shell/settings/SettingsWidgets.h"
-#include "shell/widgets/AnimatedListView.h"
-#include "shell/widgets/DropdownField.h"
-#include "shell/widgets/PillButton.h"
-#include "shell/widgets/QvImageView.h"
-#include "shell/widgets/SwitchButton.h"
+#include "ui/widgets/AnimatedListView.h"
+#include "ui/widgets/DropdownField.h"
+#include "ui/widgets/PillButton.h"
+#include "ui/widgets/QvImageView.h"
+#include "ui/widgets/SwitchButton.h"
 
 #include <QBoxLayout>
 #include <QFileDialog>

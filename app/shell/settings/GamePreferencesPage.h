@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/base/BasePage.h"
+#include "ui/base/BasePage.h"
 #include "shell/settings/GamePreferencesPageState.h"
-#include "shell/widgets/RoundedPanel.h"
+#include "ui/widgets/RoundedPanel.h"
 
 #include <functional>
 #include <vector>

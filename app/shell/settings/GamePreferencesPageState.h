@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/GamePreferenceModel.h"
-#include "shell/base/BasePageState.h"
+#include "ui/base/BasePageState.h"
 
 #include <QStringList>
 

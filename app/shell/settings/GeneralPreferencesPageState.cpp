@@ -4,9 +4,9 @@
 #include "core/config/ConfigReadWrite.h"
 #include "core/config/TrayIconControl.h"
 #include "core/i18n/AppLocalizations.h"
-#include "shell/AppState.h"
-#include "shell/ShellText.h"
-#include "shell/base/DialogManager.h"
+#include "ui/AppState.h"
+#include "ui/AppText.h"
+#include "ui/base/DialogManager.h"
 
 namespace kelto {
 

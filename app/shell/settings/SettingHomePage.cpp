@@ -1,14 +1,14 @@
 #include "shell/settings/SettingHomePage.h"
 
-#include "shell/ShellStyle.h"
-#include "shell/ShellText.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/Style.h"
+#include "ui/AppText.h"
+#include "ui/base/LayoutScale.h"
 #include "shell/settings/AboutPage.h"
 #include "shell/settings/GamePreferencesPage.h"
 #include "shell/settings/GeneralPreferencesPage.h"
 #include "shell/settings/SettingsStyle.h"
 #include "shell/settings/VersionUpdatePage.h"
-#include "shell/widgets/MyKeepAlivePageView.h"
+#include "ui/widgets/MyKeepAlivePageView.h"
 
 #include <QBoxLayout>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/base/BasePage.h"
+#include "ui/base/BasePage.h"
 #include "shell/settings/SettingHomePageState.h"
-#include "shell/widgets/ControlPainting.h"
+#include "ui/widgets/ControlPainting.h"
 
 #include <functional>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "shell/settings/SettingsWidgets.h"
 
-#include "shell/ShellStyle.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/Style.h"
+#include "ui/base/LayoutScale.h"
 #include "shell/settings/SettingsStyle.h"
-#include "shell/widgets/SwitchButton.h"
+#include "ui/widgets/SwitchButton.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/widgets/RoundedPanel.h"
+#include "ui/widgets/RoundedPanel.h"
 
 #include <QRgb>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "shell/settings/VersionUpdatePage.h"
 
-#include "shell/ShellStyle.h"
-#include "shell/ShellText.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/Style.h"
+#include "ui/AppText.h"
+#include "ui/base/LayoutScale.h"
 #include "shell/settings/SettingsWidgets.h"
-#include "shell/widgets/PillButton.h"
+#include "ui/widgets/PillButton.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>

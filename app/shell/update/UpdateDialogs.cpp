@@ -1,13 +1,13 @@
 #include "shell/update/UpdateDialogs.h"
 
-#include "shell/ShellStyle.h"
-#include "shell/ShellText.h"
-#include "shell/base/BaseAlertDialog.h"
-#include "shell/base/DialogManager.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/Style.h"
+#include "ui/AppText.h"
+#include "ui/base/BaseAlertDialog.h"
+#include "ui/base/DialogManager.h"
+#include "ui/base/LayoutScale.h"
 #include "shell/update/UpdateManager.h"
-#include "shell/widgets/DialogButton.h"
-#include "shell/widgets/DownloadProgressView.h"
+#include "ui/widgets/DialogButton.h"
+#include "ui/widgets/DownloadProgressView.h"
 
 #include <QBoxLayout>
 

@@ -1,8 +1,8 @@
 #include "Gallery.h"
 
 #include "pages/devices/ProductShowPanel.h"
-#include "shell/ShellStyle.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/Style.h"
+#include "ui/base/LayoutScale.h"
 #include "support/TestContext.h"
 
 #include <QImage>

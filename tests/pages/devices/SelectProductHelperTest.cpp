@@ -9,8 +9,8 @@
 #include "device/SerialPortListController.h"
 #include "modes/ModeControllerRegistry.h"
 #include "pages/devices/ProductShowPanel.h"
-#include "shell/base/LayoutScale.h"
-#include "shell/widgets/AnimatedListView.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/AnimatedListView.h"
 #include "support/HomeStateStub.h"
 #include "support/TestContext.h"
 

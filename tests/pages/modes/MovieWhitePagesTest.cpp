@@ -2,9 +2,9 @@
 #include "pages/modes/MoviePage.h"
 #include "pages/modes/ScreenSyncPageOps.h"
 #include "pages/modes/WhitePage.h"
-#include "shell/base/LayoutScale.h"
-#include "shell/widgets/PictureCache.h"
-#include "shell/widgets/QvImageView.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/PictureCache.h"
+#include "ui/widgets/QvImageView.h"
 #include "support/ScreenPageBench.h"
 #include "support/StartedPageState.h"
 

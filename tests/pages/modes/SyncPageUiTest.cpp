@@ -2,8 +2,8 @@
 #include "core/i18n/AppLocalizations.h"
 #include "pages/modes/ProductPictureView.h"
 #include "pages/modes/SyncPage.h"
-#include "shell/base/LayoutScale.h"
-#include "shell/widgets/SwitchButton.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/SwitchButton.h"
 #include "support/ScreenPageBench.h"
 
 #include <QDir>

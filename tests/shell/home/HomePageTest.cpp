@@ -5,8 +5,8 @@
 #include "platform/dynamiclighting/FakeDynamicLightingProbe.h"
 #include "shell/home/ModeNavigationBar.h"
 #include "shell/home/ModeTabPages.h"
-#include "shell/widgets/MyKeepAlivePageView.h"
-#include "shell/widgets/QvImageView.h"
+#include "ui/widgets/MyKeepAlivePageView.h"
+#include "ui/widgets/QvImageView.h"
 
 #include <gtest/gtest.h>
 

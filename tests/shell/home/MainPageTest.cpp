@@ -10,7 +10,7 @@
 #include "modes/ModeControllerRegistry.h"
 #include "shell/MainFrame.h"
 #include "shell/TitleBar.h"
-#include "shell/base/ToastView.h"
+#include "ui/base/ToastView.h"
 
 #include <QDir>
 #include <QKeyEvent>

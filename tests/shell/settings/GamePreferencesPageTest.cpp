@@ -5,9 +5,9 @@
 #include "core/GamePreferencesManager.h"
 #include "core/Json.h"
 #include "platform/processwatch/FakeProcessLookup.h"
-#include "shell/base/LayoutScale.h"
-#include "shell/widgets/AnimatedListView.h"
-#include "shell/widgets/QvImageView.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/AnimatedListView.h"
+#include "ui/widgets/QvImageView.h"
 #include "support/TestContext.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "shell/settings/SettingHomePage.h"
 
 #include "core/AppConfig.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/base/LayoutScale.h"
 #include "shell/settings/AboutPage.h"
 #include "shell/settings/SettingHomePageState.h"
-#include "shell/widgets/MyKeepAlivePageView.h"
+#include "ui/widgets/MyKeepAlivePageView.h"
 #include "support/TestContext.h"
 
 #include <QTest>

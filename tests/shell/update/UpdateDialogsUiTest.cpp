@@ -1,11 +1,11 @@
 #include "shell/update/UpdateDialogs.h"
 
 #include "core/i18n/AppLocalizations.h"
-#include "shell/base/BaseAlertDialog.h"
-#include "shell/base/DialogManager.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/base/BaseAlertDialog.h"
+#include "ui/base/DialogManager.h"
+#include "ui/base/LayoutScale.h"
 #include "shell/settings/VersionUpdatePageState.h"
-#include "shell/widgets/DownloadProgressView.h"
+#include "ui/widgets/DownloadProgressView.h"
 #include "support/UpdateFixture.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "shell/settings/VersionUpdatePage.h"
 
 #include "core/i18n/AppLocalizations.h"
-#include "shell/base/LayoutScale.h"
+#include "ui/base/LayoutScale.h"
 #include "support/UpdateFixture.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/base/BasePageState.h"
+#include "ui/base/BasePageState.h"
 
 namespace kelto::test {
 

@@ -1,0 +1,35 @@
+#include "ui/AppText.h"
+
+#include "core/i18n/AppLocalizations.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace kelto {
+
+void installAppFonts() {
+    static const bool installed = [] {
+        QFont::insertSubstitutions(QString::fromLatin1(kAppFontFamily),
+                                   {QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans CJK SC"),
+                                    QStringLiteral("Noto Sans CJK TC")});
+        return true;
+    }();
+    (void)installed;
+}
+
+QFont appFont(double pixelSize, int weight) {
+    installAppFonts();
+    QFont font(QString::fromLatin1(kAppFontFamily));
+    font.setPixelSize(std::max(1, qRound(pixelSize)));
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QString appText(const QString& key) {
+    const AppLocalizations* texts = AppLocalizations::of();
+    return texts ? texts->tr(key) : key;
+}
+
+}  // namespace kelto

@@ -1,0 +1,10 @@
+#include "ui/base/EmptyPage.h"
+
+namespace kelto {
+
+EmptyPage::EmptyPage(const QString& elementKey, QWidget* parent)
+    : StatefulPage(std::make_unique<EmptyPageState>(), parent) {
+    setObjectName(elementKey);
+}
+
+}  // namespace kelto

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "model/ColorCardModel.h"
+#include "ui/widgets/ControlPainting.h"
+
+#include <QVector>
+
+#include <functional>
+
+namespace kelto {
+
+// Opaque colours of a colour list, order kept.
+QVector<QRgb> rgbListToColors(const ColorRgbList& colours);
+// The gradient stops of a colour tile: one colour is doubled into a plain disc.
+QVector<QRgb> gradientTileColors(const ColorRgbList& colours);
+
+bool isUserColorCard(const ColorCardModel& card);
+// A user card's name as stored; a built-in card's name is a translation key,
+// shown as it stands when the table has no text for it.
+QString colorCardDisplayName(const ColorCardModel& card);
+// "assets/images/scene_<id>.png" of a built-in card.
+QString colorCardPicture(const ColorCardModel& card);
+
+// One colour card: a gradient disc (a user card) or the card's picture in a
+// ring (built in), with its name below when asked.
+class ColorCardTile : public ControlWidget {
+    Q_OBJECT
+
+public:
+    // size: the disc's diameter in window pixels.
+    ColorCardTile(double size, bool isSelected, bool isTappable, ColorCardModel card,
+                  bool showName, std::function<void()> onTap, QWidget* parent = nullptr);
+
+    const ColorCardModel& card() const { return m_card; }
+    bool isSelected() const { return m_selected; }
+    QSize sizeHint() const override;
+
+protected:
+    void activate(const QPointF&) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double discSize() const;
+
+    double m_size;
+    bool m_selected;
+    ColorCardModel m_card;
+    bool m_showName;
+    std::function<void()> m_onTap;
+};
+
+inline ColorCardTile* buildColorCardTile(double size, bool isSelected, bool isTappable,
+                                         ColorCardModel card, bool showName,
+                                         std::function<void()> onTap, QWidget* parent = nullptr) {
+    return new ColorCardTile(size, isSelected, isTappable, std::move(card), showName,
+                             std::move(onTap), parent);
+}
+
+// A colour list as a gradient disc with the customise picture on it; the
+// disc fills the widget.
+class GradientTile : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit GradientTile(const ColorRgbList& colours, QWidget* parent = nullptr);
+    void setColours(const ColorRgbList& colours);
+    const QVector<QRgb>& stops() const { return m_stops; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QVector<QRgb> m_stops;
+};
+
+}  // namespace kelto

@@ -1,0 +1,113 @@
+#include "ui/widgets/ControlPainting.h"
+
+#include "ui/Style.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+
+namespace kelto {
+
+void paintAssetPicture(QPainter& painter, const QRectF& box, const QString& assetPath,
+                       ImageFit fit) {
+    if (box.isEmpty()) {
+        return;
+    }
+    const auto picture = pictureCache().load(assetFilePath(assetPath));
+    if (!picture) {
+        return;
+    }
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    painter.drawImage(box, picture->render(box.size(), fit, ratio));
+}
+
+void paintFocusRing(QPainter& painter, const QRectF& box, double radius) {
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(style::color(style::kFocusRing), 1.5, Qt::DashLine));
+    painter.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
+    painter.restore();
+}
+
+ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_Hover);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setInteractive(true);
+}
+
+void ControlWidget::setInteractive(bool interactive) {
+    m_interactive = interactive;
+    setFocusPolicy(interactive ? Qt::StrongFocus : Qt::NoFocus);
+    setCursor(interactive ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (!interactive) {
+        m_pressed = false;
+        setHovered(false);
+    }
+    update();
+}
+
+void ControlWidget::setHovered(bool hovered) {
+    if (hovered == m_hovered) {
+        return;
+    }
+    m_hovered = hovered;
+    hoverChanged(hovered);
+    update();
+}
+
+void ControlWidget::enterEvent(QEnterEvent*) {
+    if (m_interactive) {
+        setHovered(true);
+    }
+}
+
+void ControlWidget::leaveEvent(QEvent*) {
+    setHovered(false);
+}
+
+void ControlWidget::mousePressEvent(QMouseEvent* event) {
+    if (!m_interactive || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_pressed = true;
+    update();
+}
+
+void ControlWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_pressed || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_pressed = false;
+    update();
+    if (rect().contains(event->position().toPoint())) {
+        activate(event->position());
+    }
+}
+
+void ControlWidget::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (m_interactive && !event->isAutoRepeat() &&
+        (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        activate(QRectF(rect()).center());
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ControlWidget::focusInEvent(QFocusEvent* event) {
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason ||
+                      event->reason() == Qt::BacktabFocusReason;
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void ControlWidget::focusOutEvent(QFocusEvent* event) {
+    m_keyboardFocus = false;
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+}  // namespace kelto

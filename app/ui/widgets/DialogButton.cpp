@@ -1,0 +1,54 @@
+#include "ui/widgets/DialogButton.h"
+
+#include "ui/Style.h"
+#include "ui/AppText.h"
+#include "ui/base/LayoutScale.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace kelto {
+
+DialogButton::DialogButton(const QString& label, QRgb backgroundColor, QWidget* parent)
+    : QAbstractButton(parent), m_backgroundColor(backgroundColor) {
+    setObjectName(QStringLiteral("dialogButton"));
+    setText(label);
+    setFont(appFont(textSizes().size21()));
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(sizeHint());
+}
+
+QSize DialogButton::sizeHint() const {
+    const double textWidth = QFontMetricsF(font()).horizontalAdvance(text());
+    return {static_cast<int>(std::ceil(textWidth + 2 * scaleWidth(style::kDialogButtonPadding))),
+            static_cast<int>(std::lround(scaleHeight(style::kDialogButtonHeight)))};
+}
+
+void DialogButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF pill(rect());
+    const double radius = pill.height() / 2;  // radius 180 clamps to a full pill
+    QPainterPath path;
+    path.addRoundedRect(pill, radius, radius);
+    painter.fillPath(path, style::color(m_backgroundColor));
+    painter.setPen(style::color(style::kWhite));
+    painter.setFont(font());
+    painter.drawText(pill, Qt::AlignCenter, text());
+}
+
+DialogButton* dialogButton(const QString& label, QRgb backgroundColor,
+                           std::function<void()> onTap) {
+    auto* button = new DialogButton(label, backgroundColor);
+    if (onTap) {
+        QObject::connect(button, &QAbstractButton::clicked, button,
+                         [tap = std::move(onTap)] { tap(); });
+    }
+    return button;
+}
+
+}  // namespace kelto

@@ -1,0 +1,90 @@
+#include "ui/widgets/KeyComboStrip.h"
+
+#include "ui/Style.h"
+#include "ui/base/LayoutScale.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelto {
+
+KeyComboStrip::KeyComboStrip(const QString& text, std::function<void(double)> onTap, double value,
+                             bool isSelected, QWidget* content, MyListButtonEnum, QWidget* parent)
+    : QWidget(parent),
+      m_text(text),
+      m_onTap(std::move(onTap)),
+      m_value(value),
+      m_isSelected(isSelected),
+      m_content(content ? content : new QWidget) {
+    setObjectName(QStringLiteral("keyComboStrip"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setCursor(Qt::PointingHandCursor);
+    m_content->setParent(this);
+    m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize KeyComboStrip::minimumSizeHint() const {
+    return sizeHint();
+}
+
+void KeyComboStrip::setSelected(bool selected) {
+    m_isSelected = selected;
+    update();
+}
+
+QSize KeyComboStrip::sizeHint() const {
+    const QSize inner = m_content->sizeHint().expandedTo(QSize(0, 0));
+    const double padding = scaleWidth(style::kStripPadding);
+    const int pillHeight =
+        std::max(static_cast<int>(std::lround(scaleHeight(style::kDialogButtonHeight))),
+                 inner.height() + static_cast<int>(std::lround(2 * padding)));
+    return {inner.width() + static_cast<int>(std::lround(4 * padding)),
+            pillHeight + static_cast<int>(style::kStripBottomSpace)};
+}
+
+QRect KeyComboStrip::pillRect() const {
+    return {0, 0, width(), std::max(0, height() - static_cast<int>(style::kStripBottomSpace))};
+}
+
+void KeyComboStrip::resizeEvent(QResizeEvent*) {
+    const QRect pill = pillRect();
+    const QSize inner = m_content->sizeHint().boundedTo(pill.size());
+    m_content->setGeometry(QRect(QPoint(pill.x() + (pill.width() - inner.width()) / 2,
+                                        pill.y() + (pill.height() - inner.height()) / 2),
+                                 inner));
+}
+
+void KeyComboStrip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF pill(pillRect());
+    const double radius = std::min(style::kStripRadius, pill.height() / 2);
+    QPainterPath shape;
+    shape.addRoundedRect(pill, radius, radius);
+    painter.fillPath(shape, style::color(m_isSelected ? style::kAccent : style::kInactive));
+    // The border lies inside the edge.
+    const double border = scaleWidth(style::kStripBorderWidth);
+    const QRectF inner = pill.adjusted(border / 2, border / 2, -border / 2, -border / 2);
+    const double innerRadius = std::max(0.0, radius - border / 2);
+    painter.setPen(QPen(style::color(style::kStripBorderColor), border));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(inner, innerRadius, innerRadius);
+}
+
+void KeyComboStrip::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pillRect().contains(event->position().toPoint())) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    setSelected(true);
+    if (m_onTap) {
+        m_onTap(m_value);
+    }
+}
+
+}  // namespace kelto

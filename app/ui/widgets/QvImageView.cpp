@@ -1,0 +1,95 @@
+#include "ui/widgets/QvImageView.h"
+
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace kelto {
+
+QvImageView::QvImageView(ImageSourceType sourceType, const QString& path,
+                         std::optional<QSizeF> size, ImageFit fit, QWidget* parent)
+    : QWidget(parent), m_sourceType(sourceType), m_path(path), m_size(size), m_fit(fit) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    refresh();
+}
+
+void QvImageView::setSource(ImageSourceType sourceType, const QString& path) {
+    if (sourceType == m_sourceType && path == m_path) {
+        return;
+    }
+    m_sourceType = sourceType;
+    m_path = path;
+    refresh();
+}
+
+void QvImageView::setBoxSize(std::optional<QSizeF> size) {
+    m_size = size;
+    refresh();
+}
+
+void QvImageView::setFit(ImageFit fit) {
+    m_fit = fit;
+    m_rendered = {};
+    update();
+}
+
+void QvImageView::setTappable(bool tappable) {
+    m_tappable = tappable;
+    setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void QvImageView::refresh() {
+    std::shared_ptr<const Picture> picture;
+    if (m_path.isEmpty()) {
+        // no picture yet
+    } else if (m_sourceType == ImageSourceType::asset) {
+        picture = pictureCache().load(assetFilePath(m_path));
+    } else if (QFileInfo::exists(m_path)) {
+        picture = pictureCache().load(QFileInfo(m_path).absoluteFilePath());
+    }
+    if (picture != m_picture) {
+        m_picture = std::move(picture);
+        m_rendered = {};
+    }
+    const QSizeF box = boxSize();
+    setFixedSize(static_cast<int>(std::lround(box.width())),
+                 static_cast<int>(std::lround(box.height())));
+    update();
+}
+
+QSizeF QvImageView::boxSize() const {
+    if (m_size) {
+        return *m_size;
+    }
+    return m_picture ? m_picture->naturalSize() : QSizeF(0, 0);
+}
+
+QSize QvImageView::sizeHint() const {
+    return boxSize().toSize();
+}
+
+void QvImageView::paintEvent(QPaintEvent*) {
+    if (!m_picture || width() <= 0 || height() <= 0) {
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_rendered.isNull() || m_rendered.size() != pixels) {
+        m_rendered = m_picture->render(QSizeF(size()), m_fit, ratio);
+    }
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), m_rendered);
+}
+
+void QvImageView::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_tappable && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint())) {
+        Q_EMIT tapped();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+}  // namespace kelto

@@ -1,0 +1,83 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs scripts/check-layers on a small tree of its own.
+class CheckLayersTest : public ::testing::Test {
+protected:
+    void write(const QString& path, const QByteArray& text) {
+        const QString full = tree.path() + QLatin1Char('/') + path;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(full).path()));
+        QFile file(full);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    // The script's exit code; its report in `report`.
+    int check() {
+        QProcess script;
+        script.start(QStringLiteral("python3"),
+                     {QStringLiteral(KELTO_TEST_SOURCE_DIR "/../../scripts/check-layers"),
+                      tree.path()});
+        EXPECT_TRUE(script.waitForFinished(20000));
+        report = QString::fromUtf8(script.readAllStandardOutput());
+        return script.exitCode();
+    }
+
+    QTemporaryDir tree;
+    QString report;
+};
+
+TEST_F(CheckLayersTest, DownwardIncludesPass) {
+    write("app/model/Colour.h", "#pragma once\n#include \"runtime/Clock.h\"\n");
+    write("app/runtime/Clock.h", "#pragma once\n");
+    write("app/ui/Button.h", "#include \"model/Colour.h\"\n#include \"platform/Keys.h\"\n");
+    write("app/platform/Keys.h", "#include \"runtime/Clock.h\"\n#include <vector>\n");
+    write("app/pages/modes/SyncPage.cpp", "#include \"SyncPage.h\"\n#include \"ui/Button.h\"\n");
+    write("app/pages/modes/SyncPage.h", "#pragma once\n");
+    write("runner/main.cpp", "#include \"platform/Keys.h\"\n");
+    write("tools/gallery/main.cpp", "#include \"pages/modes/SyncPage.h\"\n");
+    EXPECT_EQ(check(), 0) << report.toStdString();
+    EXPECT_TRUE(report.isEmpty()) << report.toStdString();
+}
+
+TEST_F(CheckLayersTest, AnUpwardIncludeFailsWithItsFileAndLine) {
+    write("app/runtime/Clock.h", "#pragma once\n");
+    write("app/ui/Button.h", "#pragma once\n#include \"runtime/Clock.h\"\n");
+    write("app/pages/modes/SyncPage.h", "#pragma once\n\n#include \"shell/MainPage.h\"\n");
+    write("app/shell/MainPage.h", "#include \"pages/modes/SyncPage.h\"\n");
+    EXPECT_EQ(check(), 1);
+    EXPECT_TRUE(report.contains("app/pages/modes/SyncPage.h:3: pages includes shell"))
+        << report.toStdString();
+    EXPECT_FALSE(report.contains("Button.h")) << report.toStdString();
+}
+
+TEST_F(CheckLayersTest, PlatformAndRunnerStayInTheirLanes) {
+    write("app/platform/Keys.h", "#include \"core/Store.h\"\n");
+    write("app/core/Store.h", "#pragma once\n");
+    write("app/pages/modes/GamePage.cpp", "#include \"platform/Keys.h\"\n");
+    write("runner/main.cpp", "#include \"core/Store.h\"\n");
+    EXPECT_EQ(check(), 1);
+    EXPECT_TRUE(report.contains("app/platform/Keys.h:1: platform includes core"))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains("app/pages/modes/GamePage.cpp:1: pages includes platform"))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains("runner/main.cpp:1: runner includes app/core"))
+        << report.toStdString();
+}
+
+TEST_F(CheckLayersTest, TwoPageFoldersThatIncludeEachOtherFail) {
+    write("app/pages/modes/GamePage.h", "#include \"pages/devices/Panel.h\"\n");
+    write("app/pages/devices/Panel.h", "#include \"pages/modes/GamePage.h\"\n");
+    EXPECT_EQ(check(), 1);
+    EXPECT_TRUE(report.contains("app/pages/devices and app/pages/modes include each other"))
+        << report.toStdString();
+}
+
+}  // namespace
