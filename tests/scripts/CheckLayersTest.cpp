@@ -22,7 +22,7 @@ protected:
     // The script's exit code; its report in `report`.
     int check() {
         QProcess script;
-        script.start(QStringLiteral("python3"),
+        script.start(QStringLiteral("bash"),
                      {QStringLiteral(KELTO_TEST_SOURCE_DIR "/../../scripts/check-layers"),
                       tree.path()});
         EXPECT_TRUE(script.waitForFinished(20000));

@@ -2,11 +2,18 @@
 
 #include "support/X11Painter.h"
 #include "support/X11Windows.h"
+#include "support/XInputTyping.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdlib>
 
 namespace kelto::test {
 
@@ -15,16 +22,26 @@ namespace {
 constexpr double kDesignWidth = 1920;
 constexpr double kDesignHeight = 1080;
 
-devsim::SubDeviceProfile subDevice(int typeId, int index, int area, int leds,
-                                   devsim::MacBytes mac, bool bound) {
-    devsim::SubDeviceProfile device;
-    device.typeId = typeId;
-    device.deviceIndex = index;
-    device.areaIndex = area;
-    device.ledCount = leds;
-    device.mac = mac;
-    device.bound = bound;
-    return device;
+constexpr int kEndTimeoutMs = 10000;
+constexpr int kDragSteps = 12;
+
+// Each manager's MACs differ in their fifth byte, each sub-device's in the last.
+devsim::WirelessManagerProfile managerProfile(const std::vector<KeltoSession::SubDevice>& devices,
+                                              int managerIndex) {
+    devsim::WirelessManagerProfile manager;
+    for (std::size_t index = 0; index < devices.size(); ++index) {
+        const KeltoSession::SubDevice& from = devices[index];
+        devsim::SubDeviceProfile device;
+        device.typeId = from.typeId;
+        device.deviceIndex = static_cast<int>(index);
+        device.areaIndex = from.area;
+        device.ledCount = from.ledCount;
+        device.mac = {0x12, 0x34, 0x00, 0xff, static_cast<std::uint8_t>(0x07 + managerIndex),
+                      static_cast<std::uint8_t>(0x09 + index)};
+        device.bound = from.area != KeltoSession::kUnplaced;
+        manager.subDevices.push_back(device);
+    }
+    return manager;
 }
 
 }  // namespace
@@ -41,6 +58,7 @@ KeltoSession::KeltoSession(QString testName, Options options)
 
 KeltoSession::~KeltoSession() {
     m_kelto.reset();  // before the products and the display it uses
+    m_secondManager.reset();
     m_manager.reset();
     m_lightBar.reset();
 }
@@ -59,11 +77,7 @@ bool KeltoSession::startProducts() {
     m_lightBar->setLedProduct(bar);
     m_lightBar->setLinkPath(m_world.path() + QStringLiteral("/ttyKeltoBar"));
     m_manager = std::make_unique<devsim::DeviceSimulator>();
-    devsim::WirelessManagerProfile manager;
-    manager.subDevices = {subDevice(14, 0, 2, 30, {0x12, 0x34, 0x00, 0xff, 0x07, 0x09}, true),
-                          subDevice(15, 1, 5, 20, {0x12, 0x34, 0x00, 0xff, 0x07, 0x0a}, true),
-                          subDevice(17, 2, 255, 16, {0x12, 0x34, 0x00, 0xff, 0x07, 0x0b}, false)};
-    m_manager->setWirelessManager(manager);
+    m_manager->setWirelessManager(managerProfile(m_options.subDevices, 0));
     m_manager->setLinkPath(m_world.path() + QStringLiteral("/ttyKeltoManager"));
     if (!m_lightBar->plug()) {
         fail(QStringLiteral("light bar: ") + m_lightBar->errorText());
@@ -73,6 +87,17 @@ bool KeltoSession::startProducts() {
         fail(QStringLiteral("wireless manager: ") + m_manager->errorText());
         return false;
     }
+    m_ports = m_lightBar->portPath() + u':' + m_manager->portPath();
+    if (m_options.secondManager) {
+        m_secondManager = std::make_unique<devsim::DeviceSimulator>();
+        m_secondManager->setWirelessManager(managerProfile(*m_options.secondManager, 1));
+        m_secondManager->setLinkPath(m_world.path() + QStringLiteral("/ttyKeltoManager2"));
+        if (!m_secondManager->plug()) {
+            fail(QStringLiteral("second wireless manager: ") + m_secondManager->errorText());
+            return false;
+        }
+        m_ports += u':' + m_secondManager->portPath();
+    }
     return true;
 }
 
@@ -81,19 +106,20 @@ bool KeltoSession::start(int timeoutMs) {
         fail(QStringLiteral("no Xvfb"));
         return false;
     }
-    QString ports;
-    if (m_options.withProducts) {
-        if (!startProducts()) {
-            return false;
-        }
-        ports = m_lightBar->portPath() + u':' + m_manager->portPath();
+    if (m_options.withProducts && !startProducts()) {
+        return false;
     }
-    m_kelto = std::make_unique<KeltoProcess>(m_world.path());
     QDir().mkpath(userFolder());
+    QJsonObject config = m_options.preferences;
     if (m_options.languageKey >= 0) {
-        QFile config(userFolder() + QStringLiteral("/config.json"));
-        if (config.open(QIODevice::WriteOnly)) {
-            config.write(QStringLiteral("{\"languageKey\": %1}").arg(m_options.languageKey).toUtf8());
+        config.insert(QStringLiteral("languageKey"), m_options.languageKey);
+    }
+    if (!config.isEmpty()) {
+        QFile file(userFolder() + QStringLiteral("/config.json"));
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(QJsonDocument(config).toJson()) < 0) {
+            fail(QStringLiteral("cannot write config.json"));
+            return false;
         }
     }
     for (const auto& [name, bytes] : m_options.userFiles) {
@@ -103,9 +129,41 @@ bool KeltoSession::start(int timeoutMs) {
             return false;
         }
     }
+    return startKelto(timeoutMs);
+}
+
+bool KeltoSession::restartKelto(int timeoutMs) {
+    if (!m_kelto) {
+        fail(QStringLiteral("Kelto was not started"));
+        return false;
+    }
+    // pid 0 (it already ended) would signal the whole process group.
+    if (const qint64 pid = m_kelto->pid(); pid > 0) {
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+    }
+    if (!m_kelto->waitForExit(kEndTimeoutMs)) {
+        fail(QStringLiteral("Kelto did not end on SIGTERM"));
+        return false;
+    }
+    if (m_kelto->process().exitStatus() != QProcess::NormalExit ||
+        m_kelto->process().exitCode() != 0) {
+        fail(QStringLiteral("Kelto did not end cleanly on SIGTERM (exit code %1)")
+                 .arg(m_kelto->process().exitCode()));
+        return false;
+    }
+    m_kelto.reset();
+    return startKelto(timeoutMs);
+}
+
+bool KeltoSession::startKelto(int timeoutMs) {
+    m_window.clear();
+    m_geometry = QRect();
+    // The last run's map would name widgets that are not there yet.
+    QFile::remove(m_world.path() + QStringLiteral("/widget-map.txt"));
+    m_kelto = std::make_unique<KeltoProcess>(m_world.path());
     m_kelto->setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_kelto->setEnvironment(QStringLiteral("DISPLAY"), QString::fromLatin1(display()));
-    m_kelto->setEnvironment(QStringLiteral("KELTO_SERIAL_PORTS"), ports);
+    m_kelto->setEnvironment(QStringLiteral("KELTO_SERIAL_PORTS"), m_ports);
     m_kelto->setEnvironment(QStringLiteral("KELTO_WIDGET_MAP"),
                             m_world.path() + QStringLiteral("/widget-map.txt"));
     m_kelto->start();
@@ -129,6 +187,21 @@ bool KeltoSession::start(int timeoutMs) {
         return false;
     }
     return true;
+}
+
+std::vector<devsim::Rgb> KeltoSession::lightBarLeds() const {
+    const std::vector<devsim::ReceivedFrame> frames = m_lightBar->framesWithCommand(0x01);
+    std::vector<devsim::Rgb> leds;
+    if (frames.empty()) {
+        return leds;
+    }
+    // AA 55 01 <length: 2 bytes> 00 <R G B ...> 0D 0A
+    const QByteArray& frame = frames.back().bytes;
+    for (qsizetype i = 6; i + 2 < frame.size() - 2; i += 3) {
+        leds.push_back({static_cast<std::uint8_t>(frame[i]), static_cast<std::uint8_t>(frame[i + 1]),
+                        static_cast<std::uint8_t>(frame[i + 2])});
+    }
+    return leds;
 }
 
 QString KeltoSession::userFolder() const {
@@ -229,6 +302,15 @@ QStringList KeltoSession::widgetNames() const {
     return names;
 }
 
+QString KeltoSession::widgetStartingWith(const QString& prefix) const {
+    for (const MappedWidget& widget : readWidgetMap(m_world.path() + QStringLiteral("/widget-map.txt"))) {
+        if (widget.name.startsWith(prefix)) {
+            return widget.name;
+        }
+    }
+    return {};
+}
+
 bool KeltoSession::waitForWidget(const QString& objectName, int timeoutMs) const {
     return waitFor([&] { return widgetRect(objectName).has_value(); }, timeoutMs);
 }
@@ -240,11 +322,88 @@ bool KeltoSession::click(const QString& objectName, int timeoutMs) {
     return clickWindowPoint(widgetRect(objectName)->center());
 }
 
+bool KeltoSession::chooseProduct(const QString& rowPrefix, int timeoutMs) {
+    QString row;
+    if (!waitFor([&] { return !(row = widgetStartingWith(rowPrefix)).isEmpty(); }, timeoutMs)) {
+        return false;
+    }
+    QTest::qWait(600);  // the rows slide into place
+    return click(row);
+}
+
+bool KeltoSession::runXdotool(const QStringList& arguments) {
+    QProcess xdotool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display()));
+    xdotool.setProcessEnvironment(environment);
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit &&
+           xdotool.exitCode() == 0;
+}
+
+namespace {
+
+// Keys typed while the focus is on no window reach no program, only the
+// listeners of raw input; false when the display cannot be reached.
+bool takeFocusFromEveryWindow(const QByteArray& display) {
+    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
+    const bool connected = xcb_connection_has_error(connection) == 0;
+    if (connected) {
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_NONE, XCB_NONE, XCB_CURRENT_TIME);
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    xcb_disconnect(connection);
+    return connected;
+}
+
+}  // namespace
+
+// Without --window xdotool types through XTEST: the server takes the keys as
+// a keyboard's, so raw-input listeners hear them too, and sends them to the
+// window that has the input focus.
 bool KeltoSession::key(const QString& keys) {
-    runCommand(QStringLiteral("xdotool"),
-               {QStringLiteral("key"), QStringLiteral("--window"), m_window, keys}, 10000,
-               display());
-    return true;
+    if (m_window.isEmpty()) {
+        return false;
+    }
+    const XInputTyping typing;
+    const QString focus = xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("-f")}, display());
+    if (focus != m_window &&
+        !runXdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_window})) {
+        return false;
+    }
+    return runXdotool({QStringLiteral("key"), keys});
+}
+
+bool KeltoSession::keyInBackground(const QString& keys) {
+    const XInputTyping typing;
+    return takeFocusFromEveryWindow(display()) && runXdotool({QStringLiteral("key"), keys});
+}
+
+bool KeltoSession::drag(QPointF from, QPointF to) {
+    return dragWindowPoints(windowPoint(from.x(), from.y()), windowPoint(to.x(), to.y()));
+}
+
+bool KeltoSession::dragWindowPoints(QPoint from, QPoint to) {
+    if (m_window.isEmpty()) {
+        return false;
+    }
+    const XInputTyping typing;
+    const auto moveTo = [this](QPoint point) {
+        return QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), m_window,
+                           QString::number(point.x()), QString::number(point.y()),
+                           QStringLiteral("sleep"), QStringLiteral("0.03")};
+    };
+    // Each step waits a little, so the program sees every move between the
+    // press and the release.
+    QStringList arguments = moveTo(from);
+    arguments << QStringLiteral("mousedown") << QStringLiteral("1");
+    for (int step = 1; step <= kDragSteps; ++step) {
+        arguments << moveTo(from + (to - from) * step / kDragSteps);
+    }
+    arguments << QStringLiteral("mouseup") << QStringLiteral("1");
+    const bool dragged = runXdotool(arguments);
+    QTest::qWait(50);
+    return dragged;
 }
 
 bool KeltoSession::waitFor(const std::function<bool()>& condition, int timeoutMs) {

@@ -5,6 +5,8 @@
 #include "support/XvfbServer.h"
 
 #include <QImage>
+#include <QJsonObject>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 #include <QTemporaryDir>
@@ -21,16 +23,32 @@ namespace kelto::test {
 // two simulated products (a monitor light bar of type 0 and a wireless
 // manager with three sub-devices, two placed and one waiting) and Kelto
 // pointed at them with its own user folder. The test clicks at design
-// coordinates or at a widget by objectName, types keys, waits for what the
-// window or the products' frames show, and keeps screenshots under
+// coordinates or at a widget by objectName, types keys and drags through
+// XTEST (as a keyboard and a mouse would, so the key listener hears them),
+// waits for what the window or the products' frames show, restarts the
+// program on the same world, and keeps screenshots under
 // build/tests/screenshots/<test>/<step>.png (the folder is emptied first).
 class KeltoSession {
 public:
+    static constexpr int kUnplaced = 255;
+
+    // One sub-device of a wireless manager; its device index is its place
+    // in the list.
+    struct SubDevice {
+        int typeId = 14;  // e.g. spot lamps 4, 8, 29; tree lamps 32 to 34
+        int ledCount = 30;
+        int area = kUnplaced;  // its light area; kUnplaced: bound nowhere yet, found by a scan
+    };
+
     struct Options {
-        int languageKey = 1;        // written to config.json before the start; -1: none
-        bool withProducts = true;   // the demo's two products
-        int lightBarType = 0;       // the light bar's type id (31: the RGBW strip)
-        // Files put in the user folder before the start (after languageKey's
+        int languageKey = 1;       // written to the first config.json; -1: none
+        QJsonObject preferences;   // more entries of the first config.json
+        bool withProducts = true;  // the light bar and the wireless manager(s)
+        int lightBarType = 0;      // the light bar's type id (31: the RGBW strip)
+        std::vector<SubDevice> subDevices = {{14, 30, 2}, {15, 20, 5}, {17, 16, kUnplaced}};
+        // A second wireless manager (its port after the first's) with these.
+        std::optional<std::vector<SubDevice>> secondManager;
+        // Files put in the user folder before the start (after the first
         // config.json, so one given here replaces it).
         std::vector<std::pair<QString, QByteArray>> userFiles;
     };
@@ -44,10 +62,19 @@ public:
     // Starts everything and waits for the window; false (see errorText) when
     // a part did not come up in time.
     bool start(int timeoutMs = 20000);
+    // Ends Kelto with SIGTERM, waits for its exit and starts it again on the
+    // same display, products and user folder, which keep what Kelto left
+    // there; false (see errorText) when it did not end cleanly (exit code 0)
+    // or come back in time.
+    bool restartKelto(int timeoutMs = 20000);
     const QString& errorText() const { return m_errorText; }
 
     devsim::DeviceSimulator& lightBar() { return *m_lightBar; }
     devsim::DeviceSimulator& wirelessManager() { return *m_manager; }
+    // Only with Options::secondManager.
+    devsim::DeviceSimulator& secondWirelessManager() { return *m_secondManager; }
+    // The LEDs of the light bar's newest colour frame; none before one came.
+    std::vector<devsim::Rgb> lightBarLeds() const;
     KeltoProcess& kelto() { return *m_kelto; }
     const QByteArray& display() const { return m_xvfb.display(); }
     XvfbServer& displayServer() { return m_xvfb; }
@@ -73,10 +100,23 @@ public:
     std::vector<QRect> widgetRects(const QString& objectName) const;
     // The objectNames of the visible widgets, in the map's order.
     QStringList widgetNames() const;
+    // The first of them that starts with prefix ("0-": the light bar's row); "" when none does.
+    QString widgetStartingWith(const QString& prefix) const;
     // Waits until the widget is visible and clicks its centre.
     bool click(const QString& objectName, int timeoutMs = 5000);
-    // xdotool key names ("Escape", "space").
+    // Waits for the product list's row that starts with rowPrefix ("0-": the
+    // light bar), lets the list's entry animation end and clicks the row.
+    bool chooseProduct(const QString& rowPrefix, int timeoutMs = 20000);
+    // Types xdotool key names ("Escape", "space", "ctrl+a") into the window
+    // (it takes the input focus first when it has not got it).
     bool key(const QString& keys);
+    // Types them with Kelto in the background, as into a game in front: no
+    // window has the input focus, so only the key listener hears them.
+    bool keyInBackground(const QString& keys);
+    // Presses the left button at from, moves to to in steps and releases it
+    // there: in design points, or in window pixels.
+    bool drag(QPointF from, QPointF to);
+    bool dragWindowPoints(QPoint from, QPoint to);
 
     // Polls the condition (events keep running) until it holds or time is up.
     static bool waitFor(const std::function<bool()>& condition, int timeoutMs);
@@ -84,6 +124,8 @@ public:
 
 private:
     bool startProducts();
+    bool startKelto(int timeoutMs);
+    bool runXdotool(const QStringList& arguments);
     void fail(const QString& text);
 
     QString m_testName;
@@ -92,7 +134,9 @@ private:
     XvfbServer m_xvfb;
     std::unique_ptr<devsim::DeviceSimulator> m_lightBar;
     std::unique_ptr<devsim::DeviceSimulator> m_manager;
+    std::unique_ptr<devsim::DeviceSimulator> m_secondManager;
     std::unique_ptr<KeltoProcess> m_kelto;
+    QString m_ports;  // KELTO_SERIAL_PORTS
     QString m_window;
     QRect m_geometry;
     QString m_screenshots;

@@ -21,6 +21,7 @@ struct X11Painter::State {
     xcb_connection_t* connection = nullptr;
     xcb_screen_t* screen = nullptr;
     std::vector<xcb_window_t> windows;
+    bool paintedRoot = false;
 
     // A round trip: the server has handled everything sent before.
     void sync() const {
@@ -44,7 +45,10 @@ X11Painter::X11Painter(const char* display) : m_state(std::make_unique<State>())
 X11Painter::~X11Painter() {
     if (isConnected()) {
         clearWindows();
-        paintRoot(0, 0, 0);
+        // A painter that only read the screen leaves the root as others painted it.
+        if (m_state->paintedRoot) {
+            paintRoot(0, 0, 0);
+        }
     }
     xcb_disconnect(m_state->connection);
 }
@@ -66,6 +70,7 @@ void X11Painter::paintRoot(int red, int green, int blue) {
     const xcb_window_t root = m_state->screen->root;
     xcb_change_window_attributes(m_state->connection, root, XCB_CW_BACK_PIXEL, &pixel);
     xcb_clear_area(m_state->connection, 0, root, 0, 0, 0, 0);
+    m_state->paintedRoot = true;
     m_state->sync();
 }
 
@@ -97,6 +102,7 @@ void X11Painter::paintRootImage(const std::vector<std::uint32_t>& pixels) {
     xcb_change_window_attributes(connection, screen.root, XCB_CW_BACK_PIXMAP, &pixmap);
     xcb_free_pixmap(connection, pixmap);
     xcb_clear_area(connection, 0, screen.root, 0, 0, 0, 0);
+    m_state->paintedRoot = true;
     m_state->sync();
 }
 

@@ -10,8 +10,8 @@ namespace kelto::test {
 
 // Paints known colours on the test display ($DISPLAY, or the one given):
 // the root window's background and plain windows above it. Every call has reached the server
-// when it returns. The destructor takes the windows down and paints the
-// root black again.
+// when it returns. The destructor takes its windows down and, when it
+// painted the root, paints the root black again.
 class X11Painter {
 public:
     // display: the X display to paint; null means $DISPLAY.

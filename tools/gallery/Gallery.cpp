@@ -23,6 +23,7 @@ Gallery allEntries() {
     addDevicePageEntries(gallery);
     addModePageEntries(gallery);
     addSettingsEntries(gallery);
+    addMusicPageEntries(gallery);
     return gallery;
 }
 

@@ -41,6 +41,7 @@ void addMainPageEntries(Gallery& gallery);  // the main and home pages, three la
 void addDevicePageEntries(Gallery& gallery);
 void addModePageEntries(Gallery& gallery);  // the mode pages for the selections they draw
 void addSettingsEntries(Gallery& gallery);
+void addMusicPageEntries(Gallery& gallery);  // the music page and its editor
 
 // Runs every animation under root to its end at once.
 void finishAnimations(QObject& root);

@@ -3,6 +3,7 @@
 #include "core/config/ConfigReadWrite.h"
 #include "modes/GameController.h"
 #include "pages/modes/MoviePage.h"
+#include "pages/modes/MusicPageNavigation.h"
 #include "pages/modes/SyncPage.h"
 #include "pages/modes/WhitePage.h"
 #include "ui/base/EmptyPage.h"
@@ -48,7 +49,7 @@ BasePage* createModeTabPage(int tabIndex, QWidget* parent) {
         case modetab::kScene:
             return standIn(tabIndex, parent);
         case modetab::kMusic:
-            return standIn(tabIndex, parent);
+            return BasePage::create<MusicPageNavigation>(parent);
         case modetab::kSpecial:
             return standIn(tabIndex, parent);
         default:

@@ -14,6 +14,7 @@ BasePage::BasePage(std::unique_ptr<BasePageState> state, QWidget* parent)
       m_host(*this, std::move(state), [this] { rebuild(); }),
       m_content(new QWidget(this)) {
     setObjectName(pageState().typeName());
+    pageState().setPopRequest([this] { popPage(); });
     m_content->setObjectName(QStringLiteral("pageContent"));
     if (dynamic_cast<LightPageState*>(&pageState())) {
         m_overlay = new LightStateOverlay(this);

@@ -57,6 +57,12 @@ void BasePageState::refreshPage() {
     setState([&] { m_refreshFlag = !m_refreshFlag; });
 }
 
+void BasePageState::popPage() {
+    if (m_mounted && m_popRequest) {
+        m_popRequest();
+    }
+}
+
 void BasePageState::initBasePageState(PageElement* element) {
     qCDebug(lcPages).noquote() << "初始化()--" << typeName() << "mounted" << m_mounted
                                << static_cast<const void*>(this);
@@ -76,6 +82,7 @@ void BasePageState::disposeBasePageState() {
     m_mounted = false;
     m_element = nullptr;
     m_rebuildRequest = nullptr;
+    m_popRequest = nullptr;
 }
 
 void BasePageState::markNeedsBuild() {

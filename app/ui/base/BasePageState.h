@@ -49,6 +49,10 @@ public:
     std::optional<QVariant> backButtonResult() const;
     // Rebuilds the page; does nothing once the state is no longer mounted.
     void refreshPage();
+    // Completes the page's route with backButtonResult, as the back button
+    // does (an editor's Save); nothing while no widget has set up the pop.
+    void popPage();
+    void setPopRequest(std::function<void()> request) { m_popRequest = std::move(request); }
 
     // The page element's hooks land here; a page's own rules override them.
     virtual void onPageShow() {}
@@ -85,6 +89,7 @@ private:
     QObject m_lifetime;
     PageElement* m_element = nullptr;
     std::function<void()> m_rebuildRequest;
+    std::function<void()> m_popRequest;
     bool m_mounted = false;
 
     bool m_isShowBack = false;

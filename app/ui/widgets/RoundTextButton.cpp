@@ -35,6 +35,13 @@ void RoundTextButton::setColor(QRgb color) {
     }
 }
 
+void RoundTextButton::setLabelColor(QRgb color) {
+    if (color != m_labelColor) {
+        m_labelColor = color;
+        update();
+    }
+}
+
 void RoundTextButton::setLabel(const QString& label) {
     if (label != m_label) {
         m_label = label;
@@ -61,7 +68,7 @@ void RoundTextButton::paintEvent(QPaintEvent*) {
     QPainterPath capsule;
     capsule.addRoundedRect(box, radius, radius);
     painter.fillPath(capsule, style::color(m_color));
-    painter.setPen(style::color(style::kWhite));
+    painter.setPen(style::color(m_labelColor));
     painter.setFont(font());
     painter.drawText(box, Qt::AlignCenter, m_label);
     if (showsFocusRing()) {

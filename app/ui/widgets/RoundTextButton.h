@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Style.h"
 #include "ui/widgets/ControlPainting.h"
 
 #include <QRgb>
@@ -23,6 +24,9 @@ public:
     QRgb color() const { return m_color; }
     void setLabel(const QString& label);
     const QString& label() const { return m_label; }
+    // White unless set (a white button with a coloured label).
+    void setLabelColor(QRgb color);
+    QRgb labelColor() const { return m_labelColor; }
     void setOnTap(std::function<void()> onTap) { m_onTap = std::move(onTap); }
 
     QSize sizeHint() const override;
@@ -37,6 +41,7 @@ private:
     double m_fontSize;
     QString m_label;
     QRgb m_color;
+    QRgb m_labelColor = style::kWhite;
     std::function<void()> m_onTap;
 };
 

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "ui/widgets/ControlPainting.h"
+#include "ui/widgets/MySlider.h"
+
+#include <QScrollArea>
+#include <QStringList>
+
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace kelto {
+
+class BaseAlertDialog;
+
+// The shared controls of the effect editors: the template pickers and the
+// speed slider.
+
+// The names in the current language (a name the table lacks as it stands).
+QStringList templateTexts(std::span<const std::string_view> names);
+
+// One entry of a template picker: its text, in a box of the accent colour
+// while it is the highlighted one.
+class TemplatePickerRow : public ControlWidget {
+    Q_OBJECT
+
+public:
+    TemplatePickerRow(QString text, std::function<void()> onTap, QWidget* parent = nullptr);
+
+    void setHighlighted(bool highlighted);
+    bool isHighlighted() const { return m_highlighted; }
+    const QString& text() const { return m_text; }
+    // The divider above the row (every row but the first).
+    void setDivider(bool divider);
+
+protected:
+    void activate(const QPointF& position) override;
+    void paintEvent(QPaintEvent* event) override;
+    void hoverChanged(bool hovered) override;
+
+private:
+    QString m_text;
+    std::function<void()> m_onTap;
+    bool m_highlighted = false;
+    bool m_divider = false;
+};
+
+// The scrolling list of a template picker, 400 design units high, showing
+// its top first. A tap on an entry highlights it, reports it to onPick and
+// closes the dialogs.
+class TemplatePickerList : public QScrollArea {
+    Q_OBJECT
+
+public:
+    TemplatePickerList(const QStringList& texts, int selectedIndex,
+                       std::function<void(int)> onPick, QWidget* parent = nullptr);
+
+    int highlightedIndex() const { return m_highlighted; }
+    const std::vector<TemplatePickerRow*>& rows() const { return m_rows; }
+
+private:
+    void pick(int index);
+
+    std::vector<TemplatePickerRow*> m_rows;
+    int m_highlighted;
+    std::function<void(int)> m_onPick;
+};
+
+// The picker's card: the title over the list of texts, selectedIndex
+// highlighted, and a cancel button.
+BaseAlertDialog* createTemplatePicker(int selectedIndex, const QString& title,
+                                      const QStringList& texts, std::function<void(int)> onPick);
+// The picker through the dialog manager: it replaces the open dialogs and
+// shows 100 ms later over context's window.
+void showTemplatePicker(QWidget* context, int selectedIndex, const QString& title,
+                        const QStringList& texts, std::function<void(int)> onPick);
+// The picker of the fifteen colour templates, titled "colorChange".
+void showColorTemplatePicker(QWidget* context, int selectedIndex, std::function<void(int)> onPick);
+
+// The speed slider (speed.png, 320 x 20, 1..100): a speed s stands at
+// 0.99 s + 1 and reads s %. Drags change nothing; the release reports the
+// slider's value to onSpeed (the caller keeps its whole part).
+MySlider* buildSpeedSlider(double speed, std::function<void(double)> onSpeed,
+                           QWidget* parent = nullptr);
+
+}  // namespace kelto

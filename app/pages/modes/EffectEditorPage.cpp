@@ -1,0 +1,231 @@
+#include "pages/modes/EffectEditorPage.h"
+
+#include "pages/modes/EffectEditorControls.h"
+#include "ui/AppText.h"
+#include "ui/Style.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/ColorCardTile.h"
+#include "ui/widgets/ColorChipRow.h"
+#include "ui/widgets/MySlider.h"
+#include "ui/widgets/RoundTextButton.h"
+#include "ui/widgets/TextInput.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace kelto {
+
+namespace {
+
+// Design units of the page (the mode area, 1600 x 1080).
+constexpr double kCoverLeft = 100;
+constexpr double kCoverTop = 190;
+constexpr double kCoverSize = 150;
+constexpr double kContentLeft = 280;
+constexpr double kContentTop = 210;
+constexpr double kNameToChipsGap = 120;
+constexpr double kChipsToHueGap = 30;
+constexpr double kHueWidth = 420;
+constexpr double kHueHeight = 10;
+constexpr double kHueToSatGap = 60;
+constexpr double kSatToSpeedGap = 40;
+constexpr double kModeViewRight = 320;
+constexpr double kModeViewTop = 565;
+constexpr double kModeButtonWidth = 520;
+constexpr double kModeButtonHeight = 50;
+constexpr double kModeButtonGap = 50;
+constexpr double kModeButtonText = 21;
+constexpr double kSaveLeft = 630;
+constexpr double kSaveBottom = 130;
+constexpr double kSaveWidth = 230;
+constexpr double kSaveHeight = 50;
+
+int px(double v) {
+    return qRound(v);
+}
+
+QVector<QRgb> chipColours(const ColorRgbList& colours) {
+    return rgbListToColors(colours);
+}
+
+}  // namespace
+
+EffectEditorPage::EffectEditorPage(std::unique_ptr<EffectEditorBase> state,
+                                   EffectEditorPageTexts texts, QWidget* parent)
+    : BasePage(std::move(state), parent),
+      m_texts(std::move(texts)),
+      m_cover(new GradientTile(editor().colours(), content())),
+      m_column(new QWidget(content())),
+      m_modeView(new QWidget(content())) {
+    m_cover->setObjectName(QStringLiteral("effectCover"));
+    m_column->setObjectName(QStringLiteral("effectEditorContent"));
+    m_modeView->setObjectName(QStringLiteral("effectModeView"));
+
+    auto* column = new QVBoxLayout(m_column);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_name = buildTextInput(m_texts.nameLabelKey, true, m_column);
+    m_name->setObjectName(QStringLiteral("effectNameInput"));
+    connect(m_name->lineEdit(), &QLineEdit::textChanged, this,
+            [this](const QString& text) { editor().setName(text); });
+    column->addWidget(m_name, 0, Qt::AlignLeft);
+    column->addSpacing(px(scaleHeight(kNameToChipsGap)));
+
+    m_chipHolder = new QWidget(m_column);
+    m_chipHolder->setObjectName(QStringLiteral("colorChipHolder"));
+    auto* chips = new QVBoxLayout(m_chipHolder);
+    chips->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_chipHolder, 0, Qt::AlignLeft);
+    column->addSpacing(px(scaleHeight(kChipsToHueGap)));
+
+    m_hue = new HueSlider(
+        scaleWidth(kHueWidth), scaleHeight(kHueHeight), editor().hue(),
+        [this](double v) { editor().hueChanged(v); }, [this](double v) { editor().hueChangeEnd(v); },
+        m_column);
+    m_hue->setObjectName(QStringLiteral("hueSlider"));
+    column->addWidget(m_hue, 0, Qt::AlignLeft);
+    column->addSpacing(px(scaleHeight(kHueToSatGap)));
+
+    QWidget* satBrightness = buildSatBrightnessSliders(
+        editor().saturation(), editor().brightness(),
+        [this](double v) { editor().saturationChanged(v); },
+        [this](double v) { editor().saturationChangeEnd(v); },
+        [this](double v) { editor().brightnessChanged(v); },
+        [this](double v) { editor().brightnessChangeEnd(v); }, m_column);
+    m_saturation = satBrightness->findChild<MySlider*>(QStringLiteral("saturationSlider"));
+    m_brightness = satBrightness->findChild<MySlider*>(QStringLiteral("brightnessSlider"));
+    column->addWidget(satBrightness, 0, Qt::AlignLeft);
+    column->addSpacing(px(scaleHeight(kSatToSpeedGap)));
+
+    m_speed = buildSpeedSlider(editor().speed(),
+                               [this](double v) { editor().speedChangeEnd(v); }, m_column);
+    column->addWidget(m_speed, 0, Qt::AlignLeft);
+
+    auto* modes = new QVBoxLayout(m_modeView);
+    modes->setContentsMargins(0, 0, 0, 0);
+    modes->setSpacing(px(scaleHeight(kModeButtonGap)));
+    const auto modeButton = [this](const char* key, std::function<void()> onTap) {
+        auto* button = buildRoundTextButton(kModeButtonText, QString(), QString::fromLatin1(key),
+                                            style::kAccent, std::move(onTap));
+        button->setParent(m_modeView);
+        button->setFixedSize(px(scaleWidth(kModeButtonWidth)), px(scaleHeight(kModeButtonHeight)));
+        return button;
+    };
+    m_colourButton = modeButton("colorChangeButton", [this] { openColourPicker(); });
+    m_effectButton = modeButton("effectChangeButton", [this] { openEffectPicker(); });
+    modes->addWidget(m_colourButton);
+    modes->addWidget(m_effectButton);
+
+    m_saveButton = buildRoundTextButton(kModeButtonText, QString(), QStringLiteral("saveButton"),
+                                        style::kWhite, [this] { save(); });
+    m_saveButton->setParent(content());
+    m_saveButton->setLabelColor(style::kAccent);
+    m_saveButton->setFixedSize(px(scaleWidth(kSaveWidth)), px(scaleHeight(kSaveHeight)));
+}
+
+void EffectEditorPage::updatePage() {
+    const EffectEditorBase& state = editor();
+    m_cover->setColours(state.colours());
+    if (m_name->lineEdit()->text() != state.name()) {
+        m_name->lineEdit()->setText(state.name());
+    }
+    updateChipRow();
+    if (!m_hue->isDragging()) {
+        m_hue->setValue(state.hue());
+    }
+    if (m_saturation && !m_saturation->isDragging()) {
+        m_saturation->setValue(state.saturation());
+    }
+    if (m_brightness && !m_brightness->isDragging()) {
+        m_brightness->setValue(state.brightness());
+    }
+    if (!m_speed->isDragging()) {
+        m_speed->setValue(EffectEditorBase::speedSliderValue(state.speed()));
+    }
+    m_colourButton->setLabel(appText(QStringLiteral("colorChange")));
+    m_effectButton->setLabel(appText(m_texts.effectButtonKey));
+    m_saveButton->setLabel(appText(QStringLiteral("save")));
+    place();
+}
+
+// The row is made again only when its chips change: its own buttons call
+// the state, which rebuilds the page.
+void EffectEditorPage::updateChipRow() {
+    const EffectEditorBase& state = editor();
+    const QVector<QRgb> colours = chipColours(state.colours());
+    if (m_chipRow && colours == m_chipColours && state.colorIndex() == m_chipSelected) {
+        return;
+    }
+    m_chipColours = colours;
+    m_chipSelected = state.colorIndex();
+    if (m_chipRow) {
+        m_chipRow->hide();
+        m_chipRow->deleteLater();
+    }
+    const QPointer<EffectEditorPage> page(this);
+    m_chipRow = buildColorChipRow(
+        QStringLiteral("color"), colours, state.colorIndex(),
+        [page](int i) {
+            if (page) {
+                page->editor().selectColour(i);
+            }
+        },
+        [page] {
+            if (page) {
+                page->editor().addColour();
+            }
+        },
+        [page] {
+            if (page) {
+                page->editor().removeColour();
+            }
+        },
+        std::max(1, state.traits().minColours), m_chipHolder);
+    m_chipHolder->layout()->addWidget(m_chipRow);
+}
+
+void EffectEditorPage::openColourPicker() {
+    const QPointer<EffectEditorPage> page(this);
+    showColorTemplatePicker(this, editor().colourTemplateIndex(), [page](int index) {
+        if (page) {
+            page->editor().pickColourTemplate(index);
+        }
+    });
+}
+
+void EffectEditorPage::openEffectPicker() {
+    const EffectEditorTraits& traits = editor().traits();
+    const QPointer<EffectEditorPage> page(this);
+    showTemplatePicker(this, editor().effectTemplateIndex(), appText(traits.effectTitleKey),
+                       templateTexts(traits.effectTemplateNames), [page](int index) {
+                           if (page) {
+                               page->editor().pickEffectTemplate(index);
+                           }
+                       });
+}
+
+void EffectEditorPage::place() {
+    const double side = scaleHeight(kCoverSize);
+    m_cover->setGeometry(px(scaleWidth(kCoverLeft)), px(scaleHeight(kCoverTop)), px(side),
+                         px(side));
+    m_column->adjustSize();
+    m_column->move(px(scaleWidth(kContentLeft)), px(scaleHeight(kContentTop)));
+    m_modeView->adjustSize();
+    m_modeView->move(width() - px(scaleWidth(kModeViewRight)) - m_modeView->width(),
+                     px(scaleHeight(kModeViewTop)));
+    m_saveButton->move(px(scaleWidth(kSaveLeft)),
+                       height() - px(scaleHeight(kSaveBottom)) - m_saveButton->height());
+}
+
+void EffectEditorPage::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), style::color(style::kPanel));
+}
+
+void EffectEditorPage::resizeEvent(QResizeEvent* event) {
+    BasePage::resizeEvent(event);
+    place();
+}
+
+}  // namespace kelto

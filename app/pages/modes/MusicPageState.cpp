@@ -1,0 +1,247 @@
+#include "pages/modes/MusicPageState.h"
+
+#include "core/ErrorLogHandler.h"
+#include "core/NewRecords.h"
+#include "core/config/ConfigReadWrite.h"
+#include "core/config/EffectConfigStores.h"
+#include "modes/EffectModeControllers.h"
+#include "modes/ModeControllerRegistry.h"
+#include "pages/modes/MusicDiyPageState.h"
+#include "runtime/RandomSource.h"
+#include "ui/AppText.h"
+
+namespace kelto {
+
+namespace {
+
+MusicModeController* registeredController(ThreadContext& context) {
+    return dynamic_cast<MusicModeController*>(
+        modeControllerRegistry(context).getController(MusicModeController::kName));
+}
+
+const std::vector<MusicModel> kNoMusics;
+
+}  // namespace
+
+MusicPageState::MusicPageState(ThreadContext& context)
+    : LightPageState(context), m_controller(registeredController(context)) {}
+
+const std::vector<MusicModel>& MusicPageState::musics() const {
+    return m_controller ? m_controller->musicController().musics : kNoMusics;
+}
+
+int MusicPageState::builtInMusicCount() const {
+    return m_controller ? m_controller->musicController().builtInMusicCount : 0;
+}
+
+// The base showed the page while it was mounted, before this start work.
+void MusicPageState::onPageStart() {
+    m_currentIndex = context().service<ConfigReadWrite>().getMusicIndex();
+    m_applyOnShow = true;
+    rebuildTiles();
+    after(kFirstShowDelayMs, [this] {
+        startListAnimation();
+        m_isFirstShow = false;
+    });
+}
+
+void MusicPageState::onPageShow() {
+    if (!m_isFirstShow) {
+        startListAnimation();
+    }
+    after(kApplyDelayMs, [this] { applyShownMusic(); });
+}
+
+void MusicPageState::onPageClose() {
+    m_applyOnShow = true;
+}
+
+// A page is shown twice when it is made: only the first check that finds
+// the flag applies.
+void MusicPageState::applyShownMusic() {
+    if (!m_applyOnShow) {
+        return;
+    }
+    selectMusic(m_currentIndex, true);
+    if (m_controller) {
+        m_controller->setProductModeKey(QString(modekey::kMusic));
+        m_controller->musicController().checkMusicMode();
+    }
+    m_applyOnShow = false;
+}
+
+void MusicPageState::rebuildTiles() {
+    m_tiles.clear();
+    if (!m_controller) {
+        return;
+    }
+    m_controller->loadMusics();
+    const std::vector<MusicModel>& list = musics();
+    const int builtIn = builtInMusicCount();
+    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+        const MusicModel& music = list[static_cast<std::size_t>(i)];
+        MusicTile tile;
+        tile.index = i;
+        tile.name = music.name;
+        if (i < builtIn) {
+            tile.kind = MusicTile::Kind::builtIn;
+            tile.picture = QStringLiteral("assets/images/music_%1.png").arg(i);
+        } else {
+            tile.kind = MusicTile::Kind::user;
+            tile.colours = music.colors;
+        }
+        m_tiles.push_back(std::move(tile));
+    }
+    if (static_cast<int>(list.size()) < kMaxMusicCount) {
+        MusicTile add;
+        add.kind = MusicTile::Kind::add;
+        add.index = static_cast<int>(list.size());
+        add.picture = QStringLiteral("assets/images/add_btn_2.png");
+        m_tiles.push_back(std::move(add));
+    }
+}
+
+bool MusicPageState::hasUserMusicAt(int index) const {
+    return index >= builtInMusicCount() && index >= 0 &&
+           index < static_cast<int>(musics().size());
+}
+
+bool MusicPageState::showsEditAndDelete() const {
+    return hasController() && hasUserMusicAt(m_currentIndex);
+}
+
+QRgb MusicPageState::tileFrameColour(int index) const {
+    if (index == m_currentIndex) {
+        return kSelectedFrame;
+    }
+    return index == m_hoverIndex ? kHoverFrame : kNoFrame;
+}
+
+void MusicPageState::selectMusic(int index, bool force) {
+    if (index < 0 || (index == m_currentIndex && !force)) {
+        return;
+    }
+    if (m_controller) {
+        m_controller->setProductModeKey(QString(modekey::kMusic));
+    }
+    setState([&] {
+        m_currentIndex = index;
+        context().service<ConfigReadWrite>().setMusicIndex(index);
+        if (m_controller) {
+            m_controller->applyMusicIndex(index);
+        }
+    });
+}
+
+void MusicPageState::startListAnimation() {
+    if (m_list.startAnimation) {
+        m_list.startAnimation();
+    }
+}
+
+void MusicPageState::tapTile(int index) {
+    if (index < 0 || index >= static_cast<int>(m_tiles.size())) {
+        return;
+    }
+    if (m_tiles[static_cast<std::size_t>(index)].kind == MusicTile::Kind::add) {
+        addMusic();
+        return;
+    }
+    selectMusic(index, false);
+}
+
+void MusicPageState::hoverTile(int index) {
+    setState([&] { m_hoverIndex = index; });
+}
+
+void MusicPageState::leaveTile(int index) {
+    if (m_hoverIndex == index) {
+        setState([&] { m_hoverIndex = -1; });
+    }
+}
+
+void MusicPageState::editCurrentMusic() {
+    if (!showsEditAndDelete()) {
+        return;
+    }
+    openMusicDiyPage(musics()[static_cast<std::size_t>(m_currentIndex)], true, m_currentIndex);
+}
+
+// The music tapped is the one that goes, whatever is selected when the
+// grid's step ends.
+void MusicPageState::deleteCurrentMusic() {
+    if (!showsEditAndDelete() || m_deletePending) {
+        return;
+    }
+    const int position = m_currentIndex;
+    const MusicModel music = musics()[static_cast<std::size_t>(position)];
+    m_deletePending = true;
+    if (m_list.removeItemAt) {
+        m_list.removeItemAt(position);
+    }
+    after(kDeleteDelayMs, [this, position, music] {
+        m_deletePending = false;
+        if (m_controller) {
+            Expected<bool> deleted = context().service<UserMusicConfigFileProxy>().deleteMusic(music);
+            if (!deleted) {
+                reportError(deleted.error().message);
+            }
+        }
+        setState([&] {
+            rebuildTiles();
+            m_currentIndex = position - 1;
+        });
+        selectMusic(m_currentIndex, true);
+        if (m_list.reloadAllItems) {
+            m_list.reloadAllItems();
+        }
+    });
+}
+
+void MusicPageState::addMusic() {
+    const std::vector<MusicModel>& list = musics();
+    MusicModel music = newMusicModel(context().service<RandomSource>(), [&list](int id) {
+        return containsId(list, id);
+    });
+    music.name = appText(QStringLiteral("musicMode"));
+    openMusicDiyPage(music, false, static_cast<int>(list.size()));
+}
+
+void MusicPageState::openMusicDiyPage(const MusicModel& model, bool isEdit, int index) {
+    if (!m_pushEditor) {
+        return;
+    }
+    const QVariantMap arguments = MusicDiyPageState::routeArguments(model, isEdit, index);
+    m_pushEditor(arguments, [this, isEdit, index](const std::optional<QVariant>& result) {
+        editorClosed(result, isEdit, index);
+    });
+}
+
+void MusicPageState::editorClosed(const std::optional<QVariant>& result, bool isEdit, int index) {
+    if (!isMounted()) {
+        return;
+    }
+    if (!result && !isEdit) {
+        // The editor's previews ran on the lights: the current music again.
+        selectMusic(m_currentIndex, true);
+        return;
+    }
+    setState([&] {
+        const int before = static_cast<int>(m_tiles.size());
+        rebuildTiles();
+        const int now = static_cast<int>(m_tiles.size());
+        if (isEdit) {
+            m_currentIndex = index;
+        } else {
+            // The saved music is the last one: before the add tile while
+            // there is one, else in the add tile's place.
+            m_currentIndex = (now != before || now < kMaxMusicCount) ? now - 2 : now - 1;
+        }
+    });
+    if (m_list.reloadAllItems) {
+        m_list.reloadAllItems();
+    }
+    selectMusic(m_currentIndex, true);
+}
+
+}  // namespace kelto

@@ -1,0 +1,201 @@
+#include "core/AppConfig.h"
+#include "core/config/EffectConfigStores.h"
+#include "modes/TemplateNameCatalog.h"
+#include "pages/modes/EffectEditorControls.h"
+#include "pages/modes/MusicDiyPage.h"
+#include "pages/modes/MusicPage.h"
+#include "pages/modes/MusicPageNavigation.h"
+#include "ui/base/DialogManager.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/base/RouteStack.h"
+#include "ui/widgets/PictureCache.h"
+#include "ui/widgets/QvImageView.h"
+#include "support/MusicBench.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kelto {
+namespace {
+
+using test::benchMusic;
+using test::MusicBench;
+
+// The music tab as the home page holds it, on two installed musics and two
+// of the user's.
+class MusicPagesUiTest : public ::testing::Test {
+protected:
+    MusicPagesUiTest() : bench(2, 2) {
+        layoutScaling().computeWindowSize();
+        window.resize(qRound(scaleWidth(1600)), qRound(scaleHeight(1080)));
+        host = BasePage::create<MusicPageNavigation>(&window);
+        host->setGeometry(window.rect());
+        window.show();
+        settle();
+    }
+
+    void settle() {
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::processEvents();
+            bench.screen.env.scheduler().runDue();
+        }
+    }
+    void advance(int ms) {
+        bench.advance(ms);
+        settle();
+    }
+    RouteStack& navigator() const { return *host->navigator(); }
+    template <class T = QWidget>
+    T* shown(const QString& name) const {
+        for (T* widget : window.findChildren<T*>(name)) {
+            if (widget->isVisibleTo(&window)) {
+                return widget;
+            }
+        }
+        return nullptr;
+    }
+    void click(const QString& name) {
+        QWidget* widget = shown(name);
+        ASSERT_NE(widget, nullptr) << name.toStdString();
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        settle();
+    }
+
+    MusicBench bench;
+    QWidget window;
+    MusicPageNavigation* host = nullptr;
+};
+
+TEST_F(MusicPagesUiTest, TheTabMakesItsMusicPageAtItsFirstShowAndEditsAUserMusicThroughTheEditor) {
+    EXPECT_EQ(host->objectName(), QStringLiteral("MusicPageNavigation"));
+    EXPECT_EQ(navigator().routeCount(), 0);
+    host->onPageShow();
+    advance(150);
+    ASSERT_EQ(navigator().routeCount(), 1);
+    auto* page = dynamic_cast<MusicPage*>(navigator().currentPage());
+    ASSERT_NE(page, nullptr);
+    for (const char* tile : {"musicTile_0", "musicTile_3", "musicAddTile"}) {
+        EXPECT_NE(shown(QString::fromLatin1(tile)), nullptr) << tile;
+    }
+    EXPECT_NE(shown("musicEditRow"), nullptr);
+    EXPECT_EQ(shown("musicEditButton"), nullptr) << "a built-in music is selected";
+
+    click("musicTile_3");
+    EXPECT_EQ(page->state().currentIndex(), 3);
+    EXPECT_NE(shown("musicDeleteButton"), nullptr);
+    click("musicEditButton");
+    ASSERT_EQ(navigator().routeCount(), 2);
+    auto* editor = dynamic_cast<MusicDiyPage*>(navigator().currentPage());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(navigator().currentRouteName(), QStringLiteral("/musicDiyPage"));
+    advance(0);
+    auto* name = editor->findChild<QLineEdit*>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("music 3"));
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Mine"));
+    settle();
+    EXPECT_EQ(editor->state().model().name, QStringLiteral("Mine"));
+    click("saveButton");
+    advance(10);
+    ASSERT_EQ(navigator().routeCount(), 1);
+    EXPECT_EQ(page->state().musicTiles()[3].name, QStringLiteral("Mine"));
+    EXPECT_EQ(page->state().currentIndex(), 3);
+    EXPECT_EQ(bench.runningColours(), benchMusic(3).colors);
+
+    // The host passes its close and show to the music page below.
+    host->onPageClose();
+    EXPECT_TRUE(page->state().applyOnShow());
+}
+
+TEST_F(MusicPagesUiTest, TheEditorsButtonsOpenTheirPickersAndAPickClosesThem) {
+    host->onPageShow();
+    advance(150);
+    click("musicAddTile");
+    auto* editor = dynamic_cast<MusicDiyPage*>(navigator().currentPage());
+    ASSERT_NE(editor, nullptr);
+    advance(200);
+    EXPECT_EQ(shown("colorChipRemove"), nullptr) << "one colour";
+    click("colorChipAdd");
+    EXPECT_EQ(editor->state().colours().size(), 2u);
+    EXPECT_NE(shown("colorChip_1"), nullptr);
+    EXPECT_NE(shown("colorChipRemove"), nullptr);
+
+    struct Case {
+        const char* button;
+        std::size_t rows;
+        int pick;
+    };
+    for (const Case c : {Case{"colorChangeButton", 15, 3}, Case{"effectChangeButton", 7, 5}}) {
+        SCOPED_TRACE(c.button);
+        advance(200);
+        click(QString::fromLatin1(c.button));
+        EXPECT_EQ(shown("templatePicker"), nullptr) << "the picker shows 100 ms later";
+        advance(100);
+        auto* list = shown<TemplatePickerList>("templatePickerList");
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->rows().size(), c.rows);
+        EXPECT_EQ(list->highlightedIndex(), 0) << "DefaultTemplateName: the first entry";
+        EXPECT_TRUE(list->rows()[0]->isHighlighted());
+        click(QStringLiteral("templatePickerRow_") + QString::number(c.pick));
+        EXPECT_EQ(shown("templatePicker"), nullptr) << "a pick closes the picker";
+    }
+    EXPECT_EQ(editor->state().model().colorTransform,
+              QString::fromLatin1(TemplateNameCatalog::colorTemplateNames[3].data()));
+    EXPECT_EQ(editor->state().model().effectTransform,
+              QString::fromLatin1(TemplateNameCatalog::musicTemplateNames[5].data()));
+    EXPECT_EQ(editor->state().effectTemplateIndex(), 5);
+
+    click("backButton");
+    advance(10);
+    EXPECT_EQ(navigator().routeCount(), 1);
+    EXPECT_EQ(bench.storedUserMusics().size(), 2u) << "back saves nothing";
+}
+
+TEST_F(MusicPagesUiTest, TheCancelButtonClosesAPickerWithoutAPick) {
+    QWidget context;
+    int picks = 0;
+    showTemplatePicker(&context, 2, QStringLiteral("title"), {"a", "b", "c"},
+                       [&picks](int) { ++picks; });
+    advance(100);
+    ASSERT_EQ(dialogManager().openDialogs().size(), 1u);
+    auto* cancel = context.window()->findChild<QWidget*>(QStringLiteral("templatePickerCancel"));
+    ASSERT_NE(cancel, nullptr);
+    auto* list = context.window()->findChild<TemplatePickerList*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->highlightedIndex(), 2);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(dialogManager().openDialogs().empty());
+    EXPECT_EQ(picks, 0);
+}
+
+// Every built-in music of the installation has its picture, and the page's
+// icons are there.
+TEST(MusicPicturesUiTest, EveryInstalledMusicAndIconHasItsPicture) {
+    test::TestContext env;
+    AppPaths paths = appConfig().paths();
+    paths.installDirectory = AppConfig::executableDirectory();
+    appConfig().setPaths(paths);
+    DefaultMusicConfigFileProxy store(env.context());
+    const auto musics = store.getMusicList();
+    ASSERT_TRUE(musics);
+    ASSERT_FALSE(musics->empty());
+    QStringList pictures = {"assets/images/add_btn_2.png", "assets/images/edit.png",
+                            "assets/images/delete.png", "assets/images/speed.png",
+                            "assets/images/scene_customize.png"};
+    for (std::size_t i = 0; i < musics->size(); ++i) {
+        pictures.append(QStringLiteral("assets/images/music_%1.png").arg(i));
+    }
+    for (const QString& picture : pictures) {
+        SCOPED_TRACE(picture.toStdString());
+        EXPECT_NE(pictureCache().load(assetFilePath(picture)), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace kelto
