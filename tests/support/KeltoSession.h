@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -51,6 +52,10 @@ public:
         // Files put in the user folder before the start (after the first
         // config.json, so one given here replaces it).
         std::vector<std::pair<QString, QByteArray>> userFiles;
+        // Another program of bin/ run in Kelto's place with these arguments
+        // (tools/pagewindow shows one page in a window of its own).
+        QString program;
+        QStringList programArguments;
     };
 
     explicit KeltoSession(QString testName);
