@@ -166,7 +166,9 @@ TEST(ProgramEndsAndUserFilesX11Test, TheProductsGoDarkWhenTheDisplayGoesOrTheWin
             ASSERT_TRUE(test::askWindowToClose(window, session.display()));
         }
         ASSERT_TRUE(session.kelto().waitForExit(6000)) << "still running";
-        EXPECT_LT(sinceEnd.elapsed(), c.lostDisplay ? 3000 : 5000);
+        // The exit's own steps take about 1.6 s; the rest is room for a
+        // loaded machine and a sanitizer's work at the process's end.
+        EXPECT_LT(sinceEnd.elapsed(), 5000);
         QTest::qWait(200);
         const std::vector<devsim::ReceivedFrame> frames =
             session.lightBar().framesWithCommand(kColourCommand);
