@@ -109,7 +109,7 @@ void RunnerWindowManager::restore() {
 }
 
 void RunnerWindowManager::close() {
-    m_window.close();
+    m_window.closeForApplication();
 }
 
 bool RunnerWindowManager::isMinimized() const {

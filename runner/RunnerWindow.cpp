@@ -28,9 +28,14 @@ void RunnerWindow::setRootView(QWidget* view) {
     }
 }
 
+void RunnerWindow::closeForApplication() {
+    m_isClosingForApplication = true;
+    close();
+}
+
 void RunnerWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    Q_EMIT closed();
+    Q_EMIT closed(m_isClosingForApplication);
 }
 
 }  // namespace kelto::runner

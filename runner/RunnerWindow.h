@@ -20,14 +20,20 @@ public:
     void setRootView(QWidget* view);
     QWidget* rootView() const { return m_rootView; }
 
+    // The application's own close (its exit sequence has run).
+    void closeForApplication();
+
 Q_SIGNALS:
-    void closed();
+    // byApplication: false when something else closed it (the window
+    // manager, a session tool).
+    void closed(bool byApplication);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     QPointer<QWidget> m_rootView;  // the library deletes it when it ends
+    bool m_isClosingForApplication = false;
 };
 
 }  // namespace kelto::runner

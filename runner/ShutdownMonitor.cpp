@@ -13,11 +13,16 @@ ShutdownMonitor::ShutdownMonitor(RunnerHost& host, std::unique_ptr<SessionEndMon
     : m_host(host), m_monitor(std::move(monitor)) {}
 
 void ShutdownMonitor::start() {
-    m_monitor->start([this]() {
-        sendAppWillTerminate();
-        QTimer::singleShot(kGraceMs, QCoreApplication::instance(),
-                           []() { QCoreApplication::exit(0); });
-    });
+    m_monitor->start([this]() { endSession(); });
+}
+
+void ShutdownMonitor::endSession() {
+    if (m_hasEnded) {
+        return;
+    }
+    m_hasEnded = true;
+    sendAppWillTerminate();
+    QTimer::singleShot(kGraceMs, QCoreApplication::instance(), []() { QCoreApplication::exit(0); });
 }
 
 void ShutdownMonitor::sendAppWillTerminate() {

@@ -20,12 +20,16 @@ public:
 
     ShutdownMonitor(RunnerHost& host, std::unique_ptr<SessionEndMonitor> monitor);
     void start();
+    // What the session's end does, for other ends (the window closed from
+    // outside); once.
+    void endSession();
 
 private:
     void sendAppWillTerminate();
 
     RunnerHost& m_host;
     std::unique_ptr<SessionEndMonitor> m_monitor;
+    bool m_hasEnded = false;
 };
 
 }  // namespace kelto::runner

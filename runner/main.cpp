@@ -85,13 +85,24 @@ int runnerMain(int argc, char** argv) {
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
     SingleInstance instance;
-    if (!instance.acquire()) {
-        std::fprintf(stderr, "Kelto: %s\n", kAlreadyRunningText);
-        QMessageBox box(QMessageBox::NoIcon, QLatin1String(kCaption),
-                        QLatin1String(kAlreadyRunningText), QMessageBox::Ok);
-        box.exec();
-        instance.requestShowWindow();
-        return 1;
+    switch (instance.acquire()) {
+        case SingleInstance::Acquired::yes:
+            break;
+        case SingleInstance::Acquired::heldByAnother: {
+            std::fprintf(stderr, "Kelto: %s\n", kAlreadyRunningText);
+            QMessageBox box(QMessageBox::NoIcon, QLatin1String(kCaption),
+                            QLatin1String(kAlreadyRunningText), QMessageBox::Ok);
+            box.exec();
+            instance.requestShowWindow();
+            return 1;
+        }
+        case SingleInstance::Acquired::failed: {
+            const QString text = QStringLiteral("Kelto cannot start: ") + instance.errorText();
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+            QMessageBox box(QMessageBox::Warning, QLatin1String(kCaption), text, QMessageBox::Ok);
+            box.exec();
+            return 1;
+        }
     }
 
     LinuxColorSchemeService colorScheme;
@@ -113,11 +124,17 @@ int runnerMain(int argc, char** argv) {
         return 1;
     }
 
-    QObject::connect(&window, &RunnerWindow::closed, &app, []() {
+    ShutdownMonitor shutdownMonitor(host, std::make_unique<LinuxSessionEndMonitor>());
+    // Closed from outside, the last window ends the program as the session's
+    // end does: through the application's exit, lights-off included.
+    QObject::connect(&window, &RunnerWindow::closed, &app, [&shutdownMonitor](bool byApplication) {
+        if (!byApplication) {
+            shutdownMonitor.endSession();
+            return;
+        }
         QTimer::singleShot(kQuitAfterCloseMs, QCoreApplication::instance(),
                            []() { QCoreApplication::exit(0); });
     });
-    ShutdownMonitor shutdownMonitor(host, std::make_unique<LinuxSessionEndMonitor>());
     shutdownMonitor.start();
 
     FirstFrameReporter firstFrame(sinceStart);

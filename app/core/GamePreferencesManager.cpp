@@ -17,7 +17,8 @@ Expected<void> GamePreferencesManager::reloadGamePreferences() {
         // The watcher reloads every tick: one entry per distinct failure.
         if (list.error().message != m_lastReportedError) {
             m_lastReportedError = list.error().message;
-            reportError(list.error().message);
+            // The record's fault alone does not say which file holds it.
+            reportError(list.error().message + QStringLiteral(" (") + m_store.path() + u')');
         }
         return list.error();
     }

@@ -41,7 +41,8 @@ std::map<int, QString> byTypeId(
 const std::map<int, QString>& productNames() {
     // Stored and compared exactly: 26 ends in a blank, 27 has full-width
     // parentheses, 30 and 35 have no blank after "Kelto".
-    static const std::map<int, QString> names = byTypeId({
+    // Never destroyed (as the id lists below).
+    static const std::map<int, QString>& names = *new std::map<int, QString>(byTypeId({
         {{0}, "Kelto 3"},
         {{1}, "Kelto 2"},
         {{2}, "Kelto 4"},
@@ -80,7 +81,7 @@ const std::map<int, QString>& productNames() {
         {{36}, "Kelto 8"},
         {{37}, "Kelto 5 ARGB"},
         {{38}, "Kelto 9"},
-    });
+    }));
     return names;
 }
 
@@ -242,7 +243,10 @@ int sideLightNum(Side side, const QString& target) {
 }  // namespace
 
 const ProductIdLists& productIdLists() {
-    static const ProductIdLists lists{
+    // Never destroyed: the device worker still reads the lists while an
+    // exit() that the toolkit calls runs the lights-off steps, after the
+    // statics made since start-up are gone.
+    static const ProductIdLists& lists = *new ProductIdLists{
         .wired = {1,  25, 27, 35, 0,  2,  3,  37, 31, 36, 38, 22, 6,  7,
                   11, 13, 9,  12, 23, 18, 19, 26, 30, 20, 21, 24, 28, 29},
         .subDevice = {4, 8, 14, 15, 16, 17, 33, 34, 32},

@@ -47,9 +47,11 @@ Continuation continuationOf(FrameView joined) {
 }  // namespace
 
 std::vector<FrameData> FrameAssembler::takeFrames(FrameView chunk) {
+    m_dropped.clear();
     if (m_tail.empty()) {
         return cut(chunk);
     }
+    const std::size_t tailSize = m_tail.size();
     FrameData joined;
     joined.reserve(m_tail.size() + chunk.size());
     joined.insert(joined.end(), m_tail.begin(), m_tail.end());
@@ -70,6 +72,7 @@ std::vector<FrameData> FrameAssembler::takeFrames(FrameView chunk) {
         case Continuation::NotAFrame:
             break;
     }
+    drop(FrameView(joined).first(tailSize));
     return cut(chunk);
 }
 
@@ -86,6 +89,7 @@ std::vector<FrameData> FrameAssembler::cut(FrameView input) {
             return {};
         }
         if (startsLikeFrame(input)) {
+            drop(input);
             return {};
         }
         return {FrameData(input.begin(), input.end())};
@@ -94,6 +98,8 @@ std::vector<FrameData> FrameAssembler::cut(FrameView input) {
     const FrameView rest = input.subspan(split.unfinishedFrom);
     if (startsLikeReply(rest)) {
         m_tail.assign(rest.begin(), rest.end());
+    } else {
+        drop(rest);
     }
     return std::move(split.frames);
 }

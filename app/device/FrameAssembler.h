@@ -20,12 +20,17 @@ public:
 
     // The bytes waiting for their continuation (empty when none).
     const FrameData& pendingTail() const { return m_tail; }
+    // The bytes the last takeFrames threw away as no frame (a kept tail
+    // that did not go on, a start that can become no reply), in order.
+    const FrameData& droppedBytes() const { return m_dropped; }
     void reset() { m_tail.clear(); }
 
 private:
     std::vector<FrameData> cut(FrameView input);
+    void drop(FrameView bytes) { m_dropped.insert(m_dropped.end(), bytes.begin(), bytes.end()); }
 
     FrameData m_tail;
+    FrameData m_dropped;
 };
 
 }  // namespace kelto

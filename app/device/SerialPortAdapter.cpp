@@ -40,7 +40,10 @@ void reportParseError(const QString& message) {
 }  // namespace
 
 SerialPortAdapter::SerialPortAdapter(ThreadContext& context)
-    : m_context(context), m_lister(listerOf(context)), m_wireless(makeWirelessManagerHandler()) {}
+    : m_context(context),
+      m_lister(listerOf(context)),
+      m_wireless(makeWirelessManagerHandler()),
+      m_badReplies(context) {}
 
 SerialPortAdapter::~SerialPortAdapter() {
     closeAllPorts();
@@ -178,7 +181,9 @@ void SerialPortAdapter::handleChunk(const QString& name, const QByteArray& chunk
         return;
     }
     const PortReplyContext context = found->second;
-    std::vector<FrameData> frames = m_assemblers[name].takeFrames(frameView(chunk));
+    FrameAssembler& assembler = m_assemblers[name];
+    std::vector<FrameData> frames = assembler.takeFrames(frameView(chunk));
+    m_badReplies.count(name, assembler.droppedBytes());
     for (std::size_t k = 0; k < frames.size(); ++k) {
         m_context.scheduler().after(
             static_cast<int>(k) * kReplyStepMs, this,
@@ -197,6 +202,7 @@ void SerialPortAdapter::dispatchReply(int code, const FrameData& readData,
                                       const std::shared_ptr<ProductModelList>& temporaryList) {
     switch (code) {
         case -1:
+            m_badReplies.count(connection.serialPort().portName(), readData);
             connection.close();  // the next scan removes it and identifies the port again
             return;
         case frame::kReplyIdentification: {

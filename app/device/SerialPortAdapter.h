@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/BadReplyLog.h"
 #include "device/DeviceFrameProtocol.h"
 #include "device/FrameAssembler.h"
 #include "device/SerialPortConnection.h"
@@ -22,7 +23,8 @@ namespace kelto {
 // per open port, sends each port without a product the identify frame,
 // turns identification replies into product models and routes every other
 // reply (result reports to the serial log, manager replies to the wireless
-// handler). Everything runs on the worker's event loop.
+// handler); bytes that are no valid reply are counted in the serial log.
+// Everything runs on the worker's event loop.
 class SerialPortAdapter final : public QObject {
 public:
     using ConnectionList = std::vector<std::shared_ptr<SerialPortConnection>>;
@@ -104,6 +106,7 @@ private:
     std::map<QString, FrameAssembler> m_assemblers;       // joins replies cut at a read
     std::map<QString, QString> m_openFailureCauses;       // the last one logged per port
     std::unique_ptr<WirelessManagerHandler> m_wireless;
+    BadReplyLog m_badReplies;
 };
 
 }  // namespace kelto

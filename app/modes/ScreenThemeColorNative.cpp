@@ -52,6 +52,9 @@ std::pair<int, int> ScreenThemeColorNative::readScreenSize() {
 void ScreenThemeColorNative::getThemeColorList(const std::vector<int>& areas, ColorRgbList& colours,
                                                Timing timing) {
     colours.clear();
+    if (!followDisplay()) {
+        return;
+    }
     try {
         readScreenSize();
         const ScreenCapturePath path =
@@ -67,6 +70,24 @@ void ScreenThemeColorNative::getThemeColorList(const std::vector<int>& areas, Co
     } catch (const std::exception& error) {
         reportError(error);
     }
+}
+
+bool ScreenThemeColorNative::followDisplay() {
+    const Expected<void> opened = m_capture.open();
+    if (!opened) {
+        if (!m_isDisplayLost) {
+            m_isDisplayLost = true;
+            reportError(QStringLiteral("screen capture: the display is gone, the products keep "
+                                       "their last colours (%1)")
+                            .arg(opened.error().message));
+        }
+        return false;
+    }
+    if (m_isDisplayLost) {
+        m_isDisplayLost = false;
+        reportError(QStringLiteral("screen capture: the display is back"));
+    }
+    return true;
 }
 
 ColorRgbList ScreenThemeColorNative::getThemeColorList(const std::vector<int>& areas) {

@@ -30,8 +30,10 @@ public:
     // The colours of the cells in areas (already scaled by the thread's
     // scale rate), one per whole cell; empty when the capture had none. A
     // failure is reported and the colours made so far are kept. Reuses the
-    // memory of colours. Ahead: as ScreenCapture::captureCellColorsAhead,
-    // for the capture worker's steady tick.
+    // memory of colours. While the display is gone there are none (the
+    // products keep their last colours); its loss and its return are each
+    // logged once. Ahead: as ScreenCapture::captureCellColorsAhead, for the
+    // capture worker's steady tick.
     enum class Timing { now, ahead };
     void getThemeColorList(const std::vector<int>& areas, ColorRgbList& colours,
                            Timing timing = Timing::now);
@@ -44,8 +46,12 @@ public:
     int screenHeight() const { return m_screenHeight; }
 
 private:
+    // Whether the capture is connected now; logs a change.
+    bool followDisplay();
+
     ErrorLogHandler m_errorHandler;
     ScreenCapture& m_capture;
+    bool m_isDisplayLost = false;
     int m_screenWidth = -1;
     int m_screenHeight = -1;
 };

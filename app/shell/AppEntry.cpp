@@ -3,6 +3,7 @@
 #include "platform/autostart/LinuxAutostartService.h"
 #include "platform/plugins/NativeHost.h"
 #include "shell/AppAutostartControl.h"
+#include "shell/AppExitController.h"
 #include "shell/AppRoot.h"
 #include "shell/AppStartup.h"
 #include "shell/TrayController.h"
@@ -11,7 +12,9 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 
+#include <cstdlib>
 #include <memory>
 
 namespace kelto {
@@ -35,10 +38,24 @@ struct AppInstance {
 
 AppInstance* g_instance = nullptr;
 
+// The toolkit ends the process with exit() when the window system's
+// connection is lost, past the event loop and the exit sequence: the
+// lights-off frames still go out then. After a normal end the instance is
+// gone and this does nothing.
+void endBeforeProcessExit() {
+    if (g_instance == nullptr || QCoreApplication::instance() == nullptr ||
+        QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        return;
+    }
+    callReportingErrors([] { appExitController(*g_instance->context).endNow(); });
+}
+
 int startApplication(NativeHost* host) {
     if (host == nullptr || g_instance != nullptr) {
         return 1;
     }
+    static const bool registered = std::atexit(&endBeforeProcessExit) == 0;
+    (void)registered;
     g_instance = new AppInstance;
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, []() {
         delete g_instance;

@@ -11,7 +11,9 @@
 #include "shell/AppHost.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kelto {
@@ -32,6 +34,26 @@ public:
     }
 
     void endProcess(int exitCode, bool workersKilled) override {
+        if (!endWorkers(workersKilled)) {
+            std::_Exit(exitCode);
+        }
+        QCoreApplication::exit(exitCode);
+    }
+
+    void endWorkersNow(bool workersKilled, int sendWaitMs) override {
+        // The event loop does not run again; the workers' own loops do.
+        if (sendWaitMs > 0) {
+            QThread::msleep(static_cast<unsigned long>(sendWaitMs));
+        }
+        if (!endWorkers(workersKilled)) {
+            // A worker still running would meet the process's static
+            // destructors.
+            std::_Exit(1);
+        }
+    }
+
+private:
+    bool endWorkers(bool workersKilled) {
         ThreadManager& threads = m_context.service<ThreadManager>();
         if (!workersKilled) {
             // Killed now, so the device worker writes its last frames and
@@ -40,12 +62,11 @@ public:
         }
         if (!threads.waitForAllThreads(kExitThreadEndTimeoutMs)) {
             reportError(QStringLiteral("exit: a worker did not end in time"));
-            std::_Exit(exitCode);
+            return false;
         }
-        QCoreApplication::exit(exitCode);
+        return true;
     }
 
-private:
     ThreadContext& m_context;
 };
 
@@ -67,7 +88,42 @@ void AppExitController::exitApp(bool force) {
     if (m_isExiting) {
         return;
     }
+    runFirstSteps();
+    Scheduler& scheduler = m_context.scheduler();
+    m_killTimer.after(scheduler, kExitKillDelayMs, &m_timerContext, [this, force, &scheduler]() {
+        if (!force) {
+            m_targets->killAllWorkers();
+            m_workersKilled = true;
+        }
+        m_closeTimer.after(scheduler, kExitCloseDelayMs, &m_timerContext, [this]() {
+            m_hasEnded = true;
+            m_targets->closeWindow();
+            m_targets->endProcess(0, m_workersKilled);
+        });
+    });
+}
+
+void AppExitController::endNow() {
+    if (m_hasEnded) {
+        return;
+    }
+    m_hasEnded = true;
+    if (!m_isExiting) {
+        runFirstSteps();
+    }
+    m_killTimer.cancel();
+    m_closeTimer.cancel();
+    const std::int64_t sinceExitMs = m_context.clock().nowMs() - m_exitStartMs;
+    const int sendWaitMs =
+        m_workersKilled
+            ? 0
+            : static_cast<int>(std::max<std::int64_t>(0, kExitKillDelayMs - sinceExitMs));
+    m_targets->endWorkersNow(m_workersKilled, sendWaitMs);
+}
+
+void AppExitController::runFirstSteps() {
     m_isExiting = true;
+    m_exitStartMs = m_context.clock().nowMs();
     // A slider's coalesced preference write must not be lost with the process.
     if (MainConfigFileProxy* config = m_context.findService<MainConfigFileProxy>()) {
         config->flushPendingSave();
@@ -76,16 +132,6 @@ void AppExitController::exitApp(bool force) {
         callReportingErrors([&hook]() { hook->run(); });
     }
     handBackDynamicLighting();
-    Scheduler& scheduler = m_context.scheduler();
-    m_killTimer.after(scheduler, kExitKillDelayMs, &m_timerContext, [this, force, &scheduler]() {
-        if (!force) {
-            m_targets->killAllWorkers();
-        }
-        m_closeTimer.after(scheduler, kExitCloseDelayMs, &m_timerContext, [this, force]() {
-            m_targets->closeWindow();
-            m_targets->endProcess(0, !force);
-        });
-    });
 }
 
 void AppExitController::handBackDynamicLighting() {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointF>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,11 @@ public:
     virtual void closeWindow() = 0;
     // workersKilled: whether killAllWorkers ran before (not on a forced exit).
     virtual void endProcess(int exitCode, bool workersKilled) = 0;
+    // For a process that ends now whatever we do: after sendWaitMs (what is
+    // left of the exit's step before the kill, in which the device worker
+    // sends what the hooks posted) the workers are killed (unless they were)
+    // and waited for, bounded; the window is left alone.
+    virtual void endWorkersNow(bool workersKilled, int sendWaitMs) = 0;
 };
 
 // The program's one way out (a main-thread singleton): hooks, the Dynamic
@@ -67,6 +73,13 @@ public:
     void exitApp(bool force = false);
     bool isExiting() const { return m_isExiting; }
 
+    // The process is ending now without the event loop (the toolkit calls
+    // exit() when the window system's connection is lost): the exit's first
+    // steps run if they have not, then the workers write their last frames
+    // and end (bounded), before this returns. Runs once; nothing after an
+    // exit that already ended the workers.
+    void endNow();
+
     void hideWindow();
     QPointF getWindowPosition() const;
     void setWindowPosition(const QPointF& topLeft);
@@ -74,12 +87,16 @@ public:
     void setTargets(std::unique_ptr<ExitTargets> targets) { m_targets = std::move(targets); }
 
 private:
+    void runFirstSteps();
     void handBackDynamicLighting();
 
     ThreadContext& m_context;
     std::vector<std::unique_ptr<ExitHook>> m_exitHooks;
     std::unique_ptr<ExitTargets> m_targets;
     bool m_isExiting = false;
+    bool m_workersKilled = false;
+    bool m_hasEnded = false;
+    std::int64_t m_exitStartMs = 0;
     ScopedTimer m_killTimer;
     ScopedTimer m_closeTimer;
     QObject m_timerContext;

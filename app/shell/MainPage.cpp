@@ -5,6 +5,7 @@
 #include "shell/InstallFolderPermissionDialog.h"
 #include "shell/MainFrame.h"
 #include "ui/base/BackgroundPictureView.h"
+#include "ui/base/ToastView.h"
 #include "shell/home/HomePage.h"
 #include "ui/widgets/MyKeepAlivePageView.h"
 
@@ -15,6 +16,8 @@ namespace kelto {
 namespace {
 // The install-folder check follows the first build that shows the pages.
 constexpr int kPermissionCheckDelayMs = 100;
+// A notice about the user's files says more than a usual toast.
+constexpr int kFileNoticeDisplayMs = 6000;
 }  // namespace
 
 MainPage::MainPage(MainPageParts parts, QWidget* parent)
@@ -56,6 +59,27 @@ void MainPage::updatePage() {
                            state().onClickTabView(title, false, false);
                        });
     layOut();
+    showNextFileNotice();
+}
+
+void MainPage::showNextFileNotice() {
+    if (m_fileNoticeToast && m_fileNoticeToast->isShown()) {
+        return;
+    }
+    const std::optional<UserFileNotice> notice = state().takeFileNotice();
+    if (!notice) {
+        return;
+    }
+    ToastOptions options = initErrorToastOptions(userFileNoticeText(*notice));
+    options.displayMs = kFileNoticeDisplayMs;
+    m_fileNoticeToast = showToast(options, this);
+    if (m_fileNoticeToast) {
+        m_fileNoticeToast->setObjectName(QStringLiteral("userFileNotice"));
+        connect(m_fileNoticeToast, &ToastView::removed, this, [this] {
+            m_fileNoticeToast = nullptr;
+            showNextFileNotice();
+        });
+    }
 }
 
 void MainPage::buildFrame() {

@@ -3,11 +3,14 @@
 #include "shell/MainPageState.h"
 #include "ui/base/BasePage.h"
 
+#include <QPointer>
+
 namespace kelto {
 
 class BackgroundPictureView;
 class MainFrame;
 class MyKeepAlivePageView;
+class ToastView;
 
 // The application's top page: the splash first, then the frame with the page
 // stack of the top pages under the title bar.
@@ -28,10 +31,13 @@ protected:
 private:
     void buildFrame();
     void layOut();
+    // One notice toast at a time; the next follows when it has gone.
+    void showNextFileNotice();
 
     MainFrame* m_frame = nullptr;
     BackgroundPictureView* m_splash = nullptr;
     MyKeepAlivePageView* m_stack = nullptr;
+    QPointer<ToastView> m_fileNoticeToast;
 };
 
 }  // namespace kelto

@@ -8,6 +8,7 @@
 #include "modes/ListenExeRunningThread.h"
 #include "modes/ModeControllerRegistry.h"
 #include "shell/AppExitController.h"
+#include "ui/AppText.h"
 #include "ui/Style.h"
 #include "shell/home/HomePage.h"
 #include "shell/home/ModeTabPages.h"
@@ -15,6 +16,8 @@
 #include "shell/update/UpdateManager.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 
 namespace kelto {
 
@@ -35,6 +38,9 @@ MainPageState::MainPageState(MainPageParts parts, ThreadContext& context)
     : BasePageState(context), m_parts(std::move(parts)) {}
 
 MainPageState::~MainPageState() {
+    if (auto* notices = context().findService<UserFileNotices>()) {
+        notices->setListener({});
+    }
     if (auto* controller = context().findService<SerialPortListController>()) {
         controller->removeListener(kListenerName);
         controller->setNewSubDeviceNotifier({});
@@ -75,6 +81,36 @@ void MainPageState::onPageStart() {
             }
         });
     m_visiblePageNames = computeVisiblePageNames();
+    // Start-up may have raised some before the page was there.
+    ctx.service<UserFileNotices>().setListener([this] { setState([] {}); });
+}
+
+std::optional<UserFileNotice> MainPageState::takeFileNotice() {
+    if (m_isSplashShown) {
+        return std::nullopt;
+    }
+    for (UserFileNotice& notice : context().service<UserFileNotices>().takePending()) {
+        m_fileNotices.push_back(std::move(notice));
+    }
+    if (m_fileNotices.empty()) {
+        return std::nullopt;
+    }
+    UserFileNotice next = std::move(m_fileNotices.front());
+    m_fileNotices.pop_front();
+    return next;
+}
+
+QString userFileNoticeText(const UserFileNotice& notice) {
+    const QString name = QFileInfo(notice.path).fileName();
+    if (notice.kind == UserFileNotice::Kind::writeFailed) {
+        return appText(QStringLiteral("userFileWriteFailed")).arg(name);
+    }
+    QString keptAs = notice.keptAsPath;
+    const QString home = QDir::homePath();
+    if (!home.isEmpty() && home != QStringLiteral("/") && keptAs.startsWith(home + u'/')) {
+        keptAs = u'~' + keptAs.mid(home.size());
+    }
+    return appText(QStringLiteral("userFileKeptAside")).arg(name, keptAs);
 }
 
 void MainPageState::buildPageTable() {

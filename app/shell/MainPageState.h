@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UserFileNotices.h"
 #include "device/SerialPortListController.h"
 #include "model/GamePreferenceModel.h"
 #include "ui/base/BasePageState.h"
@@ -10,8 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kelto {
@@ -100,6 +103,10 @@ public:
     // The selected title as the title bar counts it.
     int selectedTitleIndex() const { return m_current.topTitleIndex; }
 
+    // The next notice about a user file to tell (past the splash), each once;
+    // a notice raised later rebuilds the page.
+    std::optional<UserFileNotice> takeFileNotice();
+
     // The page view of the stack reports a page change.
     void onStackPageChanged();
     void setStackAttached(bool attached) { m_stackAttached = attached; }
@@ -122,6 +129,7 @@ private:
     std::unique_ptr<PageController> m_pageController;
     QStringList m_visiblePageNames;
     SerialPortListController::ProductListHook m_newSubDeviceNotifier;
+    std::deque<UserFileNotice> m_fileNotices;
     bool m_isSplashShown = true;
     bool m_isUpdatePending = true;
     bool m_isFirstBuild = true;
@@ -134,5 +142,9 @@ private:
     // losing a choice sends the user back to the product list.
     bool m_hadSelection = false;
 };
+
+// What the toast of a notice says: the file's name and, for one kept aside,
+// where it was kept (the home folder as "~").
+QString userFileNoticeText(const UserFileNotice& notice);
 
 }  // namespace kelto

@@ -105,6 +105,18 @@ TEST_F(ConfigReadWriteTest, AWrongTypeIsLoggedOnceAndKeptInTheFileUntilSet) {
     EXPECT_EQ(env.errorLogEntryCount(), 1);
 }
 
+// The pages set their values again as they start: a value the file holds
+// already leaves the user's file byte for byte.
+TEST_F(ConfigReadWriteTest, SettingTheStoredValueAgainWritesNothing) {
+    const QByteArray handWritten = "{ \"syncSpeed\": 0.65,\n  \"modeIndex\": 3 }\n";
+    ConfigReadWrite& config = withFile(handWritten);
+    config.setSyncSpeed(0.65);
+    config.setModelIndex(3);
+    EXPECT_EQ(env.readUserFile(kConfig), handWritten);
+    config.setSyncLightRate(100);  // absent: written
+    EXPECT_EQ(env.readUserFile(kConfig), R"({"syncSpeed":0.65,"modeIndex":3,"syncLightRate":100})");
+}
+
 TEST_F(ConfigReadWriteTest, EveryAccessorReadsAndWritesItsOwnKey) {
     // A distinct non-default value per key, so a getter or setter wired to the
     // wrong key shows.
@@ -251,7 +263,7 @@ TEST_F(ConfigReadWriteTest, TheResetRewritesOnlyTheBehaviourKeys) {
     EXPECT_EQ(fileAtAutostartCall["isSystemStartKey"], false);
 }
 
-TEST_F(ConfigReadWriteTest, TheInstalledDefaultHoldsEveryKeyWithItsDefault) {
+TEST_F(ConfigReadWriteTest, TheInstalledDefaultHoldsEveryKeyWithItsDefaultOrAnOfferedSpeed) {
     const QByteArray text =
         test::readFile(QStringLiteral(KELTO_TEST_SOURCE_DIR "/../../assets/config/config.json"));
     const Expected<Json> installed = json::parseObject(text);
@@ -271,7 +283,11 @@ TEST_F(ConfigReadWriteTest, TheInstalledDefaultHoldsEveryKeyWithItsDefault) {
                 } else {
                     EXPECT_TRUE(it.value().is_boolean());
                 }
-                EXPECT_EQ(it.value(), Json(k.defaultValue));
+                // The speeds are installed as a speed the pages offer (the
+                // middle one), so a first start has nothing to snap.
+                const bool isSpeed = std::string_view(k.name) == "syncSpeed" ||
+                                     std::string_view(k.name) == "gameSyncSpeed";
+                EXPECT_EQ(it.value(), isSpeed ? Json(0.65) : Json(k.defaultValue));
             },
             key);
         ++it;

@@ -97,6 +97,8 @@ TEST_F(GamePreferencesManagerTest, AFileThatDoesNotParseKeepsTheProgramsAndIsLog
         ASSERT_EQ(manager().exeAllModelList().size(), 1u);
         EXPECT_EQ(manager().exeAllModelList()[0].exeName, "kept");
         EXPECT_EQ(env.errorLogEntryCount(), ++entries);
+        EXPECT_TRUE(QString::fromUtf8(env.errorLog()).contains(env.userPath(kFile)))
+            << "the entry names the file";
     }
 }
 

@@ -124,5 +124,35 @@ TEST(FrameAssemblerTest, BytesThatCannotStartAFrameAreNotKept) {
     EXPECT_TRUE(assembler.takeFrames({}).empty()) << "an empty chunk gives no frame";
 }
 
+// What a chunk brought that is no frame is handed out, so it can be counted;
+// frames, kept tails and frames that will fail validation are not.
+TEST(FrameAssemblerTest, TheBytesThrownAwayAreToldAsTheyCame) {
+    const struct {
+        const char* what;
+        std::vector<std::string> chunks;  // the last one's drop is checked
+        std::string dropped;
+    } cases[] = {
+        {"a reply", {kDeviceList}, ""},
+        {"bytes after a reply", {kDeviceList + " 12 34 56"}, "12 34 56"},
+        {"noise", {"12 34 56 78 9A BC DE F0 11 22"}, "12 34 56 78 9A BC DE F0 11 22"},
+        {"a start announcing more than any reply",
+         {"AA 55 04 F0 0D 01 02"},
+         "AA 55 04 F0 0D 01 02"},
+        {"a kept tail", {"AA 55 04 00 07 01 0E"}, ""},
+        {"a kept tail the next chunk does not continue",
+         {"AA 55 04 00 07 01 0E", kDeviceList},
+         "AA 55 04 00 07 01 0E"},
+        {"a short chunk that fails validation", {"01 02 03"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameAssembler assembler;
+        for (const std::string& chunk : c.chunks) {
+            assembler.takeFrames(hexFrame(chunk));
+        }
+        EXPECT_EQ(assembler.droppedBytes(), c.dropped.empty() ? FrameData{} : hexFrame(c.dropped));
+    }
+}
+
 }  // namespace
 }  // namespace kelto

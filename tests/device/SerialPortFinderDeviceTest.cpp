@@ -292,6 +292,42 @@ TEST_F(SerialPortFinderDeviceTest, AResultReportGoesToTheSerialLog) {
               "F--Result=7 --pageCode==1 \n\n");
 }
 
+// A product that answers garbage: the first goes to the serial log at once,
+// the rest as one line a minute while they come, with the port and how the
+// first of them began.
+TEST_F(SerialPortFinderDeviceTest, GarbageFromAProductIsCountedInTheSerialLog) {
+    startFinder();
+    runFor(2000);
+    const QByteArray first = QByteArray::fromHex("123456789abcdef01122");
+    const QByteArray second = QByteArray::fromHex("fefefefefefefe");
+    for (const QByteArray& noise : {first, second, first}) {
+        sims[0].sendRaw(noise);
+        runFor(1000);  // one poll reads it
+    }
+    const auto lines = [this] {
+        QStringList found;
+        for (const QString& line :
+             QString::fromUtf8(env.readUserFile(kSerialLogFileName)).split(u'\n')) {
+            if (line.startsWith(QStringLiteral("Bad replies"))) {
+                found << line.trimmed();
+            }
+        }
+        return found;
+    };
+    const QString port = nameOf(0);
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("Bad replies on %1: 1 in the last minute, the "
+                                                  "first began 12 34 56 78 9a bc de f0 11 22")
+                                       .arg(port)});
+    runFor(60000);
+    EXPECT_EQ(lines().size(), 2);
+    EXPECT_EQ(lines().value(1), QStringLiteral("Bad replies on %1: 2 in the last minute, the first "
+                                               "began fe fe fe fe fe fe fe")
+                                    .arg(port));
+    runFor(60000);
+    EXPECT_EQ(lines().size(), 2) << "nothing while none come";
+    ASSERT_NE(listedOn(0), nullptr) << "noise that is no frame leaves the product listed";
+}
+
 TEST_F(SerialPortFinderDeviceTest, StoppingClosesEveryPortAndNothingOpensAgain) {
     startFinder();
     runFor(2000);

@@ -25,6 +25,11 @@ public:
     void endProcess(int exitCode, bool workersKilled) override {
         record(QStringLiteral("end %1 %2").arg(exitCode).arg(workersKilled ? "killed" : "alive"));
     }
+    void endWorkersNow(bool workersKilled, int sendWaitMs) override {
+        record(QStringLiteral("now %1 after %2")
+                   .arg(workersKilled ? "killed" : "alive")
+                   .arg(sendWaitMs));
+    }
 
 private:
     void record(const QString& step) { m_log.steps.emplace_back(m_clock.nowMs(), step); }
@@ -39,6 +44,28 @@ public:
 
 private:
     int& m_runs;
+};
+
+// A controller of its own with a counting hook; its steps timed from its
+// start.
+struct ExitUnderTest {
+    test::TestContext env;
+    RecordingExitTargets::Log log;
+    std::int64_t t0 = env.scheduler().nowMs();
+    int hookRuns = 0;
+    AppExitController& exit = appExitController(env.context());
+
+    ExitUnderTest() {
+        exit.setTargets(std::make_unique<RecordingExitTargets>(log, env.scheduler()));
+        exit.addExitHook(std::make_unique<CountingHook>(hookRuns));
+    }
+    std::vector<std::pair<std::int64_t, QString>> steps() const {
+        auto steps = log.steps;
+        for (auto& step : steps) {
+            step.first -= t0;
+        }
+        return steps;
+    }
 };
 
 class AppExitControllerTest : public ::testing::Test {
@@ -74,25 +101,14 @@ TEST_F(AppExitControllerTest, HooksRunAtOnceWorkersAreKilledAt300AndTheProcessEn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.force ? "forced" : "normal");
-        test::TestContext local;
-        RecordingExitTargets::Log localLog;
-        const std::int64_t t0 = local.scheduler().nowMs();
-        AppExitController& exit = appExitController(local.context());
-        exit.setTargets(std::make_unique<RecordingExitTargets>(localLog, local.scheduler()));
-        int hookRuns = 0;
-        exit.addExitHook(std::make_unique<CountingHook>(hookRuns));
-
-        exit.exitApp(c.force);
-        EXPECT_EQ(hookRuns, 1);
-        EXPECT_TRUE(localLog.steps.empty());
-        local.scheduler().advance(299);
-        EXPECT_TRUE(localLog.steps.empty());
-        local.scheduler().advance(1000);
-        auto steps = localLog.steps;
-        for (auto& step : steps) {
-            step.first -= t0;
-        }
-        EXPECT_EQ(steps, c.steps);
+        ExitUnderTest local;
+        local.exit.exitApp(c.force);
+        EXPECT_EQ(local.hookRuns, 1);
+        EXPECT_TRUE(local.log.steps.empty());
+        local.env.scheduler().advance(299);
+        EXPECT_TRUE(local.log.steps.empty());
+        local.env.scheduler().advance(1000);
+        EXPECT_EQ(local.steps(), c.steps);
     }
 }
 
@@ -109,6 +125,43 @@ TEST_F(AppExitControllerTest, ASecondExitDoesNothing) {
     const std::vector<std::pair<std::int64_t, QString>> expected = {
         {300, "kill"}, {600, "close"}, {600, "end 0 killed"}};
     EXPECT_EQ(stepsSinceStart(), expected);
+}
+
+// The process ends under the event loop (the display is gone): whatever part
+// of the exit ran, the rest runs at once, and only once.
+TEST_F(AppExitControllerTest, AnEndWithoutTheEventLoopRunsWhatIsLeftOfTheExitOnce) {
+    struct Case {
+        const char* what;
+        bool exitsFirst;
+        bool force;
+        int endsAtMs;
+        std::vector<std::pair<std::int64_t, QString>> steps;
+    };
+    const Case cases[] = {
+        // The device worker gets the exit's 300 ms to send the lights-off.
+        {"no exit before", false, false, 50, {{50, "now alive after 300"}}},
+        {"before the kill", true, false, 100, {{100, "now alive after 200"}}},
+        {"after the kill", true, false, 400, {{300, "kill"}, {400, "now killed after 0"}}},
+        {"a forced exit", true, true, 400, {{400, "now alive after 0"}}},
+        {"after the exit ended",
+         true,
+         false,
+         700,
+         {{300, "kill"}, {600, "close"}, {600, "end 0 killed"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExitUnderTest local;
+        if (c.exitsFirst) {
+            local.exit.exitApp(c.force);
+        }
+        local.env.scheduler().advance(c.endsAtMs);
+        local.exit.endNow();
+        local.exit.endNow();
+        local.env.scheduler().advance(2000);
+        EXPECT_EQ(local.hookRuns, 1);
+        EXPECT_EQ(local.steps(), c.steps);
+    }
 }
 
 TEST_F(AppExitControllerTest, AWaitingCoalescedPreferenceIsWrittenAtOnce) {

@@ -122,6 +122,13 @@ bool KeltoSession::start(int timeoutMs) {
             return false;
         }
     }
+    for (const auto& [name, bytes] : m_options.userFiles) {
+        QFile file(userFolder() + u'/' + name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            fail(QStringLiteral("cannot write ") + name);
+            return false;
+        }
+    }
     return startKelto(timeoutMs);
 }
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kelto::test {
@@ -48,6 +49,9 @@ public:
         std::vector<SubDevice> subDevices = {{14, 30, 2}, {15, 20, 5}, {17, 16, kUnplaced}};
         // A second wireless manager (its port after the first's) with these.
         std::optional<std::vector<SubDevice>> secondManager;
+        // Files put in the user folder before the start (after the first
+        // config.json, so one given here replaces it).
+        std::vector<std::pair<QString, QByteArray>> userFiles;
         // Another program of bin/ run in Kelto's place with these arguments
         // (tools/pagewindow shows one page in a window of its own).
         QString program;
@@ -78,6 +82,7 @@ public:
     std::vector<devsim::Rgb> lightBarLeds() const;
     KeltoProcess& kelto() { return *m_kelto; }
     const QByteArray& display() const { return m_xvfb.display(); }
+    XvfbServer& displayServer() { return m_xvfb; }
     // Kelto's user folder (config.json, error_log.txt, ...).
     QString userFolder() const;
     QString readUserFile(const QString& name) const;

@@ -5,6 +5,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
 namespace kelto::test {
 
 namespace {
@@ -15,7 +20,45 @@ int fieldOf(const QString& text, const QString& name) {
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
+xcb_atom_t atomOf(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
 }  // namespace
+
+bool askWindowToClose(const QString& window, const QByteArray& display) {
+    bool ok = false;
+    const xcb_window_t id = window.toUInt(&ok);
+    if (!ok) {
+        return false;
+    }
+    xcb_connection_t* connection =
+        xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = atomOf(connection, "WM_PROTOCOLS");
+    message.data.data32[0] = atomOf(connection, "WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    const xcb_void_cookie_t sent = xcb_send_event_checked(
+        connection, 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_generic_error_t* error = xcb_request_check(connection, sent);
+    const bool delivered = error == nullptr && message.type != xcb_atom_t{XCB_ATOM_NONE};
+    std::free(error);
+    xcb_disconnect(connection);
+    return delivered;
+}
 
 QString xdotool(const QStringList& arguments, const QByteArray& display) {
     return runCommand(QStringLiteral("xdotool"), arguments, 10000, display).trimmed();

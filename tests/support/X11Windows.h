@@ -15,5 +15,8 @@ QString xdotool(const QStringList& arguments, const QByteArray& display = {});
 QString visibleWindowOf(qint64 pid, int timeoutMs = 10000, const QByteArray& display = {});
 // The window's place on the screen; an invalid rect when it is unknown.
 QRect geometryOf(const QString& window, const QByteArray& display = {});
+// Asks the window to close as a window manager's close button does
+// (WM_DELETE_WINDOW); false when the request could not be sent.
+bool askWindowToClose(const QString& window, const QByteArray& display = {});
 
 }  // namespace kelto::test

@@ -43,20 +43,31 @@ QByteArray readDisplayNumber(int fd) {
 
 }  // namespace
 
-XvfbServer::XvfbServer(int width, int height, const QStringList& extraArguments) {
+XvfbServer::XvfbServer(int width, int height, const QStringList& extraArguments)
+    : m_width(width), m_height(height), m_extraArguments(extraArguments) {
+    spawn({});
+}
+
+// displayName: empty lets the server choose a free number.
+bool XvfbServer::spawn(const QByteArray& displayName) {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
-        return;
+        return false;
     }
     // The server's end, without close-on-exec, at a number of its own.
     const int serverFd = fcntl(pipeFds[1], F_DUPFD, 3);
     close(pipeFds[1]);
-    std::vector<std::string> arguments{"Xvfb",     "-displayfd", std::to_string(serverFd),
-                                       "-noreset", "-nolisten",  "tcp",
-                                       "-screen",  "0",
-                                       std::to_string(width) + "x" + std::to_string(height) +
-                                           "x24"};
-    for (const QString& argument : extraArguments) {
+    std::vector<std::string> arguments{"Xvfb"};
+    if (!displayName.isEmpty()) {
+        arguments.push_back(displayName.toStdString());
+    }
+    for (const std::string& argument :
+         {std::string("-displayfd"), std::to_string(serverFd), std::string("-noreset"),
+          std::string("-nolisten"), std::string("tcp"), std::string("-screen"), std::string("0"),
+          std::to_string(m_width) + "x" + std::to_string(m_height) + "x24"}) {
+        arguments.push_back(argument);
+    }
+    for (const QString& argument : m_extraArguments) {
         arguments.push_back(argument.toStdString());
     }
     std::vector<char*> argv;
@@ -74,18 +85,34 @@ XvfbServer::XvfbServer(int width, int height, const QStringList& extraArguments)
     if (spawned != 0) {
         m_pid = -1;
         close(pipeFds[0]);
-        return;
+        return false;
     }
     const QByteArray number = readDisplayNumber(pipeFds[0]);
     close(pipeFds[0]);
-    if (!number.isEmpty()) {
-        m_display = ':' + number;
+    if (number.isEmpty()) {
+        return false;
     }
+    m_display = ':' + number;
+    return true;
+}
+
+void XvfbServer::kill() {
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+    }
+}
+
+bool XvfbServer::restart() {
+    kill();
+    return !m_display.isEmpty() && spawn(m_display);
 }
 
 XvfbServer::~XvfbServer() {
     if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
+        ::kill(m_pid, SIGTERM);
         int status = 0;
         waitpid(m_pid, &status, 0);
     }

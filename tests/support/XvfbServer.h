@@ -27,7 +27,18 @@ public:
     // succeeded.
     bool xrandr(const QStringList& arguments) const;
 
+    // Kills the server as a crash would (SIGKILL); its clients lose their
+    // connection. The display name stays for restart().
+    void kill();
+    // Starts a new server on the same display number; true once it listens.
+    bool restart();
+
 private:
+    bool spawn(const QByteArray& displayName);
+
+    int m_width;
+    int m_height;
+    QStringList m_extraArguments;
     pid_t m_pid = -1;
     QByteArray m_display;
 };

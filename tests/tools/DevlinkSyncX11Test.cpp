@@ -7,6 +7,7 @@
 #include "model/ProductEnums.h"
 #include "support/TestContext.h"
 #include "support/X11Painter.h"
+#include "support/XvfbServer.h"
 #include "tools/support/DevlinkProcess.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kelto {
@@ -179,6 +181,81 @@ TEST(DevlinkSyncX11Test, EachProductShowsTheScreenEdgesOnItsOwnSides) {
         EXPECT_GT(checked, static_cast<int>(leds.size()) / 2);
         ++i;
     }
+}
+
+bool allNear(const std::vector<ColorRgbModel>& leds, const ColorRgbModel& colour) {
+    return !leds.empty() && std::all_of(leds.begin(), leds.end(), [&](const ColorRgbModel& led) {
+        return near(led, colour);
+    });
+}
+
+// The display goes and comes back under devlink --mode sync: meanwhile the
+// product keeps the last screen colours, the loss and the return are each
+// logged once, and then the screen is followed again.
+TEST(DevlinkSyncX11Test, TheProductKeepsItsColoursWhileTheDisplayIsGone) {
+    test::XvfbServer xvfb(1920, 1080);
+    ASSERT_TRUE(xvfb.isRunning());
+    test::TestContext env;
+    auto painter = std::make_unique<test::X11Painter>(xvfb.display().constData());
+    ASSERT_TRUE(painter->isConnected());
+    painter->paintRoot(kTop.r, kTop.g, kTop.b);
+
+    LedProductProfile bar;
+    bar.leftBottomLightNum = 4;
+    bar.rightBottomLightNum = 4;
+    bar.rightLightNum = 6;
+    bar.topLightNum = 10;
+    bar.leftLightNum = 6;
+    DeviceSimulator sim;
+    sim.setLedProduct(bar);
+    sim.setLinkPath(env.root() + QStringLiteral("/ttyLOSS0"));
+    ASSERT_TRUE(sim.plug()) << sim.errorText().toStdString();
+
+    QProcess devlink;
+    test::prepareDevlink(devlink, sim.portPath(), env.root());
+    QProcessEnvironment environment = devlink.processEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(xvfb.display()));
+    devlink.setProcessEnvironment(environment);
+    devlink.setProcessChannelMode(QProcess::SeparateChannels);
+    devlink.setStandardOutputFile(QProcess::nullDevice());
+    QString errors;
+    QObject::connect(&devlink, &QProcess::readyReadStandardError,
+                     [&] { errors += QString::fromLocal8Bit(devlink.readAllStandardError()); });
+    devlink.start(test::devlinkPath(), {QStringLiteral("--only-listed"), QStringLiteral("--mode"),
+                                        QStringLiteral("sync"), QStringLiteral("--exit-after"),
+                                        QStringLiteral("60000")});
+    ASSERT_TRUE(devlink.waitForStarted(5000));
+    const auto lastLeds = [&sim] {
+        const auto frames = sim.framesWithCommand(0x01);
+        return frames.empty() ? std::vector<ColorRgbModel>{} : ledsOf(frames.back().bytes);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return allNear(lastLeds(), kTop); }, 15000))
+        << errors.toStdString();
+
+    painter.reset();
+    xvfb.kill();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return errors.contains(QStringLiteral("display is gone")); }, 5000))
+        << errors.toStdString();
+    const std::size_t atLoss = sim.framesWithCommand(0x01).size();
+    QTest::qWait(1500);  // the capture tries again about 15 times
+    const auto frames = sim.framesWithCommand(0x01);
+    for (std::size_t i = atLoss; i < frames.size(); ++i) {
+        EXPECT_TRUE(allNear(ledsOf(frames[i].bytes), kTop)) << "frame " << i << " changed";
+    }
+    ASSERT_EQ(devlink.state(), QProcess::Running);
+
+    ASSERT_TRUE(xvfb.restart());
+    painter = std::make_unique<test::X11Painter>(xvfb.display().constData());
+    ASSERT_TRUE(painter->isConnected());
+    painter->paintRoot(kLeft.r, kLeft.g, kLeft.b);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return allNear(lastLeds(), kLeft); }, 15000))
+        << "the screen is followed again\n"
+        << errors.toStdString();
+    EXPECT_EQ(errors.count(QStringLiteral("display is gone")), 1) << errors.toStdString();
+    EXPECT_EQ(errors.count(QStringLiteral("display is back")), 1) << errors.toStdString();
+    devlink.terminate();
+    EXPECT_TRUE(devlink.waitForFinished(5000));
 }
 
 }  // namespace

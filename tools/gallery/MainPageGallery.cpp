@@ -28,6 +28,7 @@ public:
     void killAllWorkers() override {}
     void closeWindow() override {}
     void endProcess(int, bool) override {}
+    void endWorkersNow(bool, int) override {}
 };
 
 // Lets the page's timers run: virtual time in the tests, real time in the

@@ -4,11 +4,17 @@
 #include "core/AtomicFile.h"
 #include "core/ErrorLogHandler.h"
 #include "core/StackTrace.h"
+#include "core/UserFileNotices.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace kelto {
 
@@ -33,10 +39,21 @@ QByteArray repairTrailingBraces(const QByteArray& text) {
     return run > 1 ? text.left(end + 1) : text;
 }
 
-Expected<Json> readJsonFile(const QString& path) {
+QString damagedFilePath(const QString& path) {
+    return path + QStringLiteral(".damaged");
+}
+
+Expected<Json> readJsonFile(const QString& path, std::optional<qint64> maxBytes) {
     QFile file(path);
     if (!file.exists()) {
         return Json::object();
+    }
+    if (maxBytes && file.size() > *maxBytes) {
+        return Error{QStringLiteral("FileSystemException: %1 holds %2 bytes, more than the %3 "
+                                    "a user file may hold; it is not read")
+                         .arg(path)
+                         .arg(file.size())
+                         .arg(QStringLiteral("16 MB"))};
     }
     if (!file.open(QIODevice::ReadOnly)) {
         return Error{QStringLiteral("FileSystemException: cannot read %1: %2")
@@ -75,12 +92,14 @@ const Json& BaseConfigFileProxy::readConfig() {
     ErrorLogHandler hook;
     hook.init(kReadHookName);
     const FileStamp stamp = currentStamp();
-    Expected<Json> decoded = readJsonFile(m_path);
+    Expected<Json> decoded = readJsonFile(
+        m_path, m_folder == ConfigFolder::User ? std::optional(kMaxUserFileBytes) : std::nullopt);
     if (decoded) {
         m_configMap = std::move(decoded).value();
     } else {
         hook.reportError(decoded.error().message, currentStackTrace());
     }
+    m_isUnreadableOnDisk = !decoded && stamp.exists;
     m_lastStamp = stamp;
     return m_configMap;
 }
@@ -127,13 +146,57 @@ void BaseConfigFileProxy::saveConfig() {
     m_pendingSave.cancel();
     m_hasWritten = true;
     m_lastWriteMs = m_context.clock().nowMs();
+    if (m_isUnreadableOnDisk && !keepUnreadableFileAside()) {
+        return;
+    }
     const Expected<void> written =
         writeFileAtomically(m_path, json::dump(m_configMap), m_beforeCommit);
     if (!written) {
         ErrorLogHandler().reportError(written.error().message, currentStackTrace());
+        m_context.service<UserFileNotices>().raise(
+            {UserFileNotice::Kind::writeFailed, m_path, QString()});
         return;
     }
     m_lastStamp = currentStamp();
+}
+
+bool BaseConfigFileProxy::keepUnreadableFileAside() {
+    if (currentStamp() != m_lastStamp) {
+        // The file that could not be read was replaced or removed since.
+        m_isUnreadableOnDisk = false;
+        return true;
+    }
+    const QString aside = damagedFilePath(m_path);
+    // A rename replaces an older file of that name, but not a folder, nor a
+    // file with a folder.
+    const QFileInfo older(aside);
+    if (older.isDir() && !older.isSymLink()) {
+        QDir(aside).removeRecursively();
+    } else if (QFileInfo(m_path).isDir() && (older.exists() || older.isSymLink())) {
+        QFile::remove(aside);
+    }
+    const bool moved = std::rename(QFile::encodeName(m_path).constData(),
+                                   QFile::encodeName(aside).constData()) == 0;
+    if (!moved && errno != ENOENT) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        ErrorLogHandler().reportError(
+            QStringLiteral("FileSystemException: cannot move the unreadable %1 aside to %2: %3; "
+                           "it is not written")
+                .arg(m_path, aside, why),
+            currentStackTrace());
+        m_context.service<UserFileNotices>().raise(
+            {UserFileNotice::Kind::writeFailed, m_path, QString()});
+        return false;
+    }
+    m_isUnreadableOnDisk = false;
+    if (moved) {
+        ErrorLogHandler().reportError(
+            QStringLiteral("%1 could not be read: kept as %2, written anew").arg(m_path, aside),
+            currentStackTrace());
+        m_context.service<UserFileNotices>().raise(
+            {UserFileNotice::Kind::keptAside, m_path, aside});
+    }
+    return true;
 }
 
 }  // namespace kelto

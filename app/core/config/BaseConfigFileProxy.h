@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QSaveFile;
 
@@ -21,11 +22,16 @@ enum class ConfigSave { now, coalesced };
 // Whether a user file is created empty when its store is made.
 enum class CreateWhenMissing { Yes, No };
 
+// A user file larger than this is not read (it is treated as unreadable).
+inline constexpr qint64 kMaxUserFileBytes = 16 * 1024 * 1024;
+
 // One JSON file and its decoded top-level object. The first read happens when
 // the store is made, so nothing can save over content it has not seen. Every
 // save rewrites the whole file atomically. A file that cannot be read or
-// decoded is logged and the previous map kept. Use a store only on the thread
-// that made it.
+// decoded is logged and the previous map kept; before the store first writes
+// over such a file it moves it to "<name>.damaged" (replacing an older one),
+// logs that and raises a UserFileNotice, so the user's bytes are never lost.
+// A failed write raises one too. Use a store only on the thread that made it.
 class BaseConfigFileProxy {
 public:
     BaseConfigFileProxy(ThreadContext& context, const QString& fileName, ConfigFolder folder,
@@ -42,7 +48,8 @@ public:
     const Json& configMap() const { return m_configMap; }
 
     // Reads the file again: a missing or empty file gives an empty map, an
-    // undecodable one is logged and leaves the map as it was.
+    // unreadable or undecodable one (or a user file above kMaxUserFileBytes)
+    // is logged and leaves the map as it was.
     const Json& readConfig();
     // Reads only when the file's size or modification time differ from the
     // last read or write of this store; true when it read. For the workers'
@@ -50,7 +57,8 @@ public:
     bool readConfigIfChanged();
 
     // configMap := map, then the file is rewritten. A failed write is logged;
-    // the map keeps the new content.
+    // the map keeps the new content. When the last read could not use the
+    // file, it is first moved aside; when that fails nothing is written.
     void saveConfig(Json map);
     void saveConfig();
 
@@ -81,12 +89,17 @@ private:
         bool operator==(const FileStamp&) const = default;
     };
     FileStamp currentStamp() const;
+    // Moves the file the last read could not use to its ".damaged" name;
+    // false (logged) when it is still in the way.
+    bool keepUnreadableFileAside();
 
     ThreadContext& m_context;
     QString m_path;
     ConfigFolder m_folder;
     Json m_configMap = Json::object();
     FileStamp m_lastStamp;
+    // The file as m_lastStamp saw it was there but could not be used.
+    bool m_isUnreadableOnDisk = false;
     std::function<void(QSaveFile&)> m_beforeCommit;
     std::int64_t m_lastWriteMs = 0;
     bool m_hasWritten = false;
@@ -97,7 +110,11 @@ private:
 // with extra closing braces.
 QByteArray repairTrailingBraces(const QByteArray& text);
 
-// The whole decode path of a configuration file, without the store.
-Expected<Json> readJsonFile(const QString& path);
+// The whole decode path of a configuration file, without the store; a file
+// above maxBytes (when given) is not read.
+Expected<Json> readJsonFile(const QString& path, std::optional<qint64> maxBytes = std::nullopt);
+
+// Where a store keeps a file it could not read: "<path>.damaged".
+QString damagedFilePath(const QString& path);
 
 }  // namespace kelto

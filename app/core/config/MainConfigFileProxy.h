@@ -15,7 +15,8 @@ public:
 
     // The value under key, nullptr when the map has no such key.
     const Json* getValue(std::string_view key) const;
-    // map[key] := value, then the whole file is written (now, or coalesced).
+    // map[key] := value, then the whole file is written (now, or coalesced);
+    // nothing when the map holds that value already.
     void setValue(std::string_view key, Json value, ConfigSave save = ConfigSave::now);
 
     // The user folder as it was when the store was made.

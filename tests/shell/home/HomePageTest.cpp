@@ -235,6 +235,30 @@ TEST_F(HomePageTest, ATapWithAnEmptyWirelessManagerShowsTheTip) {
     EXPECT_EQ(model.currentIndex, modetab::kScene);
 }
 
+// A tapped tab is saved as modeIndex when its page shows, 200 ms later.
+TEST_F(HomePageTest, ATabTapSavesItsIndexWhenItsPageShows) {
+    auto bar = bench.product(0, QStringLiteral("ttyBar"));
+    bench.plug({bar});
+    bench.startMain();
+    config().setModelIndex(modetab::kWhite);
+    bench.choose(bar);
+    bench.advance(400);
+    ASSERT_EQ(bench.model().currentIndex, modetab::kWhite);
+    const auto storedIndex = [this] {
+        return Json::parse(bench.env.readUserFile(QStringLiteral("config.json")).toStdString())
+            .value("modeIndex", Json());
+    };
+
+    bench.model().onModeTabTap(modetab::kMovie);
+    bench.advance(199);
+    EXPECT_EQ(config().getModelIndex(), modetab::kWhite);
+    EXPECT_EQ(storedIndex(), modetab::kWhite);
+    bench.advance(1);
+    EXPECT_EQ(bench.model().currentIndex, modetab::kMovie);
+    EXPECT_EQ(config().getModelIndex(), modetab::kMovie);
+    EXPECT_EQ(storedIndex(), modetab::kMovie);
+}
+
 // Power off: the picture changes, the light goes dark, taps do nothing;
 // power on re-shows the current page. A product that Dynamic Lighting holds
 // ignores the power button and the items.

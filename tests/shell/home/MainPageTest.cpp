@@ -2,6 +2,7 @@
 
 #include "core/config/ConfigReadWrite.h"
 #include "core/config/MainConfigFileProxy.h"
+#include "core/i18n/AppLocalizations.h"
 #include "core/threads/BaseThread.h"
 #include "core/threads/ThreadManager.h"
 #include "modes/GameController.h"
@@ -9,7 +10,9 @@
 #include "modes/ModeControllerRegistry.h"
 #include "shell/MainFrame.h"
 #include "shell/TitleBar.h"
+#include "ui/base/ToastView.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -351,6 +354,39 @@ TEST_F(MainPageTest, SplashUpdateFlowAndExitOnDispose) {
     EXPECT_FALSE(appExitController().isExiting());
     bench.main.reset();
     EXPECT_TRUE(appExitController().isExiting());
+}
+
+// Notices about the user's files become toasts past the splash, one at a
+// time, each notice once however often it is raised.
+TEST_F(MainPageTest, UserFileNoticesAreToastedOnceEachOneAfterTheOther) {
+    AppLocalizationsDelegate::install(bench.env.context(), AppLocale{QStringLiteral("en"), {}, {}});
+    UserFileNotices& notices = bench.env.context().service<UserFileNotices>();
+    const UserFileNotice kept{UserFileNotice::Kind::keptAside, QDir::homePath() + "/u/config.json",
+                              QDir::homePath() + "/u/config.json.damaged"};
+    const UserFileNotice failed{UserFileNotice::Kind::writeFailed, "/u/sceneConfig.json", {}};
+    const auto shownToasts = [this] {
+        QStringList texts;
+        for (const ToastView* toast : bench.main->findChildren<ToastView*>()) {
+            if (toast->isShown()) {
+                texts << toast->options().message;
+            }
+        }
+        return texts;
+    };
+    notices.raise(kept);  // start-up's, before the page
+    bench.startMain();
+    EXPECT_EQ(shownToasts(), QStringList{userFileNoticeText(kept)});
+    EXPECT_TRUE(userFileNoticeText(kept).contains(QStringLiteral("~/u/config.json.damaged")));
+
+    notices.raise(kept);
+    notices.raise(failed);
+    bench.advance(100);
+    EXPECT_EQ(shownToasts(), QStringList{userFileNoticeText(kept)}) << "one at a time";
+    bench.advance(7000);
+    EXPECT_EQ(shownToasts(), QStringList{userFileNoticeText(failed)});
+    EXPECT_TRUE(userFileNoticeText(failed).contains(QStringLiteral("sceneConfig.json")));
+    bench.advance(7000);
+    EXPECT_TRUE(shownToasts().isEmpty()) << "the repeated notice is not told again";
 }
 
 }  // namespace

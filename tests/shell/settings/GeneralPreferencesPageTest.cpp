@@ -11,6 +11,7 @@
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
 #include "support/RecordingShellControls.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestContext.h"
 
 #include <QAbstractButton>
@@ -27,6 +28,8 @@
 
 namespace kelto {
 namespace {
+
+using test::ScopedEnvironment;
 
 const QString kConfig = QStringLiteral("config.json");
 
@@ -153,6 +156,37 @@ TEST_F(GeneralPreferencesTest, TheLanguageIsChosenByItsPlaceAndSaved) {
     EXPECT_EQ(file()["languageKey"], -1);
 }
 
+// Every entry, the last included, is saved and shown again by the next start.
+TEST(GeneralPreferencesLanguageTest, EveryEntryIsSavedAndReadBack) {
+    const int entries = static_cast<int>(AppLocalizations::supportedLocales().size()) + 1;
+    ASSERT_EQ(entries, 4);
+    const struct {
+        int index;
+        int languageKey;
+    } cases[] = {{0, -1}, {1, 0}, {2, 1}, {3, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        QByteArray saved;
+        {
+            test::TestContext env;
+            env.writeUserFile(kConfig, R"({"languageKey":1})");
+            GeneralPreferencesPageState state;
+            state.initBasePageState(nullptr);
+            state.chooseLanguage(c.index);
+            EXPECT_EQ(state.languageIndex(), c.index);
+            saved = env.readUserFile(kConfig);
+            EXPECT_EQ(Json::parse(saved.toStdString())["languageKey"], c.languageKey);
+            state.disposeBasePageState();
+        }
+        test::TestContext next;
+        next.writeUserFile(kConfig, saved);
+        GeneralPreferencesPageState reread;
+        reread.initBasePageState(nullptr);
+        EXPECT_EQ(reread.languageIndex(), c.index);
+        reread.disposeBasePageState();
+    }
+}
+
 TEST_F(GeneralPreferencesTest, AStoredLanguageOffTheListShowsFollowTheSystem) {
     GeneralPreferencesPageState& state = start(R"({"languageKey":5})");
     AppLocalizationsDelegate::install(env.context(), AppLocale{QStringLiteral("en"), {}, {}});
@@ -208,32 +242,6 @@ TEST_F(GeneralPreferencesTest, EverySwitchWritesItsKeyAtOnce) {
         }
     }
 }
-
-// Sets an environment variable for the scope of the object.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::optional<QByteArray>& value) : m_name(name) {
-        if (qEnvironmentVariableIsSet(name)) {
-            m_previous = qgetenv(name);
-        }
-        if (value) {
-            qputenv(name, *value);
-        } else {
-            qunsetenv(name);
-        }
-    }
-    ~ScopedEnvironment() {
-        if (m_previous) {
-            qputenv(m_name, *m_previous);
-        } else {
-            qunsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    std::optional<QByteArray> m_previous;
-};
 
 // The start-with-the-system switch over the real autostart folder of a
 // home whose path holds a space.

@@ -26,6 +26,8 @@ protected:
     }
     QString folder() const { return m_dir.filePath(QStringLiteral("user/installer")); }
     Expected<ExtractedInstaller> extract(const QString& zip, std::int64_t cap = 1 << 20) {
+        // The user folder exists, as in the program: a failure is the archive's.
+        QDir().mkpath(m_dir.filePath(QStringLiteral("user")));
         return extractInstaller(zip, folder(), QStringLiteral("KeltoInstaller_2_0_0.exe"), cap);
     }
     static mode_t modeOf(const QString& path) {
@@ -79,6 +81,56 @@ TEST_F(InstallerArchiveTest, ArchivesThatCannotGiveAnInstaller) {
     const QString damaged = m_dir.filePath(QStringLiteral("damaged.zip"));
     test::writeFile(damaged, "PK\x03\x04 not really a zip");
     EXPECT_FALSE(extract(damaged));
+}
+
+// Sets the uncompressed size that the local header and the central
+// directory give the entry; false when the entry is not there.
+bool declareSize(QByteArray& zip, const QByteArray& name, std::uint32_t size) {
+    const auto le16 = [&zip](qsizetype at) {
+        return static_cast<std::uint8_t>(zip[at]) | static_cast<std::uint8_t>(zip[at + 1]) << 8;
+    };
+    const auto put32 = [&zip, size](qsizetype at) {
+        for (int i = 0; i < 4; ++i) {
+            zip[at + i] = static_cast<char>(size >> (8 * i));
+        }
+    };
+    int patched = 0;
+    // Local header: size at +22, name length at +26, name at +30. Central
+    // directory: size at +24, name length at +28, name at +46.
+    const struct {
+        QByteArray signature;
+        int sizeAt, nameLengthAt, nameAt;
+    } headers[] = {{QByteArray("PK\x03\x04", 4), 22, 26, 30},
+                   {QByteArray("PK\x01\x02", 4), 24, 28, 46}};
+    for (const auto& header : headers) {
+        for (qsizetype at = zip.indexOf(header.signature); at >= 0;
+             at = zip.indexOf(header.signature, at + 4)) {
+            if (at + header.nameAt > zip.size()) {
+                break;
+            }
+            if (zip.mid(at + header.nameAt, le16(at + header.nameLengthAt)) == name) {
+                put32(at + header.sizeAt);
+                ++patched;
+            }
+        }
+    }
+    return patched == 2;
+}
+
+// Headers that understate the installer: the bytes actually written stop
+// it at the cap.
+TEST_F(InstallerArchiveTest, AnEntryLargerThanItsHeadersSayStopsAtTheCap) {
+    QByteArray zip =
+        test::makeZip({{"KeltoSetup.run", QByteArray(50000, 'a')}, {"KeltoSetup.run.sig", "s"}});
+    ASSERT_TRUE(declareSize(zip, "KeltoSetup.run", 100));
+    const QString path = m_dir.filePath(QStringLiteral("understated.zip"));
+    test::writeFile(path, zip);
+
+    const Expected<ExtractedInstaller> extracted = extract(path, 4096);
+    ASSERT_FALSE(extracted) << "the whole entry was written";
+    EXPECT_TRUE(extracted.error().message.contains(QStringLiteral("4096")))
+        << extracted.error().message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder() + QStringLiteral("/KeltoInstaller_2_0_0.exe")));
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ public:
     void killAllWorkers() override {}
     void closeWindow() override {}
     void endProcess(int, bool) override {}
+    void endWorkersNow(bool, int) override {}
 };
 
 // A main page with journal pages for its tabs and settings, on virtual time,

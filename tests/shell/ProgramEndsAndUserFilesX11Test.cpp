@@ -1,0 +1,186 @@
+// The whole program with its user files and its end: a damaged file is kept
+// and told about, a valid one left alone, and however the program ends the
+// products go dark.
+#include "support/KeltoSession.h"
+#include "support/X11Painter.h"
+#include "support/X11Windows.h"
+
+#include "core/Json.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+
+namespace kelto {
+namespace {
+
+constexpr int kColourCommand = 0x01;
+
+// AA 55 01 <length: 2 bytes> 00 <colours> 0D 0A
+bool isBlack(const devsim::ReceivedFrame& frame) {
+    for (qsizetype i = 6; i < frame.bytes.size() - 2; ++i) {
+        if (frame.bytes[i] != 0) {
+            return false;
+        }
+    }
+    return frame.bytes.size() > 8;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The product list is up: the light bar's row is there.
+QString lightBarRow(const test::KeltoSession& session) {
+    for (const QString& name : session.widgetNames()) {
+        if (name.startsWith(QStringLiteral("0-"))) {
+            return name;
+        }
+    }
+    return {};
+}
+
+TEST(ProgramEndsAndUserFilesX11Test, ADamagedConfigIsKeptAsideAndTheUserIsToldOnce) {
+    const QByteArray valid =
+        R"({"modeIndex":3,"syncLightRate":40,"syncSpeed":0.95,"isSyncMusic":true,)"
+        R"("movieScreenIndex":2,"languageKey":1,"isSysTray":false})";
+    const QByteArray damaged = valid.left(valid.size() / 2);
+    test::KeltoSession::Options options;
+    options.userFiles = {{QStringLiteral("config.json"), damaged}};
+    test::KeltoSession session(QStringLiteral("ProgramEndsAndUserFilesX11Test-damaged"), options);
+    ASSERT_TRUE(session.start()) << session.errorText().toStdString();
+
+    ASSERT_TRUE(session.waitForWidget(QStringLiteral("userFileNotice"), 10000))
+        << session.kelto().errors().toStdString();
+    EXPECT_FALSE(session.screenshot(QStringLiteral("01-the-notice")).isEmpty());
+    const QString path = session.userFolder() + QStringLiteral("/config.json");
+    EXPECT_EQ(readFile(path + QStringLiteral(".damaged")), damaged);
+    const QByteArray after = readFile(path);
+    EXPECT_TRUE(json::parseObject(after)) << after.toStdString();
+    EXPECT_TRUE(session.readUserFile(QStringLiteral("error_log.txt")).contains(path));
+    std::cout << "config.json before: " << damaged.toStdString() << "\n"
+              << "config.json after:  " << after.toStdString() << "\n"
+              << "config.json.damaged: " << readFile(path + ".damaged").toStdString() << "\n";
+
+    // Told once: the toast goes and does not come back.
+    ASSERT_TRUE(session.waitFor([&] { return !session.widgetRect("userFileNotice"); }, 10000));
+    QTest::qWait(1500);
+    EXPECT_FALSE(session.widgetRect(QStringLiteral("userFileNotice")));
+}
+
+// Start-up with files it can read writes none of them: the user's own
+// spacing and every value stay, the installed speeds included.
+TEST(ProgramEndsAndUserFilesX11Test, AStartLeavesValidFilesByteForByte) {
+    const QByteArray config =
+        "{ \"languageKey\": 1, \"syncSpeed\": 0.65, \"gameSyncSpeed\": 0.65,\n"
+        "  \"movieScreenIndex\": 1, \"coolWarmIndexKey\": 1, \"isStartAppLightKey\": false }\n";
+    const QByteArray scenes = "{ \"scenes\": [] }\n";
+    const QByteArray cards = "{ \"colorCard\": [] }\n";
+    test::KeltoSession::Options options;
+    options.userFiles = {{QStringLiteral("config.json"), config},
+                         {QStringLiteral("sceneConfig.json"), scenes},
+                         {QStringLiteral("colorCardConfig.json"), cards}};
+    test::KeltoSession session(QStringLiteral("ProgramEndsAndUserFilesX11Test-valid"), options);
+    ASSERT_TRUE(session.start()) << session.errorText().toStdString();
+    ASSERT_TRUE(session.waitFor([&] { return !lightBarRow(session).isEmpty(); }, 20000));
+    QTest::qWait(1000);  // past the pages' first steps
+
+    const QString user = session.userFolder();
+    EXPECT_EQ(readFile(user + QStringLiteral("/config.json")), config);
+    EXPECT_EQ(readFile(user + QStringLiteral("/sceneConfig.json")), scenes);
+    EXPECT_EQ(readFile(user + QStringLiteral("/colorCardConfig.json")), cards);
+    EXPECT_FALSE(session.widgetRect(QStringLiteral("userFileNotice")));
+}
+
+// The installed config.json as a first start copies it: the pages find
+// their own speeds in it and write nothing.
+TEST(ProgramEndsAndUserFilesX11Test, AFirstStartLeavesTheInstalledConfigAsCopied) {
+    test::KeltoSession::Options options;
+    options.languageKey = -1;
+    test::KeltoSession session(QStringLiteral("ProgramEndsAndUserFilesX11Test-first"), options);
+    ASSERT_TRUE(session.start()) << session.errorText().toStdString();
+    ASSERT_TRUE(session.waitFor([&] { return !lightBarRow(session).isEmpty(); }, 20000));
+    ASSERT_TRUE(session.click(lightBarRow(session)));  // the SYNC page opens and snaps its speed
+    ASSERT_TRUE(session.waitForWidget(QStringLiteral("SyncPage")));
+    QTest::qWait(1000);
+    const QByteArray installed =
+        readFile(QStringLiteral(KELTO_TEST_SOURCE_DIR "/../../assets/config/config.json"));
+    ASSERT_FALSE(installed.isEmpty());
+    const Expected<Json> copied =
+        json::parseObject(readFile(session.userFolder() + QStringLiteral("/config.json")));
+    ASSERT_TRUE(copied);
+    const Expected<Json> original = json::parseObject(installed);
+    ASSERT_TRUE(original);
+    EXPECT_EQ(copied->at("syncSpeed"), original->at("syncSpeed"));
+    EXPECT_EQ(copied->at("gameSyncSpeed"), original->at("gameSyncSpeed"));
+}
+
+// The light bar chosen, showing the painted screen in SYNC.
+void startScreenSync(test::KeltoSession& session) {
+    ASSERT_TRUE(session.start()) << session.errorText().toStdString();
+    test::X11Painter painter(session.display().constData());
+    ASSERT_TRUE(painter.isConnected());
+    ASSERT_TRUE(session.waitFor([&] { return !lightBarRow(session).isEmpty(); }, 20000));
+    QTest::qWait(600);  // the product list's entry animation
+    ASSERT_TRUE(session.click(lightBarRow(session)));
+    ASSERT_TRUE(session.waitForWidget(QStringLiteral("SyncPage")));
+    // The capture cells lie outside the centred window: the root shows there.
+    painter.paintRoot(200, 40, 0);
+    ASSERT_TRUE(session.waitFor(
+        [&] {
+            const auto frames = session.lightBar().framesWithCommand(kColourCommand);
+            return !frames.empty() && !isBlack(frames.back());
+        },
+        15000))
+        << session.kelto().errors().toStdString();
+}
+
+// However the program ends, the light bar that showed the screen goes dark
+// before the process is gone (lights-off at exit is on by default).
+TEST(ProgramEndsAndUserFilesX11Test, TheProductsGoDarkWhenTheDisplayGoesOrTheWindowIsClosed) {
+    struct Case {
+        const char* what;
+        bool lostDisplay;  // else the window manager closes the last window
+    };
+    for (const Case c :
+         {Case{"the display is killed", true}, Case{"the window is closed", false}}) {
+        SCOPED_TRACE(c.what);
+        test::KeltoSession session(QStringLiteral("ProgramEndsAndUserFilesX11Test-ends"));
+        startScreenSync(session);
+        if (HasFatalFailure()) {
+            return;
+        }
+        const QString window =
+            test::visibleWindowOf(session.kelto().pid(), 5000, session.display());
+        QElapsedTimer sinceEnd;
+        sinceEnd.start();
+        if (c.lostDisplay) {
+            session.displayServer().kill();
+        } else {
+            ASSERT_TRUE(test::askWindowToClose(window, session.display()));
+        }
+        ASSERT_TRUE(session.kelto().waitForExit(6000)) << "still running";
+        // The exit's own steps take about 1.6 s; the rest is room for a
+        // loaded machine and a sanitizer's work at the process's end.
+        EXPECT_LT(sinceEnd.elapsed(), 5000);
+        QTest::qWait(200);
+        const std::vector<devsim::ReceivedFrame> frames =
+            session.lightBar().framesWithCommand(kColourCommand);
+        ASSERT_FALSE(frames.empty());
+        EXPECT_TRUE(isBlack(frames.back()))
+            << "the last frame: " << frames.back().bytes.left(24).toHex(' ').toStdString() << "\n"
+            << session.kelto().errors().toStdString();
+        if (!c.lostDisplay) {
+            EXPECT_EQ(session.kelto().process().exitCode(), 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kelto
