@@ -240,6 +240,10 @@ void CategoryTabView::selectTab(int index) {
     rebuildPage();
 }
 
+void CategoryTabView::refresh() {
+    rebuildPage();
+}
+
 void CategoryTabView::rebuildPage() {
     if (m_pageView) {
         m_pageLayout->removeWidget(m_pageView);
