@@ -27,7 +27,8 @@ TEST(SceneDiyPageStateTest, OpensOnTheGivenSceneAndPreviewsItInSceneFiftyMsAfter
     EXPECT_TRUE(editor.state.isEdit());
     bench.advance(49);
     EXPECT_TRUE(bench.runningColours().empty());
-    bench.advance(1);
+    // Applied at 50 ms, taken over by the product 5 ms later.
+    bench.advance(6);
     EXPECT_EQ(bench.productMode(), QStringLiteral("SCENE"));
     EXPECT_EQ(bench.runningColours(), given.colors);
 }
@@ -101,6 +102,8 @@ TEST(SceneDiyPageStateTest, TheSceneEditorsGateKeyIsItsOwn) {
     bench.advance(200);
     ASSERT_TRUE(checkTimeGate(QStringLiteral("MusicDiyPageState"), 100));
     editor.state.hueChangeEnd(30);
+    bench.advance(10);
+    ASSERT_FALSE(bench.runningColours().empty());
     EXPECT_EQ(bench.runningColours()[0], colorRgbFromHsv(30, 1, 1));
     EXPECT_FALSE(checkTimeGate(QStringLiteral("SceneDiyPageState"), 100))
         << "the preview took the gate under its literal key";

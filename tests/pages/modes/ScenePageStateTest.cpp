@@ -31,7 +31,7 @@ std::vector<int> idsOf(const std::vector<SceneItemModel>& items) {
 
 TEST(ScenePageStateTest, OpeningStopsTheRunningMusicAndAppliesTheStoredSceneOnceAfterTwoShows) {
     SceneBench bench(kBuiltIn, 2);
-    bench.storeSceneId(1001);
+    bench.storeSceneId(1004);
     MusicModel music;
     music.id = 5;
     music.colors = {ColorRgbModel(9, 9, 9)};
@@ -46,7 +46,7 @@ TEST(ScenePageStateTest, OpeningStopsTheRunningMusicAndAppliesTheStoredSceneOnce
     OpenedScenePage page;
     EXPECT_FALSE(runningMusic()) << "stopped at the show";
     EXPECT_EQ(bench.productMode(), QStringLiteral("SCENE"));
-    EXPECT_EQ(page.state.currentSceneId(), 1001);
+    EXPECT_EQ(page.state.currentSceneId(), 1004);
     bench.advance(50);
     page.onPageShow();  // a second show within the first one's delay
     bench.advance(49);
@@ -60,7 +60,7 @@ TEST(ScenePageStateTest, OpeningStopsTheRunningMusicAndAppliesTheStoredSceneOnce
     bench.product->modeAttribute.modeKey = QStringLiteral("SYNC");
     bench.advance(100);
     EXPECT_EQ(bench.productMode(), QStringLiteral("SYNC"));
-    EXPECT_EQ(bench.storedSceneId(), 1001) << "showing writes no sceneId";
+    EXPECT_EQ(bench.storedSceneId(), 1004) << "showing writes no sceneId";
 
     // Every later show applies again (the page has no close hook).
     page.onPageShow();
@@ -325,10 +325,11 @@ TEST(ScenePageStateTest, BackFromTheEditorReappliesAndStoresNothing) {
         ASSERT_EQ(page.pushedArguments.size(), 1u);
         {
             OpenedSceneEditor editor(page.pushedArguments[0]);
-            bench.advance(60);  // the editor's start preview
+            bench.advance(200);  // past the editor's start preview and its gate
             editor.state.setName(QStringLiteral("changed"));
             editor.state.hueChangeEnd(300);
             bench.advance(10);
+            ASSERT_FALSE(bench.runningColours().empty());
             EXPECT_EQ(bench.runningColours()[0], colorRgbFromHsv(300, 1, 1));
             editor.back();
             ASSERT_TRUE(editor.popped.has_value());

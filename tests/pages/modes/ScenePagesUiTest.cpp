@@ -74,11 +74,18 @@ protected:
 
 class SceneTabUiTest : public ScenePagesUiTest {
 protected:
-    SceneTabUiTest() {
+    // The tab made on the stored sceneId (the preferences are read once, when
+    // the first page uses them) and shown as the home page shows it.
+    void openTab(int sceneId) {
+        bench.storeSceneId(sceneId);
         host = BasePage::create<ScenePageNavigation>(&window);
         host->setGeometry(window.rect());
         window.show();
         settle();
+        EXPECT_EQ(navigator().routeCount(), 0) << "the first route is made at the first show";
+        host->onPageShow();
+        advance(150);
+        ASSERT_NE(page(), nullptr);
     }
     RouteStack& navigator() const { return *host->navigator(); }
     SceneColorPage* page() const { return dynamic_cast<SceneColorPage*>(navigator().firstPage()); }
@@ -87,11 +94,7 @@ protected:
 };
 
 TEST_F(SceneTabUiTest, TheTabOpensOnTheStoredScenesCategoryAndItsTabsShowTheirScenes) {
-    bench.storeSceneId(3);  // built-in, "scene_game"
-    EXPECT_EQ(navigator().routeCount(), 0);
-    host->onPageShow();
-    advance(150);
-    ASSERT_NE(page(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(openTab(3));  // built-in, "scene_game"
     EXPECT_EQ(page()->tabView()->state().index(), 3);
     EXPECT_NE(shown("sceneTile_3"), nullptr);
     EXPECT_EQ(shown("sceneTile_0"), nullptr) << "another tab's scene";
@@ -130,10 +133,7 @@ TEST_F(SceneTabUiTest, TheTabOpensOnTheStoredScenesCategoryAndItsTabsShowTheirSc
 }
 
 TEST_F(SceneTabUiTest, AUserSceneIsEditedThroughTheEditorAndDeleted) {
-    bench.storeSceneId(1006);
-    host->onPageShow();
-    advance(150);
-    ASSERT_NE(page(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(openTab(1006));
     EXPECT_EQ(page()->tabView()->state().index(), 5);
     click("sceneEditButton");
     ASSERT_EQ(navigator().routeCount(), 2);
@@ -163,9 +163,7 @@ TEST_F(SceneTabUiTest, AUserSceneIsEditedThroughTheEditorAndDeleted) {
 }
 
 TEST_F(SceneTabUiTest, TheAddTileOpensTheEditorAndItsBackButtonReturnsWithNothingSaved) {
-    bench.storeSceneId(1007);
-    host->onPageShow();
-    advance(150);
+    ASSERT_NO_FATAL_FAILURE(openTab(1007));
     click("sceneAddTile");
     auto* editor = dynamic_cast<SceneDiyPage*>(navigator().currentPage());
     ASSERT_NE(editor, nullptr);

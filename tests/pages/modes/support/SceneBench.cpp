@@ -5,7 +5,7 @@
 #include "core/Json.h"
 #include "core/i18n/AppLocalizations.h"
 #include "modes/effects/SceneLightEffect.h"
-#include "support/StoredConfig.h"
+#include "StoredConfig.h"
 #include "ui/base/LayoutScale.h"
 
 namespace kelto::test {
