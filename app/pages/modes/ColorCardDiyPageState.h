@@ -18,8 +18,6 @@ namespace kelto {
 class ColorCardDiyPageState : public EffectEditorBase {
 public:
     static inline const QString kRoute = QStringLiteral("/colorCardDiyPage");
-    static inline const QString kModelArgument = QStringLiteral("model");
-    static inline const QString kIsEditArgument = QStringLiteral("isEdit");
     static constexpr int kMinColours = 2;
 
     // The route's arguments: {"model": a ColorCardModel, "isEdit": bool}.

@@ -20,9 +20,6 @@ public:
     // The gate key is shared with the device pages' scene previews: a name
     // of its own, not this class's.
     static inline const QString kPreviewKey = QStringLiteral("SceneDiyPageState");
-    static constexpr int kStartPreviewDelayMs = 50;
-    static inline const QString kModelArgument = QStringLiteral("model");
-    static inline const QString kIsEditArgument = QStringLiteral("isEdit");
     static inline const QString kIdArgument = QStringLiteral("id");
 
     // The route's arguments: {"model", "isEdit", "id"}.

@@ -9,6 +9,7 @@
 #include "ui/widgets/CategoryTabView.h"
 #include "ui/widgets/ColorCardTile.h"
 #include "ui/widgets/PictureCache.h"
+#include "support/OffscreenPageWindow.h"
 #include "support/SceneBench.h"
 
 #include <QLineEdit>
@@ -25,36 +26,15 @@ using test::SceneBench;
 // Offscreen widgets in a window of the mode area's size, on virtual time.
 class ScenePagesUiTest : public ::testing::Test {
 protected:
-    explicit ScenePagesUiTest(int builtIn = 6, int user = 2) : bench(builtIn, user) {
-        layoutScaling().computeWindowSize();
-        window.resize(qRound(scaleWidth(1600)), qRound(scaleHeight(1080)));
-    }
+    explicit ScenePagesUiTest(int builtIn = 6, int user = 2) : bench(builtIn, user) {}
 
-    void settle() {
-        for (int round = 0; round < 3; ++round) {
-            QCoreApplication::processEvents();
-            bench.screen.env.scheduler().runDue();
-        }
-    }
-    void advance(int ms) {
-        bench.advance(ms);
-        settle();
-    }
+    void settle() { ui.settle(); }
+    void advance(int ms) { ui.advance(ms); }
     template <class T = QWidget>
     T* shown(const QString& name) const {
-        for (T* widget : window.findChildren<T*>(name)) {
-            if (widget->isVisibleTo(&window)) {
-                return widget;
-            }
-        }
-        return nullptr;
+        return ui.shown<T>(name);
     }
-    void click(const QString& name) {
-        QWidget* widget = shown(name);
-        ASSERT_NE(widget, nullptr) << name.toStdString();
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        settle();
-    }
+    void click(const QString& name) { ui.click(name); }
     void typeName(const QString& text) {
         QLineEdit* field = nullptr;
         for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
@@ -69,7 +49,8 @@ protected:
     }
 
     SceneBench bench;
-    QWidget window;
+    test::OffscreenPageWindow ui{bench.screen.env};
+    QWidget& window = ui.window;
 };
 
 class SceneTabUiTest : public ScenePagesUiTest {
