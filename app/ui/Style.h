@@ -16,6 +16,7 @@ inline constexpr QRgb kDismissButton = 0x32000000;  // cancel and close buttons
 inline constexpr QRgb kSecondaryText = 0xFF787878;
 inline constexpr QRgb kPageBlocker = 0xC8000000;  // layers that block a page
 inline constexpr QRgb kPanel = 0xFF192231;        // dark page background
+inline constexpr QRgb kColorCardEditorBackground = 0xFF020B1F;
 inline constexpr QRgb kWhite = 0xFFFFFFFF;
 inline constexpr QRgb kBlack = 0xFF000000;
 inline constexpr QRgb kScrollThumb = 0x967F7F7F;

@@ -8,6 +8,7 @@ namespace kelto {
 namespace {
 
 const AppLocale kFr{QStringLiteral("fr"), {}, {}};
+const AppLocale kPl{QStringLiteral("pl"), {}, {}};
 const AppLocale kEn{QStringLiteral("en"), {}, {}};
 const AppLocale kZhHans{QStringLiteral("zh"), QStringLiteral("Hans"), {}};
 
@@ -19,7 +20,7 @@ TEST(AppLocalizationsTest, LookupsGiveTheLocalesTextOrTheKeyItself) {
     };
     const Case cases[] = {
         {kEn, "ShuttleColorTemplate", QStringLiteral("Shuttle")},
-        {kFr, "ShuttleColorTemplate", QStringLiteral("ShuttleColorTemplate")},
+        {kPl, "areaSetting", QStringLiteral("areaSetting")},
         {kZhHans, "power", QStringLiteral("开关")},
         {kFr, "power", QStringLiteral("Mise en route")},
         // Keys are exact: spaces belong to them and case tells them apart.

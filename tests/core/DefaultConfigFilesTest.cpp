@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <set>
@@ -21,6 +22,11 @@ namespace {
 // The default files as the build installs them next to the executables.
 QString builtConfigFolder() {
     return QCoreApplication::applicationDirPath() + "/data/app_assets/assets/config/";
+}
+
+QString builtPicture(int id) {
+    return QCoreApplication::applicationDirPath() +
+           QStringLiteral("/data/app_assets/assets/images/scene_%1.png").arg(id);
 }
 
 bool inList(const auto& names, const QString& name) {
@@ -76,10 +82,9 @@ TEST_F(DefaultConfigFilesTest, BuiltInScenesAreTheNamedScenesInTheirCategories) 
     const auto scenes = store.getSceneList();
     ASSERT_TRUE(scenes) << scenes.error().message.toStdString();
     const std::vector<QString> names = {
-        "spring",  "summer",   "autumn",     "winter", "morning",  "evenfall",
-        "sunset",  "night",    "starry_sky", "aurora", "fun",      "work",
-        "film",    "party",    "meditation", "cool",   "miss_you", "enchanted",
-        "excited", "romantic", "chase",      "bounce", "fight"};
+        "spring",   "summer",    "autumn",  "winter",   "sunset", "night",      "starry_sky",
+        "aurora",   "fun",       "work",    "film",     "party",  "meditation", "cool",
+        "miss_you", "enchanted", "excited", "romantic", "chase",  "bounce",     "fight"};
     ASSERT_EQ(scenes->size(), names.size());
     std::set<QString> categories;
     for (std::size_t i = 0; i < scenes->size(); ++i) {
@@ -179,6 +184,28 @@ TEST_F(DefaultConfigFilesTest, BuiltInColourCardsHaveSmallIdsAndKnownTabs) {
         EXPECT_GE(card.colorRgbList.size(), 2u);
     }
     expectDistinctIds(*cards);
+}
+
+// Scenes and colour cards name their pictures scene_<id>.png alike: no id
+// may be both, and each has its picture installed.
+TEST_F(DefaultConfigFilesTest, BuiltInScenesAndColourCardsHaveTheirOwnPictures) {
+    const auto scenes = DefaultSceneConfigFileProxy(env.context()).getSceneList();
+    const auto cards = DefaultColorCardConfigFileProxy(env.context()).getColorCardList();
+    ASSERT_TRUE(scenes && cards);
+    std::set<int> sceneIds;
+    for (const SceneModel& scene : *scenes) {
+        sceneIds.insert(scene.id);
+    }
+    ASSERT_EQ(sceneIds.size(), scenes->size());
+    std::vector<int> ids(sceneIds.begin(), sceneIds.end());
+    for (const ColorCardModel& card : *cards) {
+        EXPECT_FALSE(sceneIds.contains(card.id)) << "scene and card " << card.id;
+        ids.push_back(card.id);
+    }
+    for (int id : ids) {
+        const QFileInfo picture(builtPicture(id));
+        EXPECT_TRUE(picture.isFile() && picture.size() > 0) << picture.filePath().toStdString();
+    }
 }
 
 }  // namespace

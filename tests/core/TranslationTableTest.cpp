@@ -56,26 +56,20 @@ TEST(TranslationTableTest, EachLocaleHoldsItsKeysInEnglishOrder) {
     ASSERT_NE(en, nullptr);
     EXPECT_EQ(en->size(), 294u);
 
-    const std::vector<QString> frMissing{
-        "RollingFloatColorTemplate", "ReboundColorTemplate",
-        "OpenCloseColorTemplate",    "OpenCloseCenterColorTemplate",
-        "FlashColorTemplate",        "BreatheColorTemplate",
-        "ShuttleColorTemplate",      "SparkleSceneTemplate",
-        "FlickeringSceneTemplate",   "colorCardName"};
     const auto scenesToBirthday = englishRange("sunrise", "birthday");
     const struct {
         const char* tag;
         std::vector<QString> keys;
     } expected[] = {
         {"zh_Hans", en->keys()},
-        {"fr", englishKeysWithout(frMissing)},
+        {"fr", en->keys()},
         {"pl", englishKeysWithout(concat(englishRange("areaSetting", "game_model_error_reset"),
                                          scenesToBirthday))},
         {"zh_Hant", englishKeysWithout(
                         concat(englishRange("switch_on", "color_no_select"), scenesToBirthday))},
     };
     const std::pair<const char*, std::size_t> sizes[] = {
-        {"zh_Hans", 294}, {"fr", 284}, {"pl", 236}, {"zh_Hant", 257}};
+        {"zh_Hans", 294}, {"fr", 294}, {"pl", 236}, {"zh_Hant", 257}};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].tag);
         const TranslationSubTable* sub = table.subTable(QString::fromLatin1(expected[i].tag));

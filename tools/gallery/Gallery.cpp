@@ -25,6 +25,7 @@ Gallery allEntries() {
     addSettingsEntries(gallery);
     addMusicPageEntries(gallery);
     addColourPageEntries(gallery);
+    addScenePageEntries(gallery);
     return gallery;
 }
 

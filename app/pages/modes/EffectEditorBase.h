@@ -47,6 +47,13 @@ public:
     static constexpr double kStartHue = 0;
     static constexpr double kStartSaturation = 1.0;
     static constexpr double kStartBrightness = 1.0;
+    // The stored effects' editors show their record on the lights this long
+    // after their start.
+    static constexpr int kStartPreviewDelayMs = 50;
+    // The route arguments every editor takes: the record and whether it is
+    // a stored one.
+    static inline const QString kModelArgument = QStringLiteral("model");
+    static inline const QString kIsEditArgument = QStringLiteral("isEdit");
 
     const EffectEditorTraits& traits() const { return m_traits; }
 

@@ -1,11 +1,11 @@
 #include "pages/modes/EffectEditorPage.h"
 
+#include "pages/modes/EffectColourControls.h"
 #include "pages/modes/EffectEditorControls.h"
 #include "ui/AppText.h"
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/ColorCardTile.h"
-#include "ui/widgets/ColorChipRow.h"
 #include "ui/widgets/MySlider.h"
 #include "ui/widgets/RoundTextButton.h"
 #include "ui/widgets/TextInput.h"
@@ -27,8 +27,6 @@ constexpr double kContentLeft = 280;
 constexpr double kContentTop = 210;
 constexpr double kNameToChipsGap = 120;
 constexpr double kChipsToHueGap = 30;
-constexpr double kHueWidth = 420;
-constexpr double kHueHeight = 10;
 constexpr double kHueToSatGap = 60;
 constexpr double kSatToSpeedGap = 40;
 constexpr double kModeViewRight = 320;
@@ -44,10 +42,6 @@ constexpr double kSaveHeight = 50;
 
 int px(double v) {
     return qRound(v);
-}
-
-QVector<QRgb> chipColours(const ColorRgbList& colours) {
-    return rgbListToColors(colours);
 }
 
 }  // namespace
@@ -73,30 +67,8 @@ EffectEditorPage::EffectEditorPage(std::unique_ptr<EffectEditorBase> state,
     column->addWidget(m_name, 0, Qt::AlignLeft);
     column->addSpacing(px(scaleHeight(kNameToChipsGap)));
 
-    m_chipHolder = new QWidget(m_column);
-    m_chipHolder->setObjectName(QStringLiteral("colorChipHolder"));
-    auto* chips = new QVBoxLayout(m_chipHolder);
-    chips->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_chipHolder, 0, Qt::AlignLeft);
-    column->addSpacing(px(scaleHeight(kChipsToHueGap)));
-
-    m_hue = new HueSlider(
-        scaleWidth(kHueWidth), scaleHeight(kHueHeight), editor().hue(),
-        [this](double v) { editor().hueChanged(v); }, [this](double v) { editor().hueChangeEnd(v); },
-        m_column);
-    m_hue->setObjectName(QStringLiteral("hueSlider"));
-    column->addWidget(m_hue, 0, Qt::AlignLeft);
-    column->addSpacing(px(scaleHeight(kHueToSatGap)));
-
-    QWidget* satBrightness = buildSatBrightnessSliders(
-        editor().saturation(), editor().brightness(),
-        [this](double v) { editor().saturationChanged(v); },
-        [this](double v) { editor().saturationChangeEnd(v); },
-        [this](double v) { editor().brightnessChanged(v); },
-        [this](double v) { editor().brightnessChangeEnd(v); }, m_column);
-    m_saturation = satBrightness->findChild<MySlider*>(QStringLiteral("saturationSlider"));
-    m_brightness = satBrightness->findChild<MySlider*>(QStringLiteral("brightnessSlider"));
-    column->addWidget(satBrightness, 0, Qt::AlignLeft);
+    m_colours = new EffectColourControls(editor(), {kChipsToHueGap, kHueToSatGap}, m_column);
+    column->addWidget(m_colours, 0, Qt::AlignLeft);
     column->addSpacing(px(scaleHeight(kSatToSpeedGap)));
 
     m_speed = buildSpeedSlider(editor().speed(),
@@ -131,16 +103,7 @@ void EffectEditorPage::updatePage() {
     if (m_name->lineEdit()->text() != state.name()) {
         m_name->lineEdit()->setText(state.name());
     }
-    updateChipRow();
-    if (!m_hue->isDragging()) {
-        m_hue->setValue(state.hue());
-    }
-    if (m_saturation && !m_saturation->isDragging()) {
-        m_saturation->setValue(state.saturation());
-    }
-    if (m_brightness && !m_brightness->isDragging()) {
-        m_brightness->setValue(state.brightness());
-    }
+    m_colours->sync();
     if (!m_speed->isDragging()) {
         m_speed->setValue(EffectEditorBase::speedSliderValue(state.speed()));
     }
@@ -148,42 +111,6 @@ void EffectEditorPage::updatePage() {
     m_effectButton->setLabel(appText(m_texts.effectButtonKey));
     m_saveButton->setLabel(appText(QStringLiteral("save")));
     place();
-}
-
-// The row is made again only when its chips change: its own buttons call
-// the state, which rebuilds the page.
-void EffectEditorPage::updateChipRow() {
-    const EffectEditorBase& state = editor();
-    const QVector<QRgb> colours = chipColours(state.colours());
-    if (m_chipRow && colours == m_chipColours && state.colorIndex() == m_chipSelected) {
-        return;
-    }
-    m_chipColours = colours;
-    m_chipSelected = state.colorIndex();
-    if (m_chipRow) {
-        m_chipRow->hide();
-        m_chipRow->deleteLater();
-    }
-    const QPointer<EffectEditorPage> page(this);
-    m_chipRow = buildColorChipRow(
-        QStringLiteral("color"), colours, state.colorIndex(),
-        [page](int i) {
-            if (page) {
-                page->editor().selectColour(i);
-            }
-        },
-        [page] {
-            if (page) {
-                page->editor().addColour();
-            }
-        },
-        [page] {
-            if (page) {
-                page->editor().removeColour();
-            }
-        },
-        std::max(1, state.traits().minColours), m_chipHolder);
-    m_chipHolder->layout()->addWidget(m_chipRow);
 }
 
 void EffectEditorPage::openColourPicker() {

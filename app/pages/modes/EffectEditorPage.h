@@ -3,13 +3,10 @@
 #include "pages/modes/EffectEditorBase.h"
 #include "ui/base/BasePage.h"
 
-#include <QRgb>
-#include <QVector>
-
 namespace kelto {
 
+class EffectColourControls;
 class GradientTile;
-class HueSlider;
 class MySlider;
 class RoundTextButton;
 class TextInput;
@@ -41,7 +38,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void updateChipRow();
     void openColourPicker();
     void openEffectPicker();
     void place();
@@ -50,19 +46,12 @@ private:
     GradientTile* m_cover;
     QWidget* m_column;
     TextInput* m_name;
-    QWidget* m_chipHolder;
-    QWidget* m_chipRow = nullptr;
-    HueSlider* m_hue;
-    MySlider* m_saturation;
-    MySlider* m_brightness;
+    EffectColourControls* m_colours;
     MySlider* m_speed;
     QWidget* m_modeView;
     RoundTextButton* m_colourButton;
     RoundTextButton* m_effectButton;
     RoundTextButton* m_saveButton;
-    // What the chip row shows, so that it is made again only on a change.
-    QVector<QRgb> m_chipColours;
-    int m_chipSelected = -1;
 };
 
 }  // namespace kelto

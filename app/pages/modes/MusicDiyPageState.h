@@ -18,9 +18,6 @@ class MusicModeController;
 class MusicDiyPageState : public EffectEditorBase {
 public:
     static inline const QString kPreviewKey = QStringLiteral("MusicDiyPageState");
-    static constexpr int kStartPreviewDelayMs = 50;
-    static inline const QString kModelArgument = QStringLiteral("model");
-    static inline const QString kIsEditArgument = QStringLiteral("isEdit");
     static inline const QString kIndexArgument = QStringLiteral("index");
 
     // The route's arguments: {"model", "isEdit", "index"}.

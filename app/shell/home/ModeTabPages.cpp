@@ -4,6 +4,7 @@
 #include "pages/modes/GamePageNavigation.h"
 #include "pages/modes/MoviePage.h"
 #include "pages/modes/MusicPageNavigation.h"
+#include "pages/modes/ScenePageNavigation.h"
 #include "pages/modes/SyncPage.h"
 #include "pages/modes/WhitePage.h"
 #include "ui/base/EmptyPage.h"
@@ -36,7 +37,7 @@ BasePage* createModeTabPage(int tabIndex, QWidget* parent) {
         case modetab::kColor:
             return BasePage::create<ColorPageNavigation>(parent);
         case modetab::kScene:
-            return standIn(tabIndex, parent);
+            return BasePage::create<ScenePageNavigation>(parent);
         case modetab::kMusic:
             return BasePage::create<MusicPageNavigation>(parent);
         case modetab::kSpecial:

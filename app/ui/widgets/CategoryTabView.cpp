@@ -240,9 +240,15 @@ void CategoryTabView::selectTab(int index) {
     rebuildPage();
 }
 
+void CategoryTabView::refresh() {
+    rebuildPage();
+}
+
 void CategoryTabView::rebuildPage() {
     if (m_pageView) {
         m_pageLayout->removeWidget(m_pageView);
+        // Gone from the screen now, deleted when the event loop is back.
+        m_pageView->hide();
         m_pageView->deleteLater();
     }
     m_pageView = new QWidget(this);

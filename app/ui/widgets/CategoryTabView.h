@@ -69,6 +69,8 @@ public:
 
     const CategoryTabState& state() const { return m_state; }
     void selectTab(int index);
+    // The selected tab's page made anew (its owner's data changed).
+    void refresh();
     // The page area of the selected tab (its objectName is the page key).
     QWidget* pageView() const { return m_pageView; }
 

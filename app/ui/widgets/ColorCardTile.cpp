@@ -74,6 +74,16 @@ ColorCardTile::ColorCardTile(double size, bool isSelected, bool isTappable, Colo
     setFixedSize(sizeHint());
 }
 
+void ColorCardTile::setCard(ColorCardModel card) {
+    if (card == m_card) {
+        return;
+    }
+    m_card = std::move(card);
+    setFixedSize(sizeHint());
+    updateGeometry();
+    update();
+}
+
 double ColorCardTile::discSize() const {
     return isUserColorCard(m_card) ? m_size : m_size + scaleHeight(style::kCardRingGrow);
 }

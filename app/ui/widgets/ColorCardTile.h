@@ -32,6 +32,8 @@ public:
                   bool showName, std::function<void()> onTap, QWidget* parent = nullptr);
 
     const ColorCardModel& card() const { return m_card; }
+    // The tile follows a changed card (an editor's preview).
+    void setCard(ColorCardModel card);
     bool isSelected() const { return m_selected; }
     QSize sizeHint() const override;
 

@@ -11,6 +11,7 @@
 #include "ui/widgets/PictureCache.h"
 #include "ui/widgets/QvImageView.h"
 #include "support/MusicBench.h"
+#include "support/OffscreenPageWindow.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -30,43 +31,24 @@ using test::MusicBench;
 class MusicPagesUiTest : public ::testing::Test {
 protected:
     MusicPagesUiTest() : bench(2, 2) {
-        layoutScaling().computeWindowSize();
-        window.resize(qRound(scaleWidth(1600)), qRound(scaleHeight(1080)));
         host = BasePage::create<MusicPageNavigation>(&window);
         host->setGeometry(window.rect());
         window.show();
         settle();
     }
 
-    void settle() {
-        for (int round = 0; round < 3; ++round) {
-            QCoreApplication::processEvents();
-            bench.screen.env.scheduler().runDue();
-        }
-    }
-    void advance(int ms) {
-        bench.advance(ms);
-        settle();
-    }
     RouteStack& navigator() const { return *host->navigator(); }
+    void settle() { ui.settle(); }
+    void advance(int ms) { ui.advance(ms); }
     template <class T = QWidget>
     T* shown(const QString& name) const {
-        for (T* widget : window.findChildren<T*>(name)) {
-            if (widget->isVisibleTo(&window)) {
-                return widget;
-            }
-        }
-        return nullptr;
+        return ui.shown<T>(name);
     }
-    void click(const QString& name) {
-        QWidget* widget = shown(name);
-        ASSERT_NE(widget, nullptr) << name.toStdString();
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        settle();
-    }
+    void click(const QString& name) { ui.click(name); }
 
     MusicBench bench;
-    QWidget window;
+    test::OffscreenPageWindow ui{bench.screen.env};
+    QWidget& window = ui.window;
     MusicPageNavigation* host = nullptr;
 };
 
