@@ -24,6 +24,7 @@ Gallery allEntries() {
     addModePageEntries(gallery);
     addSettingsEntries(gallery);
     addMusicPageEntries(gallery);
+    addGameKeyPageEntries(gallery);
     return gallery;
 }
 

@@ -42,6 +42,7 @@ void addDevicePageEntries(Gallery& gallery);
 void addModePageEntries(Gallery& gallery);  // the mode pages for the selections they draw
 void addSettingsEntries(Gallery& gallery);
 void addMusicPageEntries(Gallery& gallery);  // the music page and its editor
+void addGameKeyPageEntries(Gallery& gallery);  // the game-key editor and its keyboard
 
 // Runs every animation under root to its end at once.
 void finishAnimations(QObject& root);

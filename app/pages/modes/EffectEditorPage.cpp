@@ -164,46 +164,16 @@ void EffectEditorPage::updateChipRow() {
         m_chipRow->hide();
         m_chipRow->deleteLater();
     }
-    const QPointer<EffectEditorPage> page(this);
-    m_chipRow = buildColorChipRow(
-        QStringLiteral("color"), colours, state.colorIndex(),
-        [page](int i) {
-            if (page) {
-                page->editor().selectColour(i);
-            }
-        },
-        [page] {
-            if (page) {
-                page->editor().addColour();
-            }
-        },
-        [page] {
-            if (page) {
-                page->editor().removeColour();
-            }
-        },
-        std::max(1, state.traits().minColours), m_chipHolder);
+    m_chipRow = buildEditorChipRow(this, editor(), m_chipHolder);
     m_chipHolder->layout()->addWidget(m_chipRow);
 }
 
 void EffectEditorPage::openColourPicker() {
-    const QPointer<EffectEditorPage> page(this);
-    showColorTemplatePicker(this, editor().colourTemplateIndex(), [page](int index) {
-        if (page) {
-            page->editor().pickColourTemplate(index);
-        }
-    });
+    openColourTemplatePicker(this, editor());
 }
 
 void EffectEditorPage::openEffectPicker() {
-    const EffectEditorTraits& traits = editor().traits();
-    const QPointer<EffectEditorPage> page(this);
-    showTemplatePicker(this, editor().effectTemplateIndex(), appText(traits.effectTitleKey),
-                       templateTexts(traits.effectTemplateNames), [page](int index) {
-                           if (page) {
-                               page->editor().pickEffectTemplate(index);
-                           }
-                       });
+    openEffectTemplatePicker(this, editor());
 }
 
 void EffectEditorPage::place() {
