@@ -145,15 +145,17 @@ enum class Side { top, left, right, leftBottom, rightBottom, exeCenterBottom };
 int cellCap(Side side) {
     switch (side) {
         case Side::top:
-            return 6;
+            return kAreaCellCaps.top;
         case Side::left:
+            return kAreaCellCaps.left;
         case Side::right:
-            return 3;
+            return kAreaCellCaps.right;
         case Side::leftBottom:
+            return kAreaCellCaps.leftBottom;
         case Side::rightBottom:
-            return 2;
+            return kAreaCellCaps.rightBottom;
         case Side::exeCenterBottom:
-            return 1;
+            return kAreaCellCaps.exeCenterBottom;
     }
     return 0;
 }

@@ -59,6 +59,10 @@ QString imageSourceFilePath(const ProductImageSource& source);
 // shape picture, else allLightNum.
 int getAllLightNum(const ProductModel& product);
 
+// The most colour cells a light area has on the colour pages.
+inline constexpr AreaCounts kAreaCellCaps{
+    .top = 6, .leftBottom = 2, .rightBottom = 2, .left = 3, .right = 3, .exeCenterBottom = 1};
+
 // Colour cells per light area of a send target (an identity or "999999-linkName").
 int getTopAreaCount(const QString& target);
 int getLeftAreaCount(const QString& target);

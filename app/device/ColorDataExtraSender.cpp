@@ -23,12 +23,13 @@ ProductColorPaths::ProductColorPaths(ThreadContext& context, LedProductColorSend
 
 void ProductColorPaths::handleAndSendColorDataExtra(SerialPortConnection& connection,
                                                     ProductModel& product,
-                                                    const DeviceLightModel& model) {
+                                                    const DeviceLightModel& model,
+                                                    std::span<const ColorRgbModel> exColours) {
     if (!portTakesFrame(connection)) {
         return;
     }
     if (auto* manager = dynamic_cast<ProductWirelessManagerModel*>(&product)) {
-        sendManagerFrames(connection, *manager, model, ColourSource::extraList);
+        sendManagerFrames(connection, *manager, model, ColourSource::extraList, exColours);
     } else if (const auto* led = dynamic_cast<const LedProductModel*>(&product)) {
         sendLedProductColors(connection, *led, model);
     }
@@ -46,7 +47,8 @@ void ProductColorPaths::sendManagerAreaColor(SerialPortConnection& connection,
 
 void ProductColorPaths::sendManagerFrames(SerialPortConnection& connection,
                                           ProductWirelessManagerModel& manager,
-                                          const DeviceLightModel& model, ColourSource source) {
+                                          const DeviceLightModel& model, ColourSource source,
+                                          std::span<const ColorRgbModel> exColours) {
     const SubDeviceModelList& all = manager.wirelessDeviceList;
     groupSubDevices(all, m_grouping);
     m_oversize.report(m_grouping);
@@ -56,7 +58,7 @@ void ProductColorPaths::sendManagerFrames(SerialPortConnection& connection,
         if (source == ColourSource::areas) {
             groupAreaColors(*model.outPutColorAreaModel, group.members, m_colours);
         } else {
-            sliceGroupColors(group.members, all, model.exColorRgbList, m_colours);
+            sliceGroupColors(group.members, all, exColours, m_colours);
         }
         connection.enqueueFrame(buildWirelessColorFrame(group.members, m_colours, model,
                                                         &m_subdeviceConfig, &correctProductColor),

@@ -8,6 +8,8 @@
 #include "model/ProductWirelessManagerModel.h"
 #include "runtime/ThreadContext.h"
 
+#include <span>
+
 namespace kelto {
 
 class SerialPortConnection;
@@ -21,9 +23,11 @@ class SubdeviceConfigFileProxy;
 class ColorDataExtraSender {
 public:
     virtual ~ColorDataExtraSender() = default;
+    // exColours: the part of the message's extra list that this product
+    // takes (a manager's section when the message reaches several managers).
     virtual void handleAndSendColorDataExtra(SerialPortConnection& connection,
-                                             ProductModel& product,
-                                             const DeviceLightModel& model) = 0;
+                                             ProductModel& product, const DeviceLightModel& model,
+                                             std::span<const ColorRgbModel> exColours) = 0;
     virtual void sendManagerAreaColor(SerialPortConnection& connection,
                                       ProductWirelessManagerModel& manager,
                                       const DeviceLightModel& model) = 0;
@@ -38,11 +42,12 @@ class ProductColorPaths final : public ColorDataExtraSender {
 public:
     ProductColorPaths(ThreadContext& context, LedProductColorSender& ledSender);
 
-    // A manager gets the message's extra list, laid out in the order of its
-    // whole device list; an LED product the message's area colours with
-    // per-LED correction; any other product nothing.
+    // A manager gets exColours, laid out in the order of its whole device
+    // list; an LED product the message's area colours with per-LED
+    // correction; any other product nothing.
     void handleAndSendColorDataExtra(SerialPortConnection& connection, ProductModel& product,
-                                     const DeviceLightModel& model) override;
+                                     const DeviceLightModel& model,
+                                     std::span<const ColorRgbModel> exColours) override;
     // The area colours spread over the manager's sub-devices, by the area
     // each one is placed in.
     void sendManagerAreaColor(SerialPortConnection& connection,
@@ -53,7 +58,8 @@ private:
     enum class ColourSource { extraList, areas };
 
     void sendManagerFrames(SerialPortConnection& connection, ProductWirelessManagerModel& manager,
-                           const DeviceLightModel& model, ColourSource source);
+                           const DeviceLightModel& model, ColourSource source,
+                           std::span<const ColorRgbModel> exColours = {});
     void sendLedProductColors(SerialPortConnection& connection, const LedProductModel& product,
                               const DeviceLightModel& model);
 

@@ -3,6 +3,7 @@
 #include "core/ErrorLogHandler.h"
 #include "core/ProductCatalogue.h"
 #include "device/SerialPortAdapter.h"
+#include "device/WirelessColorLayout.h"
 #include "model/ProductIdentity.h"
 
 #include <algorithm>
@@ -167,9 +168,18 @@ void DeviceColorOutput::sendColorBySendType(DeviceLightModel& model, ColorOutput
             : Path::perProduct;
     const bool everyProduct = isLinkageMessage(model);
     const QString target = model.bindProductId();
+    // A linked message's extra list holds one section per manager, in the
+    // order of this list; a message for one product is that product's alone.
+    std::size_t sectionStart = 0;
     for (const std::shared_ptr<ProductModel>& product : ports.productModelList()) {
         if (!product || (!everyProduct && product->getIdentityID() != target)) {
             continue;
+        }
+        std::span<const ColorRgbModel> exColours(model.exColorRgbList);
+        const auto* manager = dynamic_cast<const ProductWirelessManagerModel*>(product.get());
+        if (everyProduct && manager != nullptr) {
+            exColours = wirelessSection(model.exColorRgbList, sectionStart, *manager);
+            sectionStart += static_cast<std::size_t>(wirelessSectionLength(*manager));
         }
         if (!acceptsProduct(type, product->pid)) {
             continue;
@@ -177,7 +187,7 @@ void DeviceColorOutput::sendColorBySendType(DeviceLightModel& model, ColorOutput
         for (std::size_t i = 0; i < ports.connectionCount(); ++i) {
             SerialPortConnection& connection = ports.connectionAt(i);
             if (connection.serialPort().portName() == product->portName) {
-                sendToProduct(path, *product, connection, model);
+                sendToProduct(path, *product, connection, model, exColours);
             }
         }
         if (!everyProduct) {
@@ -188,12 +198,13 @@ void DeviceColorOutput::sendColorBySendType(DeviceLightModel& model, ColorOutput
 
 void DeviceColorOutput::sendToProduct(Path path, ProductModel& product,
                                       SerialPortConnection& connection,
-                                      const DeviceLightModel& model) {
+                                      const DeviceLightModel& model,
+                                      std::span<const ColorRgbModel> exColours) {
     try {
         if (path == Path::area) {
             sendAreaPath(product, connection, model);
         } else {
-            handleDeviceLightTypeExtra(product, connection, model);
+            handleDeviceLightTypeExtra(product, connection, model, exColours);
         }
     } catch (const std::exception& error) {
         reportOnce(product, QString::fromUtf8(error.what()));
@@ -217,9 +228,10 @@ void DeviceColorOutput::sendAreaPath(ProductModel& product, SerialPortConnection
 
 void DeviceColorOutput::handleDeviceLightTypeExtra(ProductModel& product,
                                                    SerialPortConnection& connection,
-                                                   const DeviceLightModel& model) {
+                                                   const DeviceLightModel& model,
+                                                   std::span<const ColorRgbModel> exColours) {
     if (m_extraSender) {
-        m_extraSender->handleAndSendColorDataExtra(connection, product, model);
+        m_extraSender->handleAndSendColorDataExtra(connection, product, model, exColours);
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace kelto {
@@ -58,6 +59,9 @@ public:
     static void pruneLinkNames(DeviceColorState& state, const ProductModelList& products);
     void sendRulesForLink(DeviceColorState& state, const QString& link, ColorOutputPorts& ports,
                           bool isPause);
+    // The products the model addresses, by its send type. A linked model's
+    // extra list gives every wireless manager its own section, after the
+    // sections of the managers before it in the product list.
     void sendColorBySendType(DeviceLightModel& model, ColorOutputPorts& ports);
 
     // The copy of what last went out for a link, or null.
@@ -68,11 +72,12 @@ private:
     enum class Path { area, perProduct };
 
     void sendToProduct(Path path, ProductModel& product, SerialPortConnection& connection,
-                       const DeviceLightModel& model);
+                       const DeviceLightModel& model, std::span<const ColorRgbModel> exColours);
     void sendAreaPath(ProductModel& product, SerialPortConnection& connection,
                       const DeviceLightModel& model);
     void handleDeviceLightTypeExtra(ProductModel& product, SerialPortConnection& connection,
-                                    const DeviceLightModel& model);
+                                    const DeviceLightModel& model,
+                                    std::span<const ColorRgbModel> exColours);
     void reportOnce(const ProductModel& product, const QString& message);
 
     DeviceLightModelStore m_store;

@@ -86,7 +86,7 @@ void OversizeErrorLog::report(const SubDeviceGrouping& grouping) {
 }
 
 void sliceGroupColors(const SubDeviceModelList& group, const SubDeviceModelList& all,
-                      const ColorRgbList& colours, ColorRgbList& out) {
+                      std::span<const ColorRgbModel> colours, ColorRgbList& out) {
     const int length = static_cast<int>(colours.size());
     for (const auto& subDevice : group) {
         int sum = 0;

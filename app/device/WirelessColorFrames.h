@@ -65,10 +65,11 @@ private:
 };
 
 // The colours of the group's sub-devices cut from colours, which is laid out
-// in the order of the manager's whole list all; appended to out. A slice that
-// came out short is stretched to the sub-device's LED count.
+// in the order of the manager's whole list all (the manager's section of a
+// message, WirelessColorLayout.h); appended to out. A slice that came out
+// short is stretched to the sub-device's LED count.
 void sliceGroupColors(const SubDeviceModelList& group, const SubDeviceModelList& all,
-                      const ColorRgbList& colours, ColorRgbList& out);
+                      std::span<const ColorRgbModel> colours, ColorRgbList& out);
 
 // The same from an area model: each sub-device's colours in group order. The
 // representative colours of the areas are worked out once per group, when the

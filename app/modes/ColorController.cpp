@@ -1,6 +1,7 @@
 #include "modes/ColorController.h"
 
 #include "core/ErrorLogHandler.h"
+#include "core/ProductCatalogue.h"
 
 namespace kelto {
 
@@ -17,6 +18,26 @@ Expected<void> ColorController::reloadColorConfigs() {
     }
     m_colorModeModelList = std::move(list).value();
     return {};
+}
+
+ColorModeModel freshAutoSaveColorModel() {
+    ColorModeModel model;
+    model.id = ColorModeModel::kAutoSaveId;
+    model.name = QStringLiteral("AutoSave");
+    for (const LightArea area : kStripOrder) {
+        model.lightList(area).assign(static_cast<std::size_t>(kAreaCellCaps.of(area)),
+                                     kDefaultColor);
+    }
+    return model;
+}
+
+ColorModeModel loadAutoSaveColorModel(DefaultColorConfigFileProxy& store) {
+    Expected<ColorModeModel> autoSave = store.getAutoSaveColorModel();
+    if (autoSave) {
+        return std::move(autoSave).value();
+    }
+    reportError(autoSave.error().message + QStringLiteral("; a fresh AutoSave record is used"));
+    return freshAutoSaveColorModel();
 }
 
 }  // namespace kelto

@@ -36,6 +36,13 @@ private:
     std::vector<ColorModeModel> m_colorModeModelList;
 };
 
+// A new AutoSave record (id 0, "AutoSave") whose six lists hold the default
+// blue once per colour cell an area can have, and nothing else.
+ColorModeModel freshAutoSaveColorModel();
+// The store's AutoSave record, parsed anew; when the store holds none (or
+// does not parse), the error is logged and a fresh record stands in.
+ColorModeModel loadAutoSaveColorModel(DefaultColorConfigFileProxy& store);
+
 inline ColorController& colorController(ThreadContext& context = ThreadContext::current()) {
     return context.service<ColorController>();
 }

@@ -1,9 +1,12 @@
 #include "modes/EffectModeControllers.h"
 
+#include "core/ProductColorAreas.h"
 #include "core/RunTimeProductVariable.h"
 #include "device/DeviceThreadSender.h"
 #include "modes/effects/MusicLightEffect.h"
 #include "modes/effects/SceneLightEffect.h"
+
+#include <algorithm>
 
 namespace kelto {
 
@@ -82,6 +85,47 @@ void ColorModeController::sendColor(DeviceLightModelSendType sendType,
                                     isBypassProcessing);
             break;
     }
+}
+
+void ColorModeController::sendWirelessColors(const ColorRgbList& exColorRgbList) {
+    const QString target = runTimeProductVariable(m_context).getBindProductId();
+    if (!runTimeSelectionState(m_context).isLightOpenFor(target)) {
+        return;
+    }
+    sendColor(DeviceLightModelSendType::WIRELESS, OutPutColorAreaModel(target), exColorRgbList,
+              true, true, false);
+}
+
+void ColorModeController::sendKeltoStripColor(const ColorRgbList& strip,
+                                              const std::optional<OutPutColorAreaModel>& areaModel,
+                                              const QString& identity) {
+    if (!runTimeSelectionState(m_context).isLightOpenFor(identity)) {
+        return;
+    }
+    OutPutColorAreaModel model =
+        areaModel ? *areaModel
+                  : splitStripToProductAreaModel(identity, strip, productAreaCounts(identity));
+    sendColor(DeviceLightModelSendType::KELTO, std::move(model), {}, true, true, false);
+}
+
+void ColorModeController::getAutoSubdeviceColor(const WirelessColorModelList& models) {
+    const ColorModeModel autoSave = getAutoSaveColorModel();
+    for (const SubdeviceConfigFileModel& entry : autoSave.subdeviceConfigFileModelList) {
+        const auto found = std::find_if(models.begin(), models.end(), [&](const auto& model) {
+            return model && model->subDeviceModel &&
+                   model->subDeviceModel->getMacKey() == entry.subdeviceId;
+        });
+        if (found == models.end()) {
+            continue;
+        }
+        ColorRgbList& leds = (*found)->colorRgbList;
+        const std::size_t count = std::min(leds.size(), entry.colorRgbList.size());
+        std::copy_n(entry.colorRgbList.begin(), count, leds.begin());
+    }
+}
+
+ColorModeModel ColorModeController::getAutoSaveColorModel() {
+    return loadAutoSaveColorModel(m_colorController.defaultStore());
 }
 
 }  // namespace kelto

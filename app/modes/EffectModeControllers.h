@@ -1,10 +1,13 @@
 #pragma once
 
+#include "model/ColorSelectModel.h"
 #include "model/DeviceLightModel.h"
 #include "modes/ColorController.h"
 #include "modes/ModeController.h"
 #include "modes/MusicController.h"
 #include "modes/SceneController.h"
+
+#include <optional>
 
 namespace kelto {
 
@@ -65,6 +68,23 @@ public:
     void sendColor(DeviceLightModelSendType sendType, OutPutColorAreaModel areaModel,
                    const ColorRgbList& exColorRgbList, bool isColorCorrection,
                    bool isSaturationBoost, bool isBypassProcessing);
+
+    // One WIRELESS message of the sub-devices' LED colours for the send
+    // target (getBindProductId); nothing while the target's light is off.
+    void sendWirelessColors(const ColorRgbList& exColorRgbList);
+    // One KELTO message for a wired product (or the linked group): the area
+    // model, or without one the strip cut by the identity's cells and sampled
+    // to its LEDs. Nothing while the identity's light, or the send target's,
+    // is off.
+    void sendKeltoStripColor(const ColorRgbList& strip,
+                             const std::optional<OutPutColorAreaModel>& areaModel,
+                             const QString& identity);
+    // The AutoSave record's sub-device colours put into the models of the same
+    // MAC key, LED by LED below both lengths; other LEDs keep their colours.
+    void getAutoSubdeviceColor(const WirelessColorModelList& models);
+    // The AutoSave record, parsed anew at every call; when the store holds
+    // none, a fresh blue one (logged), so a colour page always has one.
+    ColorModeModel getAutoSaveColorModel();
 
     ColorController& colorController() { return m_colorController; }
 

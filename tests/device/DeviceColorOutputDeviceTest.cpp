@@ -38,8 +38,10 @@ public:
 class RecordingExtraSender final : public ColorDataExtraSender {
 public:
     void handleAndSendColorDataExtra(SerialPortConnection&, ProductModel& product,
-                                     const DeviceLightModel&) override {
+                                     const DeviceLightModel&,
+                                     std::span<const ColorRgbModel> exColours) override {
         perProduct.push_back(product.pid);
+        sections.emplace_back(exColours.begin(), exColours.end());
         if (throwFor == product.pid) {
             throw std::runtime_error("sub-device too large");
         }
@@ -50,6 +52,7 @@ public:
     }
 
     std::vector<int> perProduct;
+    std::vector<ColorRgbList> sections;  // the extra colours each product was given
     std::vector<int> managerArea;
     int throwFor = -1;
 };
@@ -309,6 +312,66 @@ TEST_F(DeviceColorOutputDeviceTest, SendTypesChooseThePathAndTheProducts) {
         EXPECT_EQ(tick().size(), c.wiredFrames);
         EXPECT_EQ(extra.perProduct, c.perProduct);
         EXPECT_EQ(extra.managerArea, c.managerArea);
+    }
+}
+
+// A linked message's extra list holds one section per manager, in list
+// order; a message for one manager is that manager's alone.
+TEST_F(DeviceColorOutputDeviceTest, ALinkedMessageGivesEachManagerItsOwnSection) {
+    addSimulatedPort();
+    addSimulatedPort();
+    const auto managerOn = [&](std::size_t port, const std::vector<int>& leds) {
+        auto manager =
+            std::dynamic_pointer_cast<ProductWirelessManagerModel>(createProductModel(10));
+        manager->pid = 10;
+        manager->productName = QStringLiteral("Manager");
+        manager->portName = portName(port);
+        for (std::size_t k = 0; k < leds.size(); ++k) {
+            auto device = std::dynamic_pointer_cast<SubDeviceModel>(createProductModel(16));
+            device->pid = 16;
+            device->deviceIndex = static_cast<int>(k) + 1;
+            device->allLightNum = leds[k];
+            manager->wirelessDeviceList.push_back(device);
+        }
+        ports.products.push_back(manager);
+        return manager;
+    };
+    addLedProduct(0, 0);
+    const auto first = managerOn(1, {3, 2});
+    const auto second = managerOn(2, {4});
+    ColorRgbList colours;
+    for (int k = 0; k < 9; ++k) {
+        colours.push_back({k, 0, 0});
+    }
+    const ColorRgbList firstSection(colours.begin(), colours.begin() + 5);
+    const ColorRgbList secondSection(colours.begin() + 5, colours.end());
+
+    struct Case {
+        DeviceLightModelSendType type;
+        QString target;
+        std::vector<int> perProduct;
+        std::vector<ColorRgbList> sections;
+    };
+    using enum DeviceLightModelSendType;
+    const std::vector<Case> cases = {
+        {WIRELESS, kLink, {10, 10}, {firstSection, secondSection}},
+        {ALLSEND, kLink, {0, 10, 10}, {colours, firstSection, secondSection}},
+        {WIRELESS, second->getIdentityID(), {10}, {colours}},
+        {WIRELESS, first->getIdentityID(), {10}, {colours}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(enumText(c.type).toStdString() + " to " + c.target.toStdString());
+        extra.perProduct.clear();
+        extra.sections.clear();
+        state = DeviceColorState();
+        DeviceLightModel model = colourModel(c.target, {0, 10, 200});
+        model.runTimeSelectionState.isLinkage = c.target == kLink;
+        model.deviceLightModelSendType = c.type;
+        model.exColorRgbList = colours;
+        state.takeModel(model);
+        tick();
+        EXPECT_EQ(extra.perProduct, c.perProduct);
+        EXPECT_EQ(extra.sections, c.sections);
     }
 }
 

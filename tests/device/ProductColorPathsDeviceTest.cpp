@@ -91,6 +91,11 @@ protected:
         return counts;
     }
 
+    // The per-product path with the whole extra list, as a message for one product.
+    void sendExtra(ProductModel& product, const DeviceLightModel& model) {
+        paths.handleAndSendColorDataExtra(*connection, product, model, model.exColorRgbList);
+    }
+
     test::TestContext env;
     devsim::DeviceSimulator simulator;
     std::unique_ptr<SerialPortConnection> connection;
@@ -130,7 +135,7 @@ DeviceLightModel wirelessModel(const ColorRgbList& extra) {
 TEST_F(ProductColorPathsDeviceTest, AManagersExtraListIsCutByItsWholeDeviceList) {
     plug(true);
     auto manager = managerWith({36, 30, 25, 16});
-    paths.handleAndSendColorDataExtra(*connection, *manager, wirelessModel(numbered(107)));
+    sendExtra(*manager, wirelessModel(numbered(107)));
     deliver();
     EXPECT_EQ(blockCountsPerFrame(), (std::vector<std::vector<int>>{{36, 25}, {30, 16}}));
     const ColorRgbList all = numbered(107);
@@ -145,9 +150,9 @@ TEST_F(ProductColorPathsDeviceTest, AManagersExtraListIsCutByItsWholeDeviceList)
     }
 
     // Within the port's 20 ms gate a second message sends nothing.
-    paths.handleAndSendColorDataExtra(*connection, *manager, wirelessModel(numbered(107)));
+    sendExtra(*manager, wirelessModel(numbered(107)));
     env.scheduler().advance(10);
-    paths.handleAndSendColorDataExtra(*connection, *manager, wirelessModel(numbered(107)));
+    sendExtra(*manager, wirelessModel(numbered(107)));
     EXPECT_EQ(connection->frameQueue().size(), 2u);
 }
 
@@ -155,7 +160,7 @@ TEST_F(ProductColorPathsDeviceTest, AShortExtraListServesTheFirstDevicesOfTheMan
     plug(true);
     auto manager = managerWith({10, 10, 10});
     // Device 1 gets its ten, device 2 the last four stretched to ten, device 3 nothing.
-    paths.handleAndSendColorDataExtra(*connection, *manager, wirelessModel(numbered(14)));
+    sendExtra(*manager, wirelessModel(numbered(14)));
     deliver();
     ASSERT_EQ(simulator.colourFrames().size(), 1u);
     EXPECT_EQ(simulator.colourBlocksOf(1)[0].colours.size(), 10u);
@@ -172,7 +177,7 @@ TEST_F(ProductColorPathsDeviceTest, ASubDeviceOverTheBlockLimitIsLoggedOnceAndTh
     plug(true);
     auto manager = managerWith({63, 64, 20});
     for (int tick = 0; tick < 3; ++tick) {
-        paths.handleAndSendColorDataExtra(*connection, *manager, wirelessModel(numbered(147)));
+        sendExtra(*manager, wirelessModel(numbered(147)));
         deliver();
     }
     EXPECT_EQ(blockCountsPerFrame(),
@@ -240,7 +245,7 @@ TEST_F(ProductColorPathsDeviceTest, AnLedProductGetsItsAreaColoursCorrectedPerLe
     area.leftBottomLightList = {{90, 90, 20}};
     model.exColorRgbList = numbered(3);  // only managers read it
 
-    paths.handleAndSendColorDataExtra(*connection, *product, model);
+    sendExtra(*product, model);
     const std::vector<QByteArray> frames = deliver();
     ASSERT_EQ(frames.size(), 1u);
     AreaColorModel mirrored = area;
@@ -253,7 +258,7 @@ TEST_F(ProductColorPathsDeviceTest, AnLedProductGetsItsAreaColoursCorrectedPerLe
 
     // Without correction the mirrored colours go out as they are.
     model.isBypassProcessing = true;
-    paths.handleAndSendColorDataExtra(*connection, *product, model);
+    sendExtra(*product, model);
     deliver();
     mirrored = area;
     EXPECT_EQ(test::spacedHex(simulator.frames().back().bytes),

@@ -159,8 +159,8 @@ void ConfigReadWrite::setValue(const IntPreference& key, int value, ConfigSave s
     write(key.name, Json(value), save);
 }
 
-void ConfigReadWrite::setValue(const RealPreference& key, double value) {
-    write(key.name, Json(value));
+void ConfigReadWrite::setValue(const RealPreference& key, double value, ConfigSave save) {
+    write(key.name, Json(value), save);
 }
 
 void ConfigReadWrite::setValue(const BoolPreference& key, bool value) {

@@ -127,7 +127,7 @@ public:
     bool value(const BoolPreference& key);
     QString value(const TextPreference& key);
     void setValue(const IntPreference& key, int value, ConfigSave save = ConfigSave::now);
-    void setValue(const RealPreference& key, double value);
+    void setValue(const RealPreference& key, double value, ConfigSave save = ConfigSave::now);
     void setValue(const BoolPreference& key, bool value);
     void setValue(const TextPreference& key, const QString& value);
 
@@ -144,11 +144,17 @@ public:
     int getMovieScreenIndex() { return value(kMovieScreenIndex); }
     void setMovieScreenIndex(int index) { setValue(kMovieScreenIndex, index); }
     double getColorHue() { return value(kColorHue); }
-    void setColorHue(double hue) { setValue(kColorHue, hue); }
+    void setColorHue(double hue, ConfigSave save = ConfigSave::now) {
+        setValue(kColorHue, hue, save);
+    }
     double getColorSat() { return value(kColorSat); }
-    void setColorSat(double saturation) { setValue(kColorSat, saturation); }
+    void setColorSat(double saturation, ConfigSave save = ConfigSave::now) {
+        setValue(kColorSat, saturation, save);
+    }
     double getColorBrightness() { return value(kColorBrightness); }
-    void setColorBrightness(double brightness) { setValue(kColorBrightness, brightness); }
+    void setColorBrightness(double brightness, ConfigSave save = ConfigSave::now) {
+        setValue(kColorBrightness, brightness, save);
+    }
     bool getIsGameInitTip() { return value(kIsGameInitTip); }
     // The tip is shown once; nothing stores true.
     void setIsGameInitTipOff() { setValue(kIsGameInitTip, false); }

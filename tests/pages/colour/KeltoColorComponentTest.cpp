@@ -1,0 +1,244 @@
+// The wired colour component: cells per area, taps and selections, the
+// child page's hand-back.
+#include "pages/colour/KeltoColorComponent.h"
+
+#include "core/RunTimeProductVariable.h"
+#include "core/config/ConfigReadWrite.h"
+#include "pages/colour/ColorPageHelper.h"
+#include "support/ColorPageBench.h"
+#include "support/NumberedColors.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kelto {
+namespace {
+
+using test::ColorPageBench;
+using test::SideLeds;
+
+std::vector<bool> flagsFrom(const std::vector<int>& selected, std::size_t count) {
+    std::vector<bool> flags(count, false);
+    for (const int index : selected) {
+        flags[static_cast<std::size_t>(index)] = true;
+    }
+    return flags;
+}
+
+TEST(KeltoColorComponentTest, CellsFollowTheProductsLedsUpToEachAreasCap) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, SideLeds>> products;  // type id, LEDs
+        bool linkage;
+        AreaCounts cells;
+        bool needLongItem2;
+        bool noSideItems;
+    };
+    const std::vector<Case> cases = {
+        {"a bar of 12 top and 6 on every side",
+         {{0, {6, 6, 12, 6, 6, 0}}},
+         false,
+         {.top = 6, .leftBottom = 2, .rightBottom = 2, .left = 3, .right = 3},
+         false,
+         false},
+        {"few LEDs",
+         {{0, {1, 2, 4, 1, 0, 3}}},
+         false,
+         {.top = 4, .rightBottom = 1, .left = 1, .right = 2, .exeCenterBottom = 1},
+         false,
+         false},
+        {"the RGBW strip",
+         {{31, {1, 6, 12, 6, 1, 0}}},
+         false,
+         {.top = 6, .leftBottom = 3, .rightBottom = 3, .left = 3, .right = 3},
+         false,
+         false},
+        {"sides only", {{0, {0, 6, 0, 6, 0, 0}}}, false, {.left = 3, .right = 3}, true, false},
+        {"top and bottom only",
+         {{0, {6, 0, 12, 0, 6, 0}}},
+         false,
+         {.top = 6, .leftBottom = 2, .rightBottom = 2},
+         false,
+         true},
+        {"the linked group takes the largest member",
+         {{0, {1, 2, 4, 1, 0, 0}}, {0, {0, 1, 5, 2, 1, 0}}},
+         true,
+         {.top = 5, .leftBottom = 1, .rightBottom = 1, .left = 2, .right = 2},
+         false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ColorPageBench bench;
+        for (const auto& [typeId, leds] : c.products) {
+            bench.select(bench.addWired(leds, typeId));
+        }
+        if (c.linkage) {
+            bench.enterLinkage();
+        }
+        KeltoColorComponent component;
+        component.init(ColorModeModel{});
+        component.reSetColorAreaNum();
+        component.adjustSideFlags();
+        EXPECT_EQ(component.keltoColorModel.areaCounts(), c.cells);
+        EXPECT_EQ(component.keltoColorModel.colorRgbList,
+                  ColorRgbList(static_cast<std::size_t>(c.cells.sum()), kDefaultColor));
+        EXPECT_EQ(component.keltoColorModel.selectColorList,
+                  std::vector<bool>(static_cast<std::size_t>(c.cells.sum()), false));
+        EXPECT_EQ(component.isNeedLongItem2, c.needLongItem2);
+        EXPECT_EQ(component.isNoSideItems, c.noSideItems);
+    }
+}
+
+TEST(KeltoColorComponentTest, TheStripIsCutIntoTheProductsAreasInStripOrder) {
+    ColorPageBench bench;
+    bench.select(bench.addWired());
+    ColorPageHelper helper;
+    KeltoColorComponent& kelto = helper.keltoColorComponent;
+    helper.refreshKeltoList(kelto, helper.getAutoSaveColorModel());
+    kelto.keltoColorModel.colorRgbList = test::numberedColors(16);
+    helper.applyStripToKeltoColorModels();
+    const OutPutColorAreaModel& area = *kelto.keltoSelectColorModelList[0]->outPutColorAreaModel;
+    EXPECT_EQ(test::indicesOf(area.rightBottomLightList), test::indexRange(0, 2));
+    EXPECT_EQ(test::indicesOf(area.rightLightList), test::indexRange(2, 3));
+    EXPECT_EQ(test::indicesOf(area.topLightList), test::indexRange(5, 6));
+    EXPECT_EQ(test::indicesOf(area.leftLightList), test::indexRange(11, 3));
+    EXPECT_EQ(test::indicesOf(area.leftBottomLightList), test::indexRange(14, 2));
+    EXPECT_TRUE(area.exeCenterBottomLightList.empty());
+}
+
+TEST(KeltoColorComponentTest, ATapSelectsOnlyThatCellAndGivesItThePickersColour) {
+    ColorPageBench bench;
+    bench.select(bench.addWired());
+    bench.env.context().service<ConfigReadWrite>().setColorHue(120);
+    ColorPageHelper helper;
+    int saves = 0;
+    int rebuilds = 0;
+    helper.setAutoSaveHook([&] { ++saves; });
+    helper.setRebuildRequest([&] { ++rebuilds; });
+    helper.isShowKelto = true;
+    KeltoColorComponent& kelto = helper.keltoColorComponent;
+    kelto.keltoColorModel.selectColorList.assign(16, true);
+
+    kelto.onSelectChange(3);
+    EXPECT_EQ(kelto.keltoColorModel.selectColorList, flagsFrom({3}, 16));
+    // No saved strip for the product: blue cells, of which cell 3 took hue 120.
+    ColorRgbList expected(16, kDefaultColor);
+    expected[3] = {0, 255, 0};
+    EXPECT_EQ(kelto.keltoColorModel.colorRgbList, expected);
+    EXPECT_EQ(bench.messages(DeviceLightModelSendType::KELTO).size(), 1u);
+    EXPECT_EQ(saves, 1);
+    EXPECT_GE(rebuilds, 1);
+
+    // A tap past the cells does nothing.
+    kelto.onSelectChange(16);
+    EXPECT_EQ(kelto.keltoColorModel.selectColorList, flagsFrom({3}, 16));
+    EXPECT_EQ(saves, 1);
+}
+
+TEST(KeltoColorComponentTest, TheTwoTilesSelectTheHalvesOfTheStrip) {
+    struct Case {
+        std::size_t cells;
+        int tile;
+        std::vector<int> selected;
+    };
+    const std::vector<Case> cases = {
+        {10, 1, {5, 6, 7, 8, 9}},
+        {10, 0, {0, 1, 2, 3, 4}},
+        {5, 1, {3, 4}},
+        {5, 0, {0, 1, 2}},
+    };
+    ColorPageBench bench;
+    KeltoColorComponent component;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cells) + " cells, tile " + std::to_string(c.tile));
+        component.keltoColorModel.selectColorList.assign(c.cells, false);
+        component.keltoColorModel.colorRgbList.assign(c.cells, kDefaultColor);
+        component.selectHalf(c.tile);
+        EXPECT_EQ(component.keltoColorModel.selectColorList, flagsFrom(c.selected, c.cells));
+        EXPECT_EQ(component.keltoColorModel.colorRgbList, ColorRgbList(c.cells, kDefaultColor));
+    }
+    EXPECT_TRUE(bench.sender.lightModels.empty());
+}
+
+TEST(KeltoColorComponentTest, ASavedStripOfAnOlderCellCountIsUsedAsItIs) {
+    // 16 saved colours for a product that now has 14 cells.
+    ColorPageBench bench(
+        R"([{"name":"0-ttyW0-Bar",)"
+        R"("rightBottomLightList":[{"r":1,"g":0,"b":0},{"r":2,"g":0,"b":0}],)"
+        R"("rightLightList":[{"r":3,"g":0,"b":0},{"r":4,"g":0,"b":0},{"r":5,"g":0,"b":0}],)"
+        R"("topLightList":[{"r":6,"g":0,"b":0},{"r":7,"g":0,"b":0},{"r":8,"g":0,"b":0},)"
+        R"({"r":9,"g":0,"b":0},{"r":10,"g":0,"b":0},{"r":11,"g":0,"b":0}],)"
+        R"("leftLightList":[{"r":12,"g":0,"b":0},{"r":13,"g":0,"b":0},{"r":14,"g":0,"b":0}],)"
+        R"("leftBottomLightList":[{"r":15,"g":0,"b":0},{"r":16,"g":0,"b":0}],)"
+        R"("exeCenterBottomLightList":[]}])");
+    bench.select(bench.addWired({1, 3, 6, 3, 1, 0}));
+    ColorPageHelper helper;
+    KeltoColorComponent& kelto = helper.keltoColorComponent;
+    EXPECT_EQ(test::indicesOf(kelto.keltoColorModel.colorRgbList), test::indexRange(1, 16));
+    EXPECT_EQ(kelto.keltoColorModel.selectColorList, std::vector<bool>(14, false));
+    helper.setKeltoAllSelect(true);
+    EXPECT_EQ(kelto.keltoColorModel.selectColorList, std::vector<bool>(14, true));
+    EXPECT_TRUE(kelto.isAllSegmentSelected());
+}
+
+TEST(KeltoColorComponentTest, TheChildPagesModelBringsItsColoursBack) {
+    ColorPageBench bench;
+    bench.addWired();
+    bench.addWired();
+    bench.enterLinkage();
+    ColorPageHelper helper;
+    KeltoColorComponent& kelto = helper.keltoColorComponent;
+    helper.refreshKeltoList(kelto, helper.getAutoSaveColorModel());
+
+    std::vector<std::pair<QString, ColorRouteResult>> pushed;
+    const ChildPageOpener opener = [&](const QString& route, const QVariantMap& arguments,
+                                       ColorRouteResult onResult) {
+        EXPECT_EQ(colorModelOf<KeltoColorModel>(arguments.value(kModelArgument)),
+                  kelto.keltoSelectColorModelList[1]);
+        pushed.emplace_back(route, std::move(onResult));
+    };
+    const auto edited = kelto.keltoSelectColorModelList[1];
+    kelto.gotoChildrenPage(opener, edited);
+    kelto.gotoChildrenPage(opener, edited);
+    ASSERT_EQ(pushed.size(), 2u);
+    EXPECT_EQ(pushed[0].first, QStringLiteral("/childrenKeltoColoPage"));
+
+    // The list is rebuilt while the child is open; the child edits its model.
+    helper.refreshKeltoList(kelto, helper.getAutoSaveColorModel());
+    const auto rebuilt = kelto.keltoSelectColorModelList[1];
+    ASSERT_NE(rebuilt, edited);
+    const OutPutColorAreaModel before = *rebuilt->outPutColorAreaModel;
+    edited->outPutColorAreaModel->topLightList = {{1, 2, 3}};
+
+    pushed[0].second(QVariant(true));  // popped too early
+    EXPECT_EQ(*rebuilt->outPutColorAreaModel, before);
+    const OutPutColorAreaModel other = *kelto.keltoSelectColorModelList[0]->outPutColorAreaModel;
+    pushed[1].second(QVariant::fromValue(edited));
+    EXPECT_EQ(rebuilt->outPutColorAreaModel->topLightList, (ColorRgbList{{1, 2, 3}}));
+    EXPECT_EQ(*kelto.keltoSelectColorModelList[0]->outPutColorAreaModel, other);
+}
+
+TEST(KeltoColorComponentTest, AChildPagePoppedAfterItsParentIsGoneChangesNothing) {
+    ColorPageBench bench;
+    bench.select(bench.addWired());
+    ColorRouteResult onResult;
+    std::shared_ptr<KeltoColorModel> model;
+    {
+        ColorPageHelper helper;
+        helper.refreshKeltoList(helper.keltoColorComponent, helper.getAutoSaveColorModel());
+        model = helper.keltoColorComponent.keltoSelectColorModelList[0];
+        helper.keltoColorComponent.gotoChildrenPage(
+            [&](const QString&, const QVariantMap&, ColorRouteResult result) {
+                onResult = std::move(result);
+            },
+            model);
+    }
+    ASSERT_TRUE(onResult);
+    onResult(QVariant::fromValue(model));  // the sanitizers see a late write
+    EXPECT_TRUE(model->outPutColorAreaModel.has_value());
+}
+
+}  // namespace
+}  // namespace kelto

@@ -1,0 +1,99 @@
+#include "ColorPageBench.h"
+
+#include "core/ProductModelFactory.h"
+#include "core/RunTimeProductVariable.h"
+
+namespace kelto::test {
+
+namespace {
+
+const char* const kAutoSaveStart =
+    R"({"colors":[{"id":0,"name":"AutoSave","rightBottomLightList":[{"r":10,"g":0,"b":0}],)"
+    R"("rightLightList":[{"r":20,"g":0,"b":0}],"topLightList":[{"r":30,"g":0,"b":0}],)"
+    R"("leftLightList":[{"r":40,"g":0,"b":0}],"leftBottomLightList":[{"r":50,"g":0,"b":0}],)"
+    R"("exeCenterBottomLightList":[{"r":60,"g":0,"b":0}],)";
+
+}  // namespace
+
+ColorPageBench::ColorPageBench(const char* autoSaveProducts, const char* autoSaveSubdevices)
+    : sender(RecordingDeviceThreadSender::install(env.context())) {
+    if (autoSaveProducts != nullptr) {
+        env.writeUserFile(QStringLiteral("autoSaveColorConfig.json"),
+                          QByteArray(kAutoSaveStart) +
+                              "\"colorOneProductModelList\":" + autoSaveProducts +
+                              ",\"subdeviceConfigFileModelList\":" + autoSaveSubdevices + "}]}");
+    }
+}
+
+void ColorPageBench::registerProduct(const std::shared_ptr<ProductModel>& product) {
+    RunTimeProductVariable& registry = runTimeProductVariable(env.context());
+    ProductModelList products = registry.allProductModelList();
+    products.push_back(product);
+    registry.updateAllProductModelList(products);
+}
+
+std::shared_ptr<LedProductModel> ColorPageBench::addWired(const SideLeds& leds, int typeId) {
+    auto product = std::dynamic_pointer_cast<LedProductModel>(createProductModel(typeId));
+    product->pid = typeId;
+    product->productName = QStringLiteral("Bar");
+    product->portName =
+        QStringLiteral("ttyW%1").arg(runTimeProductVariable().allProductModelList().size());
+    product->rightBottomLightNum = leds.rightBottom;
+    product->rightLightNum = leds.right;
+    product->topLightNum = leds.top;
+    product->leftLightNum = leds.left;
+    product->leftBottomLightNum = leds.leftBottom;
+    product->exeCenterBottomLightNum = leds.centre;
+    product->allLightNum =
+        leds.rightBottom + leds.right + leds.top + leds.left + leds.leftBottom + leds.centre;
+    registerProduct(product);
+    return product;
+}
+
+std::shared_ptr<ProductWirelessManagerModel> ColorPageBench::addManager(
+    const std::vector<SubDeviceSpec>& subDevices) {
+    auto manager = std::dynamic_pointer_cast<ProductWirelessManagerModel>(createProductModel(10));
+    manager->pid = 10;
+    manager->productName = QStringLiteral("Hub");
+    manager->portName =
+        QStringLiteral("ttyM%1").arg(runTimeProductVariable().allProductModelList().size());
+    int index = 1;
+    for (const SubDeviceSpec& spec : subDevices) {
+        auto device = std::dynamic_pointer_cast<SubDeviceModel>(createProductModel(spec.typeId));
+        device->pid = spec.typeId;
+        device->productName = QStringLiteral("Lamp");
+        device->deviceIndex = index++;
+        device->mac = {7, 7, 7, 7, 0, m_nextMac++};
+        device->allLightNum = spec.leds;
+        device->areaIndex = spec.areaIndex;
+        device->wirelessManager = manager;
+        manager->wirelessDeviceList.push_back(device);
+    }
+    registerProduct(manager);
+    return manager;
+}
+
+void ColorPageBench::select(const std::shared_ptr<ProductModel>& product) {
+    runTimeSelectionState(env.context()).currentProductIdentityID = product->getIdentityID();
+}
+
+void ColorPageBench::enterLinkage() {
+    RunTimeProductVariable& registry = runTimeProductVariable(env.context());
+    registry.enterLinkage(registry.sharedAllProductModelList());
+}
+
+void ColorPageBench::setLightOpen(const QString& identity, bool isOpen) {
+    runTimeSelectionState(env.context()).lightOpenMap.insert(identity, isOpen);
+}
+
+std::vector<DeviceLightModel> ColorPageBench::messages(DeviceLightModelSendType type) const {
+    std::vector<DeviceLightModel> found;
+    for (const DeviceLightModel& model : sender.lightModels) {
+        if (model.deviceLightModelSendType == type) {
+            found.push_back(model);
+        }
+    }
+    return found;
+}
+
+}  // namespace kelto::test
