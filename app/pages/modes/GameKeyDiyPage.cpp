@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace kelto {
 
 namespace {
@@ -184,8 +186,9 @@ void GameKeyDiyPage::updateItems() {
     m_editors = std::move(kept);
 
     // In list order, above the stretch at the end.
+    // The layout's items are ours to free; the editors stay.
     while (m_listLayout->count() > 1) {
-        m_listLayout->takeAt(0);
+        const std::unique_ptr<QLayoutItem> taken(m_listLayout->takeAt(0));
     }
     int at = 0;
     for (GameKeyItemEditor* editor : itemEditors()) {
