@@ -53,6 +53,12 @@ void SerialPortListController::removeListener(const QString& pageName) {
     std::erase_if(m_pageListeners, [&](const auto& entry) { return entry.first == pageName; });
 }
 
+void SerialPortListController::removeListener(const QString& pageName, const QObject* owner) {
+    std::erase_if(m_pageListeners, [&](const auto& entry) {
+        return entry.first == pageName && entry.second.bound && entry.second.owner == owner;
+    });
+}
+
 void SerialPortListController::onMessage(const FindStatusMessage& message) {
     onStatusChanged(message.statusText);
     onProductListChanged(message.productModelList);

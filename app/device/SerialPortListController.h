@@ -40,6 +40,9 @@ public:
     void addProductListListener(const QString& pageName, const QObject* owner,
                                 ListCallback callback);
     void removeListener(const QString& pageName);
+    // Removes the listener of that name only while it is still owner's (a
+    // later page may have registered under the same name since).
+    void removeListener(const QString& pageName, const QObject* owner);
 
     // The main page's new-sub-device notice, called with every non-empty list.
     void setNewSubDeviceNotifier(ProductListHook notifier) { m_notifier = std::move(notifier); }

@@ -78,6 +78,25 @@ bool stopsAfterFirstManager(ExtraSendCommandEnum command) {
            command == ExtraSendCommandEnum::wirelessManagerChangeAreaIndex;
 }
 
+// Commands for one sub-device: under linkage the walk would reach a device of
+// the same index behind another manager, so they go to the manager they name.
+bool isForOneSubDevice(ExtraSendCommandEnum command) {
+    return command == ExtraSendCommandEnum::wirelessManagerChangeAreaIndex ||
+           command == ExtraSendCommandEnum::wirelessManagerUnBindOne ||
+           command == ExtraSendCommandEnum::wirelessManagerSendLedNumber;
+}
+
+std::shared_ptr<ProductModel> listedManager(const SerialPortAdapter& adapter,
+                                            const QString& identity) {
+    for (const auto& product : adapter.productModelList()) {
+        if (dynamic_cast<ProductWirelessManagerModel*>(product.get()) != nullptr &&
+            product->getIdentityID() == identity) {
+            return product;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void WirelessManagerCommands::handleExtraCommandForAll(SerialPortAdapter& adapter,
@@ -85,6 +104,12 @@ void WirelessManagerCommands::handleExtraCommandForAll(SerialPortAdapter& adapte
     if (command.extraSendCommandEnum == ExtraSendCommandEnum::lightDirectionAndReversalColor) {
         applyDirection(adapter, command);  // names its product: once, linkage or not
         return;
+    }
+    if (isForOneSubDevice(command.extraSendCommandEnum)) {
+        if (const auto manager = listedManager(adapter, command.productIdentityID)) {
+            handleExtraCommand(adapter, manager, command);
+            return;
+        }
     }
     if (command.runTimeSelectionState.isLinkage) {
         const ProductModelList products = adapter.productModelList();

@@ -19,6 +19,9 @@ public:
 
     explicit WirelessManagerCommands(ThreadContext& context);
 
+    // A change-area, unbind-one or LED-number command that names a listed
+    // manager goes to that manager alone, linkage or not; every other command
+    // (and one naming the linked group) takes the walk of the selection.
     void handleExtraCommandForAll(SerialPortAdapter& adapter,
                                   const ExtraSendCommand& command) override;
     // One command for one product; a command whose product has no open port

@@ -125,23 +125,42 @@ TEST_F(WirelessColorWorkerDeviceTest, SubDevicesGetTheirColoursPackedByTheirStor
 
     simulator.clearFrames();
     sendColours(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return simulator.colourFrames().size() >= 2; }, kWaitMs));
-    std::vector<std::vector<int>> frames;
-    for (std::size_t k = 0; k < 2; ++k) {
-        std::vector<int> devices;
-        for (const devsim::ColourBlock& block : simulator.colourFrames()[k].blocks) {
-            devices.push_back(block.deviceIndex);
+    // Each tick sends both frames again and a backed-up port writes only the
+    // newest of its queued colour frames, so which frame comes first is open:
+    // look at the groups.
+    const auto groupOf = [&](int device) {
+        for (const devsim::WirelessColourFrame& frame : simulator.colourFrames()) {
+            std::vector<int> devices;
+            for (const devsim::ColourBlock& block : frame.blocks) {
+                devices.push_back(block.deviceIndex);
+            }
+            if (std::find(devices.begin(), devices.end(), device) != devices.end()) {
+                return devices;
+            }
+        }
+        return std::vector<int>{};
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !groupOf(1).empty() && !groupOf(2).empty(); },
+                                kWaitMs));
+    // 41, 15 and 5 LEDs share one frame, 30 and 25 the other.
+    EXPECT_EQ(groupOf(2), (std::vector<int>{2, 4, 5}));
+    EXPECT_EQ(groupOf(1), (std::vector<int>{1, 3}));
+    for (const devsim::WirelessColourFrame& frame : simulator.colourFrames()) {
+        for (const devsim::ColourBlock& block : frame.blocks) {
             EXPECT_EQ(block.colours.size(), static_cast<std::size_t>(block.ledCount));
         }
-        frames.push_back(devices);
     }
-    // 41, 15 and 5 LEDs share one frame, 30 and 25 the other.
-    EXPECT_EQ(frames, (std::vector<std::vector<int>>{{2, 4, 5}, {1, 3}}));
     // The list is laid out in the manager's order: device 3 starts after 30 + 41.
-    EXPECT_EQ(simulator.colourBlocksOf(3)[0].colours.front(), (devsim::Rgb{71, 50, 200}));
-    const devsim::ColourBlock spot = simulator.colourBlocksOf(5)[0];
-    EXPECT_EQ(spot.colours[0], (devsim::Rgb{0, 0, 0}));
-    EXPECT_EQ(spot.colours[1], (devsim::Rgb{112, 50, 200}));
+    // A frame that came out of order must fail here, not index past the end.
+    const std::vector<devsim::ColourBlock> third = simulator.colourBlocksOf(3);
+    ASSERT_FALSE(third.empty());
+    ASSERT_FALSE(third[0].colours.empty());
+    EXPECT_EQ(third[0].colours.front(), (devsim::Rgb{71, 50, 200}));
+    const std::vector<devsim::ColourBlock> spots = simulator.colourBlocksOf(5);
+    ASSERT_FALSE(spots.empty());
+    ASSERT_GE(spots[0].colours.size(), 2U);
+    EXPECT_EQ(spots[0].colours[0], (devsim::Rgb{0, 0, 0}));
+    EXPECT_EQ(spots[0].colours[1], (devsim::Rgb{112, 50, 200}));
 
     // The page turns the spot on: saved, then the command.
     env.writeUserFile(QStringLiteral("subdeviceConfig.json"),
@@ -160,7 +179,7 @@ TEST_F(WirelessColorWorkerDeviceTest, SubDevicesGetTheirColoursPackedByTheirStor
         return std::nullopt;
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return newSpotBlock().has_value(); }, kWaitMs));
-    EXPECT_NE(newSpotBlock()->colours[0], (devsim::Rgb{0, 0, 0}));
+    EXPECT_NE(newSpotBlock().value().colours[0], (devsim::Rgb{0, 0, 0}));
 }
 
 TEST_F(WirelessColorWorkerDeviceTest, AreaChangesReachTheControllerAsResults) {

@@ -309,6 +309,64 @@ TEST_F(TwoManagersDeviceTest, InLinkageOnlyTheFirstManagerScansButEveryManagerUn
     }
 }
 
+TEST_F(TwoManagersDeviceTest, InLinkageASubDeviceCommandReachesItsOwnManagerOnly) {
+    std::vector<int> areaResults;
+    finder->setListener([&](const FindStatusMessage& m) { areaResults.push_back(m.areaResult); });
+    runFor(3000);
+    SerialPortAdapter& adapter = finder->serialPortAdapter();
+    const ProductModelList products = adapter.productModelList();
+    ASSERT_EQ(products.size(), 2u);
+    // Both managers hold a lamp of index 1; only the MACs tell them apart.
+    const std::size_t first = simOf(*products[0]);
+    const std::size_t second = simOf(*products[1]);
+    ASSERT_LT(first, sims.size());
+    ASSERT_LT(second, sims.size());
+    const auto mac = [](std::size_t sim) {
+        return std::vector<int>{3, 3, 3, 3, static_cast<int>(sim), 1};
+    };
+    const auto send = [&](const ProductModel& manager, ExtraSendCommandEnum kind,
+                          std::vector<int> head, std::size_t sim) {
+        std::vector<int> data = std::move(head);
+        const std::vector<int> bytes = mac(sim);
+        if (kind != ExtraSendCommandEnum::wirelessManagerSendLedNumber) {
+            data.insert(data.end(), bytes.begin(), bytes.end());
+        }
+        RunTimeSelectionState state(false);
+        state.isLinkage = true;
+        adapter.wirelessManagerHandler().handleExtraCommandForAll(
+            adapter, ExtraSendCommand{manager.getIdentityID(), state, kind, std::move(data)});
+    };
+    for (auto& sim : sims) {
+        sim.clearFrames();
+    }
+
+    send(*products[1], ExtraSendCommandEnum::wirelessManagerChangeAreaIndex, {1, 4}, second);
+    send(*products[0], ExtraSendCommandEnum::wirelessManagerSendLedNumber, {1, 30}, first);
+    runFor(2500);  // the answer, and the device lists after it
+    EXPECT_TRUE(sims[first].framesWithCommand(frame::kChangeArea).empty());
+    ASSERT_EQ(sims[second].framesWithCommand(frame::kChangeArea).size(), 1u);
+    EXPECT_NE(std::find(areaResults.begin(), areaResults.end(), 1), areaResults.end());
+    // The second manager placed its lamp and lists it there; the first's
+    // lamp of the same index stays where it was.
+    EXPECT_EQ(sims[second].wirelessManager().subDevices[0].areaIndex, 4);
+    EXPECT_EQ(sims[first].wirelessManager().subDevices[0].areaIndex, 255);
+    const auto lampOf = [](const ProductModel& product) {
+        return dynamic_cast<const ProductWirelessManagerModel&>(product).wirelessDeviceList.at(0);
+    };
+    EXPECT_EQ(lampOf(*adapter.productModelList()[1])->areaIndex, 4);
+    EXPECT_EQ(lampOf(*adapter.productModelList()[0])->areaIndex, 255);
+    // The LED number reached one lamp.
+    EXPECT_EQ(sims[first].framesWithCommand(frame::kLedNumber).size(), 1u);
+    EXPECT_TRUE(sims[second].framesWithCommand(frame::kLedNumber).empty());
+    EXPECT_EQ(sims[first].wirelessManager().subDevices[0].ledCount, 30);
+    EXPECT_EQ(sims[second].wirelessManager().subDevices[0].ledCount, 20);
+
+    send(*products[1], ExtraSendCommandEnum::wirelessManagerUnBindOne, {1}, second);
+    runFor(200);
+    EXPECT_TRUE(sims[first].framesWithCommand(frame::kUnbind).empty());
+    EXPECT_EQ(sims[second].framesWithCommand(frame::kUnbind).size(), 1u);
+}
+
 TEST_F(TwoManagersDeviceTest, DirectionAndSwapApplyOnceToTheNamedProduct) {
     auto bar = std::make_shared<LedProductModel>();
     bar->pid = 0;

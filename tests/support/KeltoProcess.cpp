@@ -36,7 +36,7 @@ QString KeltoProcess::executablePath() {
 
 void KeltoProcess::start() {
     m_process.setProcessEnvironment(m_environment);
-    m_process.start(executablePath(), {});
+    m_process.start(m_program, m_arguments);
 }
 
 QString KeltoProcess::output() {

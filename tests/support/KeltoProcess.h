@@ -21,6 +21,11 @@ public:
     void setEnvironment(const QString& name, const QString& value) {
         m_environment.insert(name, value);
     }
+    // Another executable to run in Kelto's place (in the same world).
+    void setProgram(const QString& path, const QStringList& arguments) {
+        m_program = path;
+        m_arguments = arguments;
+    }
     void start();
     QProcess& process() { return m_process; }
     qint64 pid() const { return m_process.processId(); }
@@ -38,6 +43,8 @@ public:
 
 private:
     QString m_world;
+    QString m_program = executablePath();
+    QStringList m_arguments;
     QProcessEnvironment m_environment;
     QProcess m_process;
     QString m_output;

@@ -154,6 +154,10 @@ bool KeltoSession::startKelto(int timeoutMs) {
     // The last run's map would name widgets that are not there yet.
     QFile::remove(m_world.path() + QStringLiteral("/widget-map.txt"));
     m_kelto = std::make_unique<KeltoProcess>(m_world.path());
+    if (!m_options.program.isEmpty()) {
+        m_kelto->setProgram(QCoreApplication::applicationDirPath() + u'/' + m_options.program,
+                            m_options.programArguments);
+    }
     m_kelto->setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_kelto->setEnvironment(QStringLiteral("DISPLAY"), QString::fromLatin1(display()));
     m_kelto->setEnvironment(QStringLiteral("KELTO_SERIAL_PORTS"), m_ports);

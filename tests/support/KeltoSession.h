@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -47,6 +48,10 @@ public:
         std::vector<SubDevice> subDevices = {{14, 30, 2}, {15, 20, 5}, {17, 16, kUnplaced}};
         // A second wireless manager (its port after the first's) with these.
         std::optional<std::vector<SubDevice>> secondManager;
+        // Another program of bin/ run in Kelto's place with these arguments
+        // (tools/pagewindow shows one page in a window of its own).
+        QString program;
+        QStringList programArguments;
     };
 
     explicit KeltoSession(QString testName);

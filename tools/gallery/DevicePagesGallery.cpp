@@ -6,8 +6,12 @@
 #include "core/ProductModelFactory.h"
 #include "core/RunTimeProductVariable.h"
 #include "device/SerialPortListController.h"
+#include "model/ProductWirelessManagerModel.h"
 #include "pages/devices/ProductShowPanel.h"
 #include "pages/devices/SelectProductHelper.h"
+#include "pages/devices/SubDeviceAreaPage.h"
+#include "pages/devices/SubDeviceAreaView.h"
+#include "pages/devices/SubDeviceAreas.h"
 #include "pages/devices/Win11DynamicLightButton.h"
 #include "ui/Style.h"
 #include "ui/AppText.h"
@@ -146,6 +150,77 @@ protected:
     }
 };
 
+// A wireless manager whose sub-devices are {type, area} in order; area 255
+// ones wait in the found list.
+std::shared_ptr<ProductWirelessManagerModel> managerWith(
+    const std::vector<std::pair<int, int>>& devices) {
+    auto manager =
+        std::dynamic_pointer_cast<ProductWirelessManagerModel>(listed(10, "gallery-manager"));
+    int index = 0;
+    for (const auto& [type, area] : devices) {
+        auto device = std::dynamic_pointer_cast<SubDeviceModel>(createProductModel(type));
+        device->pid = type;
+        device->productName = getProductName(type);
+        device->deviceIndex = index;
+        device->areaIndex = area;
+        device->mac = {0x12, 0x34, 0x00, 0xff, 0x07, index++};
+        (area == kUnplacedAreaIndex ? manager->findWirelessDeviceList : manager->wirelessDeviceList)
+            .push_back(device);
+    }
+    manager->linkSubDevices();
+    return manager;
+}
+
+// The main page's background behind the special tab's area.
+class SpecialAreaHost final : public QWidget {
+public:
+    SpecialAreaHost() { setFixedSize(qRound(scaleWidth(1600)), qRound(scaleHeight(1080))); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), QColor(0x0C, 0x0E, 0x13));
+    }
+};
+
+// One area full, one lamp at the side and three waiting in the bucket.
+QWidget* areaBoard() {
+    auto manager = managerWith({{14, 3}, {15, 3}, {16, 3}, {17, 1}, {4, 255}, {8, 255}, {33, 255}});
+    SubDeviceModelList list = manager->wirelessDeviceList;
+    list.insert(list.end(), manager->findWirelessDeviceList.begin(),
+                manager->findWirelessDeviceList.end());
+    auto* host = new QWidget;
+    host->setAutoFillBackground(true);
+    QPalette palette = host->palette();
+    palette.setColor(QPalette::Window, QColor(0x0C, 0x0E, 0x13));
+    host->setPalette(palette);
+    auto* board = new SubDeviceAreaView(host);
+    board->move(24, 24);
+    host->setFixedSize(board->width() + 48, board->height() + 48);
+    SubDeviceAreaView::Inputs inputs;
+    inputs.subDeviceAreaModelList = list;
+    inputs.areaColorModel = identificationAreaModel(manager->getIdentityID());
+    board->setInputs(std::move(inputs));
+    return host;
+}
+
+// The manager's page with three lamps placed and one waiting.
+QWidget* areaPage() {
+    auto manager = managerWith({{14, 2}, {15, 5}, {33, 0}, {17, 255}});
+    serialPortListController().setStoredSettingsApplier({});
+    RunTimeProductVariable& registry = runTimeProductVariable();
+    registry.updateAllProductModelList({});
+    registry.updateAllProductModelList({manager});
+    RunTimeSelectionState& selection = runTimeSelectionState();
+    selection.isLinkage = false;
+    selection.currentProductIdentityID = manager->getIdentityID();
+    auto* host = new SpecialAreaHost;
+    auto* page = BasePage::create<SubDeviceAreaPage>(host);
+    page->setGeometry(host->rect());
+    page->state().rebuildDeviceList();  // what its first refresh shows
+    page->refresh();
+    return host;
+}
+
 }  // namespace
 
 void addDevicePageEntries(Gallery& gallery) {
@@ -181,6 +256,8 @@ void addDevicePageEntries(Gallery& gallery) {
                       {}));
         return page;
     });
+    gallery.add(QStringLiteral("devices-area-board"), [] { return areaBoard(); });
+    gallery.add(QStringLiteral("devices-area-page"), [] { return areaPage(); });
 }
 
 }  // namespace kelto::gallery

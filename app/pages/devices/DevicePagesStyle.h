@@ -38,4 +38,38 @@ inline constexpr double kDynamicLightSidePadding = 20;
 inline constexpr QRgb kDynamicLightOnFill = 0xFF414858;
 inline constexpr QRgb kDynamicLightOffFill = 0x32000000;
 
+// Sub-device area page.
+inline constexpr double kAreaPageLeft = 150;  // the tip and the board
+inline constexpr double kAreaTipTop = 150;
+inline constexpr double kAreaBoardTop = 200;
+inline constexpr double kAreaRightInset = 80;  // the buttons and the device list
+inline constexpr double kAreaButtonsTop = 140;
+inline constexpr double kAreaButtonHeight = 30;
+inline constexpr double kAreaButtonGap = 10;
+inline constexpr double kAreaButtonText = 15;
+inline constexpr double kAreaListTop = 200;
+inline constexpr double kAreaListWidth = 430;
+inline constexpr double kAreaListHeight = 800;
+inline constexpr double kAreaListSpacing = 5;
+
+// A row of the area page's device list.
+inline constexpr double kDeviceRowHeight = 120;
+inline constexpr double kDeviceBoxWidth = 372;
+inline constexpr double kDeviceBoxHeight = 100;
+inline constexpr double kDeviceBoxRadius = 10;  // logical
+inline constexpr double kDevicePictureTop = 18;
+inline constexpr double kDevicePicture = 60;
+inline constexpr double kDeviceAreaLabelGap = 2;
+inline constexpr double kDeviceNameGap = 20;
+inline constexpr double kDeviceNameWidth = 240;
+inline constexpr int kDeviceNameLines = 2;
+inline constexpr double kDeviceBattery = 52;  // scaled by height
+inline constexpr double kDeviceMenuGap = 10;
+inline constexpr double kDeviceMenuWidth = 23;
+inline constexpr double kDeviceNameText = 21;
+inline constexpr double kDeviceAreaText = 15;
+inline constexpr QRgb kDeviceDraggedFill = 0xFF192231;
+inline constexpr QRgb kDeviceAreaLabel = 0xC8FFFFFF;
+inline constexpr QRgb kDeviceRowLine = 0x32FFFFFF;
+
 }  // namespace kelto::devices::style

@@ -39,6 +39,11 @@ void DialogRoute::dismiss() {
         return;
     }
     m_dismissed = true;
+    // Hiding the focused barrier would pass the focus on as if by Tab, and the
+    // next control would show its keyboard focus ring.
+    if (hasFocus()) {
+        clearFocus();
+    }
     hide();
     Q_EMIT dismissed();
     deleteLater();
