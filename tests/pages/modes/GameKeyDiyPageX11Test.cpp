@@ -101,6 +101,14 @@ TEST_F(GameKeyDiyPageX11Test, ANewModePreviewsAtOnceAndItsKeyBringsItsEffectAfte
     ASSERT_TRUE(session.click(QStringLiteral("virtualKey_%1").arg(kCodeOfK)));
     // The new item has two random colours: the first goes, the other turns green.
     ASSERT_TRUE(session.click(QStringLiteral("colorChipRemove")));
+    // Its saturation and value are random too: both to their full ends.
+    for (const QString& slider : {QStringLiteral("saturationSlider"),
+                                  QStringLiteral("brightnessSlider")}) {
+        const std::optional<QRect> track = session.widgetRect(slider);
+        ASSERT_TRUE(track.has_value()) << slider.toStdString();
+        ASSERT_TRUE(session.dragWindowPoints(track->center(),
+                                             QPoint(track->right(), track->center().y())));
+    }
     const std::optional<QRect> hue = session.widgetRect(QStringLiteral("hueSlider"));
     ASSERT_TRUE(hue.has_value());
     const int y = hue->center().y();
