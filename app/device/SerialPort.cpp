@@ -36,7 +36,6 @@ std::shared_ptr<SerialPort> SerialPortCache::port(const QString& portName) {
 
 SerialPort::SerialPort(ThreadContext& context, const QString& portName)
     : m_context(context),
-      m_scheduler(context.scheduler()),
       m_clock(context.clock()),
       m_portName(portName),
       m_devicePath(devicePathForPortName(portName)),
@@ -97,8 +96,10 @@ void SerialPort::startReading(DataHandler onData) {
     m_maxReadBytes = kMaxReadBytes;
     m_onData = std::move(onData);
     m_onBeforeRead = [] {};
-    if (!m_readLoop.isActive()) {
-        m_readLoop.every(m_scheduler, kReadPollMs, this, [this] { pollOnce(); });
+    if (!m_readLoop.isStarted()) {
+        m_readLoop.start(
+            m_context.service<SharedBeats>().of(kBeatMs), this, [this] { pollOnce(); },
+            kReadPollMs / kBeatMs);
     }
 }
 
@@ -158,8 +159,8 @@ bool SerialPort::write(const QByteArray& bytes, bool isMustSend) {
     // again, two extra wake-ups of the worker for every frame.
     qint64 taken = 0;
     if (m_port.bytesToWrite() == 0) {
-        taken = std::max<qint64>(0, writeWithoutWaiting(m_port.handle(), bytes.constData(),
-                                                        bytes.size()));
+        taken = std::max<qint64>(
+            0, writeWithoutWaiting(m_port.handle(), bytes.constData(), bytes.size()));
         if (taken == bytes.size()) {
             return true;
         }

@@ -2,6 +2,7 @@
 
 #include "device/DeviceFrameProtocol.h"
 #include "runtime/Expected.h"
+#include "runtime/GridTimer.h"
 #include "runtime/Scheduler.h"
 #include "runtime/ThreadContext.h"
 
@@ -32,6 +33,10 @@ public:
 
     static constexpr qint32 kBaudRate = 460800;
     static constexpr int kReadPollMs = 800;
+    // The beat of the device worker's tick and its ports' senders: the poll
+    // runs on every 20th of its moments and so wakes nobody of its own.
+    static constexpr int kBeatMs = 40;
+    static_assert(kReadPollMs % kBeatMs == 0);
     static constexpr int kMaxReadBytes = frame::kMaxChunkBytes;
     static constexpr int kWriteGateMs = 30;
     // Unsent bytes beyond which a device that takes no data gets no more
@@ -50,7 +55,7 @@ public:
     const QString& devicePath() const { return m_devicePath; }
     bool isOpened() const { return m_isOpened; }
     int maxReadBytes() const { return m_maxReadBytes; }
-    bool isReading() const { return m_readLoop.isActive(); }
+    bool isReading() const { return m_readLoop.isStarted(); }
     qint64 unsentBytes() const { return m_port.bytesToWrite(); }
 
     // Fails with "Port has been opened", "<devicePath>is not available",
@@ -90,7 +95,6 @@ private:
     void pullArrivedBytes();
 
     ThreadContext& m_context;
-    Scheduler& m_scheduler;
     const MonotonicClock& m_clock;
     QString m_portName;
     QString m_devicePath;
@@ -101,7 +105,7 @@ private:
     DataHandler m_onData;
     std::function<void()> m_onBeforeRead;
     std::optional<std::int64_t> m_lastWriteMs;  // never written: the gate is open
-    ScopedTimer m_readLoop;
+    GridTimer m_readLoop;
 };
 
 // The per-thread cache behind SerialPort::forName.

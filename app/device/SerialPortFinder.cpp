@@ -12,13 +12,16 @@ SerialPortFinder::~SerialPortFinder() {
 }
 
 void SerialPortFinder::start() {
-    Scheduler& scheduler = m_context.scheduler();
-    m_scanTimer.every(scheduler, kScanPeriodMs, this, [this] { findSerialPort(); });
-    m_queryStartTimer.after(scheduler, kDeviceListQueryDelayMs, this, [this, &scheduler] {
+    const std::shared_ptr<SharedBeat> beat =
+        m_context.service<SharedBeats>().of(SerialPort::kBeatMs);
+    m_scanTimer.start(
+        beat, this, [this] { findSerialPort(); }, kScanPeriodMs / SerialPort::kBeatMs);
+    m_queryStartTimer.after(m_context.scheduler(), kDeviceListQueryDelayMs, this, [this, beat] {
         m_adapter.wirelessManagerHandler().queryWirelessDeviceLists(m_adapter);
-        m_queryTimer.every(scheduler, kDeviceListQueryPeriodMs, this, [this] {
-            m_adapter.wirelessManagerHandler().queryWirelessDeviceLists(m_adapter);
-        });
+        m_queryTimer.start(
+            beat, this,
+            [this] { m_adapter.wirelessManagerHandler().queryWirelessDeviceLists(m_adapter); },
+            kDeviceListQueryPeriodMs / SerialPort::kBeatMs);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "device/SerialPortAdapter.h"
 #include "model/FindStatusMessage.h"
+#include "runtime/GridTimer.h"
 #include "runtime/Scheduler.h"
 #include "runtime/ThreadContext.h"
 
@@ -14,7 +15,8 @@ namespace kelto {
 // The device worker's port finder: scans the ports once a second (first
 // scan one second after start) and hands each scan's report to its
 // listener; 100 ms after start it begins the wireless managers' device-list
-// queries, every 1.2 s.
+// queries, every 1.2 s. Both run on the moments of the worker's 40 ms beat,
+// so they wake the thread only when nothing else does.
 class SerialPortFinder final : public QObject {
 public:
     using Listener = std::function<void(const FindStatusMessage&)>;
@@ -24,6 +26,8 @@ public:
     static constexpr int kDrainTimeoutMs = 500;
     static constexpr int kDeviceListQueryDelayMs = 100;
     static constexpr int kDeviceListQueryPeriodMs = 1200;
+    static_assert(kScanPeriodMs % SerialPort::kBeatMs == 0 &&
+                  kDeviceListQueryPeriodMs % SerialPort::kBeatMs == 0);
 
     // Starts scanning at once.
     explicit SerialPortFinder(ThreadContext& context);
@@ -36,7 +40,7 @@ public:
     // has queued is written (the lights-off frames of the exit): nothing
     // opens a port again after the worker is told to stop.
     void stop();
-    bool isScanning() const { return m_scanTimer.isActive(); }
+    bool isScanning() const { return m_scanTimer.isStarted(); }
 
     // One scan and its report.
     void findSerialPort();
@@ -56,9 +60,9 @@ private:
     Listener m_listener;
     ProductModelList m_productModelList;
     QString m_statusText;
-    ScopedTimer m_scanTimer;
+    GridTimer m_scanTimer;
     ScopedTimer m_queryStartTimer;
-    ScopedTimer m_queryTimer;
+    GridTimer m_queryTimer;
 };
 
 }  // namespace kelto

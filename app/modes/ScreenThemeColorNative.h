@@ -30,8 +30,11 @@ public:
     // The colours of the cells in areas (already scaled by the thread's
     // scale rate), one per whole cell; empty when the capture had none. A
     // failure is reported and the colours made so far are kept. Reuses the
-    // memory of colours.
-    void getThemeColorList(const std::vector<int>& areas, ColorRgbList& colours);
+    // memory of colours. Ahead: as ScreenCapture::captureCellColorsAhead,
+    // for the capture worker's steady tick.
+    enum class Timing { now, ahead };
+    void getThemeColorList(const std::vector<int>& areas, ColorRgbList& colours,
+                           Timing timing = Timing::now);
     ColorRgbList getThemeColorList(const std::vector<int>& areas);
 
     // Frees the captured image (the worker's stop hook).

@@ -47,18 +47,18 @@ void ScreenThemeColorThread::run(const SendPort& mainPort) {
     BaseThread::run(mainPort);
 }
 
-const ColorRgbList& ScreenThemeColorThread::captureOnce() {
+const ColorRgbList& ScreenThemeColorThread::captureOnce(Timing timing) {
     ThreadContext& context = ThreadContext::current();
     ScreenThemeColorOutPut& outPut = context.service<ScreenThemeColorOutPut>();
     outPut.initScreenWH();
     buildCaptureAreaList(outPut.screenWidth(), outPut.screenHeight(), m_areaList);
     scaleCaptureAreaList(m_areaList, ScreenThemeColorOutPut::scaleRate());
-    context.service<ScreenThemeColorNative>().getThemeColorList(m_areaList, m_colourList);
+    context.service<ScreenThemeColorNative>().getThemeColorList(m_areaList, m_colourList, timing);
     return m_colourList;
 }
 
 void ScreenThemeColorThread::onTick() {
-    sendToMain(captureOnce());
+    sendToMain(captureOnce(Timing::ahead));
 }
 
 void ScreenThemeColorThread::onStop() {

@@ -1,5 +1,6 @@
 #include "runtime/GridTimer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kelto {
@@ -9,10 +10,11 @@ GridTimer::~GridTimer() {
 }
 
 void GridTimer::start(std::shared_ptr<SharedBeat> beat, const QObject* context,
-                      Scheduler::Task task) {
+                      Scheduler::Task task, int everyMoments) {
     cancel();
     m_beat = std::move(beat);
-    m_member = m_beat->join(context, std::move(task));
+    m_everyMoments = std::max(1, everyMoments);
+    m_member = m_beat->join(context, std::move(task), m_everyMoments);
     m_isStarted = true;
 }
 

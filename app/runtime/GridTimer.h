@@ -21,10 +21,11 @@ public:
     GridTimer& operator=(const GridTimer&) = delete;
     ~GridTimer();
 
-    // (Re)starts the calls on the moments of a beat (one that other calls
-    // may share), the first one at least a period from now, bound to
-    // context as Scheduler::every is.
-    void start(std::shared_ptr<SharedBeat> beat, const QObject* context, Scheduler::Task task);
+    // (Re)starts the calls on every everyMoments-th moment of a beat (one
+    // that other calls may share), the first one at least a period from
+    // now, bound to context as Scheduler::every is.
+    void start(std::shared_ptr<SharedBeat> beat, const QObject* context, Scheduler::Task task,
+               int everyMoments = 1);
     // No calls until wake; the grid stays.
     void standStill();
     // Resumes a timer that stands still with the next moment of its grid
@@ -35,11 +36,12 @@ public:
 
     bool isStarted() const { return m_isStarted; }  // started, not cancelled
     bool isStandingStill() const { return m_isStarted && !m_beat->isActive(m_member); }
-    int periodMs() const { return m_beat ? m_beat->periodMs() : 0; }
+    int periodMs() const { return m_beat ? m_beat->periodMs() * m_everyMoments : 0; }
 
 private:
     std::shared_ptr<SharedBeat> m_beat;
     SharedBeat::MemberId m_member = 0;
+    int m_everyMoments = 1;
     bool m_isStarted = false;
 };
 

@@ -31,24 +31,25 @@ std::int64_t SharedBeat::momentAtOrBefore(std::int64_t tUs) const {
     return m_originUs + sinceOrigin / periodUs() * periodUs();
 }
 
-SharedBeat::MemberId SharedBeat::join(const QObject* context, Scheduler::Task task) {
+SharedBeat::MemberId SharedBeat::join(const QObject* context, Scheduler::Task task,
+                                      int everyMoments) {
     const std::int64_t nowUs = m_isRunningMoment ? m_currentMomentUs : m_clock.nowUs();
     if (!m_hasOrigin) {
         m_hasOrigin = true;
         m_originUs = nowUs;
     }
-    const std::int64_t earliestUs = nowUs + periodUs();
-    const std::int64_t atOrBefore = momentAtOrBefore(earliestUs);
     auto member = std::make_unique<Member>();
     member->id = m_nextId++;
     member->isBound = context != nullptr;
     member->context = context;
     member->task = std::move(task);
-    member->firstMomentUs = atOrBefore == earliestUs ? earliestUs : atOrBefore + periodUs();
+    member->strideUs = std::max(1, everyMoments) * periodUs();
+    const std::int64_t earliestUs = nowUs + member->strideUs;
+    const std::int64_t atOrBefore = momentAtOrBefore(earliestUs);
+    member->nextDueUs = atOrBefore == earliestUs ? earliestUs : atOrBefore + periodUs();
     const MemberId id = member->id;
-    const std::int64_t firstUs = member->firstMomentUs;
     m_members.push_back(std::move(member));
-    ensureRunning(firstUs);
+    reschedule();
     return id;
 }
 
@@ -65,10 +66,7 @@ void SharedBeat::leave(MemberId member) {
             return candidate->id == member;
         });
     }
-    if (!m_isRunningMoment && !hasActiveMember()) {
-        m_timer.cancel();
-        m_catchUpTimer.cancel();
-    }
+    reschedule();
 }
 
 void SharedBeat::standStill(MemberId member) {
@@ -77,10 +75,7 @@ void SharedBeat::standStill(MemberId member) {
         return;
     }
     found->isActive = false;
-    if (!m_isRunningMoment && !hasActiveMember()) {
-        m_timer.cancel();
-        m_catchUpTimer.cancel();
-    }
+    reschedule();
 }
 
 void SharedBeat::wake(MemberId member, MomentNow momentNow) {
@@ -89,18 +84,21 @@ void SharedBeat::wake(MemberId member, MomentNow momentNow) {
         return;
     }
     const std::int64_t nowUs = m_isRunningMoment ? m_currentMomentUs : m_clock.nowUs();
-    const std::int64_t atOrBefore = momentAtOrBefore(nowUs);
-    std::int64_t dueUs = atOrBefore + periodUs();
-    if (atOrBefore == nowUs && momentNow == MomentNow::due && found->lastRunUs != nowUs) {
-        dueUs = nowUs;
+    // The member's moments go on in its own phase.
+    if (found->nextDueUs < nowUs) {
+        const std::int64_t behind = nowUs - found->nextDueUs;
+        found->nextDueUs += (behind + found->strideUs - 1) / found->strideUs * found->strideUs;
+    }
+    if (found->nextDueUs == nowUs &&
+        (momentNow == MomentNow::passed || found->lastRunUs == nowUs)) {
+        found->nextDueUs += found->strideUs;
     }
     found->isActive = true;
-    found->firstMomentUs = dueUs;
     if (m_isRunningMoment) {
         m_wokeDuringMoment = true;  // served in this moment when it is due now
         return;
     }
-    ensureRunning(dueUs);
+    reschedule();
 }
 
 bool SharedBeat::isActive(MemberId member) const {
@@ -113,25 +111,59 @@ bool SharedBeat::hasActiveMember() const {
                        [](const std::unique_ptr<Member>& member) { return member->isActive; });
 }
 
-void SharedBeat::ensureRunning(std::int64_t dueUs) {
+void SharedBeat::reschedule() {
     if (m_isRunningMoment) {
-        return;  // the end of the moment keeps the timer or stops it
+        return;  // the end of the moment does it
+    }
+    bool hasActive = false;
+    bool runsEveryMoment = false;
+    std::int64_t earliestUs = 0;
+    for (const std::unique_ptr<Member>& member : m_members) {
+        if (!member->isActive) {
+            continue;
+        }
+        earliestUs = hasActive ? std::min(earliestUs, member->nextDueUs) : member->nextDueUs;
+        hasActive = true;
+        runsEveryMoment = runsEveryMoment || member->strideUs == periodUs();
+    }
+    if (!hasActive) {
+        m_timer.cancel();
+        m_catchUpTimer.cancel();
+        m_timerMode = TimerMode::stopped;
+        return;
     }
     const std::int64_t nowUs = m_clock.nowUs();
-    if (dueUs <= nowUs) {
+    if (earliestUs <= nowUs && !m_catchUpTimer.isActive()) {
         // The moment is now and its calls have run: this one catches up.
         m_catchUpTimer.after(m_scheduler, 0, nullptr, [this] { runMoment(); });
     }
-    if (m_timer.isActive()) {
+    // Timers count whole milliseconds: a call falls on its moment's millisecond.
+    const auto untilMs = [nowUs](std::int64_t dueUs) {
+        return static_cast<int>((dueUs - nowUs + 999) / 1000);
+    };
+    if (runsEveryMoment) {
+        if (m_timerMode == TimerMode::everyMoment && m_timer.isActive()) {
+            return;
+        }
+        m_timerMode = TimerMode::everyMoment;
+        m_timer.after(m_scheduler, untilMs(momentAtOrBefore(nowUs) + periodUs()), nullptr, [this] {
+            m_timer.every(m_scheduler, m_periodMs, nullptr, [this] { runMoment(); });
+            runMoment();
+        });
         return;
     }
-    const std::int64_t nextUs = momentAtOrBefore(nowUs) + periodUs();
-    // Timers count whole milliseconds: the call falls on the moment's millisecond.
-    const int untilMs = static_cast<int>((nextUs - nowUs + 999) / 1000);
-    m_timer.after(m_scheduler, untilMs, nullptr, [this] {
-        m_timer.every(m_scheduler, m_periodMs, nullptr, [this] { runMoment(); });
-        runMoment();
-    });
+    // Only calls of longer periods: the thread wakes for the next one due.
+    if (earliestUs <= nowUs) {
+        m_timer.cancel();  // the catch-up serves it and sets the timer again
+        m_timerMode = TimerMode::stopped;
+        return;
+    }
+    if (m_timerMode == TimerMode::nextDue && m_timerDueUs == earliestUs && m_timer.isActive()) {
+        return;
+    }
+    m_timerMode = TimerMode::nextDue;
+    m_timerDueUs = earliestUs;
+    m_timer.after(m_scheduler, untilMs(earliestUs), nullptr, [this] { runMoment(); });
 }
 
 void SharedBeat::runMoment() {
@@ -145,8 +177,7 @@ void SharedBeat::runMoment() {
         // By index: a call may join, leave, wake or stand still members.
         for (std::size_t i = 0; i < m_members.size(); ++i) {
             Member& member = *m_members[i];
-            if (!member.isActive || member.firstMomentUs > momentUs ||
-                member.lastRunUs == momentUs) {
+            if (!member.isActive || member.nextDueUs > momentUs || member.lastRunUs == momentUs) {
                 continue;
             }
             if (isContextGone(member)) {
@@ -154,18 +185,17 @@ void SharedBeat::runMoment() {
                 continue;
             }
             member.lastRunUs = momentUs;
+            // The next moment of its own phase after this one.
+            member.nextDueUs +=
+                ((momentUs - member.nextDueUs) / member.strideUs + 1) * member.strideUs;
             // The call may leave the beat and so end its member.
             const Scheduler::Task task = member.task;
             task();
         }
     } while (m_wokeDuringMoment);
     m_isRunningMoment = false;
-    std::erase_if(m_members,
-                  [](const std::unique_ptr<Member>& member) { return member->hasLeft; });
-    if (!hasActiveMember()) {
-        m_timer.cancel();
-        m_catchUpTimer.cancel();
-    }
+    std::erase_if(m_members, [](const std::unique_ptr<Member>& member) { return member->hasLeft; });
+    reschedule();
 }
 
 std::shared_ptr<SharedBeat> SharedBeats::of(int periodMs) {

@@ -15,10 +15,12 @@ namespace kelto {
 class ThreadContext;
 
 // The moments origin + k * period of one thread, shared by periodic calls of
-// that period: the calls on a beat run one after another at the same
-// moments, in the order they joined, so the thread wakes once per moment for
-// all of them instead of once per call on phases of their own. The beat's
-// timer stands still while no call is active and resumes on its grid.
+// that period or a multiple of it: the calls on a beat run one after another
+// at the same moments, in the order they joined, so the thread wakes once per
+// moment for all of them instead of once per call on phases of their own. A
+// call of every n-th moment keeps its own phase on the grid. The beat's
+// timer stands still while no call is active, and wakes only for the calls
+// that are due while none runs every moment.
 class SharedBeat : public std::enable_shared_from_this<SharedBeat> {
 public:
     using MemberId = std::uint64_t;
@@ -30,11 +32,12 @@ public:
 
     int periodMs() const { return m_periodMs; }
 
-    // A new active call, bound to context as Scheduler::every is. Its first
-    // moment is the first one at least a period from now, so nothing runs
+    // A new active call of every everyMoments-th moment, bound to context as
+    // Scheduler::every is. Its first moment is the first one at least its
+    // period (everyMoments periods of the beat) from now, so nothing runs
     // sooner than a timer of its own would have. The first call ever sets
     // the grid: origin = now.
-    MemberId join(const QObject* context, Scheduler::Task task);
+    MemberId join(const QObject* context, Scheduler::Task task, int everyMoments = 1);
     void leave(MemberId member);
 
     // No calls of that member until it is woken; the grid stays.
@@ -44,7 +47,8 @@ public:
     // do), or it is still to run unless it ran at this very moment. A wake
     // from inside another call of the beat is on that call's moment.
     enum class MomentNow { passed, due };
-    // Resumes a member that stands still with its next moment.
+    // Resumes a member that stands still with its next moment, one it would
+    // have run at had it never stood still.
     void wake(MemberId member, MomentNow momentNow);
 
     bool isActive(MemberId member) const;
@@ -57,7 +61,8 @@ private:
         Scheduler::Task task;
         bool isActive = true;
         bool hasLeft = false;
-        std::int64_t firstMomentUs = 0;
+        std::int64_t strideUs = 0;  // its period: a whole number of the beat's
+        std::int64_t nextDueUs = 0;
         std::int64_t lastRunUs = -1;
     };
 
@@ -69,11 +74,14 @@ private:
     std::int64_t periodUs() const { return std::int64_t{m_periodMs} * 1000; }
     // The moment of the grid at or before t.
     std::int64_t momentAtOrBefore(std::int64_t tUs) const;
-    // Keeps the beat's timer running while some member is active, so that
-    // a member due at dueUs is served then.
-    void ensureRunning(std::int64_t dueUs);
+    // Fits the beat's timer to the active members: a periodic timer on the
+    // grid while some member runs every moment, else one call for the
+    // earliest due member; a member due now catches up at once.
+    void reschedule();
     void runMoment();
     bool hasActiveMember() const;
+
+    enum class TimerMode { stopped, everyMoment, nextDue };
 
     Scheduler& m_scheduler;
     const MonotonicClock& m_clock;
@@ -85,6 +93,8 @@ private:
     bool m_wokeDuringMoment = false;
     MemberId m_nextId = 1;
     std::vector<std::unique_ptr<Member>> m_members;
+    TimerMode m_timerMode = TimerMode::stopped;
+    std::int64_t m_timerDueUs = 0;  // TimerMode::nextDue: the moment it is set for
     ScopedTimer m_timer;
     ScopedTimer m_catchUpTimer;
 };

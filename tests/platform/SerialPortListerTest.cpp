@@ -90,5 +90,57 @@ TEST_F(ExtraPortsTest, UnsetExtraPathsComeFromTheEnvironmentAtEveryListing) {
     EXPECT_EQ(names[0], portNameForDevicePath(b));
 }
 
+// The system is asked once, and again only after a change in a watched
+// folder (and at the listings just after it).
+TEST_F(ExtraPortsTest, TheSystemIsAskedAgainOnlyAfterAWatchedFolderChanges) {
+    int asked = 0;
+    std::vector<QString> devices{QStringLiteral("/dev/ttyKELTO0")};
+    const QString watched = folder.path() + QStringLiteral("/dev");
+    ASSERT_TRUE(QDir().mkpath(watched));
+    LinuxSerialPortLister lister(
+        SerialPortListing{true, QStringList{}},
+        [&] {
+            ++asked;
+            return devices;
+        },
+        QStringList{watched, folder.path() + QStringLiteral("/by-id")});
+    EXPECT_EQ(lister.getAvailablePorts(), std::vector<QString>{QStringLiteral("ttyKELTO0")});
+    EXPECT_EQ(lister.getAvailablePorts().size(), 1u);
+    EXPECT_EQ(asked, 1) << "nothing changed: the answer is kept";
+
+    devices.push_back(QStringLiteral("/dev/ttyKELTO1"));
+    makeFile(QStringLiteral("dev/ttyKELTO1"));
+    EXPECT_EQ(lister.getAvailablePorts().size(), 2u);
+    for (int i = 0; i < LinuxSerialPortLister::kListingsAfterAChange + 2; ++i) {
+        lister.getAvailablePorts();
+    }
+    EXPECT_EQ(asked, 1 + LinuxSerialPortLister::kListingsAfterAChange);
+
+    SCOPED_TRACE("a watched folder that appears is a change");
+    ASSERT_TRUE(QDir().mkpath(folder.path() + QStringLiteral("/by-id")));
+    lister.getAvailablePorts();
+    EXPECT_EQ(asked, 2 + LinuxSerialPortLister::kListingsAfterAChange);
+    makeFile(QStringLiteral("by-id/usb-Kelto-if00"));
+    for (int i = 0; i < LinuxSerialPortLister::kListingsAfterAChange + 2; ++i) {
+        lister.getAvailablePorts();
+    }
+    EXPECT_EQ(asked, 2 + 2 * LinuxSerialPortLister::kListingsAfterAChange);
+}
+
+TEST_F(ExtraPortsTest, WithoutAWatchableFolderTheSystemIsAskedAtEveryListing) {
+    int asked = 0;
+    LinuxSerialPortLister lister(
+        SerialPortListing{true, QStringList{}},
+        [&] {
+            ++asked;
+            return std::vector<QString>{};
+        },
+        QStringList{folder.path() + QStringLiteral("/missing")});
+    for (int i = 0; i < 5; ++i) {
+        lister.getAvailablePorts();
+    }
+    EXPECT_EQ(asked, 5);
+}
+
 }  // namespace
 }  // namespace kelto

@@ -77,7 +77,7 @@ TEST_F(SharedBeatTest, ABeatWithEveryCallStandingStillWakesNobodyAndResumesOnIts
     EXPECT_EQ(scheduler.pendingCount(), 0u);
     EXPECT_TRUE(first.isStandingStill());
 
-    scheduler.advance(1000);  // 1040, on the grid
+    scheduler.advance(1000);                 // 1040, on the grid
     second.wake(GridTimer::MomentNow::due);  // its 1040 call has not run: now
     scheduler.runDue();
     scheduler.advance(25);  // 1065
@@ -111,11 +111,69 @@ TEST_F(SharedBeatTest, CallsThatLeaveDuringAMomentOrWhoseOwnerIsGoneDoNotRunAgai
     EXPECT_EQ(scheduler.pendingCount(), 0u);
 }
 
+// Counts the calls its timers make: each is a wake-up of the thread.
+class CountingScheduler final : public Scheduler {
+public:
+    explicit CountingScheduler(VirtualScheduler& inner) : m_inner(inner) {}
+    TimerId after(int delayMs, const QObject* context, Task task) override {
+        return m_inner.after(delayMs, context, counted(std::move(task)));
+    }
+    TimerId every(int periodMs, const QObject* context, Task task) override {
+        return m_inner.every(periodMs, context, counted(std::move(task)));
+    }
+    void cancel(TimerId id) override { m_inner.cancel(id); }
+    bool isActive(TimerId id) const override { return m_inner.isActive(id); }
+    int calls = 0;
+
+private:
+    Task counted(Task task) {
+        return [this, task = std::move(task)] {
+            ++calls;
+            task();
+        };
+    }
+    VirtualScheduler& m_inner;
+};
+
+// The device worker's slow timers (a read poll every 800 ms, a scan every
+// second) ride on its 40 ms beat: they cost no wake-up of their own while
+// the tick runs, and wake the thread only when due once it stands still.
+TEST_F(SharedBeatTest, CallsOfEveryNthMomentKeepTheirPhaseAndWakeOnlyWhenDue) {
+    CountingScheduler counting(scheduler);
+    const auto slowBeat = std::make_shared<SharedBeat>(counting, scheduler, 40);
+    GridTimer tick;
+    GridTimer scan;
+    GridTimer poll;
+    tick.start(slowBeat, &context, [] {});
+    scan.start(slowBeat, &context, logging("scan"), 25);
+    scheduler.advance(15);
+    poll.start(slowBeat, &context, logging("poll"), 20);  // 815: on the grid at 840
+    EXPECT_EQ(poll.periodMs(), 800);
+    scheduler.advance(1085);  // 1100
+    EXPECT_EQ(log, (std::vector<std::string>{"poll@840", "scan@1000"}));
+    EXPECT_EQ(counting.calls, 27) << "one wake-up per 40 ms moment, none of their own";
+
+    tick.standStill();
+    counting.calls = 0;
+    scheduler.advance(1400);  // 2500
+    EXPECT_EQ(log, (std::vector<std::string>{"poll@840", "scan@1000", "poll@1640", "scan@2000",
+                                             "poll@2440"}));
+    EXPECT_EQ(counting.calls, 3) << "the thread wakes only for the calls due";
+
+    poll.standStill();
+    scheduler.advance(500);                   // 3000
+    poll.wake(GridTimer::MomentNow::passed);  // its phase: 3240, not 3040
+    tick.wake(GridTimer::MomentNow::passed);
+    scheduler.advance(240);
+    EXPECT_EQ(log.back(), "poll@3240");
+    EXPECT_EQ(log.size(), 7u) << "scan@3000 ran before the wake";
+}
+
 TEST_F(SharedBeatTest, AThreadHasOneBeatPerPeriod) {
     VirtualScheduler virtualTime;
     ThreadContext thread(std::shared_ptr<Scheduler>(&virtualTime, [](Scheduler*) {}),
-                          std::shared_ptr<MonotonicClock>(&virtualTime, [](MonotonicClock*) {}),
-                          std::make_shared<SystemWallClock>());
+                         std::shared_ptr<MonotonicClock>(&virtualTime, [](MonotonicClock*) {}),
+                         std::make_shared<SystemWallClock>());
     SharedBeats& beats = thread.service<SharedBeats>();
     EXPECT_EQ(beats.of(40), beats.of(40));
     EXPECT_NE(beats.of(40), beats.of(100));

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace kelto {
 namespace {
@@ -119,6 +120,29 @@ TEST_F(DevlinkDeviceTest, PrintsTheProductListWithinTwoAndAHalfSeconds) {
     EXPECT_FALSE(product.contains("wirelessDeviceList")) << "only managers list sub-devices";
 }
 
+// The worker reports a scan every second; devlink prints a list only when
+// it changes.
+TEST_F(DevlinkDeviceTest, AProductListIsPrintedOnceUntilItChanges) {
+    DeviceSimulator sim;
+    sim.setLedProduct(LedProductProfile{});
+    start(sim, {QStringLiteral("--exit-after"), QStringLiteral("3500")});  // the last one counts
+    ASSERT_TRUE(QTest::qWaitFor([&] { return devlink.state() == QProcess::NotRunning; }, 10000));
+    std::vector<Json> reports;
+    for (const QByteArray& text : devlink.readAllStandardOutput().split('\n')) {
+        Json line = Json::parse(text.toStdString(), nullptr, false);
+        if (line.is_object()) {
+            line.erase("uptimeMs");
+            reports.push_back(std::move(line));
+        }
+    }
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back()["products"].size(), 1u) << "listed by the second scan";
+    for (std::size_t i = 1; i < reports.size(); ++i) {
+        EXPECT_NE(reports[i], reports[i - 1]) << "line " << i << " repeats the one before";
+    }
+    EXPECT_LE(reports.size(), 2u) << "three scans, at most two different lists";
+}
+
 TEST_F(DevlinkDeviceTest, ListsAManagerWithItsSubDevices) {
     DeviceSimulator sim;
     devsim::WirelessManagerProfile profile;
@@ -128,7 +152,9 @@ TEST_F(DevlinkDeviceTest, ListsAManagerWithItsSubDevices) {
     start(sim);
 
     // The MAC is asked for after the first device list; the found device
-    // comes with the automatic scan.
+    // comes with the automatic scan. Identified at the second scan (2 s),
+    // listed by the query at 2.5 s, the MAC read by the 800 ms read poll and
+    // reported by the scan at 4 s: start-up and a loaded machine come on top.
     const Json listed = waitForLine(
         [](const Json& line) {
             const Json& products = line["products"];
@@ -137,7 +163,7 @@ TEST_F(DevlinkDeviceTest, ListsAManagerWithItsSubDevices) {
                    products[0]["wirelessDeviceList"][0]["mac"][0] == 6 &&
                    !products[0]["findWirelessDeviceList"].empty();
         },
-        6000);
+        10000);
     ASSERT_FALSE(listed.is_null()) << "no manager with known sub-devices printed";
     const Json& manager = listed["products"][0];
     ASSERT_EQ(manager["wirelessDeviceList"].size(), 1u);

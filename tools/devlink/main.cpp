@@ -3,21 +3,21 @@
 //   devlink [--only-listed] [--color RRGGBB] [--exit-after MS] [--documents-folder DIR]
 //           [--mode sync|movie|white[:KELVIN,PERCENT]|music:NAME|scene:NAME|game:ID] [--linked]
 //
-// Prints every product list the worker reports as one JSON line: the time
-// since devlink started (uptimeMs), the scan's status text and, per product, its identity and the
-// model's fields (pid, productName, portName, company, the rates, direction, reversal and the LED
-// counts); a wireless manager also lists its bound sub-devices (wirelessDeviceList) and those its
-// last scan found (findWirelessDeviceList), each with its identity, pid, productName,
-// deviceIndex, areaIndex, mac and LED count. With --color the found products are sent that colour
-// with every report. --only-listed leaves out the system's ports: only the paths of
-// KELTO_SERIAL_PORTS (colon-separated) are tried. The worker's files (subdeviceConfig.json, the
-// serial log and the rest) go to the program's own user folder, or to DIR/user with
-// --documents-folder; never to the working directory. --mode runs the mode engine for the current
-// product (the first found), or for all of them linked with --linked: sync and movie show the
-// screen's colours through the capture worker (an X11 display is needed), white shows warm and
-// cool white (default 4600 K at 100 %), music and scene run the stored or built-in record of that
-// name (music follows the system audio), game shows the screen with the key effects of the game
-// mode of that id.
+// Prints the product list the worker reports as one JSON line whenever it differs from the
+// last one printed: the time since devlink started (uptimeMs), the scan's status text and, per
+// product, its identity and the model's fields (pid, productName, portName, company, the rates,
+// direction, reversal and the LED counts); a wireless manager also lists its bound sub-devices
+// (wirelessDeviceList) and those its last scan found (findWirelessDeviceList), each with its
+// identity, pid, productName, deviceIndex, areaIndex, mac and LED count. With --color the found
+// products are sent that colour with every report. --only-listed leaves out the system's ports:
+// only the paths of KELTO_SERIAL_PORTS (colon-separated) are tried. The worker's files
+// (subdeviceConfig.json, the serial log and the rest) go to the program's own user folder, or to
+// DIR/user with --documents-folder; never to the working directory. --mode runs the mode engine
+// for the current product (the first found), or for all of them linked with --linked: sync and
+// movie show the screen's colours through the capture worker (an X11 display is needed), white
+// shows warm and cool white (default 4600 K at 100 %), music and scene run the stored or built-in
+// record of that name (music follows the system audio), game shows the screen with the key
+// effects of the game mode of that id.
 
 #include "core/AppConfig.h"
 #include "core/Json.h"
@@ -115,19 +115,36 @@ Json productJson(const ProductModel& product) {
     return item;
 }
 
-void printReport(const FindStatusMessage& message) {
-    Json line = Json::object();
-    line["uptimeMs"] = g_sinceStart.elapsed();
-    line["statusText"] = text(message.statusText);
-    Json products = Json::array();
-    for (const auto& product : message.productModelList) {
-        products.push_back(productJson(*product));
+// Prints a report only when it says something new: the worker reports its
+// scan once a second, and the same line every second is only noise.
+class ReportPrinter {
+public:
+    void print(const FindStatusMessage& message) {
+        Json report = Json::object();
+        report["statusText"] = text(message.statusText);
+        Json products = Json::array();
+        for (const auto& product : message.productModelList) {
+            products.push_back(productJson(*product));
+        }
+        report["products"] = std::move(products);
+        if (m_hasPrinted && report == m_lastPrinted) {
+            return;
+        }
+        Json line = Json::object();
+        line["uptimeMs"] = g_sinceStart.elapsed();
+        line["statusText"] = report["statusText"];
+        line["products"] = report["products"];
+        const QByteArray bytes = json::dump(line) + '\n';
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+        std::fflush(stdout);
+        m_lastPrinted = std::move(report);
+        m_hasPrinted = true;
     }
-    line["products"] = std::move(products);
-    const QByteArray bytes = json::dump(line) + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
-}
+
+private:
+    Json m_lastPrinted;
+    bool m_hasPrinted = false;
+};
 
 DeviceLightModel colourModel(const ProductModel& product, const ColorRgbModel& colour) {
     DeviceLightModel model;
@@ -321,8 +338,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("Kelto"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Runs the device worker without a window and prints each product list."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Runs the device worker without a window and prints each new product list."));
     parser.addHelpOption();
     const QCommandLineOption onlyListed(
         QStringLiteral("only-listed"),
@@ -399,12 +416,13 @@ int main(int argc, char* argv[]) {
             return 2;
         }
     }
+    ReportPrinter printer;
     manager.addThreadListener(
         DeviceCommunicateThread::kThreadName,
         makeThreadListener<FindStatusMessage>(
             QStringLiteral("devlink"), nullptr,
-            [&handle, colour, &modeRunner](const FindStatusMessage& m) {
-                printReport(m);
+            [&handle, colour, &modeRunner, &printer](const FindStatusMessage& m) {
+                printer.print(m);
                 if (modeRunner) {
                     runTimeProductVariable().updateAllProductModelList(m.productModelList);
                     modeRunner->onProductsChanged();

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace kelto {
@@ -63,6 +65,29 @@ TEST(MessagePortTest, MessagesArriveInOrderOnTheReceivingLoopAndAClosedPortDrops
     QCoreApplication::processEvents();
     EXPECT_EQ(received.size(), 100U);
     EXPECT_FALSE(SendPort().send(1));
+}
+
+// A sender posts its wake-up outside the port's lock: the receiving end
+// must not go while a wake-up is being posted to it (AddressSanitizer sees
+// it when it does).
+TEST(MessagePortTest, AReceiverMayGoWhileAnotherThreadSendsToIt) {
+    for (int round = 0; round < 100; ++round) {
+        std::atomic<int> received = 0;
+        auto port = std::make_unique<ReceivePort>([&](const MessageValue&) { ++received; });
+        const SendPort sender = port->sendPort();
+        std::thread thread([&sender] {
+            while (sender.send(1)) {
+                std::this_thread::yield();
+            }
+        });
+        // Every delivery lets the sender post its next wake-up.
+        while (received < 20) {
+            QCoreApplication::processEvents();
+        }
+        port.reset();
+        thread.join();
+        EXPECT_FALSE(sender.isOpen());
+    }
 }
 
 }  // namespace
