@@ -26,6 +26,7 @@ Gallery allEntries() {
     addMusicPageEntries(gallery);
     addColourPageEntries(gallery);
     addScenePageEntries(gallery);
+    addGameKeyPageEntries(gallery);
     return gallery;
 }
 

@@ -44,6 +44,7 @@ void addSettingsEntries(Gallery& gallery);
 void addMusicPageEntries(Gallery& gallery);  // the music page and its editor
 void addColourPageEntries(Gallery& gallery);  // the colour tab for the products it draws
 void addScenePageEntries(Gallery& gallery);  // the scene page, its editor, the colour-card editor
+void addGameKeyPageEntries(Gallery& gallery);  // the game-key editor and its keyboard
 
 // Runs every animation under root to its end at once.
 void finishAnimations(QObject& root);

@@ -7,10 +7,13 @@
 #include "ui/base/BaseAlertDialog.h"
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
+#include "ui/widgets/ColorCardTile.h"
+#include "ui/widgets/ColorChipRow.h"
 #include "ui/widgets/DialogButton.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace kelto {
@@ -169,6 +172,48 @@ void showColorTemplatePicker(QWidget* context, int selectedIndex,
                              std::function<void(int)> onPick) {
     showTemplatePicker(context, selectedIndex, appText(QStringLiteral("colorChange")),
                        templateTexts(TemplateNameCatalog::colorTemplateNames), std::move(onPick));
+}
+
+namespace {
+
+// Runs step on editor only while owner, which owns it, lives.
+std::function<void()> whileOwned(QWidget* owner, std::function<void()> step) {
+    return [alive = QPointer<QWidget>(owner), step = std::move(step)] {
+        if (alive) {
+            step();
+        }
+    };
+}
+
+std::function<void(int)> whileOwned(QWidget* owner, std::function<void(int)> step) {
+    return [alive = QPointer<QWidget>(owner), step = std::move(step)](int index) {
+        if (alive) {
+            step(index);
+        }
+    };
+}
+
+}  // namespace
+
+void openColourTemplatePicker(QWidget* owner, EffectEditorBase& editor) {
+    showColorTemplatePicker(owner, editor.colourTemplateIndex(),
+                            whileOwned(owner, [&editor](int i) { editor.pickColourTemplate(i); }));
+}
+
+void openEffectTemplatePicker(QWidget* owner, EffectEditorBase& editor) {
+    const EffectEditorTraits& traits = editor.traits();
+    showTemplatePicker(owner, editor.effectTemplateIndex(), appText(traits.effectTitleKey),
+                       templateTexts(traits.effectTemplateNames),
+                       whileOwned(owner, [&editor](int i) { editor.pickEffectTemplate(i); }));
+}
+
+QWidget* buildEditorChipRow(QWidget* owner, EffectEditorBase& editor, QWidget* parent) {
+    return buildColorChipRow(QStringLiteral("color"), rgbListToColors(editor.colours()),
+                             editor.colorIndex(),
+                             whileOwned(owner, [&editor](int i) { editor.selectColour(i); }),
+                             whileOwned(owner, std::function<void()>([&editor] { editor.addColour(); })),
+                             whileOwned(owner, std::function<void()>([&editor] { editor.removeColour(); })),
+                             std::max(1, editor.traits().minColours), parent);
 }
 
 MySlider* buildSpeedSlider(double speed, std::function<void(double)> onSpeed, QWidget* parent) {

@@ -14,6 +14,7 @@
 namespace kelto {
 
 class BaseAlertDialog;
+class EffectEditorBase;
 
 // The shared controls of the effect editors: the template pickers and the
 // speed slider.
@@ -78,6 +79,15 @@ void showTemplatePicker(QWidget* context, int selectedIndex, const QString& titl
                         const QStringList& texts, std::function<void(int)> onPick);
 // The picker of the fifteen colour templates, titled "colorChange".
 void showColorTemplatePicker(QWidget* context, int selectedIndex, std::function<void(int)> onPick);
+
+// An editor's two template buttons: the picker of its record's template,
+// over owner (the widget that owns editor), whose pick goes to editor while
+// owner is there.
+void openColourTemplatePicker(QWidget* owner, EffectEditorBase& editor);
+void openEffectTemplatePicker(QWidget* owner, EffectEditorBase& editor);
+// An editor's colour chip row, in parent: its taps select, add and remove
+// colours of editor while owner is there.
+QWidget* buildEditorChipRow(QWidget* owner, EffectEditorBase& editor, QWidget* parent);
 
 // The speed slider (speed.png, 320 x 20, 1..100): a speed s stands at
 // 0.99 s + 1 and reads s %. Drags change nothing; the release reports the

@@ -114,23 +114,11 @@ void EffectEditorPage::updatePage() {
 }
 
 void EffectEditorPage::openColourPicker() {
-    const QPointer<EffectEditorPage> page(this);
-    showColorTemplatePicker(this, editor().colourTemplateIndex(), [page](int index) {
-        if (page) {
-            page->editor().pickColourTemplate(index);
-        }
-    });
+    openColourTemplatePicker(this, editor());
 }
 
 void EffectEditorPage::openEffectPicker() {
-    const EffectEditorTraits& traits = editor().traits();
-    const QPointer<EffectEditorPage> page(this);
-    showTemplatePicker(this, editor().effectTemplateIndex(), appText(traits.effectTitleKey),
-                       templateTexts(traits.effectTemplateNames), [page](int index) {
-                           if (page) {
-                               page->editor().pickEffectTemplate(index);
-                           }
-                       });
+    openEffectTemplatePicker(this, editor());
 }
 
 void EffectEditorPage::place() {

@@ -1,6 +1,7 @@
 #include "pages/modes/GamePageNavigation.h"
 
-#include "pages/modes/GameKeyDiyStandInPage.h"
+#include "pages/modes/GameKeyDiyPage.h"
+#include "pages/modes/GameKeyDiyRoute.h"
 #include "pages/modes/GamePage.h"
 
 namespace kelto {
@@ -12,7 +13,7 @@ GamePageNavigation::GamePageNavigation(QWidget* parent)
 
 QWidget* GamePageNavigation::buildRoute(const QString& name, const QVariantMap& arguments) {
     if (name == kGameKeyDiyRoute) {
-        return BasePage::create<GameKeyDiyStandInPage>(gameKeyDiyArguments(arguments));
+        return BasePage::create<GameKeyDiyPage>(arguments);
     }
     return BasePage::create<GamePage>();
 }

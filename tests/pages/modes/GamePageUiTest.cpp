@@ -3,7 +3,7 @@
 #include "core/config/EffectConfigStores.h"
 #include "core/i18n/AppLocalizations.h"
 #include "modes/KeyMouseListenerNative.h"
-#include "pages/modes/GameKeyDiyStandInPage.h"
+#include "pages/modes/GameKeyDiyPage.h"
 #include "pages/modes/GamePage.h"
 #include "pages/modes/GamePageNavigation.h"
 #include "pages/modes/ProductPictureView.h"
@@ -18,6 +18,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
 
@@ -125,17 +126,20 @@ TEST_F(GamePageUiTest, TheTilesTheEditorRouteAndItsBackButton) {
     RouteStack& navigator = *tab->navigator();
     ASSERT_EQ(navigator.routeCount(), 2);
     EXPECT_EQ(navigator.currentRouteName(), QStringLiteral("/gameKeyDiyPage"));
-    auto* editor = dynamic_cast<GameKeyDiyStandInPage*>(navigator.currentPage());
+    auto* editor = dynamic_cast<GameKeyDiyPage*>(navigator.currentPage());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->objectName(), QStringLiteral("GameKeyDiyPage"));
-    EXPECT_TRUE(editor->state().arguments().isEdit);
-    EXPECT_EQ(editor->state().arguments().index, 3);
-    EXPECT_EQ(editor->findChild<QLabel*>(QStringLiteral("gameKeyDiyModeName"))->text(),
+    EXPECT_TRUE(editor->state().isEdit());
+    EXPECT_EQ(editor->state().index(), 3);
+    EXPECT_EQ(editor->findChild<QLineEdit*>()->text(),
               QStringLiteral("Racing"));
     // The editor previews its changes on the product.
-    editor->state().arguments().model->gameKeyModelList[0].keys = {0x5A};
-    product->modeAttribute.gameAttribute.gameModeModel =
-        std::make_shared<GameModeModel>(*editor->state().arguments().model);
+    GameKeyDiyPageState& editing = editor->state();
+    editing.item(editing.itemKeyAt(0))->keys = {0x5A};
+    settle(GameKeyDiyPageState::kPreviewGapMs);
+    editing.previewGameMode();
+    EXPECT_EQ(product->modeAttribute.gameAttribute.gameModeModel->gameKeyModelList[0].keys,
+              std::vector<int>{0x5A});
 
     click(editor->findChild<QvImageView*>(QStringLiteral("backButton")));
     settle();

@@ -1,0 +1,222 @@
+#include "pages/modes/GameKeyItemEditor.h"
+
+#include "pages/modes/EffectEditorControls.h"
+#include "pages/modes/VirtualKeyboardView.h"
+#include "ui/AppText.h"
+#include "ui/Style.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/ColorCardTile.h"
+#include "ui/widgets/KeyComboStrip.h"
+#include "ui/widgets/MySlider.h"
+#include "ui/widgets/QvImageView.h"
+#include "ui/widgets/RoundTextButton.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace kelto {
+
+namespace {
+
+// Design units of one key item (the list is 1200 wide).
+constexpr double kStripWidth = 960;
+constexpr double kStripHeight = 80;
+constexpr double kRemoveGap = 40;
+constexpr double kRemoveSize = 35;
+constexpr double kDetailsTop = 10;
+constexpr double kDetailsBottom = 10;
+constexpr double kKeyboardWidth = 720;
+constexpr double kKeyboardHeight = 180;
+constexpr double kKeysGap = 20;
+constexpr double kMouseBoxWidth = 300;
+constexpr double kMouseBoxHeight = 200;
+constexpr double kMouseWidth = 80;
+constexpr double kMouseHeight = 125;
+constexpr double kKeysToChipsGap = 10;
+constexpr double kChipsToHueGap = 20;
+constexpr double kHueWidth = 420;
+constexpr double kHueHeight = 10;
+constexpr double kHueToSatGap = 20;
+constexpr double kSatToSpeedGap = 20;
+constexpr double kModeButtonWidth = 520;
+constexpr double kModeButtonHeight = 50;
+constexpr double kModeButtonGap = 30;
+constexpr double kModeButtonText = 21;
+constexpr double kModeButtonsRight = 40;
+
+int px(double v) {
+    return qRound(v);
+}
+
+}  // namespace
+
+GameKeyItemEditor::GameKeyItemEditor(GameKeyItemEditorState::ItemLookup item, bool isExpanded,
+                                     int position, GameKeyItemCallbacks callbacks,
+                                     QWidget* parent)
+    : StatefulPage(std::make_unique<GameKeyItemEditorState>(std::move(item), isExpanded, position,
+                                                            std::move(callbacks)),
+                   parent) {
+    setObjectName(QStringLiteral("GameKeyItemEditor"));
+    auto* column = new QVBoxLayout(content());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setSizeConstraint(QLayout::SetMinimumSize);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(px(scaleWidth(kRemoveGap)));
+    m_combination = new CombinationLabelView;
+    m_strip = new KeyComboStrip(QString(), [this](double) { state().tapHeader(); }, 0.0,
+                                state().isExpanded(), m_combination,
+                                MyListButtonEnum::oneNewViewCenter, content());
+    m_strip->setFixedSize(px(scaleWidth(kStripWidth)), px(scaleHeight(kStripHeight)));
+    header->addWidget(m_strip);
+    m_remove = new QvImageView(ImageSourceType::asset, QStringLiteral("assets/images/remove.png"),
+                               QSizeF(scaleHeight(kRemoveSize), scaleHeight(kRemoveSize)),
+                               ImageFit::contain, content());
+    m_remove->setObjectName(QStringLiteral("keyItemRemove"));
+    m_remove->setTappable(true);
+    connect(m_remove, &QvImageView::tapped, this, [this] { state().tapRemove(); });
+    header->addWidget(m_remove, 0, Qt::AlignVCenter);
+    header->addStretch(1);
+    column->addLayout(header);
+
+    m_details = new QWidget(content());
+    m_details->setObjectName(QStringLiteral("keyItemDetails"));
+    auto* details = new QVBoxLayout(m_details);
+    details->setContentsMargins(0, px(scaleHeight(kDetailsTop)), 0,
+                                px(scaleHeight(kDetailsBottom)));
+    details->setSpacing(0);
+    column->addWidget(m_details);
+
+    const auto keysChanged = [this](std::vector<int>& codes) { state().keysChanged(codes); };
+    auto* keys = new QHBoxLayout;
+    keys->setContentsMargins(0, 0, 0, 0);
+    keys->setSpacing(px(scaleWidth(kKeysGap)));
+    m_keyboard = new VirtualKeyboardView(state().currentKeyBoardCodes(),
+                                         GameKeyItemEditorState::kMaxKeyCount, keysChanged,
+                                         m_details);
+    m_keyboard->setFixedSize(px(scaleWidth(kKeyboardWidth)), px(scaleHeight(kKeyboardHeight)));
+    keys->addWidget(m_keyboard, 0, Qt::AlignVCenter);
+    auto* mouseBox = new QWidget(m_details);
+    mouseBox->setFixedSize(px(scaleWidth(kMouseBoxWidth)), px(scaleHeight(kMouseBoxHeight)));
+    m_mouse = new VirtualMouseView(state().currentKeyBoardCodes(),
+                                   GameKeyItemEditorState::kMaxKeyCount, keysChanged, mouseBox);
+    const QSize mouse(px(scaleWidth(kMouseWidth)), px(scaleHeight(kMouseHeight)));
+    m_mouse->setGeometry((mouseBox->width() - mouse.width()) / 2,
+                         (mouseBox->height() - mouse.height()) / 2, mouse.width(), mouse.height());
+    keys->addWidget(mouseBox);
+    keys->addStretch(1);
+    details->addLayout(keys);
+    details->addSpacing(px(scaleHeight(kKeysToChipsGap)));
+
+    m_chipHolder = new QWidget(m_details);
+    m_chipHolder->setObjectName(QStringLiteral("colorChipHolder"));
+    auto* chips = new QVBoxLayout(m_chipHolder);
+    chips->setContentsMargins(0, 0, 0, 0);
+    details->addWidget(m_chipHolder, 0, Qt::AlignLeft);
+    details->addSpacing(px(scaleHeight(kChipsToHueGap)));
+
+    m_hue = new HueSlider(
+        scaleWidth(kHueWidth), scaleHeight(kHueHeight), state().hue(),
+        [this](double v) { state().hueChanged(v); }, [this](double v) { state().hueChangeEnd(v); },
+        m_details);
+    m_hue->setObjectName(QStringLiteral("hueSlider"));
+    details->addWidget(m_hue, 0, Qt::AlignLeft);
+    details->addSpacing(px(scaleHeight(kHueToSatGap)));
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 0, px(scaleWidth(kModeButtonsRight)), 0);
+    auto* sliders = new QVBoxLayout;
+    sliders->setSpacing(px(scaleHeight(kSatToSpeedGap)));
+    QWidget* satBrightness = buildSatBrightnessSliders(
+        state().saturation(), state().brightness(),
+        [this](double v) { state().saturationChanged(v); },
+        [this](double v) { state().saturationChangeEnd(v); },
+        [this](double v) { state().brightnessChanged(v); },
+        [this](double v) { state().brightnessChangeEnd(v); }, m_details);
+    m_saturation = satBrightness->findChild<MySlider*>(QStringLiteral("saturationSlider"));
+    m_brightness = satBrightness->findChild<MySlider*>(QStringLiteral("brightnessSlider"));
+    sliders->addWidget(satBrightness, 0, Qt::AlignLeft);
+    m_speed = buildSpeedSlider(state().speed(), [this](double v) { state().speedChangeEnd(v); },
+                               m_details);
+    sliders->addWidget(m_speed, 0, Qt::AlignLeft);
+    bottom->addLayout(sliders);
+    bottom->addStretch(1);
+
+    auto* modes = new QVBoxLayout;
+    modes->setSpacing(px(scaleHeight(kModeButtonGap)));
+    const auto modeButton = [this](const char* key, std::function<void()> onTap) {
+        auto* button = buildRoundTextButton(kModeButtonText, QString(), QString::fromLatin1(key),
+                                            style::kAccent, std::move(onTap));
+        button->setParent(m_details);
+        button->setFixedSize(px(scaleWidth(kModeButtonWidth)), px(scaleHeight(kModeButtonHeight)));
+        return button;
+    };
+    m_colourButton =
+        modeButton("colorChangeButton", [this] { openColourTemplatePicker(this, state()); });
+    m_effectButton =
+        modeButton("effectChangeButton", [this] { openEffectTemplatePicker(this, state()); });
+    modes->addWidget(m_colourButton);
+    modes->addWidget(m_effectButton);
+    modes->addStretch(1);
+    bottom->addLayout(modes);
+    details->addLayout(bottom);
+    m_details->setVisible(state().isExpanded());
+    setFixedHeight(sizeHint().height());
+}
+
+QSize GameKeyItemEditor::sizeHint() const {
+    return content()->layout()->sizeHint();
+}
+
+void GameKeyItemEditor::updatePage() {
+    const GameKeyItemEditorState& item = state();
+    m_strip->setSelected(item.isExpanded());
+    m_combination->setLabels(item.combinationLabels());
+    // The label centres itself: a new combination needs no new place.
+    m_combination->setGeometry(m_strip->pillRect());
+    if (m_details->isVisible() != item.isExpanded()) {
+        m_details->setVisible(item.isExpanded());
+    }
+    if (item.isExpanded()) {
+        m_keyboard->refresh();
+        m_mouse->refresh();
+        updateChipRow();
+        if (!m_hue->isDragging()) {
+            m_hue->setValue(item.hue());
+        }
+        if (m_saturation && !m_saturation->isDragging()) {
+            m_saturation->setValue(item.saturation());
+        }
+        if (m_brightness && !m_brightness->isDragging()) {
+            m_brightness->setValue(item.brightness());
+        }
+        if (!m_speed->isDragging()) {
+            m_speed->setValue(EffectEditorBase::speedSliderValue(item.speed()));
+        }
+        m_colourButton->setLabel(appText(QStringLiteral("colorChange")));
+        m_effectButton->setLabel(appText(QStringLiteral("gameChange")));
+    }
+    content()->layout()->activate();
+    setFixedHeight(sizeHint().height());
+}
+
+// The row is made again only when its chips change: its own buttons call
+// the state, which rebuilds the item.
+void GameKeyItemEditor::updateChipRow() {
+    const QVector<QRgb> colours = rgbListToColors(state().colours());
+    if (m_chipRow && colours == m_chipColours && state().colorIndex() == m_chipSelected) {
+        return;
+    }
+    m_chipColours = colours;
+    m_chipSelected = state().colorIndex();
+    if (m_chipRow) {
+        m_chipRow->hide();
+        m_chipRow->deleteLater();
+    }
+    m_chipRow = buildEditorChipRow(this, state(), m_chipHolder);
+    m_chipHolder->layout()->addWidget(m_chipRow);
+}
+
+}  // namespace kelto
