@@ -2,6 +2,7 @@
 
 #include "core/config/ConfigReadWrite.h"
 #include "modes/GameController.h"
+#include "pages/devices/SpecialProductHomePage.h"
 #include "pages/modes/MoviePage.h"
 #include "pages/modes/MusicPageNavigation.h"
 #include "pages/modes/SyncPage.h"
@@ -51,7 +52,7 @@ BasePage* createModeTabPage(int tabIndex, QWidget* parent) {
         case modetab::kMusic:
             return BasePage::create<MusicPageNavigation>(parent);
         case modetab::kSpecial:
-            return standIn(tabIndex, parent);
+            return BasePage::create<SpecialProductHomePage>(parent);
         default:
             return BasePage::create<EmptyPage>(QStringLiteral("emptyPageItem"), parent);
     }
