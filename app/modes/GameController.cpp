@@ -180,6 +180,13 @@ void GameController::loadGameModes() {
                                               &UserGameKeyConfigFileProxy::getGameModeList);
 }
 
+int GameController::gameIdToIndex(int id) {
+    loadGameModes();
+    const auto found = std::find_if(gameModes.begin(), gameModes.end(),
+                                    [id](const GameModeModel& mode) { return mode.id == id; });
+    return found == gameModes.end() ? 0 : static_cast<int>(found - gameModes.begin());
+}
+
 void GameController::checkGameMode() {
     RunTimeProductVariable& registry = runTimeProductVariable(m_context);
     bool isGameMode = false;

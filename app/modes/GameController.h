@@ -52,6 +52,9 @@ public:
     void applyGameMode(GameModeModel mode);
     // The built-in game modes, names in the current language, then the user's.
     void loadGameModes();
+    // Reloads the game modes; the index of the first one with that id, 0 when
+    // none has it.
+    int gameIdToIndex(int id);
 
     // Starts the key worker when a product (the linked group with linkage
     // on) is in GAME, else pauses it. Sends its request every time.

@@ -33,6 +33,10 @@ public:
     // order, whether or not the listener runs.
     void registerKeyCombinations(const GameModeModel& mode);
 
+    // Whether the listener hears the keys of every program (a game's too);
+    // the game page explains when it does not.
+    bool hearsEveryProgram() const { return m_listener->hearsEveryProgram(); }
+
     KeyListener& listener() { return *m_listener; }
 
 private:

@@ -54,7 +54,7 @@ TEST(TranslationTableTest, EachLocaleHoldsItsKeysInEnglishOrder) {
     const TranslationTable& table = TranslationTable::instance();
     const TranslationSubTable* en = table.subTable(QStringLiteral("en"));
     ASSERT_NE(en, nullptr);
-    EXPECT_EQ(en->size(), 287u);
+    EXPECT_EQ(en->size(), 292u);
 
     const std::vector<QString> frMissing{
         "RollingFloatColorTemplate", "ReboundColorTemplate",
@@ -75,7 +75,7 @@ TEST(TranslationTableTest, EachLocaleHoldsItsKeysInEnglishOrder) {
                         concat(englishRange("switch_on", "color_no_select"), scenesToBirthday))},
     };
     const std::pair<const char*, std::size_t> sizes[] = {
-        {"zh_Hans", 287}, {"fr", 277}, {"pl", 229}, {"zh_Hant", 250}};
+        {"zh_Hans", 292}, {"fr", 282}, {"pl", 234}, {"zh_Hant", 255}};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].tag);
         const TranslationSubTable* sub = table.subTable(QString::fromLatin1(expected[i].tag));

@@ -4,16 +4,24 @@
 
 #include "core/ProductModelFactory.h"
 #include "core/RunTimeProductVariable.h"
+#include "core/config/ConfigReadWrite.h"
+#include "core/config/EffectConfigStores.h"
 #include "model/ProductWirelessManagerModel.h"
 #include "model/SubDeviceModel.h"
+#include "modes/KeyMouseListenerNative.h"
+#include "pages/modes/GamePage.h"
 #include "pages/modes/MoviePage.h"
 #include "pages/modes/SyncPage.h"
 #include "pages/modes/WhitePage.h"
+#include "platform/keylistener/FakeKeyListener.h"
+#include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
+#include "ui/widgets/AnimatedListView.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <memory>
 #include <vector>
@@ -86,6 +94,40 @@ void select(const ProductModelList& products, bool linked) {
     }
 }
 
+// The installed game modes and two of the user's, the one of selectedId
+// selected; the key listener hears every program unless told otherwise.
+void seedGameModes(int selectedId, bool hearsEveryProgram = true) {
+    ThreadContext& context = ThreadContext::current();
+    UserGameKeyConfigFileProxy& user = context.service<UserGameKeyConfigFileProxy>();
+    if (auto existing = user.getGameModeList()) {
+        for (const GameModeModel& mode : existing.value()) {
+            (void)user.deleteGameMode(mode);
+        }
+    }
+    int id = 501;
+    for (const char* name : {"Racing", "Strategy"}) {
+        GameModeModel mode;
+        mode.id = id++;
+        mode.name = QString::fromLatin1(name);
+        (void)user.saveGameMode(mode);
+    }
+    context.service<ConfigReadWrite>().setGameId(selectedId);
+    auto listener = std::make_shared<FakeKeyListener>();
+    listener->setHearsEveryProgram(hearsEveryProgram);
+    context.setService(std::make_unique<KeyMouseListenerNative>(listener));
+}
+
+// The game list as it stands once its entry animation has played; at its
+// end when toEnd (as after the editor, the user's mode in view).
+void gameListAtRest(QWidget& area, bool toEnd) {
+    auto* list = area.findChild<AnimatedListView*>(QStringLiteral("gameList"));
+    list->startAnimation();
+    finishAnimations(area);
+    if (toEnd) {
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    }
+}
+
 }  // namespace
 
 void addModePageEntries(Gallery& gallery) {
@@ -133,6 +175,40 @@ void addModePageEntries(Gallery& gallery) {
         select({manager({33})}, false);
         return inModeArea<WhitePage>();
     });
+    gallery.add(
+        QStringLiteral("game-page-light-bar"),
+        [] {
+            select({product(9, QStringLiteral("gallery-bar"))}, false);
+            seedGameModes(81);
+            return inModeArea<GamePage>();
+        },
+        [](QWidget& area) { gameListAtRest(area, false); });
+    gallery.add(
+        QStringLiteral("game-page-linked"),
+        [] {
+            select({product(9, QStringLiteral("gallery-bar")), manager({33})}, true);
+            seedGameModes(502);
+            return inModeArea<GamePage>();
+        },
+        [](QWidget& area) { gameListAtRest(area, true); });
+    gallery.add(
+        QStringLiteral("game-page-tree-lamps"),
+        [] {
+            select({manager({33, 33})}, false);
+            seedGameModes(80);
+            return inModeArea<GamePage>();
+        },
+        [](QWidget& area) { gameListAtRest(area, false); });
+    gallery.add(
+        QStringLiteral("game-page-wayland-help"),
+        [] {
+            select({product(0, QStringLiteral("gallery-bar"))}, false);
+            seedGameModes(80, false);
+            QWidget* area = inModeArea<GamePage>();
+            new DialogRoute(area, createGameKeysHelpCard());
+            return area;
+        },
+        [](QWidget& area) { gameListAtRest(area, false); });
 }
 
 }  // namespace kelto::gallery

@@ -5,15 +5,13 @@
 
 #include <array>
 
-class QLabel;
-
 namespace kelto {
 
 class AnimatedListView;
 class MySlider;
 class ProductPictureView;
-class SwitchButton;
-class SyncSpeedTile;
+class SoundSyncColumn;
+class SpeedChoiceTile;
 
 // The page of the SYNC tab: the product in front of a computer, the speed
 // panel at the right, the brightness slider along the bottom and the
@@ -38,12 +36,9 @@ private:
     ProductPictureView* m_picture;
     QWidget* m_speedPanel;
     AnimatedListView* m_speedList;
-    std::array<SyncSpeedTile*, 3> m_speedTiles{};
+    std::array<SpeedChoiceTile*, 3> m_speedTiles{};
     MySlider* m_brightness;
-    QWidget* m_syncColumn;
-    SwitchButton* m_syncSwitch;
-    QLabel* m_syncTitle;
-    QLabel* m_syncNote;
+    SoundSyncColumn* m_syncColumn;
 };
 
 }  // namespace kelto

@@ -55,6 +55,15 @@ public:
         m_matcher.setCombinations(std::move(combinations));
     }
 
+    bool hearsEveryProgram() const override {
+        const std::lock_guard lock(m_mutex);
+        return m_hearsEveryProgram;
+    }
+    void setHearsEveryProgram(bool hears) {
+        const std::lock_guard lock(m_mutex);
+        m_hearsEveryProgram = hears;
+    }
+
     void setInitResult(int result) {
         const std::lock_guard lock(m_mutex);
         m_initResult = result;
@@ -125,6 +134,7 @@ private:
     std::deque<int> m_scripted;
     int m_initResult = kRunning;
     bool m_running = false;
+    bool m_hearsEveryProgram = true;
     bool m_failNextPoll = false;
     int m_initCalls = 0;
     int m_stopCalls = 0;

@@ -19,6 +19,11 @@ QString describeKeyListenerInit(int result) {
     }
 }
 
+bool sessionLetsListenersHearEveryProgram(const QByteArray& sessionType,
+                                          const QByteArray& waylandDisplay) {
+    return sessionType.trimmed().toLower() != "wayland" && waylandDisplay.isEmpty();
+}
+
 std::shared_ptr<KeyListener> processKeyListener() {
     static const std::shared_ptr<KeyListener> listener = std::make_shared<LinuxKeyListener>();
     return listener;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -60,7 +61,16 @@ public:
     // keys pressed before the call count against the previous list. The
     // listener keeps its own copy.
     virtual void setKeyboardList(std::vector<KeyCombination> combinations) = 0;
+    // Whether the keys typed into every program's windows reach the listener,
+    // a game's included. Where they do not, game keys start no effect.
+    virtual bool hearsEveryProgram() const = 0;
 };
+
+// The session's answer to hearsEveryProgram: X11 lets a listener hear every
+// program, a Wayland desktop gives each program only its own windows' keys.
+// Takes the values of XDG_SESSION_TYPE and WAYLAND_DISPLAY.
+bool sessionLetsListenersHearEveryProgram(const QByteArray& sessionType,
+                                          const QByteArray& waylandDisplay);
 
 // What an init result means, for the error log.
 QString describeKeyListenerInit(int result);

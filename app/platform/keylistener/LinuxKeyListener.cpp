@@ -2,6 +2,8 @@
 
 #include "platform/keylistener/VirtualKeyCodes.h"
 
+#include <QtGlobal>
+
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
@@ -287,6 +289,11 @@ void LinuxKeyListener::setKeyboardList(std::vector<KeyCombination> combinations)
         m_connection->drain(m_matcher);
     }
     m_matcher.setCombinations(std::move(combinations));
+}
+
+bool LinuxKeyListener::hearsEveryProgram() const {
+    return sessionLetsListenersHearEveryProgram(qgetenv("XDG_SESSION_TYPE"),
+                                                qgetenv("WAYLAND_DISPLAY"));
 }
 
 }  // namespace kelto

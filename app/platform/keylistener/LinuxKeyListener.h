@@ -26,6 +26,8 @@ public:
     void stop() override;
     int getKeyPressResult() override;
     void setKeyboardList(std::vector<KeyCombination> combinations) override;
+    // Read from the process's environment at each call.
+    bool hearsEveryProgram() const override;
 
 private:
     class Connection;

@@ -1,8 +1,7 @@
 #include "shell/home/ModeTabPages.h"
 
-#include "core/config/ConfigReadWrite.h"
-#include "modes/GameController.h"
 #include "pages/devices/SpecialProductHomePage.h"
+#include "pages/modes/GamePageNavigation.h"
 #include "pages/modes/MoviePage.h"
 #include "pages/modes/MusicPageNavigation.h"
 #include "pages/modes/SyncPage.h"
@@ -21,17 +20,6 @@ BasePage* standIn(int tabIndex, QWidget* parent) {
     return BasePage::create<StandInPage>(QString(info.name), QString(info.elementKey), parent);
 }
 
-// Until the game page exists its tab still enters GAME with the stored
-// game preferences, so the automatic switch lights the game's effects.
-BasePage* gameStandIn(QWidget* parent) {
-    auto* page = static_cast<StandInPage*>(standIn(modetab::kGame, parent));
-    page->state().setShowAction([] {
-        ConfigReadWrite& config = ThreadContext::current().service<ConfigReadWrite>();
-        gameController().enterGame(config.getGameId(), config.getIsGameSyncMusic());
-    });
-    return page;
-}
-
 }  // namespace
 
 // One case per tab: each page replaces its stand-in here when it is built.
@@ -42,7 +30,7 @@ BasePage* createModeTabPage(int tabIndex, QWidget* parent) {
         case modetab::kMovie:
             return BasePage::create<MoviePage>(parent);
         case modetab::kGame:
-            return gameStandIn(parent);
+            return BasePage::create<GamePageNavigation>(parent);
         case modetab::kWhite:
             return BasePage::create<WhitePage>(parent);
         case modetab::kColor:

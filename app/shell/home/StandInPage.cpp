@@ -14,13 +14,6 @@ int StandInPageState::count(PageHook hook) const {
     return static_cast<int>(std::count(m_hooks.begin(), m_hooks.end(), hook));
 }
 
-void StandInPageState::onPageShow() {
-    m_hooks.push_back(PageHook::show);
-    if (m_started && m_showAction) {
-        m_showAction();
-    }
-}
-
 StandInPage::StandInPage(const QString& name, const QString& elementKey, QWidget* parent)
     : StatefulPage(std::make_unique<StandInPageState>(name), parent),
       m_label(new QLabel(content())) {

@@ -2,7 +2,6 @@
 
 #include "ui/base/BasePage.h"
 
-#include <functional>
 #include <vector>
 
 class QLabel;
@@ -24,18 +23,12 @@ public:
     int count(PageHook hook) const;
     void clearHooks() { m_hooks.clear(); }
 
-    // What the page does when a host shows it (not at its own start).
-    void setShowAction(std::function<void()> action) { m_showAction = std::move(action); }
-
-    void onPageShow() override;
+    void onPageShow() override { m_hooks.push_back(PageHook::show); }
     void onPageClose() override { m_hooks.push_back(PageHook::close); }
-    void onPageStart() override { m_started = true; }
 
 private:
     QString m_name;
     std::vector<PageHook> m_hooks;
-    std::function<void()> m_showAction;
-    bool m_started = false;
 };
 
 // A page that is not built yet: its name (a translation key) in the middle of

@@ -101,21 +101,8 @@ TEST_F(MovieWhitePagesTest, EveryPictureThePagesNameIsInstalled) {
     named.push_back({QStringLiteral("assets/images/sat_2.png"), ImageSourceType::asset});
     named.push_back({QStringLiteral("assets/images/brightness.png"), ImageSourceType::asset});
     // Every row of the white page's picture table, and the mixed picture.
-    const auto collect = [&named](bool mixed) {
-        const ProductPictureChoice choice = chooseProductPictures(ProductPicturePage::white, mixed);
-        named.push_back(choice.base.normal);
-        for (const ProductPicturePair& overlay : choice.overlays) {
-            named.push_back(overlay.normal);
-        }
-    };
-    collect(true);
-    for (int type : {0, 9, 12, 18, 20, 21, 23, 24, 29, 31}) {
-        bench.select(bench.addProduct(type));
-        collect(false);
-    }
-    for (int sub : {4, 8, 14, 32, 33, 34}) {
-        bench.select(bench.addManager({sub}));
-        collect(false);
+    for (const ProductImageSource& picture : bench.everyChosenPicture(ProductPicturePage::white)) {
+        named.push_back(picture);
     }
     for (const ProductImageSource& picture : named) {
         const QString path =

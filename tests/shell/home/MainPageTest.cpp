@@ -252,7 +252,8 @@ TEST_F(MainPageTest, OnlyOnePathEntersGameWhenAWatchedProgramStarts) {
     EXPECT_EQ(handle.listenerNames(), std::vector<QString>{MainPageState::kListenerName});
 
     handle.onMessage(MessageValue(racer()));
-    bench.advance(3839);
+    // The tab shows at 3840 ms, the game page's show steps 5 ms later.
+    bench.advance(3844);
     EXPECT_EQ(bar->modeAttribute.modeKey, QString(modekey::kNull));
     bench.advance(1);
     EXPECT_EQ(bar->modeAttribute.modeKey, QString(modekey::kGame));

@@ -67,4 +67,29 @@ ModeAttribute& ScreenPageBench::groupAttribute() {
     return runTimeProductVariable().linkageProductModel()->modeAttribute;
 }
 
+std::vector<ProductImageSource> ScreenPageBench::everyChosenPicture(ProductPicturePage page) {
+    std::vector<ProductImageSource> named;
+    const auto collect = [&named, page](bool mixed) {
+        const ProductPictureChoice choice = chooseProductPictures(page, mixed);
+        std::vector<ProductPicturePair> pairs = choice.overlays;
+        pairs.insert(pairs.begin(), choice.base);
+        for (const ProductPicturePair& pair : pairs) {
+            named.push_back(pair.normal);
+            if (!pair.dark.path.isEmpty()) {
+                named.push_back(pair.dark);
+            }
+        }
+    };
+    collect(true);
+    for (int type : {0, 9, 12, 18, 20, 21, 23, 24, 29, 31}) {
+        select(addProduct(type));
+        collect(false);
+    }
+    for (int sub : {4, 8, 14, 32, 33, 34}) {
+        select(addManager({sub}));
+        collect(false);
+    }
+    return named;
+}
+
 }  // namespace kelto::test

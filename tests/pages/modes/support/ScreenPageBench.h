@@ -2,11 +2,12 @@
 
 #include "model/ProductModel.h"
 #include "model/ProductWirelessManagerModel.h"
+#include "pages/modes/ScreenSyncPageOps.h"
 #include "support/RecordingDeviceThreadSender.h"
 #include "support/TestContext.h"
 
-#include <vector>
 #include <memory>
+#include <vector>
 
 namespace kelto::test {
 
@@ -27,6 +28,11 @@ public:
     void enterLinkage();
     void leaveLinkage();
     ModeAttribute& groupAttribute();
+
+    // Every picture the page's chooser can name: the mixed picture, then one
+    // selection for each row of its tables (dark pictures where it has them).
+    // The products it adds stay registered.
+    std::vector<ProductImageSource> everyChosenPicture(ProductPicturePage page);
 
     TestContext env;
     RecordingDeviceThreadSender& sender;

@@ -1,0 +1,59 @@
+#include "pages/modes/SoundSyncColumn.h"
+
+#include "ui/AppText.h"
+#include "ui/Style.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/SwitchButton.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+#include <cmath>
+
+namespace kelto {
+
+namespace {
+
+// Design units.
+constexpr double kSwitchWidth = 90;
+constexpr double kSwitchHeight = 40;
+constexpr double kSwitchKnob = 35;
+constexpr double kTextGap = 12;
+
+void setTextColor(QLabel* label, QRgb color) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, style::color(color));
+    label->setPalette(palette);
+}
+
+}  // namespace
+
+SoundSyncColumn::SoundSyncColumn(const QString& keyPrefix, bool value,
+                                 std::function<void(bool)> onChanged, QWidget* parent)
+    : QWidget(parent),
+      m_switch(new SwitchButton(value, std::move(onChanged), scaleWidth(kSwitchWidth),
+                                scaleHeight(kSwitchHeight), scaleHeight(kSwitchKnob))),
+      m_title(new QLabel),
+      m_note(new QLabel) {
+    setObjectName(keyPrefix + QStringLiteral("MusicColumn"));
+    m_switch->setObjectName(keyPrefix + QStringLiteral("MusicSwitch"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(static_cast<int>(std::lround(scaleHeight(kTextGap))));
+    setTextColor(m_title, style::kWhite);
+    setTextColor(m_note, style::kSecondaryText);
+    m_note->setAlignment(Qt::AlignRight);
+    column->addWidget(m_switch, 0, Qt::AlignRight);
+    column->addWidget(m_title, 0, Qt::AlignRight);
+    column->addWidget(m_note, 0, Qt::AlignRight);
+}
+
+void SoundSyncColumn::showValue(bool value) {
+    m_switch->setValue(value);
+    m_title->setFont(appFont(textSizes().size21()));
+    m_note->setFont(appFont(textSizes().size18()));
+    m_title->setText(appText(QStringLiteral("syncBtnText1")));
+    m_note->setText(appText(QStringLiteral("syncBtnText2")));
+}
+
+}  // namespace kelto

@@ -1,0 +1,74 @@
+#include "pages/modes/SpeedChoiceTile.h"
+
+#include "pages/modes/ScreenSyncPageOps.h"
+#include "ui/AppText.h"
+#include "ui/Style.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/PictureCache.h"
+
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace kelto {
+
+namespace {
+constexpr QRgb kHoverFill = 0x64475DD5;  // the accent at alpha 0x64
+}  // namespace
+
+SpeedChoiceTile::SpeedChoiceTile(int index, const QString& objectName, Hooks hooks, QWidget* parent)
+    : QWidget(parent), m_index(index), m_hooks(std::move(hooks)) {
+    setObjectName(objectName);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+}
+
+void SpeedChoiceTile::enterEvent(QEnterEvent*) {
+    if (m_hooks.onEnter) {
+        m_hooks.onEnter();
+    }
+}
+
+void SpeedChoiceTile::leaveEvent(QEvent*) {
+    if (m_hooks.onLeave) {
+        m_hooks.onLeave();
+    }
+}
+
+void SpeedChoiceTile::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        m_hooks.onTap) {
+        m_hooks.onTap();
+    }
+}
+
+void SpeedChoiceTile::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double side = scaleHeight(kPictureSize);
+    const QRectF circle((width() - side) / 2.0, 0, side, side);
+    QRgb fill = style::kInactive;
+    if (m_hooks.isSelected && m_hooks.isSelected()) {
+        fill = style::kAccent;
+    } else if (m_hooks.isHovered && m_hooks.isHovered()) {
+        fill = kHoverFill;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(style::color(fill));
+    painter.drawEllipse(circle);
+    const SpeedOption& option = speedOptions()[static_cast<std::size_t>(m_index)];
+    if (const auto picture = pictureCache().load(assetFilePath(option.picture))) {
+        const qreal ratio = devicePixelRatioF();
+        if (m_rendered.isNull() || m_rendered.size() != (circle.size() * ratio).toSize()) {
+            m_rendered = picture->render(circle.size(), ImageFit::contain, ratio);
+        }
+        painter.drawImage(circle.topLeft(), m_rendered);
+    }
+    painter.setPen(style::color(style::kWhite));
+    painter.setFont(appFont(textSizes().size18()));
+    const double labelTop = side + scaleHeight(kLabelGap);
+    painter.drawText(QRectF(0, labelTop, width(), height() - labelTop),
+                     Qt::AlignHCenter | Qt::AlignTop, appText(option.labelKey));
+}
+
+}  // namespace kelto

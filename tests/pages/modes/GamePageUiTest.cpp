@@ -1,0 +1,201 @@
+#include "core/AppConfig.h"
+#include "core/config/ConfigReadWrite.h"
+#include "core/config/EffectConfigStores.h"
+#include "core/i18n/AppLocalizations.h"
+#include "modes/KeyMouseListenerNative.h"
+#include "pages/modes/GameKeyDiyStandInPage.h"
+#include "pages/modes/GamePage.h"
+#include "pages/modes/GamePageNavigation.h"
+#include "pages/modes/ProductPictureView.h"
+#include "platform/keylistener/FakeKeyListener.h"
+#include "support/ScreenPageBench.h"
+#include "ui/base/DialogManager.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/base/RouteStack.h"
+#include "ui/widgets/DialogButton.h"
+#include "ui/widgets/PictureCache.h"
+#include "ui/widgets/QvImageView.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kelto {
+namespace {
+
+// The GAME tab's navigator as the home page shows it, with the installed
+// pictures and built-in modes, English texts and a key listener whose answer
+// the test sets.
+class GamePageUiTest : public ::testing::Test {
+protected:
+    GamePageUiTest() {
+        layoutScaling().setScreenMetrics({1920, 1080, 1.0});
+        layoutScaling().computeWindowSize();
+        AppPaths paths = appConfig().paths();
+        paths.installDirectory = AppConfig::executableDirectory();
+        appConfig().setPaths(paths);
+        AppLocalizationsDelegate::install(bench.env.context(),
+                                          AppLocale{QStringLiteral("en"), {}, {}});
+        bench.env.context().setService(std::make_unique<KeyMouseListenerNative>(keys));
+        bench.env.writeUserFile(QStringLiteral("config.json"), "{}");
+    }
+
+    // The tab shown for the first time: its game page is made now.
+    GamePage& openTab() {
+        tab.reset(BasePage::create<GamePageNavigation>());
+        tab->resize(QSize(qRound(scaleWidth(1600)), qRound(scaleHeight(1080))));
+        tab->show();
+        tab->onPageShow();
+        settle();
+        auto* page = dynamic_cast<GamePage*>(tab->navigator()->firstPage());
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+    void settle(int ms = 10) {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            bench.env.scheduler().advance(ms);
+        }
+        QCoreApplication::processEvents();
+    }
+    template <class T = QWidget>
+    T* find(const char* name) {
+        T* found = tab->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void click(QWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        settle();
+    }
+
+    test::ScreenPageBench bench;
+    std::shared_ptr<FakeKeyListener> keys = std::make_shared<FakeKeyListener>();
+    std::unique_ptr<GamePageNavigation> tab;
+};
+
+// The tiles follow the modes, a tap selects one, and edit opens the editor's
+// route on the tab's navigator; its back button brings the page back with
+// the stored mode applied again.
+TEST_F(GamePageUiTest, TheTilesTheEditorRouteAndItsBackButton) {
+    GameModeModel mine;
+    mine.id = 4242;
+    mine.name = QStringLiteral("Racing");
+    mine.gameKeyModelList = {GameKeyModel{{0x31}, 7, true, {}}};
+    ASSERT_TRUE(bench.env.context().service<UserGameKeyConfigFileProxy>().saveGameMode(mine));
+    auto product = bench.addProduct(9);
+    bench.select(product);
+    GamePage& page = openTab();
+    EXPECT_EQ(tab->objectName(), QStringLiteral("GamePageNavigation"));
+    EXPECT_EQ(product->modeAttribute.modeKey, QStringLiteral("GAME"));
+
+    auto* picture = find<ProductPictureView>("gameProductPicture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->pictures().base.normal.path.endsWith(QStringLiteral("game_computer.dll")));
+    EXPECT_EQ(picture->foundPictureCount(), 4) << "the computer and the bars, normal and dark";
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NE(tab->findChild<QWidget*>(QStringLiteral("gameItem_%1").arg(i)), nullptr) << i;
+    }
+    EXPECT_FALSE(find("gameEditButton")->isVisible()) << "a built-in mode is selected";
+    EXPECT_TRUE(find("gameAddButton")->isVisible());
+    EXPECT_FALSE(find("gameHelpButton")->isVisible()) << "the keys are heard";
+
+    QWidget* strong = find("gameSpeed_2");
+    click(strong);
+    EXPECT_DOUBLE_EQ(product->modeAttribute.gameAttribute.speed, 0.1);
+
+    // The fourth tile lies below the list's fold: scroll it into view first.
+    auto* list = find<QScrollArea>("gameList");
+    QWidget* racing = find("gameItem_3");
+    list->ensureWidgetVisible(racing);
+    settle();
+    click(racing);
+    EXPECT_EQ(page.state().selectedGameIndex(), 3);
+    EXPECT_EQ(product->modeAttribute.gameAttribute.gameModeModel->id, 4242);
+    QWidget* edit = find("gameEditButton");
+    ASSERT_TRUE(edit->isVisible());
+    click(edit);
+
+    RouteStack& navigator = *tab->navigator();
+    ASSERT_EQ(navigator.routeCount(), 2);
+    EXPECT_EQ(navigator.currentRouteName(), QStringLiteral("/gameKeyDiyPage"));
+    auto* editor = dynamic_cast<GameKeyDiyStandInPage*>(navigator.currentPage());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->objectName(), QStringLiteral("GameKeyDiyPage"));
+    EXPECT_TRUE(editor->state().arguments().isEdit);
+    EXPECT_EQ(editor->state().arguments().index, 3);
+    EXPECT_EQ(editor->findChild<QLabel*>(QStringLiteral("gameKeyDiyModeName"))->text(),
+              QStringLiteral("Racing"));
+    // The editor previews its changes on the product.
+    editor->state().arguments().model->gameKeyModelList[0].keys = {0x5A};
+    product->modeAttribute.gameAttribute.gameModeModel =
+        std::make_shared<GameModeModel>(*editor->state().arguments().model);
+
+    click(editor->findChild<QvImageView*>(QStringLiteral("backButton")));
+    settle();
+    EXPECT_EQ(navigator.routeCount(), 1);
+    EXPECT_EQ(navigator.currentPage(), &page);
+    EXPECT_EQ(product->modeAttribute.gameAttribute.gameModeModel->gameKeyModelList[0].keys,
+              std::vector<int>{0x31})
+        << "the stored mode again";
+    ASSERT_EQ(keys->combinations().size(), 1u);
+    EXPECT_EQ(keys->combinations()[0].keys, std::vector<std::int32_t>{0x31});
+}
+
+// Where game keys cannot be heard: the help button, and its dialog with the
+// reasons and only a cancel button.
+TEST_F(GamePageUiTest, TheHelpDialogExplainsWhyGameKeysAreNotHeard) {
+    keys->setHearsEveryProgram(false);
+    bench.select(bench.addProduct(0));
+    openTab();
+    QWidget* help = find("gameHelpButton");
+    ASSERT_TRUE(help->isVisible());
+    click(help);
+    settle(DialogManager::kShowDelayMs);
+    const auto open = dialogManager().openDialogs();
+    ASSERT_EQ(open.size(), 1u);
+    QWidget* card = dialogManager().routeOf(open[0])->dialog();
+    ASSERT_NE(card, nullptr);
+    for (const char* key :
+         {"gameQuestion", "gameWaylandQuestion", "gameWaylandAnswer", "gameWaylandSolutions",
+          "gameWaylandSolution1", "gameWaylandSolution2"}) {
+        auto* label = card->findChild<QLabel*>(QString::fromLatin1(key));
+        ASSERT_NE(label, nullptr) << key;
+        EXPECT_NE(label->text(), QString::fromLatin1(key)) << "translated";
+    }
+    const QList<DialogButton*> buttons = card->findChildren<DialogButton*>();
+    ASSERT_EQ(buttons.size(), 1) << "no restart";
+    EXPECT_EQ(buttons[0]->text(), QStringLiteral("Cancel"));
+    click(buttons[0]);
+    EXPECT_TRUE(dialogManager().openDialogs().empty());
+}
+
+TEST_F(GamePageUiTest, EveryPictureThePageNamesIsInstalled) {
+    std::vector<ProductImageSource> named;
+    for (int i = 0; i < GamePageState::kGameLimit; ++i) {
+        named.push_back({GamePageState::gameTilePicture(i), ImageSourceType::asset});
+    }
+    for (const char* path :
+         {"assets/images/add_btn_2.png", "assets/images/edit.png", "assets/images/delete.png",
+          "assets/images/question.png", "assets/images/x11Session.png"}) {
+        named.push_back({QString::fromLatin1(path), ImageSourceType::asset});
+    }
+    for (const ProductImageSource& picture : bench.everyChosenPicture(ProductPicturePage::game)) {
+        named.push_back(picture);
+    }
+    for (const ProductImageSource& picture : named) {
+        const QString path =
+            picture.type == ImageSourceType::asset ? assetFilePath(picture.path) : picture.path;
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+        EXPECT_NE(pictureCache().load(path), nullptr) << "decodes: " << path.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace kelto
