@@ -72,4 +72,17 @@ inline constexpr QRgb kDeviceDraggedFill = 0xFF192231;
 inline constexpr QRgb kDeviceAreaLabel = 0xC8FFFFFF;
 inline constexpr QRgb kDeviceRowLine = 0x32FFFFFF;
 
+// The special tab's column of driven special products.
+inline constexpr double kSpecialBarLeft = 12;
+inline constexpr double kSpecialBarWidth = 126;
+inline constexpr double kSpecialBarTop = 170;
+inline constexpr double kSpecialBarGap = 40;
+inline constexpr double kSpecialItemPadding = 8;
+inline constexpr double kSpecialItemPictureWidth = 94;
+inline constexpr double kSpecialItemPictureHeight = 60;
+inline constexpr double kSpecialItemGap = 10;
+inline constexpr double kSpecialItemText = 15;
+inline constexpr double kSpecialItemRadius = 5;
+inline constexpr QRgb kSpecialItemHover = 0x64FFFFFF;
+
 }  // namespace kelto::devices::style

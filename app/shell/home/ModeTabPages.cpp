@@ -1,6 +1,7 @@
 #include "shell/home/ModeTabPages.h"
 
 #include "pages/colour/ColorPageNavigation.h"
+#include "pages/devices/SpecialProductHomePage.h"
 #include "pages/modes/GamePageNavigation.h"
 #include "pages/modes/MoviePage.h"
 #include "pages/modes/MusicPageNavigation.h"
@@ -9,21 +10,11 @@
 #include "pages/modes/WhitePage.h"
 #include "ui/base/EmptyPage.h"
 #include "ui/ModeTabs.h"
-#include "shell/home/StandInPage.h"
 #include "shell/settings/SettingHomePage.h"
 
 namespace kelto {
 
-namespace {
-
-BasePage* standIn(int tabIndex, QWidget* parent) {
-    const ModeTabInfo& info = *modeTabInfo(tabIndex);
-    return BasePage::create<StandInPage>(QString(info.name), QString(info.elementKey), parent);
-}
-
-}  // namespace
-
-// One case per tab: each page replaces its stand-in here when it is built.
+// One case per tab.
 BasePage* createModeTabPage(int tabIndex, QWidget* parent) {
     switch (tabIndex) {
         case modetab::kSync:
@@ -41,7 +32,7 @@ BasePage* createModeTabPage(int tabIndex, QWidget* parent) {
         case modetab::kMusic:
             return BasePage::create<MusicPageNavigation>(parent);
         case modetab::kSpecial:
-            return standIn(tabIndex, parent);
+            return BasePage::create<SpecialProductHomePage>(parent);
         default:
             return BasePage::create<EmptyPage>(QStringLiteral("emptyPageItem"), parent);
     }

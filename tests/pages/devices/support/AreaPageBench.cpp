@@ -44,6 +44,18 @@ std::shared_ptr<ProductWirelessManagerModel> AreaPageBench::addManager(
     return manager;
 }
 
+std::shared_ptr<ProductModel> AreaPageBench::addProduct(int typeId) {
+    RunTimeProductVariable& registry = runTimeProductVariable();
+    ProductModelList products = registry.allProductModelList();
+    auto product = createProductModel(typeId);
+    product->pid = typeId;
+    product->productName = QStringLiteral("Product");
+    product->portName = QStringLiteral("ttyP%1").arg(products.size());
+    products.push_back(product);
+    registry.updateAllProductModelList(products);
+    return product;
+}
+
 void AreaPageBench::select(const std::shared_ptr<ProductModel>& product) {
     runTimeSelectionState().currentProductIdentityID = product->getIdentityID();
 }

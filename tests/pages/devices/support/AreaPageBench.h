@@ -32,6 +32,8 @@ public:
     // A manager (type 10) on its own port, registered after those before it.
     std::shared_ptr<ProductWirelessManagerModel> addManager(
         const std::vector<SubDeviceSpec>& devices);
+    // A product of any type on its own port, registered after those before it.
+    std::shared_ptr<ProductModel> addProduct(int typeId);
     void select(const std::shared_ptr<ProductModel>& product);
     void enterLinkage();
 

@@ -1,0 +1,134 @@
+#include "pages/devices/SpecialProductHomePage.h"
+
+#include "core/ProductCatalogue.h"
+#include "pages/devices/DevicePagesStyle.h"
+#include "pages/devices/SpecialProductPageNavigation.h"
+#include "ui/AppText.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/QvImageView.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kelto {
+
+namespace ds = devices::style;
+
+SpecialBarItem::SpecialBarItem(SpecialProductHomePageState& state, QWidget* parent)
+    : QWidget(parent), m_state(state) {
+    setObjectName(QStringLiteral("SpecialBarItem"));
+    setCursor(Qt::PointingHandCursor);
+    auto* column = new QVBoxLayout(this);
+    const double padding = scaleWidth(ds::kSpecialItemPadding);
+    column->setContentsMargins(padding, padding, padding, padding);
+    column->setSpacing(scaleHeight(ds::kSpecialItemGap));
+    m_picture = new QvImageView(
+        ImageSourceType::asset, QString(),
+        QSizeF(scaleWidth(ds::kSpecialItemPictureWidth),
+               scaleHeight(ds::kSpecialItemPictureHeight)),
+        ImageFit::cover, this);
+    m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_name = new QLabel(this);
+    m_name->setFont(appFont(scaleHeight(ds::kSpecialItemText)));
+    m_name->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    m_name->setAlignment(Qt::AlignCenter);
+    m_name->setWordWrap(true);
+    m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(m_picture, 0, Qt::AlignHCenter);
+    column->addWidget(m_name);
+}
+
+void SpecialBarItem::setModel(const SpecialViewModel& model) {
+    if (!(m_model == model)) {
+        m_model = model;
+        m_picture->setSource(model.picture.type, imageSourceFilePath(model.picture));
+        m_name->setText(model.productName);
+    }
+    update();
+}
+
+QRgb SpecialBarItem::fill() const {
+    if (m_model.productIdentityID == m_state.selectedIdentityID()) {
+        return ds::kAccent;
+    }
+    if (m_model.productIdentityID == m_state.hoverIdentityID()) {
+        return ds::kSpecialItemHover;
+    }
+    return ds::kPanel;
+}
+
+void SpecialBarItem::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(fill()));
+    const double radius = scaleHeight(ds::kSpecialItemRadius);
+    painter.drawRoundedRect(rect(), radius, radius);
+}
+
+void SpecialBarItem::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        m_state.selectSpecialViewModel(m_model, false);
+    }
+}
+
+void SpecialBarItem::enterEvent(QEnterEvent*) {
+    m_state.setHoverIdentityID(m_model.productIdentityID);
+}
+
+void SpecialBarItem::leaveEvent(QEvent*) {
+    m_state.clearHoverIdentityID(m_model.productIdentityID);
+}
+
+SpecialProductHomePage::SpecialProductHomePage(QWidget* parent)
+    : StatefulPage(std::make_unique<SpecialProductHomePageState>(), parent) {
+    setObjectName(SpecialProductHomePageState::kKey);
+    m_navigation = new SpecialProductPageNavigation(state().navigatorKey(), content());
+    state().setPageNavigation(m_navigation);
+    auto* layout = new QVBoxLayout(content());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_navigation);
+
+    m_bar = new QWidget(content());
+    m_bar->setObjectName(QStringLiteral("SpecialProductHomePage-bar"));
+    m_barColumn = new QVBoxLayout(m_bar);
+    m_barColumn->setContentsMargins(0, scaleHeight(ds::kSpecialBarTop), 0, 0);
+    m_barColumn->setSpacing(scaleHeight(ds::kSpecialBarGap));
+    m_barColumn->addStretch();
+    m_bar->hide();
+}
+
+void SpecialProductHomePage::updatePage() {
+    const auto& models = state().specialViewModelList();
+    while (m_items.size() < models.size()) {
+        auto* item = new SpecialBarItem(state(), m_bar);
+        m_barColumn->insertWidget(static_cast<int>(m_items.size()), item);
+        m_items.push_back(item);
+    }
+    while (m_items.size() > models.size()) {
+        delete m_items.back();
+        m_items.pop_back();
+    }
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        m_items[i]->setModel(models[i]);
+    }
+    // One product needs no choice: its page alone is shown.
+    m_bar->setVisible(models.size() >= 2);
+    placeBar();
+}
+
+void SpecialProductHomePage::resizeEvent(QResizeEvent* event) {
+    StatefulPage::resizeEvent(event);
+    placeBar();
+}
+
+void SpecialProductHomePage::placeBar() {
+    const int width = static_cast<int>(scaleWidth(ds::kSpecialBarWidth));
+    m_bar->setGeometry(static_cast<int>(scaleWidth(ds::kSpecialBarLeft)), 0, width,
+                       content()->height());
+    m_bar->raise();
+}
+
+}  // namespace kelto
