@@ -88,8 +88,18 @@ protected:
         QTest::qWait(600);  // the list's entry animation
         ASSERT_TRUE(session->click(product));
         ASSERT_TRUE(session->waitForWidget(QStringLiteral("syncMode")));
-        ASSERT_TRUE(session->click(QStringLiteral("colorMode")));
-        const bool shown = session->waitForWidget(QStringLiteral("ColorPage-parent"), 3000);
+        // Until a manager has reported its lamps, a tab tap only asks the user
+        // to place one: close that tip and tap again.
+        bool shown = false;
+        for (int attempt = 0; attempt < 4 && !shown; ++attempt) {
+            ASSERT_TRUE(session->click(QStringLiteral("colorMode")));
+            shown = session->waitForWidget(QStringLiteral("ColorPage-parent"), 3000);
+            if (!shown && session->widgetRect(QStringLiteral("wirelessZeroTip"))) {
+                session->screenshot(QStringLiteral("00-lamps-not-reported-yet"));
+                ASSERT_TRUE(session->click(QStringLiteral("dialogButton")));
+                QTest::qWait(1000);
+            }
+        }
         session->screenshot(QStringLiteral("00-colour-tab"));
         ASSERT_TRUE(shown);
     }
