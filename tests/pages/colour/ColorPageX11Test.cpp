@@ -198,7 +198,8 @@ TEST_F(ColorPageX11Test, ASubDevicesTileOpensItsPageWhereAHueColoursThatLamp) {
     // The manager reports its lamps' addresses a moment after it is listed;
     // the page's periodic refresh picks them up, and a child page finds its
     // lamp by them.
-    QTest::qWait(WirelessColorComponent::kRefreshPeriodMs + 600);
+    // Two refreshes: under the sanitizers the addresses can miss the first.
+    QTest::qWait(2 * WirelessColorComponent::kRefreshPeriodMs + 600);
 
     // The second lamp (type 15) takes a colour on all its LEDs.
     ASSERT_TRUE(session->click(QStringLiteral("ColorPage-productCard-1")));
