@@ -48,7 +48,7 @@ struct DeviceListRecord {
     int pid = -1;
     int deviceIndex = -1;
     int areaIndex = 255;  // 255 = not placed
-    int ledCount = 0;
+    int batteryLevel = 0;  // percent
 };
 // The records of a device list (0x04) that lie inside the payload.
 std::vector<DeviceListRecord> readDeviceList(FrameView readData);

@@ -120,6 +120,7 @@ void applyDeviceList(FrameView readData,
             break;  // the rest of the list cannot be trusted
         }
         subDevice->areaIndex = record.areaIndex;
+        subDevice->batteryLevel = record.batteryLevel;
         const QString identity = subDevice->getIdentityID();
         for (const auto& old : manager->wirelessDeviceList) {
             if (hasKnownMac(*old) && old->getIdentityID() == identity) {

@@ -31,6 +31,7 @@ public:
     bool isMultiSegment = false;
     bool isLeftAreaReversed = false;
     int areaIndex = 255;  // 0..7 on the area page; 255 not placed
+    int batteryLevel = 0;  // percent, from the device list; 0 when known only from a scan
     std::vector<int> areaIndexList = {255};
     int segmentCount = 1;
     std::vector<int> segmentLedCounts = {0};

@@ -2,6 +2,7 @@
 
 #include "core/config/ConfigReadWrite.h"
 #include "core/config/TrayIconControl.h"
+#include "pages/devices/NewSubDeviceNotifier.h"
 #include "shell/InstallFolderPermissionDialog.h"
 #include "shell/MainFrame.h"
 #include "ui/base/BackgroundPictureView.h"
@@ -24,6 +25,21 @@ MainPage::MainPage(MainPageParts parts, QWidget* parent)
     : StatefulPage(std::make_unique<MainPageState>(std::move(parts)), parent) {
     setObjectName(QStringLiteral("MainPage"));
     setFocusPolicy(Qt::StrongFocus);
+    MainPageState& main = state();
+    m_newSubDeviceNotifier = std::make_unique<NewSubDeviceNotifier>(NewSubDeviceNotifierHost{
+        [&main] { return main.isHomePageShowing(); },
+        [&main](bool isAutoGame, bool isLinkage, const QString& identity) {
+            main.goToAutoPage(isAutoGame, isLinkage, identity);
+        },
+        [&main] { main.onClickTabView(MainPageState::kHomeTitle, true, false); }});
+    main.setNewSubDeviceNotifier(
+        [notifier = m_newSubDeviceNotifier.get()](const ProductModelList& list) {
+            notifier->onProductList(list);
+        });
+}
+
+MainPage::~MainPage() {
+    state().setNewSubDeviceNotifier({});
 }
 
 void MainPage::updatePage() {
@@ -32,6 +48,7 @@ void MainPage::updatePage() {
     if (auto* tray = context.findService<TrayIconControl>()) {
         tray->setupTray(context.service<ConfigReadWrite>().getIsSysTray(), this);
     }
+    m_newSubDeviceNotifier->setBuildContext(this);
     const MainPageBuild build = main.onBuild();
     if (build.showSplash) {
         if (!m_splash) {

@@ -5,11 +5,14 @@
 
 #include <QPointer>
 
+#include <memory>
+
 namespace kelto {
 
 class BackgroundPictureView;
 class MainFrame;
 class MyKeepAlivePageView;
+class NewSubDeviceNotifier;
 class ToastView;
 
 // The application's top page: the splash first, then the frame with the page
@@ -18,6 +21,7 @@ class MainPage final : public StatefulPage<MainPageState> {
     Q_OBJECT
 public:
     explicit MainPage(MainPageParts parts = {}, QWidget* parent = nullptr);
+    ~MainPage() override;
 
     MainFrame* frame() const { return m_frame; }
     BackgroundPictureView* splash() const { return m_splash; }
@@ -38,6 +42,7 @@ private:
     BackgroundPictureView* m_splash = nullptr;
     MyKeepAlivePageView* m_stack = nullptr;
     QPointer<ToastView> m_fileNoticeToast;
+    std::unique_ptr<NewSubDeviceNotifier> m_newSubDeviceNotifier;
 };
 
 }  // namespace kelto

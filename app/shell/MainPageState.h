@@ -78,6 +78,11 @@ public:
     void handleAutoGame(const GamePreferenceModel& game);
     void applyAutoGame(const GamePreferenceModel& game);
     bool canShowHomePage() const;
+    // The home page's stack entry (the product page or the home page), not
+    // the settings, is the current one.
+    bool isHomePageShowing() const {
+        return m_current.pageIndex == m_pageTable.value(kHomeTitle).pageIndex;
+    }
     // Arrow keys, Enter and Escape are taken; every other key goes on.
     static bool mainKeyFilter(int key);
 

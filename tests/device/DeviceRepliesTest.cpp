@@ -110,10 +110,10 @@ TEST(DeviceRepliesTest, DeviceListRecords) {
     EXPECT_EQ(records[0].pid, 14);
     EXPECT_EQ(records[0].deviceIndex, 2);
     EXPECT_EQ(records[0].areaIndex, 255);
-    EXPECT_EQ(records[0].ledCount, 41);
+    EXPECT_EQ(records[0].batteryLevel, 41);
     EXPECT_EQ(records[1].pid, 32);
     EXPECT_EQ(records[1].areaIndex, 3);
-    EXPECT_EQ(records[1].ledCount, 80);
+    EXPECT_EQ(records[1].batteryLevel, 80);
 
     EXPECT_EQ(readDeviceList(hexFrame("AA 55 04 00 0A 02 0E 02 FF 00 29 00 20 05 03 0D 0A")).size(),
               1u);

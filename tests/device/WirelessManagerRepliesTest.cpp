@@ -90,6 +90,8 @@ TEST(WirelessManagerRepliesTest, DeviceListCarriesMacsAndQueriesUnknownOnesUntil
               (std::vector<std::string>{"14-1", "32-2", "14-5"}));
     EXPECT_EQ(m->wirelessDeviceList[0]->mac, (std::vector<int>{9, 9, 9, 9, 9, 9}));
     EXPECT_EQ(m->wirelessDeviceList[0]->areaIndex, 3);
+    EXPECT_EQ(m->wirelessDeviceList[0]->batteryLevel, 20);
+    EXPECT_EQ(m->wirelessDeviceList[1]->batteryLevel, 0);
     EXPECT_FALSE(m->wirelessDeviceList[1]->needSendLedNum);
     ASSERT_EQ(out.sent.size(), 2u);
     EXPECT_EQ(out.sent[0], buildLedNumberFrame(2, getAllLightNum(*m->wirelessDeviceList[1])));

@@ -96,7 +96,7 @@ TEST_F(DeviceSimulatorDeviceTest, AsAWirelessManagerItAnswersItsCommands) {
     ASSERT_EQ(bound.size(), 1u);
     EXPECT_EQ(bound[0].pid, 14);
     EXPECT_EQ(bound[0].deviceIndex, 2);
-    EXPECT_EQ(bound[0].ledCount, 41);
+    EXPECT_EQ(bound[0].batteryLevel, 100);
 
     const QByteArray scan = exchange(buildScanFrame(), 17);
     const std::vector<ScanRecord> found = readScanResult(frameView(scan));

@@ -36,6 +36,7 @@ devsim::WirelessManagerProfile managerProfile(const std::vector<KeltoSession::Su
         device.deviceIndex = static_cast<int>(index);
         device.areaIndex = from.area;
         device.ledCount = from.ledCount;
+        device.batteryLevel = from.batteryLevel;
         device.mac = {0x12, 0x34, 0x00, 0xff, static_cast<std::uint8_t>(0x07 + managerIndex),
                       static_cast<std::uint8_t>(0x09 + index)};
         device.bound = from.area != KeltoSession::kUnplaced;

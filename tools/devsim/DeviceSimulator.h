@@ -77,6 +77,7 @@ struct SubDeviceProfile {
     int ledCount = 0;
     MacBytes mac{};
     bool bound = true;  // listed by the device list; unbound ones are found by a scan
+    int batteryLevel = 100;  // percent, in the device list
 };
 
 struct WirelessManagerProfile {

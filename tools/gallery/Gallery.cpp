@@ -21,6 +21,7 @@ Gallery allEntries() {
     addControlEntries(gallery);
     addMainPageEntries(gallery);
     addDevicePageEntries(gallery);
+    addSubDeviceSettingsEntries(gallery);
     addModePageEntries(gallery);
     addSettingsEntries(gallery);
     addMusicPageEntries(gallery);

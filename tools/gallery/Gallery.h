@@ -39,6 +39,8 @@ void addShellEntries(Gallery& gallery);
 void addControlEntries(Gallery& gallery);  // the shared controls in their states
 void addMainPageEntries(Gallery& gallery);  // the main and home pages, three languages
 void addDevicePageEntries(Gallery& gallery);
+// The sub-device menu, its dialogs, the battery and the new-sub-device notices.
+void addSubDeviceSettingsEntries(Gallery& gallery);
 void addModePageEntries(Gallery& gallery);  // the mode pages for the selections they draw
 void addSettingsEntries(Gallery& gallery);
 void addMusicPageEntries(Gallery& gallery);  // the music page and its editor

@@ -2,12 +2,19 @@
 
 #include "ui/Style.h"
 
+#include <cmath>
+
 // The colours and design sizes of the device pages (1920 x 1080 design
 // pixels, through scaleWidth / scaleHeight). Colours the shell names are
 // taken from ui/Style.h.
 namespace kelto::devices::style {
 
 using namespace kelto::style;
+
+// A length in window pixels, rounded for a widget's geometry.
+inline int px(double window) {
+    return static_cast<int>(std::lround(window));
+}
 
 // Product panel.
 inline constexpr double kPanelHeight = 1080;
@@ -71,6 +78,41 @@ inline constexpr double kDeviceAreaText = 15;
 inline constexpr QRgb kDeviceDraggedFill = 0xFF192231;
 inline constexpr QRgb kDeviceAreaLabel = 0xC8FFFFFF;
 inline constexpr QRgb kDeviceRowLine = 0x32FFFFFF;
+
+// The device menu of a row and the battery indicator.
+inline constexpr double kMenuIcon = 20;
+inline constexpr double kMenuUnbindIcon = 23;
+inline constexpr double kMenuGap = 8;
+inline constexpr double kMenuGapWithoutSettings = 20;
+inline constexpr double kBatteryIconWidth = 8;
+inline constexpr double kBatteryIconHeight = 20;
+inline constexpr double kBatteryTextGap = 3;
+
+// The lamp switch dialog.
+inline constexpr double kLampDialogWidth = 470;
+inline constexpr double kLampDialogHeight = 450;
+inline constexpr double kLampDialogTopGap = 85;
+inline constexpr double kLampTile = 150;
+inline constexpr double kLampTileRadius = 16;  // logical
+inline constexpr double kLampTilePicture = 90;
+inline constexpr double kLampTileGap = 40;
+inline constexpr double kLampButtonsTop = 100;
+inline constexpr int kLampButtonGap = 10;  // logical, not scaled
+inline constexpr double kLampDialogSideMargin = 30;  // beside the button row
+inline constexpr QRgb kLampTileIdle = 0x32000000;
+
+// The tree-lamp pattern picker.
+inline constexpr double kPatternDialogWidth = 600;
+inline constexpr double kPatternDialogHeight = 615;
+inline constexpr double kPatternDialogTopGap = 40;
+inline constexpr double kPatternTile = 120;  // scaled by width
+inline constexpr double kPatternTileGap = 15;
+inline constexpr int kPatternColumns = 4;
+inline constexpr double kPatternTitleGap = 20;
+inline constexpr double kPatternGridHeight = 390;
+inline constexpr double kPatternButtonsGap = 40;
+inline constexpr double kPatternButtonSpacing = 100;
+inline constexpr QRgb kPatternTileIdle = 0x64000000;
 
 // The special tab's column of driven special products.
 inline constexpr double kSpecialBarLeft = 12;

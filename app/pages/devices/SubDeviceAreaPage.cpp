@@ -4,6 +4,7 @@
 #include "pages/devices/DevicePagesStyle.h"
 #include "pages/devices/SubDeviceAreaView.h"
 #include "pages/devices/SubDeviceAreas.h"
+#include "pages/devices/SubDeviceSettingsViews.h"
 #include "ui/AppText.h"
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
@@ -23,17 +24,10 @@
 namespace kelto {
 
 namespace ds = devices::style;
+using ds::px;
 
-namespace {
-
-int px(double window) {
-    return static_cast<int>(std::lround(window));
-}
-
-}  // namespace
-
-SubDeviceAreaRow::SubDeviceAreaRow(SubDeviceAreaPageState& state, QWidget* parent)
-    : QWidget(parent), m_state(state) {
+SubDeviceAreaRow::SubDeviceAreaRow(SubDeviceAreaPageState& state, QWidget* page, QWidget* parent)
+    : QWidget(parent), m_state(state), m_page(page) {
     setFixedSize(px(scaleWidth(ds::kAreaListWidth)), px(scaleHeight(ds::kDeviceRowHeight)));
     const double picture = scaleHeight(ds::kDevicePicture);
     m_picture = new QvImageView(ImageSourceType::asset, QString(), QSizeF(picture, picture),
@@ -61,7 +55,33 @@ void SubDeviceAreaRow::setRow(const SubDeviceAreaPageState::DeviceRow& row) {
         m_picture->setSource(picture.type, picture.path);
     }
     m_name = m_state.subDeviceName(*row.subDevice);
+    fillSlots();
     update();
+}
+
+// The menu and the battery are made once per sub-device; the battery's level
+// follows every build.
+void SubDeviceAreaRow::fillSlots() {
+    const SubDeviceModel& subDevice = *m_row.subDevice;
+    const QString identity = subDeviceIdentity(subDevice);
+    if (identity != m_filledFor) {
+        m_filledFor = identity;
+        qDeleteAll(m_menuSlot->children());
+        qDeleteAll(m_batterySlot->children());
+        QWidget* menu = buildDeviceMenu(m_state, m_page, m_row.subDevice);
+        menu->setParent(m_menuSlot);
+        menu->setGeometry(m_menuSlot->rect());
+        menu->show();
+        QWidget* battery = buildBatteryView(hasBattery(subDevice.pid), 0, QString());
+        battery->setParent(m_batterySlot);
+        battery->move(0, 0);
+        battery->show();
+        m_battery = qobject_cast<BatteryView*>(battery);
+    }
+    if (m_battery != nullptr) {
+        m_battery->setBattery(subDevice.batteryLevel / 100.0,
+                              QString::number(subDevice.batteryLevel) + u'%');
+    }
 }
 
 void SubDeviceAreaRow::paintEvent(QPaintEvent*) {
@@ -182,7 +202,7 @@ void SubDeviceAreaPage::updateRows() {
         }
         m_rows.clear();
         for (std::size_t i = 0; i < items.size(); ++i) {
-            auto* row = new SubDeviceAreaRow(state());
+            auto* row = new SubDeviceAreaRow(state(), this);
             m_rowColumn->insertWidget(static_cast<int>(i), row);
             m_rows.push_back(row);
         }

@@ -14,34 +14,41 @@ class QVBoxLayout;
 
 namespace kelto {
 
+class BatteryView;
 class QvImageView;
 class RoundTextButton;
 class SubDeviceAreaView;
 
 // One row of the device list: a placed sub-device's picture over its area's
-// label, its name, and two places that the sub-device settings fill: the
-// battery indicator (52 x 52) and, right of the box, the device menu. The
-// box is lit while a sub-device of its index is dragged.
+// label, its name, the battery indicator (52 x 52) and, right of the box,
+// the device menu. The box is lit while a sub-device of its index is dragged.
 class SubDeviceAreaRow : public QWidget {
     Q_OBJECT
 
 public:
-    SubDeviceAreaRow(SubDeviceAreaPageState& state, QWidget* parent = nullptr);
+    // page: where the menu's dialogs open.
+    SubDeviceAreaRow(SubDeviceAreaPageState& state, QWidget* page, QWidget* parent = nullptr);
 
     // The page's build: the row as the state lists it now.
     void setRow(const SubDeviceAreaPageState::DeviceRow& row);
     const SubDeviceAreaPageState::DeviceRow& row() const { return m_row; }
 
-    // Empty until the settings' parts are put in.
     QWidget* batterySlot() const { return m_batterySlot; }
     QWidget* menuSlot() const { return m_menuSlot; }
+    // The battery indicator, or none for a type without one.
+    BatteryView* battery() const { return m_battery; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void fillSlots();
+
     SubDeviceAreaPageState& m_state;
+    QWidget* m_page;
     SubDeviceAreaPageState::DeviceRow m_row;
+    QString m_filledFor;  // the identity the slots were filled for
+    BatteryView* m_battery = nullptr;
     QString m_name;
     QvImageView* m_picture;
     QWidget* m_batterySlot;

@@ -97,6 +97,7 @@ void SubDeviceAreaPageState::onPageShow() {
                                  [this] { periodicStep(); });
         }
     });
+    m_lampSwitchDialogModel.subdeviceConfig = &m_subdeviceConfig;
 }
 
 void SubDeviceAreaPageState::onPageClose() {
@@ -396,6 +397,31 @@ std::vector<SubDeviceAreaPageState::DeviceRow> SubDeviceAreaPageState::listItems
 
 QString SubDeviceAreaPageState::subDeviceName(const SubDeviceModel& subDevice) const {
     return m_subdeviceConfig.getSubdeviceNickName(subDevice);
+}
+
+void SubDeviceAreaPageState::saveSubDeviceNickName(const SubDeviceModel& subDevice,
+                                                   const QString& text) {
+    kelto::saveSubDeviceNickName(m_subdeviceConfig, subDevice, text);
+    refreshPage();
+}
+
+std::shared_ptr<SubDeviceModel> SubDeviceAreaPageState::currentSubDevice(
+    const std::shared_ptr<SubDeviceModel>& subDevice) const {
+    if (!subDevice) {
+        return subDevice;
+    }
+    const auto managerOf = [](const SubDeviceModel& device) {
+        const auto manager = device.wirelessManager.lock();
+        return manager ? manager->getIdentityID() : QString();
+    };
+    const QString identity = subDevice->getIdentityIDMac();
+    const QString manager = managerOf(*subDevice);
+    for (const auto& entry : m_subDeviceAreaModelList) {
+        if (entry->getIdentityIDMac() == identity && managerOf(*entry) == manager) {
+            return entry;
+        }
+    }
+    return subDevice;
 }
 
 QString SubDeviceAreaPageState::cancelText() const {

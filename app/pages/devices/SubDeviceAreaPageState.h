@@ -3,6 +3,7 @@
 #include "model/AreaColorModel.h"
 #include "model/ExtraSendCommand.h"
 #include "model/SubDeviceModel.h"
+#include "pages/devices/SubDeviceSettings.h"
 #include "runtime/Scheduler.h"
 #include "ui/base/BasePageState.h"
 
@@ -124,6 +125,13 @@ public:
     std::vector<DeviceRow> listItems() const;
     // The stored nickname, else the catalogue's name.
     QString subDeviceName(const SubDeviceModel& subDevice) const;
+    // Stores the name as typed and rebuilds the page, which shows it at once.
+    void saveSubDeviceNickName(const SubDeviceModel& subDevice, const QString& text);
+    // The list's entry for the same sub-device now (the registry's models are
+    // replaced about once a second), else the one given.
+    std::shared_ptr<SubDeviceModel> currentSubDevice(
+        const std::shared_ptr<SubDeviceModel>& subDevice) const;
+    LampSwitchDialogModel& lampSwitchDialogModel() { return m_lampSwitchDialogModel; }
     QString cancelText() const;
 
     int dragIndex() const { return m_dragIndex; }
@@ -168,6 +176,7 @@ private:
     int m_recordDialogIndex = 0;
     int m_currentRecordDialogIndex = 0;
     std::function<void()> m_showLoading;
+    LampSwitchDialogModel m_lampSwitchDialogModel;
     QObject m_lifetime;  // binds the listener and the refresh timers to this state
 };
 

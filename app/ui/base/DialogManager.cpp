@@ -4,6 +4,7 @@
 #include "ui/base/LayoutScale.h"
 
 #include <QEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -23,7 +24,12 @@ DialogRoute::DialogRoute(QWidget* window, QWidget* dialog) : QWidget(window), m_
     placeDialog();
     show();
     raise();
-    setFocus();
+    // The barrier takes the keys, unless the dialog has a field to type into.
+    if (auto* field = dialog->findChild<QLineEdit*>()) {
+        field->setFocus(Qt::PopupFocusReason);
+    } else {
+        setFocus();
+    }
 }
 
 // The dialog dies with the layer: its end must not call back into a layer

@@ -16,6 +16,11 @@ public:
     DialogButton(const QString& label, QRgb backgroundColor, QWidget* parent = nullptr);
 
     QRgb backgroundColor() const { return m_backgroundColor; }
+    // A switch's buttons show its state in their fill.
+    void setBackgroundColor(QRgb color) {
+        m_backgroundColor = color;
+        update();
+    }
     QSize sizeHint() const override;
 
 protected:

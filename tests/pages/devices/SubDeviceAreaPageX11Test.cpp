@@ -5,6 +5,7 @@
 #include "device/DeviceFrameProtocol.h"
 #include "pages/devices/SubDeviceAreaView.h"
 #include "pages/devices/SubDeviceAreas.h"
+#include "support/AreaBoardShots.h"
 #include "support/KeltoSession.h"
 
 #include <QColor>
@@ -20,44 +21,9 @@ namespace {
 constexpr int kFoundLamp = 2;  // the demo manager's lamp that waits to be placed
 constexpr int kT2 = 3;
 
-// The board's parts in window pixels, from its place in the widget map.
-struct Board {
-    QRect rect;
-    SubDeviceAreaGeometry geometry;
-
-    QRectF area(int index) const { return geometry.areaRect(index).translated(rect.topLeft()); }
-    QRectF bucket() const { return geometry.bucketRect().translated(rect.topLeft()); }
-};
-
-std::optional<Board> boardOf(const test::KeltoSession& session) {
-    const auto rect = session.widgetRect(QStringLiteral("SubDeviceAreaView"));
-    if (!rect) {
-        return std::nullopt;
-    }
-    return Board{*rect,
-                 SubDeviceAreaGeometry{rect->width() / SubDeviceAreaGeometry::kViewWidth,
-                                       rect->height() / (SubDeviceAreaGeometry::kPictureHeight +
-                                                         SubDeviceAreaGeometry::kBucketHeight)}};
-}
-
-// What is drawn in box over the background the box's corner shows.
-QRect drawnIn(const QImage& shot, const QRectF& box) {
-    const QRect area = box.toRect().intersected(shot.rect());
-    const QColor background = shot.pixelColor(area.bottomRight());
-    QRect drawn;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = shot.pixelColor(x, y);
-            const int difference = std::abs(c.red() - background.red()) +
-                                   std::abs(c.green() - background.green()) +
-                                   std::abs(c.blue() - background.blue());
-            if (difference > 60) {
-                drawn |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return drawn;
-}
+using test::Board;
+using test::boardOf;
+using test::drawnIn;
 
 // Pixels of the box's middle that are not the area's own colour.
 int iconPixels(const QImage& shot, const QRectF& box, QRgb areaColor) {
@@ -131,9 +97,7 @@ TEST(SubDeviceAreaPageX11Test, ALampDraggedFromTheBucketOntoT2IsPlacedThere) {
             if (!board || !hasRowOf(session, 14, 0) || !hasRowOf(session, 15, 1)) {
                 return false;
             }
-            QRectF icons = board->bucket();
-            icons.setTop(icons.top() + icons.height() / 3);  // below the title
-            waiting = drawnIn(session.grabWindow(), icons);
+            waiting = drawnIn(session.grabWindow(), board->bucketIcons());
             return waiting.width() > 20 && waiting.height() > 20;
         },
         20000))
@@ -171,9 +135,8 @@ TEST(SubDeviceAreaPageX11Test, ALampDraggedFromTheBucketOntoT2IsPlacedThere) {
     ASSERT_TRUE(session.waitFor(
         [&] {
             const QImage shot = session.grabWindow();
-            QRectF icons = board->bucket();
-            icons.setTop(icons.top() + icons.height() / 3);
-            return iconPixels(shot, board->area(kT2), t2) > 100 && drawnIn(shot, icons).isEmpty();
+            return iconPixels(shot, board->area(kT2), t2) > 100 &&
+                   drawnIn(shot, board->bucketIcons()).isEmpty();
         },
         5000))
         << session.screenshot(QStringLiteral("04-not-drawn")).toStdString();
