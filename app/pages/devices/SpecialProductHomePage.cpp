@@ -100,6 +100,12 @@ SpecialProductHomePage::SpecialProductHomePage(QWidget* parent)
     m_bar->hide();
 }
 
+// The state's close at the end must not push a blank page into a widget
+// tree that is going away.
+SpecialProductHomePage::~SpecialProductHomePage() {
+    state().setPageNavigation(nullptr);
+}
+
 void SpecialProductHomePage::updatePage() {
     const auto& models = state().specialViewModelList();
     while (m_items.size() < models.size()) {
