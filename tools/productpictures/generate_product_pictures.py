@@ -425,13 +425,18 @@ def halves(count):
     return [RED if i < count / 2 else BLUE for i in range(count)]
 
 
+def glow(cx, cy, rx, ry, colour, opacity, name):
+    """A soft light on the wall: the colour fading out to the ellipse's edge."""
+    return (f'<defs><radialGradient id="{name}"><stop offset="0" stop-color="{colour}" '
+            f'stop-opacity="{opacity}"/><stop offset="1" stop-color="{colour}" stop-opacity="0"/>'
+            f'</radialGradient></defs><ellipse cx="{fmt(cx)}" cy="{fmt(cy)}" rx="{fmt(rx)}" '
+            f'ry="{fmt(ry)}" fill="url(#{name})"/>')
+
+
 def side_glows(w, h, cy, spread=260):
     """The wall lit red on the left and blue on the right behind the product."""
-    return "\n  ".join([
-        f'<ellipse cx="{fmt(w / 2 - spread)}" cy="{fmt(cy)}" rx="{fmt(spread)}" ry="{fmt(h * 0.42)}" '
-        f'fill="{RED}" opacity="0.10"/>',
-        f'<ellipse cx="{fmt(w / 2 + spread)}" cy="{fmt(cy)}" rx="{fmt(spread)}" ry="{fmt(h * 0.42)}" '
-        f'fill="{BLUE}" opacity="0.10"/>'])
+    return "\n  ".join([glow(w / 2 - spread, cy, spread * 1.2, h * 0.5, RED, 0.22, "glowLeft"),
+                        glow(w / 2 + spread, cy, spread * 1.2, h * 0.5, BLUE, 0.22, "glowRight")])
 
 
 def model_frame(body, glow_y=215, spread=260, size=MODEL):
@@ -531,8 +536,7 @@ def plim_direction(from_left):
     its direction: from the left in red, from the right in blue."""
     w, h = MODEL
     colour = RED if from_left else BLUE
-    parts = [f'<ellipse cx="{fmt(w / 2)}" cy="200" rx="420" ry="170" fill="{colour}" opacity="0.07"/>',
-             desk_line(w, 372)]
+    parts = [glow(w / 2, 220, 520, 200, colour, 0.2, "glow"), desk_line(w, 372)]
     # The lamp: a long bar on two feet, its LEDs a running light towards the arrow's head.
     x0, x1, y = 190, 910, 250
     parts.append(rect(x0, y - 22, x1 - x0, 44, rx=20, width=3.5))

@@ -43,7 +43,7 @@ SpecialBarItem::SpecialBarItem(SpecialProductHomePageState& state, QWidget* pare
 void SpecialBarItem::setModel(const SpecialViewModel& model) {
     if (!(m_model == model)) {
         m_model = model;
-        m_picture->setSource(model.picture.type, imageSourceFilePath(model.picture));
+        m_picture->setSource(model.picture.type, model.picture.path);
         m_name->setText(model.productName);
     }
     update();
