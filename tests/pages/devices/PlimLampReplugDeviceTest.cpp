@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kWaitMs = 8000;
 constexpr int kLeftLeds = 4;
-constexpr int kRightLeds = 9;
+constexpr int kRightLeds = 9;  // left and right counts differ, so a lost swap shows
 const ColorRgbModel kLeftColour{255, 0, 0};
 const ColorRgbModel kRightColour{0, 0, 255};
 
@@ -60,7 +60,7 @@ protected:
 
     ThreadManager& threads() { return env.context().service<ThreadManager>(); }
 
-    std::shared_ptr<LedProductModel> listedLamp() const {
+    std::shared_ptr<LedProductModel> listedLamp() {
         const ProductModelList& products = runTimeProductVariable(env.context()).allProductModelList();
         return products.size() == 1 ? std::dynamic_pointer_cast<LedProductModel>(products.front())
                                     : nullptr;
@@ -77,9 +77,10 @@ protected:
         return page;
     }
 
-    // The newest colour frame with one side red and the other blue: how many
-    // LEDs each side has on the wire.
-    bool framesShowSides(int leftLeds, int rightLeds) {
+    // The newest colour frame, with the left side sent red and the right one
+    // blue: the lamp's frame carries the side of its direction, so it shows
+    // the direction and that side's LED count.
+    bool frameShows(int leds, const ColorRgbModel& colour) {
         OutPutColorAreaModel area(listedLamp()->getIdentityID());
         area.leftLightList = {kLeftColour};
         area.rightLightList = {kRightColour};
@@ -94,21 +95,22 @@ protected:
                 }
                 // AA 55 01 <length: 2 bytes> 00 <R G B ...> 0D 0A
                 const QByteArray& frame = frames.back().bytes;
-                int left = 0;
-                int right = 0;
-                for (qsizetype i = 6; i + 2 < frame.size() - 2; i += 3) {
+                int count = 0;
+                int matching = 0;
+                for (qsizetype i = 6; i + 2 < frame.size() - 2; i += 3, ++count) {
                     const ColorRgbModel led{static_cast<std::uint8_t>(frame[i]),
                                             static_cast<std::uint8_t>(frame[i + 1]),
                                             static_cast<std::uint8_t>(frame[i + 2])};
-                    left += led == kLeftColour ? 1 : 0;
-                    right += led == kRightColour ? 1 : 0;
+                    matching += led == colour ? 1 : 0;
                 }
-                return left == leftLeds && right == rightLeds;
+                lastSeen = QStringLiteral("%1 LEDs, %2 of the colour").arg(count).arg(matching);
+                return count == leds && matching == leds;
             },
             kWaitMs);
     }
 
     test::TestContext env;
+    QString lastSeen = QStringLiteral("no frame");
     devsim::DeviceSimulator lamp;
     SerialPortListController* controller = nullptr;
 };
@@ -116,7 +118,7 @@ protected:
 TEST_F(PlimLampReplugDeviceTest, AReversedLampPluggedAgainKeepsItsDirectionAndSideCounts) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return listedLamp() != nullptr; }, kWaitMs));
     runTimeSelectionState(env.context()).currentProductIdentityID = listedLamp()->getIdentityID();
-    ASSERT_TRUE(framesShowSides(kLeftLeds, kRightLeds));
+    ASSERT_TRUE(frameShows(kLeftLeds, kLeftColour)) << lastSeen.toStdString();
     {
         const auto page = openPage(*listedLamp());
         ASSERT_TRUE(page->state().isCurrentLeftRightOrderColor());
@@ -124,7 +126,8 @@ TEST_F(PlimLampReplugDeviceTest, AReversedLampPluggedAgainKeepsItsDirectionAndSi
         EXPECT_FALSE(page->state().isCurrentLeftRightOrderColor());
     }
     EXPECT_EQ(listedLamp()->linkageDirectionEnum, LightEffectDirectionEnum::right);
-    ASSERT_TRUE(framesShowSides(kRightLeds, kLeftLeds)) << "the worker exchanged its counts";
+    // Right now, over the four LEDs that were the left side's.
+    ASSERT_TRUE(frameShows(kLeftLeds, kRightColour)) << lastSeen.toStdString();
 
     lamp.unplug();
     ASSERT_TRUE(QTest::qWaitFor([&] { return listedLamp() == nullptr; }, kWaitMs));
@@ -140,7 +143,7 @@ TEST_F(PlimLampReplugDeviceTest, AReversedLampPluggedAgainKeepsItsDirectionAndSi
     const auto listed = listedLamp();
     EXPECT_EQ(listed->leftLightNum, kRightLeds);
     EXPECT_EQ(listed->rightLightNum, kLeftLeds);
-    ASSERT_TRUE(framesShowSides(kRightLeds, kLeftLeds));
+    ASSERT_TRUE(frameShows(kLeftLeds, kRightColour)) << lastSeen.toStdString();
 
     const auto page = openPage(*listed);
     EXPECT_FALSE(page->state().isCurrentLeftRightOrderColor());
