@@ -31,6 +31,12 @@ SubdeviceConfigFileModel recordOf(SubdeviceConfigFileProxy& store, const QString
     return record ? *record : SubdeviceConfigFileModel{};
 }
 
+// Until the manager has told the MAC, every such lamp has the key of six
+// zeros: a record under it would name them all.
+bool hasKnownMac(const SubDeviceModel& subDevice) {
+    return std::ranges::any_of(subDevice.mac, [](int byte) { return byte != 0; });
+}
+
 void save(SubdeviceConfigFileProxy& store, const SubdeviceConfigFileModel& record) {
     if (Expected<void> saved = store.saveSubdevice(record); !saved) {
         reportError(QStringLiteral("saveSubdevice--%1--%2").arg(record.subdeviceId,
@@ -65,7 +71,7 @@ void sendLampSwitch(ThreadContext& context, const LampSwitchDialogModel& model,
                     const SubDeviceModel& subDevice, bool isSpot, bool on) {
     // Stored before it is sent: the device worker reads the switches from the
     // file again when the command comes.
-    if (model.subdeviceConfig != nullptr) {
+    if (model.subdeviceConfig != nullptr && hasKnownMac(subDevice)) {
         SubdeviceConfigFileProxy& store = *model.subdeviceConfig;
         const QString key = subDevice.getMacKey();
         SubdeviceConfigFileModel record = recordOf(store, key);
@@ -82,6 +88,11 @@ void sendLampSwitch(ThreadContext& context, const LampSwitchDialogModel& model,
 
 void saveSubDeviceNickName(SubdeviceConfigFileProxy& store, const SubDeviceModel& subDevice,
                            const QString& text) {
+    if (!hasKnownMac(subDevice)) {
+        reportError(QStringLiteral("saveSubDeviceNickName--%1--MAC not known yet")
+                        .arg(subDevice.getIdentityID()));
+        return;
+    }
     const QString key = subDevice.getMacKey();
     SubdeviceConfigFileModel record = recordOf(store, key);
     record.subdeviceId = key;

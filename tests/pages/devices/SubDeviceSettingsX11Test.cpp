@@ -50,7 +50,10 @@ bool openManagerPage(test::KeltoSession& session) {
         !session.click(QStringLiteral("special"), 10000) ||
         !session.waitFor(
             [&] {
-                return !menuEntry(session, 4, kSpot, "--subdevice_edit_name").isEmpty() &&
+                // Named with the MACs, once the manager has told them.
+                return menuEntry(session, 4, kSpot, "--subdevice_edit_name").contains(u'[') &&
+                       !menuEntry(session, 4, kSpot, "--subdevice_edit_name").contains(
+                           QStringLiteral("[0, 0, 0")) &&
                        !menuEntry(session, 33, kTree, "--subdevice_ShowSetting").isEmpty();
             },
             20000)) {
