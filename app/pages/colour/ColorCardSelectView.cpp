@@ -125,13 +125,21 @@ void ColorCardSelectView::updateView() {
     m_shownSelectedId = selectedId;
     const int scrolled = m_scroll->verticalScrollBar()->value();
     // The old grid goes later: a tile's own tap may have led here.
-    if (QWidget* old = m_scroll->takeWidget()) {
+    QWidget* old = m_scroll->takeWidget();
+    if (old != nullptr) {
         old->hide();
         old->deleteLater();
     }
-    m_scroll->setWidget(buildSections());
-    m_scroll->verticalScrollBar()->setValue(scrolled);
+    QWidget* list = buildSections();
+    m_scroll->setWidget(list);
     place();
+    if (old != nullptr) {
+        m_scroll->verticalScrollBar()->setValue(scrolled);
+    } else if (auto* selected =
+                   list->findChild<QWidget*>(QStringLiteral("ColorPage-colorCard-%1").arg(selectedId))) {
+        // The first grid opens on the product's card.
+        m_scroll->ensureWidgetVisible(selected, 0, px(scaleHeight(kAfterGrid)));
+    }
 }
 
 // Every section under the other: its title row, its grid, then a gap.

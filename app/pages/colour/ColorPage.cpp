@@ -176,6 +176,7 @@ void ColorPage::updatePage() {
 
     m_cardSelect->setVisible(card && s.colorCardComponent() != nullptr);
     if (!m_cardSelect->isHidden()) {
+        m_cardSelect->resize(m_cardSelect->sizeHint());  // its list scrolls within it
         m_cardSelect->updateView();
     }
     m_device->setVisible(view == View::oneWireless && !card);

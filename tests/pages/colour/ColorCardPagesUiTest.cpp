@@ -50,6 +50,7 @@ protected:
         host = BasePage::create<ColorPageNavigation>(&window);
         host->setGeometry(window.rect());
         window.show();
+        host->show();  // a later tab is made after the window is shown
         host->onPageShow();
         advance(300);
     }
@@ -164,6 +165,35 @@ TEST_F(ColorCardPagesUiTest, TheCardViewAppliesPicksMakesEditsAndDeletesCards) {
     EXPECT_TRUE(tile(21)->isSelected());
     EXPECT_EQ(storedCard(bar->getIdentityID()), 21);
     EXPECT_EQ(shown(QStringLiteral("ColorPage-colorCardEdit")), nullptr);
+}
+
+TEST_F(ColorCardPagesUiTest, EditAndDeleteShowForUserCardsAbove50Only) {
+    auto& cards = bench.env.context().service<UserColorCardConfigFileProxy>();
+    for (const int id : {50, 51}) {
+        ColorCardModel card;
+        card.id = id;
+        card.colorRgbList = {kRed, kGreen};
+        ASSERT_TRUE(cards.saveColorCard(card));
+    }
+    const auto bar = bench.addWired();
+    bench.select(bar);
+    const std::pair<int, bool> cases[] = {{49, false}, {50, false}, {51, true}};
+    for (const auto& [id, shows] : cases) {
+        SCOPED_TRACE(id);
+        ColorCardProductModel record;
+        record.productIdentityID = bar->getIdentityID();
+        record.isSingleColorNoColorCard = false;
+        record.colorCardId = id;
+        ASSERT_TRUE(bench.env.context().service<ColorCardProductConfigFileProxy>().saveColorCardProduct(
+            record, *bar));
+        openTab();
+        ASSERT_NE(shown(ColorCardSelectView::kKey), nullptr);
+        EXPECT_EQ(bar->colorCardId, id) << "no other card takes its place";
+        EXPECT_EQ(shown(QStringLiteral("ColorPage-colorCardEdit")) != nullptr, shows);
+        EXPECT_EQ(shown(QStringLiteral("ColorPage-colorCardDelete")) != nullptr, shows);
+        delete host;
+        host = nullptr;
+    }
 }
 
 TEST_F(ColorCardPagesUiTest, TheOnlyPlacedLampShowsAsATileThatTapsDoNotChange) {
