@@ -25,6 +25,7 @@ Gallery allEntries() {
     addSettingsEntries(gallery);
     addMusicPageEntries(gallery);
     addColourPageEntries(gallery);
+    addColourConfigEntries(gallery);
     addScenePageEntries(gallery);
     addGameKeyPageEntries(gallery);
     return gallery;

@@ -3,15 +3,20 @@
 #include "core/ProductCatalogue.h"
 #include "core/ProductColorAreas.h"
 #include "core/config/DeviceConfigStores.h"
+#include "pages/colour/ColorConfigListView.h"
 #include "pages/colour/ColorLightView.h"
 #include "pages/colour/ColorProductViews.h"
 #include "pages/colour/HsvColorPanel.h"
 #include "ui/AppText.h"
 #include "ui/Style.h"
+#include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/base/PageNavigator.h"
 #include "ui/base/RouteStack.h"
 #include "ui/base/ToastView.h"
+#include "ui/widgets/AnimatedListView.h"
+#include "ui/widgets/DialogButton.h"
+#include "ui/widgets/InputDialogCard.h"
 #include "ui/widgets/ProductCard.h"
 #include "ui/widgets/QvImageView.h"
 #include "ui/widgets/RoundTextButton.h"
@@ -45,9 +50,15 @@ constexpr double kCardGap = 90;          // w
 constexpr double kListHeight = 200;      // h
 constexpr int kCardsPerRow = 4;
 constexpr double kViewsGap = 110;        // w, between the outline and the picker
+constexpr double kViewsGapBesideConfigs = 50;  // w, the same beside the saved colours
 constexpr double kPickerBelowList = 60;  // h
 constexpr double kBackgroundWidth = 1600;
 constexpr double kBackgroundHeight = 1080;
+// The saved configurations: a column at the right, its buttons above it.
+constexpr double kConfigRightMargin = 30;  // w
+constexpr double kConfigViewsGap = 20;     // w, between the views and the column
+constexpr double kConfigButtonsTop = 150;  // h, level with the switch
+constexpr double kConfigListTop = 260;     // h
 
 int px(double v) {
     return static_cast<int>(std::lround(v));
@@ -118,6 +129,11 @@ ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidg
 
     m_hsv = new HsvColorPanel(s.helper().hsvColorComponent, m_view);
 
+    ColorConfigComponent& configs = s.helper().colorConfigComponent;
+    m_configList = new ColorConfigListView(configs, m_view);
+    m_configButtons = new ColorConfigButtons(configs, m_view);
+    installConfigHooks();
+
     s.setChildPageOpener([this](const QString& route, const QVariantMap& args,
                                 ColorRouteResult onResult) {
         openChild(route, args, std::move(onResult));
@@ -125,6 +141,45 @@ ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidg
     s.setPowerOffTip([this] {
         showToast(initToastOptions(appText(QStringLiteral("color_power_off_tip"))), this);
     });
+}
+
+void ColorPage::installConfigHooks() {
+    ColorConfigComponent::PageHooks hooks;
+    hooks.rebuild = [this] { refresh(); };
+    hooks.startAnimation = [this] { m_configList->list()->startAnimation(); };
+    hooks.reloadAllItems = [this] {
+        m_configList->requestReload();
+        refresh();
+    };
+    hooks.removeItemAt = [this](int index) { m_configList->list()->removeItemAt(index); };
+    hooks.isListReady = [this] { return m_configList->isVisibleTo(this); };
+    hooks.openNameDialog = [this](std::function<void()> onConfirm) {
+        openConfigNameDialog(std::move(onConfirm));
+    };
+    hooks.showWarningToast = [this](const QString& textKey) {
+        showToast(initWarningToastOptions(appText(textKey)), this);
+    };
+    state().helper().colorConfigComponent.setPageHooks(std::move(hooks));
+}
+
+void ColorPage::openConfigNameDialog(std::function<void()> onConfirm) {
+    auto controller = std::make_shared<InputTextController>();
+    std::vector<QWidget*> buttons = {
+        dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton,
+                     [] { dismissAllDialogs(); }),
+        dialogButton(appText(QStringLiteral("sure")), style::kAccent,
+                     [onConfirm = std::move(onConfirm)] {
+                         dismissAllDialogs();
+                         onConfirm();
+                     }),
+    };
+    dialogManager().showAppDialog(
+        this, createInputDialogCard(
+                  controller, appText(QStringLiteral("newColorName")),
+                  appText(QStringLiteral("newColorNameHintText")), std::move(buttons),
+                  [this](const QString& text) {
+                      state().helper().colorConfigComponent.setInputColorName(text);
+                  }));
 }
 
 void ColorPage::openChild(const QString& route, const QVariantMap& arguments,
@@ -166,6 +221,11 @@ void ColorPage::updatePage() {
 
     m_hsv->setVisible(s.showsHsvPanel());
     m_hsv->updatePanel(oneProduct && s.isHsvSideBySide());
+
+    const bool saved = s.showsSavedColors();
+    m_configList->setVisible(saved);
+    m_configList->updateList();
+    m_configButtons->setVisible(saved && s.helper().colorConfigComponent.showsSaveAndDelete());
     place();
 }
 
@@ -243,15 +303,32 @@ void ColorPage::resizeEvent(QResizeEvent* event) {
     place();
 }
 
-void ColorPage::place() {
-    const ColorPageState& s = state();
+void ColorPage::placeSavedColors() {
     const QSize area = content()->size();
-    m_view->setGeometry(0, 0, area.width(), area.height());
+    const QSize list = m_configList->sizeHint();
+    const int left = area.width() - px(scaleWidth(kConfigRightMargin)) - list.width();
+    m_configList->setGeometry(left, px(scaleHeight(kConfigListTop)), list.width(), list.height());
+    const QSize buttons = m_configButtons->sizeHint();
+    m_configButtons->setGeometry(left + (list.width() - buttons.width()) / 2,
+                                 px(scaleHeight(kConfigButtonsTop)), buttons.width(),
+                                 buttons.height());
+}
+
+void ColorPage::place() {
+    placeSavedColors();
+    const ColorPageState& s = state();
+    const QSize page = content()->size();
+    m_view->setGeometry(0, 0, page.width(), page.height());
     m_plainBackground->setGeometry(m_view->rect());
     const QSize background = m_background->sizeHint();
-    m_background->setGeometry((area.width() - background.width()) / 2,
-                              (area.height() - background.height()) / 2, background.width(),
+    m_background->setGeometry((page.width() - background.width()) / 2,
+                              (page.height() - background.height()) / 2, background.width(),
                               background.height());
+    // The views are centred in what the saved colours' column leaves.
+    const QSize area(m_configList->isHidden()
+                         ? page.width()
+                         : std::max(0, m_configList->x() - px(scaleWidth(kConfigViewsGap))),
+                     page.height());
     const QSize switchSize = m_switch->sizeHint();
     m_switch->setGeometry((area.width() - switchSize.width()) / 2, px(scaleHeight(kSwitchTop)),
                           switchSize.width(), switchSize.height());
@@ -276,7 +353,9 @@ void ColorPage::place() {
         }
         const int rowWidth = s.isTwoLampProduct() ? cell.width() + gap + shown->width()
                                                   : shown->width();
-        const int total = rowWidth + (!m_hsv->isHidden() ? px(scaleWidth(kViewsGap)) + hsv.width() : 0);
+        const int viewsGap =
+            px(scaleWidth(m_configList->isHidden() ? kViewsGap : kViewsGapBesideConfigs));
+        const int total = rowWidth + (!m_hsv->isHidden() ? viewsGap + hsv.width() : 0);
         const int left = (area.width() - total) / 2;
         if (s.isTwoLampProduct()) {
             m_cellSelectAll->setGeometry(left, px(top) + (shown->height() - cell.height()) / 2,
@@ -293,7 +372,7 @@ void ColorPage::place() {
             m_cellSelectAll->setGeometry(left + (shown->width() - cell.width()) / 2, buttonTop,
                                          cell.width(), cell.height());
         }
-        m_hsv->move(left + rowWidth + px(scaleWidth(kViewsGap)),
+        m_hsv->move(left + rowWidth + viewsGap,
                     px(top) + std::max(0, (shown->height() - hsv.height()) / 2));
     } else if (view == View::oneWireless) {
         m_hsv->move((area.width() - hsv.width()) / 2, px(scaleHeight(kOutlineTop)));

@@ -8,6 +8,8 @@
 
 namespace kelto {
 
+class ColorConfigButtons;
+class ColorConfigListView;
 class ColorLightView;
 class HsvColorPanel;
 class ProductCard;
@@ -33,6 +35,7 @@ public:
     ColorLightView* outlineView() const { return m_outline; }
     HsvColorPanel* hsvPanel() const { return m_hsv; }
     const std::vector<ProductCard*>& productCards() const { return m_cards; }
+    ColorConfigListView* configList() const { return m_configList; }
 
 protected:
     void updatePage() override;
@@ -47,6 +50,9 @@ private:
     void updateCards();
     void place();
     void openChild(const QString& route, const QVariantMap& arguments, ColorRouteResult onResult);
+    void installConfigHooks();
+    void openConfigNameDialog(std::function<void()> onConfirm);
+    void placeSavedColors();
 
     QWidget* m_view;
     QWidget* m_plainBackground;
@@ -61,6 +67,8 @@ private:
     std::vector<Card> m_cardModels;
     RoundTextButton* m_listSelectAll;
     HsvColorPanel* m_hsv;
+    ColorConfigListView* m_configList;
+    ColorConfigButtons* m_configButtons;
 };
 
 }  // namespace kelto

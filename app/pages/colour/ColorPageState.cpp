@@ -26,6 +26,11 @@ ColorPageState::~ColorPageState() {
 }
 
 void ColorPageState::onPageStart() {
+    after(kListAnimationDelayMs, [this] {
+        ColorConfigComponent& configs = m_helper.colorConfigComponent;
+        configs.startListAnimation();
+        configs.isFirstShow = false;
+    });
     if (isParent()) {
         return;
     }
@@ -43,6 +48,9 @@ void ColorPageState::onPageShow() {
     if (ColorModeController* controller = m_helper.colorModeController()) {
         controller->setProductModeKey(kColorModeKey);
         controller->stopLinkedAndBoundEffects();
+    }
+    if (!m_helper.colorConfigComponent.isFirstShow) {
+        m_helper.colorConfigComponent.startListAnimation();
     }
     after(kReplayDelayMs, [this] {
         if (isMounted() && isParent()) {
@@ -93,16 +101,9 @@ void ColorPageState::replayAutoSave() {
         return;
     }
     const ColorModeModel saved = m_helper.getAutoSaveColorModel();
-    KeltoColorComponent& kelto = m_helper.keltoColorComponent;
     controller->getAutoSubdeviceColor(m_helper.wirelessColorComponent.wirelessColorModelList);
-    m_helper.refreshKeltoList(kelto, saved);
-    const QString bind = runTimeProductVariable(context()).getBindProductId();
-    kelto.keltoColorModel.colorRgbList =
-        bind == QString(kLinkageIdentityId)
-            ? saved.getProductColorRgbList()
-            : KeltoColorComponent::findSavedProductColorList(bind, kelto.keltoColorModel.colorRgbList,
-                                                             saved);
-    m_helper.sendEachProductColor();
+    m_helper.refreshKeltoList(m_helper.keltoColorComponent, saved);
+    m_helper.colorConfigComponent.startColor(saved, false);
 }
 
 void ColorPageState::buildPage() {
@@ -110,6 +111,7 @@ void ColorPageState::buildPage() {
     WirelessColorComponent& wireless = m_helper.wirelessColorComponent;
     kelto.reSetColorAreaNum();
     kelto.adjustSideFlags();
+    m_helper.colorConfigComponent.buildConfigItems();
     m_keltoModel.reset();
     m_wirelessModel.reset();
     m_switchProduct = nullptr;
