@@ -370,17 +370,18 @@ void DeviceSimulator::handleFrame(const ReceivedFrame& received) {
 // Blocks: index, LED count, then R, G, B per LED. Only a block whose host ran
 // out of colours is short, and every later block is then a bare header, so
 // the colours written follow from the bytes left.
-void DeviceSimulator::recordColourFrame(const ReceivedFrame& received) {
-    const QByteArray& f = received.bytes;
+WirelessColourFrame readWirelessColourFrame(const QByteArray& f, std::int64_t atMs) {
     WirelessColourFrame frame;
-    frame.atMs = received.atMs;
+    frame.atMs = atMs;
     if (f.size() < 8) {
         frame.wellFormed = false;
-        m_colourFrames.push_back(std::move(frame));
-        return;
+        return frame;
     }
     const auto byteAt = [&f](int i) { return static_cast<std::uint8_t>(f[i]); };
-    const int payloadEnd = 5 + (byteAt(3) << 8 | byteAt(4));
+    // Never past the trailer, whatever the length field says.
+    const int declaredEnd = 5 + (byteAt(3) << 8 | byteAt(4));
+    const int payloadEnd = std::min(declaredEnd, static_cast<int>(f.size()) - 2);
+    frame.wellFormed = declaredEnd == payloadEnd;
     const int count = byteAt(5);
     int at = 6;
     for (int k = 0; k < count; ++k) {
@@ -403,7 +404,11 @@ void DeviceSimulator::recordColourFrame(const ReceivedFrame& received) {
     if (at != payloadEnd) {
         frame.wellFormed = false;
     }
-    m_colourFrames.push_back(std::move(frame));
+    return frame;
+}
+
+void DeviceSimulator::recordColourFrame(const ReceivedFrame& received) {
+    m_colourFrames.push_back(readWirelessColourFrame(received.bytes, received.atMs));
 }
 
 std::vector<ColourBlock> DeviceSimulator::colourBlocksOf(int deviceIndex) const {

@@ -107,6 +107,9 @@ struct WirelessColourFrame {
     bool wellFormed = true;  // false: blocks and length disagree
 };
 
+// A manager colour frame (whole, header to trailer) cut into its blocks.
+WirelessColourFrame readWirelessColourFrame(const QByteArray& frame, std::int64_t atMs);
+
 struct ReceivedFrame {
     QByteArray bytes;
     int command = -1;

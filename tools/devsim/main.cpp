@@ -1,14 +1,20 @@
 // devsim: a simulated lighting product on a pseudo-terminal.
 //
-//   devsim [--link PATH] [LED product options | --manager [--sub ...]...]
+//   devsim [--link PATH] [--raw] [LED product options | --manager [--sub ...]...]
+//   devsim --decode [FILE]
 //
 // Prints the device path (and a KELTO_SERIAL_PORTS line to point Kelto at
-// it), then logs every frame it receives until interrupted.
+// it), then logs every frame it receives until interrupted: one readable
+// line per frame, or its bytes in hex with --raw. --decode turns a raw log
+// (a file, else standard input) into the readable one.
 
 #include "DeviceSimulator.h"
+#include "FrameLog.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QSocketNotifier>
 #include <QTextStream>
 
@@ -20,7 +26,9 @@
 
 namespace {
 
+using kelto::devsim::ColourLayout;
 using kelto::devsim::DeviceSimulator;
+using kelto::devsim::FrameLog;
 using kelto::devsim::LedProductProfile;
 using kelto::devsim::SubDeviceProfile;
 using kelto::devsim::WirelessManagerProfile;
@@ -71,6 +79,27 @@ bool parseSubDevice(const QString& text, SubDeviceProfile* device) {
     return true;
 }
 
+// Every line of a raw log, its frames made readable and other lines kept.
+int decodeRawLog(const QString& path) {
+    QFile in(path);
+    const bool opened =
+        path.isEmpty() ? in.open(stdin, QIODevice::ReadOnly) : in.open(QIODevice::ReadOnly);
+    if (!opened) {
+        QTextStream(stderr) << "devsim: cannot read " << path << ": " << in.errorString()
+                            << Qt::endl;
+        return 1;
+    }
+    QTextStream out(stdout);
+    FrameLog log(ColourLayout::automatic);
+    while (!in.atEnd()) {
+        const QByteArray raw = in.readLine();
+        const std::optional<QString> readable = log.decodeRawLine(raw);
+        out << (readable ? *readable : QString::fromUtf8(raw).trimmed()) << '\n';
+    }
+    out.flush();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,14 +144,31 @@ int main(int argc, char** argv) {
         QStringLiteral("spec"));
     const QCommandLineOption quiet(QStringLiteral("quiet"),
                                    QStringLiteral("Do not log received frames."));
-    parser.addOptions(
-        {link, type, direction, company, ledKind, rates, counts, reversed, manager, sub, quiet});
+    const QCommandLineOption raw(QStringLiteral("raw"),
+                                 QStringLiteral("Log each frame as its bytes in hex."));
+    const QCommandLineOption decode(
+        QStringLiteral("decode"),
+        QStringLiteral("Print a raw log (the file argument, else standard input) as the readable "
+                       "one and exit."));
+    parser.addOptions({link, type, direction, company, ledKind, rates, counts, reversed, manager,
+                       sub, quiet, raw, decode});
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("With --decode: the raw log to read."),
+                                 QStringLiteral("[file]"));
     parser.process(app);
+    if (parser.isSet(decode)) {
+        const QStringList files = parser.positionalArguments();
+        return decodeRawLog(files.isEmpty() ? QString() : files.front());
+    }
 
     QTextStream out(stdout);
     QTextStream err(stderr);
     DeviceSimulator simulator;
     simulator.setLinkPath(parser.value(link));
+    // Times in the log count from the simulator's start.
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    simulator.setClock([&sinceStart] { return sinceStart.elapsed(); });
     if (parser.isSet(manager)) {
         WirelessManagerProfile profile;
         profile.company = parser.value(company).toInt();
@@ -176,10 +222,17 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
-    if (!parser.isSet(quiet)) {
+    FrameLog log(parser.isSet(manager) ? ColourLayout::wirelessManager : ColourLayout::wired);
+    const bool logging = !parser.isSet(quiet);
+    if (logging && parser.isSet(raw)) {
         QObject::connect(&simulator, &DeviceSimulator::frameReceived, &app,
                          [&out](const QByteArray& bytes, qint64 atMs) {
                              out << atMs << ' ' << bytes.toHex(' ').toUpper() << Qt::endl;
+                         });
+    } else if (logging) {
+        QObject::connect(&simulator, &DeviceSimulator::frameReceived, &app,
+                         [&out, &log](const QByteArray& bytes, qint64 atMs) {
+                             out << log.line(bytes, atMs) << Qt::endl;
                          });
     }
     return QCoreApplication::exec();
