@@ -4,9 +4,11 @@
 #include "core/ProductColorAreas.h"
 #include "core/config/DeviceConfigStores.h"
 #include "pages/colour/ColorConfigListView.h"
+#include "pages/colour/ColorCardSelectView.h"
 #include "pages/colour/ColorLightView.h"
 #include "pages/colour/ColorProductViews.h"
 #include "pages/colour/HsvColorPanel.h"
+#include "pages/colour/OperatedWirelessDeviceView.h"
 #include "ui/AppText.h"
 #include "ui/Style.h"
 #include "ui/base/DialogManager.h"
@@ -59,6 +61,9 @@ constexpr double kConfigRightMargin = 30;  // w
 constexpr double kConfigViewsGap = 20;     // w, between the views and the column
 constexpr double kConfigButtonsTop = 150;  // h, level with the switch
 constexpr double kConfigListTop = 260;     // h
+constexpr double kCardSelectLeft = 160;  // w
+constexpr double kCardSelectTop = 160;   // h
+constexpr double kPageBottomMargin = 60; // h, below the operated device's LEDs
 
 int px(double v) {
     return static_cast<int>(std::lround(v));
@@ -128,6 +133,8 @@ ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidg
     m_listSelectAll->setParent(m_view);
 
     m_hsv = new HsvColorPanel(s.helper().hsvColorComponent, m_view);
+    m_cardSelect = new ColorCardSelectView(s, m_view);
+    m_device = new OperatedWirelessDeviceView(s.helper().wirelessColorComponent, m_view);
 
     ColorConfigComponent& configs = s.helper().colorConfigComponent;
     m_configList = new ColorConfigListView(configs, m_view);
@@ -226,6 +233,16 @@ void ColorPage::updatePage() {
     m_configList->setVisible(saved);
     m_configList->updateList();
     m_configButtons->setVisible(saved && s.helper().colorConfigComponent.showsSaveAndDelete());
+    m_cardSelect->setVisible(card && s.colorCardComponent() != nullptr);
+    if (!m_cardSelect->isHidden()) {
+        m_cardSelect->resize(m_cardSelect->sizeHint());  // its list scrolls within it
+        m_cardSelect->updateView();
+    }
+    m_device->setVisible(view == View::oneWireless && !card);
+    if (!m_device->isHidden()) {
+        m_device->updateView(
+            px(scaleHeight(kBackgroundHeight - m_device->topGap() - kPageBottomMargin)));
+    }
     place();
 }
 
@@ -375,7 +392,14 @@ void ColorPage::place() {
         m_hsv->move(left + rowWidth + viewsGap,
                     px(top) + std::max(0, (shown->height() - hsv.height()) / 2));
     } else if (view == View::oneWireless) {
-        m_hsv->move((area.width() - hsv.width()) / 2, px(scaleHeight(kOutlineTop)));
+        // The device, then the picker beside it, as one row in the middle.
+        const QSize device = m_device->isHidden() ? QSize() : m_device->size();
+        const int gap = device.isEmpty() ? 0 : px(scaleWidth(kViewsGap));
+        const int left = (area.width() - device.width() - gap - hsv.width()) / 2;
+        const int top = px(scaleHeight(m_device->topGap()));
+        m_device->move(left, top);
+        m_hsv->move(left + device.width() + gap,
+                    top + std::max(0, (device.height() - hsv.height()) / 2));
     } else {
         // The tiles flow in rows of at most four.
         const int card = px(scaleWidth(kCardSize));
@@ -400,6 +424,9 @@ void ColorPage::place() {
         m_hsv->move((area.width() - hsv.width()) / 2,
                     buttonTop + button.height() + px(scaleHeight(kPickerBelowList)));
     }
+    const QSize cards = m_cardSelect->sizeHint();
+    m_cardSelect->setGeometry(px(scaleWidth(kCardSelectLeft)), px(scaleHeight(kCardSelectTop)),
+                              cards.width(), cards.height());
 }
 
 }  // namespace kelto

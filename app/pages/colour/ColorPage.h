@@ -10,8 +10,10 @@ namespace kelto {
 
 class ColorConfigButtons;
 class ColorConfigListView;
+class ColorCardSelectView;
 class ColorLightView;
 class HsvColorPanel;
+class OperatedWirelessDeviceView;
 class ProductCard;
 class QvImageView;
 class RoundTextButton;
@@ -36,6 +38,8 @@ public:
     HsvColorPanel* hsvPanel() const { return m_hsv; }
     const std::vector<ProductCard*>& productCards() const { return m_cards; }
     ColorConfigListView* configList() const { return m_configList; }
+    ColorCardSelectView* colorCardSelectView() const { return m_cardSelect; }
+    OperatedWirelessDeviceView* operatedDeviceView() const { return m_device; }
 
 protected:
     void updatePage() override;
@@ -69,6 +73,8 @@ private:
     HsvColorPanel* m_hsv;
     ColorConfigListView* m_configList;
     ColorConfigButtons* m_configButtons;
+    ColorCardSelectView* m_cardSelect;
+    OperatedWirelessDeviceView* m_device;
 };
 
 }  // namespace kelto

@@ -101,9 +101,16 @@ void ColorPageState::replayAutoSave() {
         return;
     }
     const ColorModeModel saved = m_helper.getAutoSaveColorModel();
+    KeltoColorComponent& kelto = m_helper.keltoColorComponent;
     controller->getAutoSubdeviceColor(m_helper.wirelessColorComponent.wirelessColorModelList);
-    m_helper.refreshKeltoList(m_helper.keltoColorComponent, saved);
-    m_helper.colorConfigComponent.startColor(saved, false);
+    m_helper.refreshKeltoList(kelto, saved);
+    const QString bind = runTimeProductVariable(context()).getBindProductId();
+    kelto.keltoColorModel.colorRgbList =
+        bind == QString(kLinkageIdentityId)
+            ? saved.getProductColorRgbList()
+            : KeltoColorComponent::findSavedProductColorList(bind, kelto.keltoColorModel.colorRgbList,
+                                                             saved);
+    m_helper.sendEachProductColor(true);
 }
 
 void ColorPageState::buildPage() {
@@ -170,6 +177,12 @@ void ColorPageState::buildPage() {
     }
     if (m_switchProduct != nullptr) {
         loadColorCardChoice(m_helper, m_switchProduct);
+        if (isColorCardMode()) {
+            m_helper.useColorCardComponent().buildSelectView(*m_switchProduct);
+        }
+    }
+    if (m_view == View::oneWireless && m_wirelessModel && !isColorCardMode()) {
+        wireless.showOperatedDevice(m_wirelessModel);
     }
 }
 
@@ -425,6 +438,50 @@ void ColorPageState::switchColorMode(bool isSingleColor) {
         return;
     }
     setState([&] { kelto::switchColorMode(m_helper, *m_switchProduct, isSingleColor); });
+}
+
+bool ColorPageState::showsColorCardEditAndDelete() const {
+    return isColorCardMode() && ColorCardComponent::isEditableCardId(m_switchProduct->colorCardId);
+}
+
+void ColorPageState::tapColorCard(const ColorCardModel& card) {
+    ColorCardComponent* cards = colorCardComponent();
+    if (cards == nullptr || m_switchProduct == nullptr) {
+        return;
+    }
+    setState([&] { cards->selectColorCard(*m_switchProduct, card); });
+}
+
+void ColorPageState::tapAddColorCard() {
+    if (ColorCardComponent* cards = colorCardComponent()) {
+        cards->openColorCardEditor(m_opener, cards->newColorCard(context().service<RandomSource>()),
+                                   false, {});
+    }
+}
+
+void ColorPageState::tapEditColorCard() {
+    ColorCardComponent* cards = colorCardComponent();
+    if (cards == nullptr || m_switchProduct == nullptr) {
+        return;
+    }
+    if (const std::optional<ColorCardModel> card = cards->cardToEdit(*m_switchProduct)) {
+        cards->openColorCardEditor(m_opener, *card, true, [this] {
+            // The page's product at that moment: the list may have changed.
+            after(ColorCardComponent::kEditReapplyDelayMs, [this] {
+                if (m_switchProduct != nullptr) {
+                    handleColorCard(m_helper, *m_switchProduct);
+                }
+            });
+        });
+    }
+}
+
+void ColorPageState::tapDeleteColorCard() {
+    ColorCardComponent* cards = colorCardComponent();
+    if (cards == nullptr || m_switchProduct == nullptr) {
+        return;
+    }
+    setState([&] { cards->deleteColorCard(*m_switchProduct); });
 }
 
 bool ColorPageState::isLightOnForTaps() const {
