@@ -53,7 +53,8 @@ void handleColorCard(ColorPageHelper& helper, BaseProductModel& product) {
     if (component == nullptr) {
         return;
     }
-    if (const std::optional<ColorCardModel> card = component->findColorCardById(product.colorCardId)) {
+    if (const std::optional<ColorCardModel> card =
+            component->findColorCardById(product.colorCardId)) {
         component->applyColorCard(product, *card);
     }
 }
@@ -74,8 +75,8 @@ std::vector<ColorCardComponent::Section> ColorCardComponent::sections() const {
     std::vector<Section> sections;
     sections.reserve(tabs.size());
     for (auto& [key, cards] : tabs) {
-        const bool showAdd = key == classify::kCustomize &&
-                             static_cast<int>(cards.size()) < kCustomizeCardLimit;
+        const bool showAdd =
+            key == classify::kCustomize && static_cast<int>(cards.size()) < kCustomizeCardLimit;
         sections.push_back({key, std::move(cards), showAdd});
     }
     return sections;
@@ -102,7 +103,8 @@ std::optional<ColorCardModel> ColorCardComponent::findColorCardById(int id) cons
 }
 
 void ColorCardComponent::fixMissingUserCard(BaseProductModel& product) {
-    if (product.colorCardId < kColorCardIdOffset || containsId(m_lists.userCards, product.colorCardId)) {
+    if (product.colorCardId < kColorCardIdOffset ||
+        containsId(m_lists.userCards, product.colorCardId)) {
         return;
     }
     const std::vector<ColorCardModel>& source =
@@ -227,7 +229,8 @@ ColorCardModel ColorCardComponent::newColorCard(RandomSource& random) const {
     return newColorCardModel(random, [this](int id) { return isNewCardIdTaken(id); });
 }
 
-std::optional<ColorCardModel> ColorCardComponent::cardToEdit(const BaseProductModel& product) const {
+std::optional<ColorCardModel> ColorCardComponent::cardToEdit(
+    const BaseProductModel& product) const {
     std::optional<ColorCardModel> found;
     for (const auto* list : {&m_lists.userCards, &m_lists.builtInCards}) {
         for (const ColorCardModel& card : *list) {
@@ -266,8 +269,8 @@ void ColorCardComponent::openColorCardEditor(const ChildPageOpener& opener,
     }
     const std::weak_ptr<int> alive = m_alive;
     opener(ColorCardDiyPageState::kRoute, ColorCardDiyPageState::routeArguments(card, isEdit),
-           [this, alive, isEdit, onReturn = std::move(onReturn)](
-               const std::optional<QVariant>& result) {
+           [this, alive, isEdit,
+            onReturn = std::move(onReturn)](const std::optional<QVariant>& result) {
                if (alive.expired() || (!result && !isEdit)) {
                    return;
                }

@@ -21,19 +21,19 @@ namespace kelto {
 namespace {
 
 // Design units of the view (the 1920 x 1080 layout).
-constexpr double kViewWidth = 1150;      // w
-constexpr double kHeaderHeight = 50;     // h
-constexpr double kIconSize = 50;         // w
-constexpr double kIconGap = 20;          // w
-constexpr double kHeaderGap = 30;        // h
-constexpr double kListHeight = 830;      // h
-constexpr double kTitlePicture = 30;     // w
-constexpr double kTitleGap = 8;          // w
-constexpr double kTitleMinWidth = 60;    // w
-constexpr double kTitleToGrid = 15;      // h
-constexpr double kGridSpacing = 60;      // w, both ways
-constexpr double kTileAspect = 0.75;     // width / height of a grid cell
-constexpr double kAfterGrid = 40;        // h
+constexpr double kViewWidth = 1150;    // w
+constexpr double kHeaderHeight = 50;   // h
+constexpr double kIconSize = 50;       // w
+constexpr double kIconGap = 20;        // w
+constexpr double kHeaderGap = 30;      // h
+constexpr double kListHeight = 830;    // h
+constexpr double kTitlePicture = 30;   // w
+constexpr double kTitleGap = 8;        // w
+constexpr double kTitleMinWidth = 60;  // w
+constexpr double kTitleToGrid = 15;    // h
+constexpr double kGridSpacing = 60;    // w, both ways
+constexpr double kTileAspect = 0.75;   // width / height of a grid cell
+constexpr double kAfterGrid = 40;      // h
 constexpr int kColumns = 6;
 
 int px(double v) {
@@ -80,7 +80,10 @@ void ColorCardAddTile::paintEvent(QPaintEvent*) {
 }
 
 ColorCardSelectView::ColorCardSelectView(ColorPageState& state, QWidget* parent)
-    : QWidget(parent), m_state(state), m_header(new QWidget(this)), m_scroll(new QScrollArea(this)) {
+    : QWidget(parent),
+      m_state(state),
+      m_header(new QWidget(this)),
+      m_scroll(new QScrollArea(this)) {
     setObjectName(kKey);
     m_header->setObjectName(QStringLiteral("ColorPage-colorCardHeader"));
     const QSizeF icon(scaleWidth(kIconSize), scaleWidth(kIconSize));
@@ -135,8 +138,8 @@ void ColorCardSelectView::updateView() {
     place();
     if (old != nullptr) {
         m_scroll->verticalScrollBar()->setValue(scrolled);
-    } else if (auto* selected =
-                   list->findChild<QWidget*>(QStringLiteral("ColorPage-colorCard-%1").arg(selectedId))) {
+    } else if (auto* selected = list->findChild<QWidget*>(
+                   QStringLiteral("ColorPage-colorCard-%1").arg(selectedId))) {
         // The first grid opens on the product's card.
         m_scroll->ensureWidgetVisible(selected, 0, px(scaleHeight(kAfterGrid)));
     }
@@ -178,15 +181,17 @@ QWidget* ColorCardSelectView::buildSections() {
             tile->move(px(origin.x() + (cellWidth - tile->width()) / 2), px(origin.y()));
         };
         for (const ColorCardModel& card : section.cards) {
-            auto* tile = buildColorCardTile(tileSize, card.id == m_shownSelectedId, true, card, true,
-                                            [this, card] { m_state.tapColorCard(card); }, list);
+            auto* tile = buildColorCardTile(
+                tileSize, card.id == m_shownSelectedId, true, card, true,
+                [this, card] { m_state.tapColorCard(card); }, list);
             tile->setObjectName(QStringLiteral("ColorPage-colorCard-%1").arg(card.id));
             // A long name is cut to its cell.
             tile->setFixedWidth(std::min(tile->width(), static_cast<int>(cellWidth)));
             centreIn(tile, position++);
         }
         if (section.showAdd) {
-            auto* add = new ColorCardAddTile(tileSize, [this] { m_state.tapAddColorCard(); }, list);
+            auto* add = new ColorCardAddTile(
+                tileSize, [this] { m_state.tapAddColorCard(); }, list);
             centreIn(add, position++);
         }
         const int rows = (position + kColumns - 1) / kColumns;

@@ -39,7 +39,8 @@ class ColorCardSelectView : public QWidget {
     Q_OBJECT
 
 public:
-    static inline const QString kKey = QStringLiteral("ColorPage-buildNolvaRosk1ColorCardSelectView");
+    static inline const QString kKey =
+        QStringLiteral("ColorPage-buildNolvaRosk1ColorCardSelectView");
 
     explicit ColorCardSelectView(ColorPageState& state, QWidget* parent = nullptr);
 

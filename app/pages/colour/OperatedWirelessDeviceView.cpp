@@ -21,12 +21,12 @@ namespace kelto {
 namespace {
 
 // Design units of the view.
-constexpr double kCardTop = 300;          // h
-constexpr double kColumnTop = 220;        // h
-constexpr double kCardSize = 180;         // w
-constexpr double kCardPicture = 110;      // w
-constexpr double kScrollBarWidth = 18;    // w, with a gap to the marks
-constexpr double kButtonToLeds = 45;      // h
+constexpr double kCardTop = 300;        // h
+constexpr double kColumnTop = 220;      // h
+constexpr double kCardSize = 180;       // w
+constexpr double kCardPicture = 110;    // w
+constexpr double kScrollBarWidth = 18;  // w, with a gap to the marks
+constexpr double kButtonToLeds = 45;    // h
 constexpr double kSelectAllFont = 21;
 
 int px(double v) {
@@ -47,9 +47,10 @@ OperatedWirelessDeviceView::OperatedWirelessDeviceView(WirelessColorComponent& c
     m_card->setObjectName(QStringLiteral("ColorPage-operatedDeviceCard"));
 
     m_column->setObjectName(kPerLedKey);
-    m_selectAll = buildRoundTextButton(kSelectAllFont, appText(QStringLiteral("allSelect")),
-                                       QStringLiteral("ColorPage-tesk4AllSelect"), kSelectAllOffColor,
-                                       [this] { m_component.toggleAllLedSelection(); });
+    m_selectAll =
+        buildRoundTextButton(kSelectAllFont, appText(QStringLiteral("allSelect")),
+                             QStringLiteral("ColorPage-tesk4AllSelect"), kSelectAllOffColor,
+                             [this] { m_component.toggleAllLedSelection(); });
     m_selectAll->setParent(m_column);
     m_scroll = new QScrollArea(m_column);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -59,7 +60,8 @@ OperatedWirelessDeviceView::OperatedWirelessDeviceView(WirelessColorComponent& c
                             style::scrollBarStyleSheet());
     m_leds = new ColorLightView;
     m_leds->setObjectName(QStringLiteral("ColorPage-tesk4Leds"));
-    m_leds->setOnClick([this](int index, bool isSelect) { m_component.onTesk4LedTap(index, isSelect); });
+    m_leds->setOnClick(
+        [this](int index, bool isSelect) { m_component.onTesk4LedTap(index, isSelect); });
     m_scroll->setWidget(m_leds);
 }
 

@@ -133,7 +133,8 @@ TEST_F(ColorCardComponentTest, ASpotLampShowsTheMiddleColourOnEveryLed) {
         ColorCardComponent& cards = openFor(hub);
         cards.selectColorCard(*hub->wirelessDeviceList[0], userCard(60));
         // Five LEDs take the five expanded colours; the middle is the 50 % blend.
-        EXPECT_EQ(wirelessModels().at(0)->colorRgbList, ColorRgbList(5, ColorRgbModel(127, 0, 127)));
+        EXPECT_EQ(wirelessModels().at(0)->colorRgbList,
+                  ColorRgbList(5, ColorRgbModel(127, 0, 127)));
         const auto sent = bench.messages(WIRELESS);
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent.back().exColorRgbList, ColorRgbList(5, ColorRgbModel(127, 0, 127)));
@@ -155,7 +156,8 @@ TEST_F(ColorCardComponentTest, ATreeLampShowsTheCardOverItsShapeAndTheLastColour
     const ColorRgbList& leds = wirelessModels().at(0)->colorRgbList;
     ASSERT_EQ(leds.size(), static_cast<std::size_t>(kPanelLeds));
     EXPECT_EQ(leds.front(), kRed);
-    EXPECT_EQ(leds[static_cast<std::size_t>(shapeLeds) - 1], kBlue) << "the card ends with the shape";
+    EXPECT_EQ(leds[static_cast<std::size_t>(shapeLeds) - 1], kBlue)
+        << "the card ends with the shape";
     EXPECT_EQ(ColorRgbList(leds.begin() + shapeLeds, leds.end()),
               ColorRgbList(static_cast<std::size_t>(kPanelLeds - shapeLeds), kBlue));
     // The lamp's frames carry its shape's LEDs only.
@@ -251,7 +253,8 @@ TEST_F(ColorCardComponentTest, AProductWhoseUserCardIsGoneMovesToAnotherWithoutS
         ColorPageBench fresh;
         fresh.env.writeInstalledConfig(QStringLiteral("colorCardConfig.json"), kBuiltInCards);
         for (const ColorCardModel& card : c.userCards) {
-            ASSERT_TRUE(fresh.env.context().service<UserColorCardConfigFileProxy>().saveColorCard(card));
+            ASSERT_TRUE(
+                fresh.env.context().service<UserColorCardConfigFileProxy>().saveColorCard(card));
         }
         const auto bar = fresh.addWired();
         fresh.select(bar);

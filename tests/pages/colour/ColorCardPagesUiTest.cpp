@@ -11,13 +11,13 @@
 #include "pages/colour/HsvColorPanel.h"
 #include "pages/colour/OperatedWirelessDeviceView.h"
 #include "pages/modes/ColorCardDiyPage.h"
+#include "support/ColorPageBench.h"
+#include "support/OffscreenPageWindow.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/base/RouteStack.h"
 #include "ui/widgets/ColorCardTile.h"
 #include "ui/widgets/ProductCard.h"
 #include "ui/widgets/RoundTextButton.h"
-#include "support/ColorPageBench.h"
-#include "support/OffscreenPageWindow.h"
 
 #include <QTest>
 
@@ -184,8 +184,9 @@ TEST_F(ColorCardPagesUiTest, EditAndDeleteShowForUserCardsAbove50Only) {
         record.productIdentityID = bar->getIdentityID();
         record.isSingleColorNoColorCard = false;
         record.colorCardId = id;
-        ASSERT_TRUE(bench.env.context().service<ColorCardProductConfigFileProxy>().saveColorCardProduct(
-            record, *bar));
+        ASSERT_TRUE(
+            bench.env.context().service<ColorCardProductConfigFileProxy>().saveColorCardProduct(
+                record, *bar));
         openTab();
         ASSERT_NE(shown(ColorCardSelectView::kKey), nullptr);
         EXPECT_EQ(bar->colorCardId, id) << "no other card takes its place";

@@ -28,7 +28,8 @@ QByteArray lastFrame(const devsim::DeviceSimulator& product) {
 std::vector<std::array<int, 3>> ledsOf(const QByteArray& frame) {
     std::vector<std::array<int, 3>> leds;
     for (qsizetype i = 6; i + 2 < frame.size() - 2; i += 3) {
-        leds.push_back({static_cast<std::uint8_t>(frame[i]), static_cast<std::uint8_t>(frame[i + 1]),
+        leds.push_back({static_cast<std::uint8_t>(frame[i]),
+                        static_cast<std::uint8_t>(frame[i + 1]),
                         static_cast<std::uint8_t>(frame[i + 2])});
     }
     return leds;
@@ -36,15 +37,17 @@ std::vector<std::array<int, 3>> ledsOf(const QByteArray& frame) {
 
 // The stored choice of the light bar: {isSingleColorNoColorCard, colorCardId}.
 std::optional<std::pair<bool, int>> storedChoice(const test::KeltoSession& session) {
-    const QJsonArray records = QJsonDocument::fromJson(
-                                   session.readUserFile(QStringLiteral("colorCardProductConfig.json"))
-                                       .toUtf8())
-                                   .object()
-                                   .value(QStringLiteral("colorCardProduct"))
-                                   .toArray();
+    const QJsonArray records =
+        QJsonDocument::fromJson(
+            session.readUserFile(QStringLiteral("colorCardProductConfig.json")).toUtf8())
+            .object()
+            .value(QStringLiteral("colorCardProduct"))
+            .toArray();
     for (const auto& value : records) {
         const QJsonObject record = value.toObject();
-        if (record.value(QStringLiteral("productIdentityID")).toString().startsWith(QLatin1String("0-"))) {
+        if (record.value(QStringLiteral("productIdentityID"))
+                .toString()
+                .startsWith(QLatin1String("0-"))) {
             return std::pair{record.value(QStringLiteral("isSingleColorNoColorCard")).toBool(),
                              record.value(QStringLiteral("colorCardId")).toInt()};
         }
@@ -164,7 +167,10 @@ TEST_F(ColorCardX11Test, APickedCardReachesTheBarAtOnceAndAMadeCardStaysChosenOv
         << "the new card's tile";
     ASSERT_TRUE(session->click(QStringLiteral("ColorPage-colorCard-%1").arg(made)));
     ASSERT_TRUE(session->waitFor(
-        [&] { return storedChoice(*session) == std::pair{false, made}; }, 3000));
+        [&] {
+            return storedChoice(*session) == std::pair{false, made};
+        },
+        3000));
     ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorPage-colorCardEdit"), 3000));
     session->screenshot(QStringLiteral("05-made-card-picked"));
     const QByteArray madeFrame = lastFrame(session->lightBar());
