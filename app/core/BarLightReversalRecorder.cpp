@@ -18,15 +18,22 @@ void BarLightReversalRecorder::applyStoredReversal(ProductModel& product) {
     if (!record || led == nullptr) {
         return;
     }
-    const bool turn = record->isReversal &&
-                      led->linkageDirectionEnum != LightEffectDirectionEnum::leftOrderRightReversal;
-    if (!turn && led->isReversal == record->isLeftRightReversal) {
-        return;
-    }
+    const bool sameReversal = led->isReversal == record->isLeftRightReversal;
     LightEffectDirectionEnum direction = led->linkageDirectionEnum;
     if (isOrderDirectionType(led->pid)) {
-        direction = turn ? LightEffectDirectionEnum::leftOrderRightReversal
-                         : LightEffectDirectionEnum::rightOrderLeftReversal;
+        // The stored mounting wins over the reported one: "isReversal" is
+        // hanging on the screen, else standing on the desk.
+        direction = record->isReversal ? LightEffectDirectionEnum::leftOrderRightReversal
+                                       : LightEffectDirectionEnum::rightOrderLeftReversal;
+        if (direction == led->linkageDirectionEnum && sameReversal) {
+            return;
+        }
+    } else {
+        const bool turn = record->isReversal &&
+                          direction != LightEffectDirectionEnum::leftOrderRightReversal;
+        if (!turn && sameReversal) {
+            return;
+        }
     }
     led->linkageDirectionEnum = direction;
     led->isReversal = record->isLeftRightReversal;

@@ -6,6 +6,7 @@
 #include "runtime/ThreadContext.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace kelto {
@@ -32,12 +33,24 @@ public:
     // an LED product.
     void applyStoredReversal(ProductModel& product);
     Expected<void> save(const QString& productIdentity, bool isReversal, bool isLeftRightReversal);
+    std::optional<ReversalConfigModel> record(const QString& productIdentity) const {
+        return m_store.getConfigDevice(productIdentity);
+    }
+    // Appends the record when the store has none of its identity.
+    Expected<void> saveReversal(const ReversalConfigModel& record) {
+        return m_store.saveReversal(record);
+    }
+
+    // The bar's first-use tip shows once per run, whatever product it was for.
+    bool isFirstTip() const { return m_isFirstTip; }
+    void clearFirstTip() { m_isFirstTip = false; }
 
 private:
     ThreadContext& m_context;
     NolvaVantuUserConfigFileProxy& m_store;
     std::vector<int> m_typeIds;
     std::vector<int> m_orderDirectionTypeIds;
+    bool m_isFirstTip = true;
 };
 
 inline BarLightReversalRecorder& barLightReversalRecorder(

@@ -2,13 +2,19 @@
 // switch, and the product tile, round button and input card they share.
 #include "Gallery.h"
 
+#include "core/BarLightReversalRecorder.h"
 #include "core/ProductCatalogue.h"
 #include "core/ProductModelFactory.h"
 #include "core/RunTimeProductVariable.h"
 #include "device/SerialPortListController.h"
 #include "model/ProductWirelessManagerModel.h"
+#include "pages/devices/BarFamilyPage.h"
+#include "pages/devices/NolvaVantuPage.h"
+#include "pages/devices/Plim310Page.h"
 #include "pages/devices/ProductShowPanel.h"
 #include "pages/devices/SelectProductHelper.h"
+#include "pages/devices/SpecialProductHomePage.h"
+#include "pages/devices/SpecialProductPageNavigation.h"
 #include "pages/devices/SubDeviceAreaPage.h"
 #include "pages/devices/SubDeviceAreaView.h"
 #include "pages/devices/SubDeviceAreas.h"
@@ -18,6 +24,7 @@
 #include "ui/base/BasePageState.h"
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
+#include "ui/base/RouteStack.h"
 #include "ui/widgets/DialogButton.h"
 #include "ui/widgets/InputDialogCard.h"
 #include "ui/widgets/ProductCard.h"
@@ -221,6 +228,40 @@ QWidget* areaPage() {
     return host;
 }
 
+// The products of a model page's picture, the first one current.
+void drive(const std::vector<int>& typeIds, bool linked, LightEffectDirectionEnum direction) {
+    serialPortListController().setStoredSettingsApplier({});
+    ProductModelList products;
+    int port = 0;
+    for (const int typeId : typeIds) {
+        auto product = listed(typeId, "gallery-special");
+        product->portName = QStringLiteral("gallery-special%1").arg(port++);
+        if (auto* led = dynamic_cast<LedProductModel*>(product.get())) {
+            led->linkageDirectionEnum = direction;
+        }
+        products.push_back(product);
+    }
+    runTimeProductVariable().currentWirelessManagerIdentityID = QString(kNoProductIdentityId);
+    selectProducts(products, linked);
+}
+
+// The special tab as it is shown: its products' page half a second after the show.
+QWidget* specialTab(const std::vector<int>& typeIds, bool linked,
+                    LightEffectDirectionEnum direction = LightEffectDirectionEnum::all) {
+    drive(typeIds, linked, direction);
+    auto* host = new SpecialAreaHost;
+    auto* page = BasePage::create<SpecialProductHomePage>(host);
+    page->setGeometry(host->rect());
+    page->onPageShow();
+    letTimePass(SpecialProductHomePageState::kSelectDelayMs + 250);
+    return host;
+}
+
+// A model page with its first-use tip closed.
+void closeTip(QWidget&) {
+    dismissAllDialogs();
+}
+
 }  // namespace
 
 void addDevicePageEntries(Gallery& gallery) {
@@ -258,6 +299,30 @@ void addDevicePageEntries(Gallery& gallery) {
     });
     gallery.add(QStringLiteral("devices-area-board"), [] { return areaBoard(); });
     gallery.add(QStringLiteral("devices-area-page"), [] { return areaPage(); });
+    gallery.add(QStringLiteral("devices-special-two-products"),
+                [] { return specialTab({9, 28}, true, LightEffectDirectionEnum::left); },
+                closeTip);
+    const std::pair<const char*, int> bars[] = {
+        {"devices-model-nolva-vantu2", 12}, {"devices-model-nolva-vantu3", 18},
+        {"devices-model-nolva-vantu4", 20}, {"devices-model-nolva-vantu5", 21},
+        {"devices-model-nolva-tesk2-usb", 29}};
+    for (const auto& [name, typeId] : bars) {
+        gallery.add(QString::fromLatin1(name), [typeId] { return specialTab({typeId}, false); });
+    }
+    gallery.add(QStringLiteral("devices-model-nolva-vantu"), [] {
+        return specialTab({9}, false, LightEffectDirectionEnum::rightOrderLeftReversal);
+    }, closeTip);
+    gallery.add(QStringLiteral("devices-model-nolva-vantu-tip"), [] {
+        // A recorder of its own: the tip shows on the first bar page of a run.
+        ThreadContext& context = ThreadContext::current();
+        context.setService<BarLightReversalRecorder>(
+            std::make_unique<BarLightReversalRecorder>(context));
+        return specialTab({9}, false, LightEffectDirectionEnum::leftOrderRightReversal);
+    });
+    gallery.add(QStringLiteral("devices-model-plim-left"),
+                [] { return specialTab({28}, false, LightEffectDirectionEnum::left); });
+    gallery.add(QStringLiteral("devices-model-plim-right"),
+                [] { return specialTab({28}, false, LightEffectDirectionEnum::right); });
 }
 
 }  // namespace kelto::gallery

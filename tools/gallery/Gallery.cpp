@@ -1,15 +1,19 @@
 #include "Gallery.h"
 
 #include "core/AppConfig.h"
+#include "core/RunTimeProductVariable.h"
 #include "core/i18n/AppLocalizations.h"
 #include "runtime/ThreadContext.h"
+#include "runtime/VirtualScheduler.h"
 #include "ui/AppText.h"
 #include "ui/base/LayoutScale.h"
 
 #include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -58,6 +62,31 @@ void finishAnimations(QObject& root) {
         if (!ran) {
             return;
         }
+    }
+}
+
+// Lets the page's timers run: virtual time in the tests, real time in the
+// gallery program.
+void letTimePass(int ms) {
+    Scheduler& scheduler = ThreadContext::current().scheduler();
+    if (auto* virtualTime = dynamic_cast<VirtualScheduler*>(&scheduler)) {
+        virtualTime->advance(ms);
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void selectProducts(const ProductModelList& products, bool linked) {
+    RunTimeProductVariable& registry = runTimeProductVariable();
+    registry.updateAllProductModelList({});
+    registry.updateAllProductModelList(products);
+    RunTimeSelectionState& selection = runTimeSelectionState();
+    selection.isLinkage = false;
+    selection.currentProductIdentityID = products.front()->getIdentityID();
+    if (linked) {
+        registry.enterLinkage(registry.sharedAllProductModelList());
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ProductModel.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -46,6 +48,12 @@ void addColourPageEntries(Gallery& gallery);  // the colour tab for the products
 void addScenePageEntries(Gallery& gallery);  // the scene page, its editor, the colour-card editor
 void addGameKeyPageEntries(Gallery& gallery);  // the game-key editor and its keyboard
 
+// The registry holds exactly these products, the first one current (all
+// linked when linked).
+void selectProducts(const ProductModelList& products, bool linked);
+// Lets the pages' timers run: virtual time in the tests, real time in the
+// gallery program.
+void letTimePass(int ms);
 // Runs every animation under root to its end at once.
 void finishAnimations(QObject& root);
 

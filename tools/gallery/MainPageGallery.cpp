@@ -32,19 +32,6 @@ public:
     void endWorkersNow(bool, int) override {}
 };
 
-// Lets the page's timers run: virtual time in the tests, real time in the
-// gallery program.
-void letTimePass(int ms) {
-    Scheduler& scheduler = ThreadContext::current().scheduler();
-    if (auto* virtualTime = dynamic_cast<VirtualScheduler*>(&scheduler)) {
-        virtualTime->advance(ms);
-        return;
-    }
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // The list's entry animation ends: the picture shows its rows in place.
 void finishAnimations(QWidget* page) {
     for (QAbstractAnimation* animation : page->findChildren<QAbstractAnimation*>()) {

@@ -81,18 +81,6 @@ std::shared_ptr<ProductModel> manager(const std::vector<int>& subTypes) {
     return model;
 }
 
-// The registry holds exactly these products, the first one current.
-void select(const ProductModelList& products, bool linked) {
-    RunTimeProductVariable& registry = runTimeProductVariable();
-    registry.updateAllProductModelList({});
-    registry.updateAllProductModelList(products);
-    RunTimeSelectionState& selection = runTimeSelectionState();
-    selection.isLinkage = false;
-    selection.currentProductIdentityID = products.front()->getIdentityID();
-    if (linked) {
-        registry.enterLinkage(registry.sharedAllProductModelList());
-    }
-}
 
 // The installed game modes and two of the user's, the one of selectedId
 // selected; the key listener hears every program unless told otherwise.
@@ -141,53 +129,53 @@ void speedListAtRest(QWidget& area) {
 
 void addModePageEntries(Gallery& gallery) {
     gallery.add(QStringLiteral("sync-page-light-bar"), [] {
-        select({product(9, QStringLiteral("gallery-bar"))}, false);
+        selectProducts({product(9, QStringLiteral("gallery-bar"))}, false);
         return inModeArea<SyncPage>();
     }, speedListAtRest);
     gallery.add(QStringLiteral("sync-page-vantu4"), [] {
-        select({product(20, QStringLiteral("gallery-vantu4"))}, false);
+        selectProducts({product(20, QStringLiteral("gallery-vantu4"))}, false);
         return inModeArea<SyncPage>();
     }, speedListAtRest);
     gallery.add(QStringLiteral("sync-page-linked"), [] {
-        select({product(9, QStringLiteral("gallery-bar")), manager({33})}, true);
+        selectProducts({product(9, QStringLiteral("gallery-bar")), manager({33})}, true);
         return inModeArea<SyncPage>();
     }, speedListAtRest);
     gallery.add(QStringLiteral("sync-page-mixed-manager"), [] {
-        select({manager({4, 8})}, false);
+        selectProducts({manager({4, 8})}, false);
         return inModeArea<SyncPage>();
     }, speedListAtRest);
     gallery.add(QStringLiteral("sync-page-tree-lamps"), [] {
-        select({manager({33, 33})}, false);
+        selectProducts({manager({33, 33})}, false);
         return inModeArea<SyncPage>();
     }, speedListAtRest);
     gallery.add(QStringLiteral("movie-page"), [] {
-        select({product(0, QStringLiteral("gallery-bar"))}, false);
+        selectProducts({product(0, QStringLiteral("gallery-bar"))}, false);
         return inModeArea<MoviePage>();
     });
     gallery.add(QStringLiteral("white-page-light-bar"), [] {
-        select({product(0, QStringLiteral("gallery-bar"))}, false);
+        selectProducts({product(0, QStringLiteral("gallery-bar"))}, false);
         return inModeArea<WhitePage>();
     });
     gallery.add(QStringLiteral("white-page-rgbw"), [] {
-        select({product(31, QStringLiteral("gallery-rgbw"))}, false);
+        selectProducts({product(31, QStringLiteral("gallery-rgbw"))}, false);
         return inModeArea<WhitePage>();
     });
     gallery.add(QStringLiteral("white-page-linked"), [] {
-        select({product(0, QStringLiteral("gallery-bar")), manager({33})}, true);
+        selectProducts({product(0, QStringLiteral("gallery-bar")), manager({33})}, true);
         return inModeArea<WhitePage>();
     });
     gallery.add(QStringLiteral("white-page-mixed-manager"), [] {
-        select({manager({4, 8})}, false);
+        selectProducts({manager({4, 8})}, false);
         return inModeArea<WhitePage>();
     });
     gallery.add(QStringLiteral("white-page-tree-lamp"), [] {
-        select({manager({33})}, false);
+        selectProducts({manager({33})}, false);
         return inModeArea<WhitePage>();
     });
     gallery.add(
         QStringLiteral("game-page-light-bar"),
         [] {
-            select({product(9, QStringLiteral("gallery-bar"))}, false);
+            selectProducts({product(9, QStringLiteral("gallery-bar"))}, false);
             seedGameModes(81);
             return inModeArea<GamePage>();
         },
@@ -195,7 +183,7 @@ void addModePageEntries(Gallery& gallery) {
     gallery.add(
         QStringLiteral("game-page-linked"),
         [] {
-            select({product(9, QStringLiteral("gallery-bar")), manager({33})}, true);
+            selectProducts({product(9, QStringLiteral("gallery-bar")), manager({33})}, true);
             seedGameModes(502);
             return inModeArea<GamePage>();
         },
@@ -203,7 +191,7 @@ void addModePageEntries(Gallery& gallery) {
     gallery.add(
         QStringLiteral("game-page-tree-lamps"),
         [] {
-            select({manager({33, 33})}, false);
+            selectProducts({manager({33, 33})}, false);
             seedGameModes(80);
             return inModeArea<GamePage>();
         },
@@ -211,7 +199,7 @@ void addModePageEntries(Gallery& gallery) {
     gallery.add(
         QStringLiteral("game-page-wayland-help"),
         [] {
-            select({product(0, QStringLiteral("gallery-bar"))}, false);
+            selectProducts({product(0, QStringLiteral("gallery-bar"))}, false);
             seedGameModes(80, false);
             QWidget* area = inModeArea<GamePage>();
             new DialogRoute(area, createGameKeysHelpCard());

@@ -197,7 +197,8 @@ def low_bar(count):
 
 # ---- lamps, strips and the other small products -----------------------------------------
 
-def desk_lamp(size, ambient, head="round", usb=False):
+def desk_lamp(size, ambient, head="round", usb=False, arm_colours=None, head_colours=None):
+    """A desk lamp; head_colours: a row of LEDs along its head in place of the spot."""
     w, h = size
     s = w / 160
     parts = []
@@ -207,18 +208,24 @@ def desk_lamp(size, ambient, head="round", usb=False):
     parts.append(f'<path d="{arm}" fill="none" stroke="{OUTLINE}" stroke-width="{fmt(5 * s)}" '
                  f'stroke-linecap="round" stroke-linejoin="round"/>')
     hx, hy = 112 * s, 46 * s
-    parts.append(f'<path d="M{fmt(hx - 22 * s)} {fmt(hy - 10 * s)} L{fmt(hx - 32 * s)} {fmt(hy + 60 * s)} '
-                 f'L{fmt(hx + 32 * s)} {fmt(hy + 60 * s)} L{fmt(hx + 22 * s)} {fmt(hy - 10 * s)} z" '
-                 f'fill="#FFD98A" opacity="0.12"/>')
+    if not head_colours:
+        parts.append(f'<path d="M{fmt(hx - 22 * s)} {fmt(hy - 10 * s)} L{fmt(hx - 32 * s)} {fmt(hy + 60 * s)} '
+                     f'L{fmt(hx + 32 * s)} {fmt(hy + 60 * s)} L{fmt(hx + 22 * s)} {fmt(hy - 10 * s)} z" '
+                     f'fill="#FFD98A" opacity="0.12"/>')
     if head == "round":
         parts.append(f'<ellipse cx="{fmt(hx)}" cy="{fmt(hy - 8 * s)}" rx="{fmt(26 * s)}" ry="{fmt(12 * s)}" '
                      f'fill="{BODY}" stroke="{OUTLINE}" stroke-width="{fmt(3 * s)}"/>')
     else:
         parts.append(rect(hx - 28 * s, hy - 18 * s, 56 * s, 16 * s, rx=6 * s, width=3 * s))
-    parts.append(led(hx, hy, 5 * s, "#FFD98A"))  # the spot
+    if head_colours:
+        head_points = line_points(hx - 20 * s, hy - 10 * s, hx + 20 * s, hy - 10 * s,
+                                  len(head_colours))
+        parts.append(leds(head_points, 3.2 * s, head_colours))
+    else:
+        parts.append(led(hx, hy, 5 * s, "#FFD98A"))  # the spot
     arm_points = line_points(56 * s, base_y - 24 * s, 50 * s, 80 * s, ambient)
     if ambient:
-        parts.append(leds(arm_points, 3.3 * s))
+        parts.append(leds(arm_points, 3.3 * s, arm_colours))
     if usb:
         parts.append(f'<path d="M{fmt(30 * s)} {fmt(base_y + 5 * s)} C{fmt(10 * s)} {fmt(base_y + 5 * s)} '
                      f'{fmt(12 * s)} {fmt(base_y - 40 * s)} {fmt(20 * s)} {fmt(base_y - 50 * s)}" fill="none" '
@@ -406,6 +413,192 @@ def pictures():
            tree(tree_layout("above", 3), 30, frame=True))
 
 
+# ---- the model pages: how a bar shows the identification colours -----------------------
+
+RED = "#F0181E"    # the identification scene's colours
+BLUE = "#21B6F6"
+MODEL = (1100, 430)
+
+
+def halves(count):
+    """The identification colours along a run of LEDs, left to right: red, then blue."""
+    return [RED if i < count / 2 else BLUE for i in range(count)]
+
+
+def glow(cx, cy, rx, ry, colour, opacity, name):
+    """A soft light on the wall: the colour fading out to the ellipse's edge."""
+    return (f'<defs><radialGradient id="{name}"><stop offset="0" stop-color="{colour}" '
+            f'stop-opacity="{opacity}"/><stop offset="1" stop-color="{colour}" stop-opacity="0"/>'
+            f'</radialGradient></defs><ellipse cx="{fmt(cx)}" cy="{fmt(cy)}" rx="{fmt(rx)}" '
+            f'ry="{fmt(ry)}" fill="url(#{name})"/>')
+
+
+def side_glows(w, h, cy, spread=260):
+    """The wall lit red on the left and blue on the right behind the product."""
+    return "\n  ".join([glow(w / 2 - spread, cy, spread * 1.2, h * 0.5, RED, 0.22, "glowLeft"),
+                        glow(w / 2 + spread, cy, spread * 1.2, h * 0.5, BLUE, 0.22, "glowRight")])
+
+
+def model_frame(body, glow_y=215, spread=260, size=MODEL):
+    """A large drawing placed in the middle of the wide model picture, over the glows."""
+    w, h = size
+    scale = 1.35
+    dx, dy = (w - LARGE[0] * scale) / 2, (h - LARGE[1] * scale) / 2
+    return "\n  ".join([side_glows(w, h, glow_y, spread),
+                        f'<g transform="translate({fmt(dx)} {fmt(dy)}) scale({scale})">\n  {body}\n  </g>'])
+
+
+def desk_line(w, y):
+    return (f'<line x1="40" y1="{fmt(y)}" x2="{fmt(w - 40)}" y2="{fmt(y)}" stroke="{DIM}" '
+            f'stroke-width="2" stroke-linecap="round" opacity="0.7"/>')
+
+
+def screen_bar_halves(count, rows=1):
+    cx = LARGE[0] / 2
+    width = 330
+    parts = [rect(cx - 160, 78, 320, 176, rx=7, fill=SCREEN, stroke=DIM, width=2),
+             rect(cx - 9, 252, 18, 22, rx=2, width=2.5), rect(cx - 55, 272, 110, 8, rx=4, width=2.5),
+             rect(cx - width / 2, 52, width, 24, rx=10, width=3)]
+    for row in range(rows):
+        y = 64 if rows == 1 else 59 + row * 10
+        points = line_points(cx - width / 2 + 16, y, cx + width / 2 - 16, y, count)
+        parts.append(leds(points, 3.6 if rows > 1 else 4.2, halves(count)))
+    for x, colour in ((cx - 80, RED), (cx + 80, BLUE)):
+        parts.append(f'<path d="M{fmt(x - 60)} 80 L{fmt(x - 75)} 190 L{fmt(x + 75)} 190 '
+                     f'L{fmt(x + 60)} 80 z" fill="{colour}" opacity="0.10"/>')
+    return "\n  ".join(parts)
+
+
+def standing_bars_halves(count, tall):
+    cx = LARGE[0] / 2
+    parts = [rect(cx - 120, 60, 240, 150, rx=7, fill=SCREEN, stroke=DIM, width=2),
+             rect(cx - 8, 208, 16, 36, rx=2, width=2.5), rect(cx - 50, 242, 100, 8, rx=4, width=2.5)]
+    for bx, colour in ((cx - 175, RED), (cx + 175, BLUE)):
+        top = 250 - tall
+        parts.append(rect(bx - 13, top, 26, tall, rx=10, width=3))
+        parts.append(rect(bx - 34, 250, 68, 10, rx=4, width=2.5))
+        points = line_points(bx, top + 16, bx, top + tall - 16, count)
+        parts.append(leds(points, 4.5, [colour] * count))
+    return "\n  ".join(parts)
+
+
+def low_bar_halves(count):
+    cx = LARGE[0] / 2
+    parts = [rect(cx - 150, 40, 300, 165, rx=7, fill=SCREEN, stroke=DIM, width=2),
+             rect(cx - 190, 220, 380, 26, rx=12, width=3)]
+    for fx in (cx - 160, cx + 160):
+        parts.append(rect(fx - 12, 246, 24, 10, rx=3, width=2.5))
+    points = line_points(cx - 170, 233, cx + 170, 233, count)
+    parts.append(leds(points, 4.2, halves(count)))
+    return "\n  ".join(parts)
+
+
+def desk_lamp_halves():
+    """The USB desk lamp with its head's and arm's LEDs in the two colours, on a wide desk."""
+    w, h = MODEL
+    size = 384
+    ox, oy = w / 2 - size / 2, h - size - 10
+    return "\n  ".join([side_glows(w, h, 215), desk_line(w, oy + size - 18 * size / 160 + 24),
+                        f'<g transform="translate({fmt(ox)} {fmt(oy)})">',
+                        desk_lamp((size, size), 4, "bar", usb=True, arm_colours=halves(4),
+                                  head_colours=halves(6)),
+                        "</g>"])
+
+
+def mounting(hanging):
+    """The standing bar's two mountings: clipped on the monitor's top edge, or on the desk."""
+    w, h = 520, 285
+    cx = w / 2
+    parts = [desk_line(w, 262)]
+    parts.append(rect(cx - 150, 50 if hanging else 30, 300, 170, rx=7, fill=SCREEN, width=3))
+    top = 50 if hanging else 30
+    parts.append(rect(cx - 10, top + 168, 20, 262 - top - 176, rx=2, width=2.5))
+    parts.append(rect(cx - 60, 254, 120, 8, rx=4, width=2.5))
+    if hanging:
+        parts.append(rect(cx - 130, top - 22, 260, 20, rx=9, width=3))
+        parts.append(rect(cx - 14, top - 4, 28, 14, rx=3, fill=BODY, width=2.5))
+        points = line_points(cx - 116, top - 12, cx + 116, top - 12, 12)
+        parts.append(f'<path d="M{fmt(cx - 120)} {fmt(top - 4)} L{fmt(cx - 140)} {fmt(top + 60)} '
+                     f'L{fmt(cx + 140)} {fmt(top + 60)} L{fmt(cx + 120)} {fmt(top - 4)} z" '
+                     f'fill="#FFE7B0" opacity="0.08"/>')
+    else:
+        parts.append(rect(cx - 150, 236, 300, 18, rx=8, width=3))
+        points = line_points(cx - 136, 245, cx + 136, 245, 12)
+        parts.append(f'<path d="M{fmt(cx - 140)} 236 L{fmt(cx - 120)} {fmt(top + 120)} '
+                     f'L{fmt(cx + 120)} {fmt(top + 120)} L{fmt(cx + 140)} 236 z" '
+                     f'fill="#FFE7B0" opacity="0.08"/>')
+    parts.append(leds(points, 4.2))
+    return "\n  ".join(parts)
+
+
+def plim_direction(from_left):
+    """The lamp lit in its direction's colour, a running light along it and the arrow of
+    its direction: from the left in red, from the right in blue."""
+    w, h = MODEL
+    colour = RED if from_left else BLUE
+    parts = [glow(w / 2, 220, 520, 200, colour, 0.2, "glow"), desk_line(w, 372)]
+    # The lamp: a long bar on two feet, its LEDs a running light towards the arrow's head.
+    x0, x1, y = 190, 910, 250
+    parts.append(rect(x0, y - 22, x1 - x0, 44, rx=20, width=3.5))
+    for fx in (x0 + 90, x1 - 90):
+        parts.append(rect(fx - 10, y + 22, 20, 92, rx=3, width=3))
+        parts.append(rect(fx - 55, 362, 110, 12, rx=5, width=3))
+    count = 24
+    points = line_points(x0 + 24, y, x1 - 24, y, count)
+    if not from_left:
+        points.reverse()
+    for i, (px, py) in enumerate(points):
+        level = 0.18 + 0.82 * (i / (count - 1)) ** 1.6
+        parts.append(f'<circle cx="{fmt(px)}" cy="{fmt(py)}" r="16" fill="{colour}" '
+                     f'opacity="{0.28 * level:.2f}"/>')
+        parts.append(f'<circle cx="{fmt(px)}" cy="{fmt(py)}" r="7" fill="{colour}" '
+                     f'opacity="{level:.2f}"/>')
+    # The arrow above the lamp.
+    ay = 120
+    start, end = (x0 + 60, x1 - 60) if from_left else (x1 - 60, x0 + 60)
+    head = 34 if from_left else -34
+    parts.append(f'<line x1="{fmt(start)}" y1="{ay}" x2="{fmt(end - head * 0.6)}" y2="{ay}" '
+                 f'stroke="{colour}" stroke-width="10" stroke-linecap="round" opacity="0.9"/>')
+    parts.append(f'<path d="M{fmt(end)} {ay} l{fmt(-head)} -26 v52 z" fill="{colour}" opacity="0.9" '
+                 f'stroke="{colour}" stroke-width="4" stroke-linejoin="round"/>')
+    parts.append(f'<circle cx="{fmt(start)}" cy="{ay}" r="13" fill="none" stroke="{colour}" '
+                 f'stroke-width="6" opacity="0.9"/>')
+    return "\n  ".join(parts)
+
+
+def model_pictures():
+    yield ("nolva_vantu2/nolva_vantu2_order.dll", MODEL, "Nolva Vantu 2: red left, blue right",
+           model_frame(screen_bar_halves(14)))
+    yield ("nolva_vantu3_27/nolva_vantu3_27_order.dll", MODEL,
+           "Nolva Vantu 3: red left, blue right", model_frame(screen_bar_halves(16, rows=2)))
+    yield ("nolva_vantu4/nolva_vantu4_order.dll", (1100, 380), "Nolva Vantu 4: red left, blue right",
+           model_frame(standing_bars_halves(12, 220), glow_y=190, size=(1100, 380)))
+    yield ("nolva_vantu5/nolva_vantu5_order.dll", MODEL, "Nolva Vantu 5: red left, blue right",
+           model_frame(low_bar_halves(18)))
+    yield ("nolva_tesk2_usb/nolva_tesk2_usb_order.dll", MODEL,
+           "Nolva Tesk2-USB: red left, blue right", desk_lamp_halves())
+    yield ("nolva_vantu/nolva_vantu_reversal_btn.dll", (520, 285), "Hanging on the screen",
+           mounting(True))
+    yield ("nolva_vantu/nolva_vantu_order_btn.dll", (520, 285), "Placed on the desktop",
+           mounting(False))
+    yield "plim_310/plim_310_order.dll", MODEL, "Plim-310 from the left", plim_direction(True)
+    yield "plim_310/plim_310_reversal.dll", MODEL, "Plim-310 from the right", plim_direction(False)
+
+
+def swap_button():
+    """The swap button: a disc half red, half blue, with two arrows trading places."""
+    c, r = 50, 46
+    return "\n  ".join([
+        f'<path d="M{c} {c - r} A{r} {r} 0 0 0 {c} {c + r} z" fill="{RED}"/>',
+        f'<path d="M{c} {c - r} A{r} {r} 0 0 1 {c} {c + r} z" fill="{BLUE}"/>',
+        f'<circle cx="{c}" cy="{c}" r="{r}" fill="none" stroke="#FFFFFF" stroke-width="3" opacity="0.85"/>',
+        '<path d="M30 40 H68 M58 30 L70 40 L58 50" fill="none" stroke="#FFFFFF" stroke-width="6" '
+        'stroke-linecap="round" stroke-linejoin="round"/>',
+        '<path d="M70 62 H32 M42 52 L30 62 L42 72" fill="none" stroke="#FFFFFF" stroke-width="6" '
+        'stroke-linecap="round" stroke-linejoin="round"/>',
+    ])
+
+
 def small(large_body):
     """A large drawing scaled into the small frame."""
     scale = SMALL[0] / LARGE[0]
@@ -435,6 +628,7 @@ def app_pictures():
                 [math.pi / 5 + i * 2 * math.pi / 10 for i in range(10)]]
         parts.append(leds(ring, 3, rainbow(10, start, 0.4)))
     yield "link_icon.png", SMALL, "Linked products", "\n  ".join(parts)
+    yield "leftRightReversalColor.png", (100, 100), "Swap left and right", swap_button()
 
 
 def write(folder, relative, size, title, body):
@@ -446,7 +640,7 @@ def write(folder, relative, size, title, body):
 
 def main():
     count = 0
-    for relative, size, title, body in pictures():
+    for relative, size, title, body in list(pictures()) + list(model_pictures()):
         write(FAKE, relative, size, title, body)
         count += 1
     for relative, size, title, body in app_pictures():

@@ -85,4 +85,33 @@ inline constexpr double kSpecialItemText = 15;
 inline constexpr double kSpecialItemRadius = 5;
 inline constexpr QRgb kSpecialItemHover = 0x64FFFFFF;
 
+// The model pages of the special tab.
+inline constexpr double kModelPageTop = 170;
+inline constexpr double kModelPictureWidth = 1100;
+inline constexpr double kModelPictureHeight = 430;
+inline constexpr double kModelPictureGap = 70;  // picture to the tip row
+inline constexpr double kModelTipLineGap = 5;
+inline constexpr double kModelTipText = 18;
+inline constexpr double kModelTipRightGap = 20;  // tips to the swap button
+inline constexpr double kModelSwapButton = 100;
+inline constexpr double kModelRowRightGap = 190;
+inline constexpr QRgb kModelTipColour = 0xFFA4ABB6;
+// The standing bar's page: its two mounting buttons.
+inline constexpr double kMountingRowRightGap = 170;
+inline constexpr double kMountingButtonGap = 65;
+inline constexpr double kMountingRowGap = 45;  // buttons to the tip row
+inline constexpr double kMountingPictureWidth = 520;
+inline constexpr double kMountingPictureHeight = 285;
+inline constexpr double kMountingBoxRadius = 10;
+inline constexpr double kMountingLabelGap = 25;
+inline constexpr double kMountingLabelText = 21;
+inline constexpr QRgb kMountingFill = 0xFF2A3241;
+// Its first-use tip.
+inline constexpr double kMountingTipWidth = 470;
+inline constexpr double kMountingTipHeight = 450;
+inline constexpr double kMountingTipTopGap = 110;
+inline constexpr double kMountingTipBottomGap = 100;
+inline constexpr double kMountingTipTitleGap = 10;
+inline constexpr double kMountingTipInset = 45;
+
 }  // namespace kelto::devices::style

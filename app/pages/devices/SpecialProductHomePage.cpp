@@ -43,7 +43,7 @@ SpecialBarItem::SpecialBarItem(SpecialProductHomePageState& state, QWidget* pare
 void SpecialBarItem::setModel(const SpecialViewModel& model) {
     if (!(m_model == model)) {
         m_model = model;
-        m_picture->setSource(model.picture.type, imageSourceFilePath(model.picture));
+        m_picture->setSource(model.picture.type, model.picture.path);
         m_name->setText(model.productName);
     }
     update();
@@ -98,6 +98,12 @@ SpecialProductHomePage::SpecialProductHomePage(QWidget* parent)
     m_barColumn->setSpacing(scaleHeight(ds::kSpecialBarGap));
     m_barColumn->addStretch();
     m_bar->hide();
+}
+
+// The state's close at the end must not push a blank page into a widget
+// tree that is going away.
+SpecialProductHomePage::~SpecialProductHomePage() {
+    state().setPageNavigation(nullptr);
 }
 
 void SpecialProductHomePage::updatePage() {

@@ -48,6 +48,7 @@ class SpecialProductHomePage : public StatefulPage<SpecialProductHomePageState> 
 
 public:
     explicit SpecialProductHomePage(QWidget* parent = nullptr);
+    ~SpecialProductHomePage() override;
 
     SpecialProductPageNavigation* navigation() const { return m_navigation; }
     const std::vector<SpecialBarItem*>& barItems() const { return m_items; }

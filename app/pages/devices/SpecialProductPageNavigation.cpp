@@ -1,5 +1,8 @@
 #include "pages/devices/SpecialProductPageNavigation.h"
 
+#include "pages/devices/BarFamilyPage.h"
+#include "pages/devices/NolvaVantuPage.h"
+#include "pages/devices/Plim310Page.h"
 #include "pages/devices/SubDeviceAreaPage.h"
 #include "ui/base/EmptyPage.h"
 #include "ui/base/RouteStack.h"
@@ -12,15 +15,29 @@ PageElement* pageElementOf(QWidget* page) {
     return dynamic_cast<PageElement*>(page);
 }
 
-// The model pages of the bar lights and the lamp come with their own work;
-// until then their types open the blank page.
-BasePage* createSpecialPage(SpecialPageKind kind) {
+// A new page with a new state for every route.
+BasePage* createSpecialPage(SpecialPageKind kind, const QVariantMap& arguments) {
     switch (kind) {
         case SpecialPageKind::subDeviceArea:
             return BasePage::create<SubDeviceAreaPage>();
-        default:
-            return BasePage::create<EmptyPage>();
+        case SpecialPageKind::nolvaVantu:
+            return BasePage::create<NolvaVantuPage>(arguments);
+        case SpecialPageKind::nolvaVantu2:
+            return BasePage::create<NolvaVantu2Page>(arguments);
+        case SpecialPageKind::nolvaVantu3:
+            return BasePage::create<NolvaVantu3_27_Page>(arguments);
+        case SpecialPageKind::nolvaVantu4:
+            return BasePage::create<NolvaVantu4_24_Page>(arguments);
+        case SpecialPageKind::nolvaVantu5:
+            return BasePage::create<NolvaVantu5Page>(arguments);
+        case SpecialPageKind::nolvaTesk2Usb:
+            return BasePage::create<NolvaTesk2UsbPage>(arguments);
+        case SpecialPageKind::plim310:
+            return BasePage::create<Plim310Page>(arguments);
+        case SpecialPageKind::empty:
+            break;
     }
+    return BasePage::create<EmptyPage>();
 }
 
 }  // namespace
@@ -55,7 +72,7 @@ QWidget* SpecialProductPageNavigation::buildRoute(const QString& name,
     const SpecialViewModel model =
         argument.canConvert<SpecialViewModel>() ? argument.value<SpecialViewModel>()
                                                 : SpecialViewModel{};
-    BasePage* page = createSpecialPage(specialPageKindOf(model.productType));
+    BasePage* page = createSpecialPage(specialPageKindOf(model.productType), arguments);
     m_currentPageName = name;
     m_currentIdentity = model.productIdentityID;
     page->onPageShow();

@@ -7,7 +7,15 @@
 #include "ui/base/PageNavigator.h"
 #include "ui/widgets/QvImageView.h"
 
+#include <QLoggingCategory>
+
 namespace kelto {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPageHooks, "kelto.pages", QtInfoMsg)
+
+}  // namespace
 
 BasePage::BasePage(std::unique_ptr<BasePageState> state, QWidget* parent)
     : QWidget(parent),
@@ -34,6 +42,7 @@ void BasePage::mount() {
 }
 
 void BasePage::onPageShow() {
+    qCDebug(lcPageHooks).noquote() << "onPageShow()--" << pageState().typeName();
     pageState().onPageShow();
     if (m_passesHooks) {
         passPageShow();
@@ -41,6 +50,7 @@ void BasePage::onPageShow() {
 }
 
 void BasePage::onPageClose() {
+    qCDebug(lcPageHooks).noquote() << "onPageClose()--" << pageState().typeName();
     pageState().onPageClose();
     if (m_passesHooks) {
         passPageClose();
