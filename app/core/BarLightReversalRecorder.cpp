@@ -29,8 +29,8 @@ void BarLightReversalRecorder::applyStoredReversal(ProductModel& product) {
             return;
         }
     } else {
-        const bool turn = record->isReversal &&
-                          direction != LightEffectDirectionEnum::leftOrderRightReversal;
+        const bool turn =
+            record->isReversal && direction != LightEffectDirectionEnum::leftOrderRightReversal;
         if (!turn && sameReversal) {
             return;
         }

@@ -299,19 +299,24 @@ void addDevicePageEntries(Gallery& gallery) {
     });
     gallery.add(QStringLiteral("devices-area-board"), [] { return areaBoard(); });
     gallery.add(QStringLiteral("devices-area-page"), [] { return areaPage(); });
-    gallery.add(QStringLiteral("devices-special-two-products"),
-                [] { return specialTab({9, 28}, true, LightEffectDirectionEnum::left); },
-                closeTip);
-    const std::pair<const char*, int> bars[] = {
-        {"devices-model-nolva-vantu2", 12}, {"devices-model-nolva-vantu3", 18},
-        {"devices-model-nolva-vantu4", 20}, {"devices-model-nolva-vantu5", 21},
-        {"devices-model-nolva-tesk2-usb", 29}};
+    gallery.add(
+        QStringLiteral("devices-special-two-products"),
+        [] {
+            return specialTab({9, 28}, true, LightEffectDirectionEnum::left);
+        },
+        closeTip);
+    const std::pair<const char*, int> bars[] = {{"devices-model-nolva-vantu2", 12},
+                                                {"devices-model-nolva-vantu3", 18},
+                                                {"devices-model-nolva-vantu4", 20},
+                                                {"devices-model-nolva-vantu5", 21},
+                                                {"devices-model-nolva-tesk2-usb", 29}};
     for (const auto& [name, typeId] : bars) {
         gallery.add(QString::fromLatin1(name), [typeId] { return specialTab({typeId}, false); });
     }
-    gallery.add(QStringLiteral("devices-model-nolva-vantu"), [] {
-        return specialTab({9}, false, LightEffectDirectionEnum::rightOrderLeftReversal);
-    }, closeTip);
+    gallery.add(
+        QStringLiteral("devices-model-nolva-vantu"),
+        [] { return specialTab({9}, false, LightEffectDirectionEnum::rightOrderLeftReversal); },
+        closeTip);
     gallery.add(QStringLiteral("devices-model-nolva-vantu-tip"), [] {
         // A recorder of its own: the tip shows on the first bar page of a run.
         ThreadContext& context = ThreadContext::current();

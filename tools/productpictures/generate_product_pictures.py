@@ -425,18 +425,18 @@ def halves(count):
     return [RED if i < count / 2 else BLUE for i in range(count)]
 
 
-def glow(cx, cy, rx, ry, colour, opacity, name):
-    """A soft light on the wall: the colour fading out to the ellipse's edge."""
-    return (f'<defs><radialGradient id="{name}"><stop offset="0" stop-color="{colour}" '
-            f'stop-opacity="{opacity}"/><stop offset="1" stop-color="{colour}" stop-opacity="0"/>'
-            f'</radialGradient></defs><ellipse cx="{fmt(cx)}" cy="{fmt(cy)}" rx="{fmt(rx)}" '
-            f'ry="{fmt(ry)}" fill="url(#{name})"/>')
+def glow(cx, cy, rx, ry, colour, opacity, rings=14):
+    """A soft light on the wall: rings of the colour, fainter towards the edge."""
+    step = opacity / rings
+    return "".join(f'<ellipse cx="{fmt(cx)}" cy="{fmt(cy)}" rx="{fmt(rx * (rings - i) / rings)}" '
+                   f'ry="{fmt(ry * (rings - i) / rings)}" fill="{colour}" opacity="{step:.3f}"/>'
+                   for i in range(rings))
 
 
 def side_glows(w, h, cy, spread=260):
     """The wall lit red on the left and blue on the right behind the product."""
-    return "\n  ".join([glow(w / 2 - spread, cy, spread * 1.2, h * 0.5, RED, 0.22, "glowLeft"),
-                        glow(w / 2 + spread, cy, spread * 1.2, h * 0.5, BLUE, 0.22, "glowRight")])
+    return "\n  ".join([glow(w / 2 - spread, cy, spread * 1.04, h * 0.48, RED, 0.22),
+                        glow(w / 2 + spread, cy, spread * 1.04, h * 0.48, BLUE, 0.22)])
 
 
 def model_frame(body, glow_y=215, spread=260, size=MODEL):
@@ -536,7 +536,7 @@ def plim_direction(from_left):
     its direction: from the left in red, from the right in blue."""
     w, h = MODEL
     colour = RED if from_left else BLUE
-    parts = [glow(w / 2, 220, 520, 200, colour, 0.2, "glow"), desk_line(w, 372)]
+    parts = [glow(w / 2, 220, 520, 200, colour, 0.2), desk_line(w, 372)]
     # The lamp: a long bar on two feet, its LEDs a running light towards the arrow's head.
     x0, x1, y = 190, 910, 250
     parts.append(rect(x0, y - 22, x1 - x0, 44, rx=20, width=3.5))

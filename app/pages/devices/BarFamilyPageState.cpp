@@ -8,9 +8,8 @@ namespace kelto {
 const BarFamilyModel* barFamilyModel(SpecialPageKind kind) {
     static const BarFamilyModel vantu2{QStringLiteral("NolvaVantu2Page"),
                                        QStringLiteral("nolva_vantu2/nolva_vantu2_order.dll")};
-    static const BarFamilyModel vantu3{
-        QStringLiteral("NolvaVantu3_27_Page"),
-        QStringLiteral("nolva_vantu3_27/nolva_vantu3_27_order.dll")};
+    static const BarFamilyModel vantu3{QStringLiteral("NolvaVantu3_27_Page"),
+                                       QStringLiteral("nolva_vantu3_27/nolva_vantu3_27_order.dll")};
     static const BarFamilyModel vantu4{QStringLiteral("NolvaVantu4_24_Page"),
                                        QStringLiteral("nolva_vantu4/nolva_vantu4_order.dll"), 380};
     static const BarFamilyModel vantu5{QStringLiteral("NolvaVantu5Page"),
@@ -36,8 +35,7 @@ const BarFamilyModel* barFamilyModel(SpecialPageKind kind) {
 }
 
 BarFamilyPageState::BarFamilyPageState(const BarFamilyModel& family,
-                                       std::optional<QVariantMap> arguments,
-                                       ThreadContext& context)
+                                       std::optional<QVariantMap> arguments, ThreadContext& context)
     : BarPageState(family.pageName, std::move(arguments), context), m_family(family) {}
 
 void BarFamilyPageState::readLeftRightReversal() {

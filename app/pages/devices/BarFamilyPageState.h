@@ -9,7 +9,7 @@ namespace kelto {
 // prefix of its element keys and the name of its scene) and its picture.
 struct BarFamilyModel {
     QString pageName;
-    QString picture;  // in the product pictures folder
+    QString picture;             // in the product pictures folder
     double pictureHeight = 430;  // design; 1100 wide
     ImageFit fit = ImageFit::cover;
 };

@@ -22,9 +22,9 @@ class SceneModeController;
 // its first build. Leaving the page keeps the scene running.
 class BarPageState : public BasePageState {
 public:
-    static constexpr int kSceneDelayMs = 100;         // after a show
-    static constexpr int kArgumentsDelayMs = 100;     // after a build
-    static constexpr int kSpecialModeDelayMs = 10;    // after a scene start, past its 5 ms
+    static constexpr int kSceneDelayMs = 100;       // after a show
+    static constexpr int kArgumentsDelayMs = 100;   // after a build
+    static constexpr int kSpecialModeDelayMs = 10;  // after a scene start, past its 5 ms
     static constexpr int kSceneGateMs = 100;
     // Shared with the scene editor: one scene start per 100 ms.
     static inline const QString kSceneGateKey = QStringLiteral("SceneDiyPageState");

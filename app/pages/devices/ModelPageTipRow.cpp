@@ -65,10 +65,10 @@ void ModelPageTipRow::updateTexts() {
 
 QvImageView* modelPicture(const QString& relativePath, double designWidth, double designHeight,
                           ImageFit fit, QWidget* parent) {
-    const QString path = relativePath.isEmpty() ? QString() : productPicturesFolder() + relativePath;
+    const QString path =
+        relativePath.isEmpty() ? QString() : productPicturesFolder() + relativePath;
     return new QvImageView(ImageSourceType::file, path,
-                           QSizeF(scaleWidth(designWidth), scaleHeight(designHeight)),
-                           fit, parent);
+                           QSizeF(scaleWidth(designWidth), scaleHeight(designHeight)), fit, parent);
 }
 
 }  // namespace kelto

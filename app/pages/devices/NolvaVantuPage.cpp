@@ -27,10 +27,10 @@ MountingButton::MountingButton(NolvaVantuPageState& state, bool isReversalButton
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(qRound(scaleHeight(ds::kMountingLabelGap)));
-    m_picture = modelPicture(isReversalButton ? QStringLiteral("nolva_vantu/nolva_vantu_reversal_btn.dll")
-                                              : QStringLiteral("nolva_vantu/nolva_vantu_order_btn.dll"),
-                             ds::kMountingPictureWidth, ds::kMountingPictureHeight,
-                             ImageFit::contain, this);
+    m_picture = modelPicture(
+        isReversalButton ? QStringLiteral("nolva_vantu/nolva_vantu_reversal_btn.dll")
+                         : QStringLiteral("nolva_vantu/nolva_vantu_order_btn.dll"),
+        ds::kMountingPictureWidth, ds::kMountingPictureHeight, ImageFit::contain, this);
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label = new QLabel(this);
     m_label->setFont(appFont(scaleHeight(ds::kMountingLabelText)));
@@ -125,8 +125,8 @@ void NolvaVantuPage::showFirstUseTipDialog() {
     text->setFixedWidth(textWidth);
     text->setMinimumHeight(text->heightForWidth(textWidth));
     options.content = text;
-    options.buttons = {
-        dialogButton(appText(QStringLiteral("cancel")), ds::kDismissButton, [] { dismissAllDialogs(); })};
+    options.buttons = {dialogButton(appText(QStringLiteral("cancel")), ds::kDismissButton,
+                                    [] { dismissAllDialogs(); })};
     dialogManager().showAppDialog(this, new BaseAlertDialog(std::move(options)));
 }
 

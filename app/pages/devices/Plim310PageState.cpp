@@ -44,7 +44,8 @@ void Plim310PageState::onReversal() {
         }
         PlimLampReversalRecorder& recorder = plimLampReversalRecorder(context());
         const bool wasLeft = m_isLeft;
-        const LightEffectDirectionEnum newDirection = PlimLampReversalRecorder::getDirection(!wasLeft);
+        const LightEffectDirectionEnum newDirection =
+            PlimLampReversalRecorder::getDirection(!wasLeft);
         recorder.sendCommandData(*product, newDirection, wasLeft, true);
         // The store logs a failed write.
         static_cast<void>(recorder.save(specialViewModel()->productIdentityID,

@@ -120,7 +120,8 @@ TEST_F(ModelPagesTest, EachTypeOpensItsPageWithItsNameAndPicture) {
         if (auto* bar = dynamic_cast<BarFamilyPage*>(page)) {
             EXPECT_EQ(bar->picture()->boxSize(),
                       QSizeF(scaleWidth(1100), scaleHeight(c.pictureHeight)));
-            EXPECT_TRUE(bar->picture()->hasPicture()) << bar->state().family().picture.toStdString();
+            EXPECT_TRUE(bar->picture()->hasPicture())
+                << bar->state().family().picture.toStdString();
             EXPECT_EQ(bar->state().family().fit, c.fit);
         }
         bench.advance(BarPageState::kSceneDelayMs + BarPageState::kArgumentsDelayMs);
@@ -259,8 +260,7 @@ TEST_F(ModelPagesTest, MountingsAndSwapsOfTheStandingBarAreStoredAsItsDirection)
     QTest::mouseClick(page->mountingButton(true), Qt::LeftButton);  // reversal kept
     EXPECT_EQ(bar->linkageDirectionEnum, Dir::leftOrderRightReversal);
     EXPECT_TRUE(bar->isReversal);
-    EXPECT_EQ(compact(userFile("nolvaVantuUserConfig.json")),
-              record("NolvaVantu", id, true, true));
+    EXPECT_EQ(compact(userFile("nolvaVantuUserConfig.json")), record("NolvaVantu", id, true, true));
     QTest::mouseClick(page->tipRow()->swapButton(), Qt::LeftButton);
     EXPECT_EQ(compact(userFile("nolvaVantuUserConfig.json")),
               record("NolvaVantu", id, true, false));
@@ -328,7 +328,8 @@ TEST_F(ModelPagesTest, PlimTapsReverseTheLampAndItsColourTellsTheDirection) {
     bench.env.scheduler().runDue();
     EXPECT_TRUE(page->directionPicture()->path().endsWith(u"plim_310_order.dll"));
     EXPECT_TRUE(page->directionPicture()->hasPicture());
-    EXPECT_EQ(page->state().sceneModel().colors, (ColorRgbList{BarPageState::kRed, BarPageState::kRed}));
+    EXPECT_EQ(page->state().sceneModel().colors,
+              (ColorRgbList{BarPageState::kRed, BarPageState::kRed}));
     bench.advance(BarPageState::kSceneGateMs + 500);
     ASSERT_TRUE(lastFrame(lamp->getIdentityID()).has_value());
 

@@ -61,15 +61,16 @@ protected:
     ThreadManager& threads() { return env.context().service<ThreadManager>(); }
 
     std::shared_ptr<LedProductModel> listedLamp() {
-        const ProductModelList& products = runTimeProductVariable(env.context()).allProductModelList();
+        const ProductModelList& products =
+            runTimeProductVariable(env.context()).allProductModelList();
         return products.size() == 1 ? std::dynamic_pointer_cast<LedProductModel>(products.front())
                                     : nullptr;
     }
 
     // The lamp's page as the special tab opens it, its arguments read.
     std::unique_ptr<Plim310Page> openPage(const ProductModel& product) {
-        const QVariantMap arguments = {{SpecialViewModel::kRouteArgument,
-                                        QVariant::fromValue(*specialViewModelOf(product))}};
+        const QVariantMap arguments = {
+            {SpecialViewModel::kRouteArgument, QVariant::fromValue(*specialViewModelOf(product))}};
         std::unique_ptr<Plim310Page> page(BasePage::create<Plim310Page>(arguments));
         page->onPageShow();
         env.scheduler().advance(BarPageState::kArgumentsDelayMs);

@@ -68,8 +68,8 @@ TEST(SpecialTabX11Test, ABarOfASpecialTypeShowsItsSidesAndSwapsThem) {
 
     SCOPED_TRACE("its page runs the identification scene: red on the left, blue on the right");
     ASSERT_TRUE(session.click(QStringLiteral("special")));
-    ASSERT_TRUE(session.waitForWidget(QStringLiteral("NolvaVantu2Page-buildNavigationBar-power"),
-                                      kWaitMs))
+    ASSERT_TRUE(
+        session.waitForWidget(QStringLiteral("NolvaVantu2Page-buildNavigationBar-power"), kWaitMs))
         << session.screenshot(QStringLiteral("01-failed")).toStdString();
     ASSERT_TRUE(session.waitFor([&] { return barShows(session, kBlueHue, kRedHue); }, kWaitMs))
         << session.screenshot(QStringLiteral("02-failed")).toStdString();
