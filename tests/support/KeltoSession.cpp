@@ -248,6 +248,21 @@ bool KeltoSession::clickWindowPoint(const QPoint& point) {
     return true;
 }
 
+bool KeltoSession::wheel(const QPoint& point, int steps) {
+    if (m_window.isEmpty() || steps == 0) {
+        return false;
+    }
+    // Buttons 4 and 5 are the wheel's notches up and down.
+    runCommand(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QStringLiteral("--window"), m_window,
+                QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
+                QStringLiteral("--repeat"), QString::number(std::abs(steps)), QStringLiteral("--delay"),
+                QStringLiteral("30"), steps > 0 ? QStringLiteral("5") : QStringLiteral("4")},
+               10000, display());
+    QTest::qWait(100);  // the scroll reaches the widgets and the map
+    return true;
+}
+
 bool KeltoSession::clickAt(double designX, double designY) {
     return clickWindowPoint(windowPoint(designX, designY));
 }

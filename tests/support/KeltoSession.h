@@ -122,6 +122,9 @@ public:
     // there: in design points, or in window pixels.
     bool drag(QPointF from, QPointF to);
     bool dragWindowPoints(QPoint from, QPoint to);
+    // Turns the mouse wheel at a window point: steps notches down (up when
+    // negative), as over a scrolling list.
+    bool wheel(const QPoint& windowPoint, int steps);
 
     // Polls the condition (events keep running) until it holds or time is up.
     static bool waitFor(const std::function<bool()>& condition, int timeoutMs);

@@ -1,8 +1,12 @@
 // The colour tab's pages for the products they are drawn for: one wired
 // product's outline (a full one, a side-only one, the two-lamp type), the
 // tiles of linked products and of a manager's sub-devices, select-all on,
-// and the tip a tap shows while the light is off.
+// the tip a tap shows while the light is off, the card select view, the
+// operated lamp's tile and the per-LED lamp's column.
 #include "Gallery.h"
+
+#include "core/config/ColorCardConfigStores.h"
+#include "pages/colour/WirelessColorComponent.h"
 
 #include "core/ProductModelFactory.h"
 #include "core/RunTimeProductVariable.h"
@@ -13,6 +17,8 @@
 #include "ui/base/LayoutScale.h"
 
 #include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPainter>
 
 namespace kelto::gallery {
@@ -102,9 +108,56 @@ QWidget* colourPage(const ProductModelList& products, bool linked,
     return host;
 }
 
+// Two cards of the user's, the product in card mode on the second.
+void chooseUserCard(const std::shared_ptr<ProductModel>& product) {
+    ThreadContext& context = ThreadContext::current();
+    auto& cards = context.service<UserColorCardConfigFileProxy>();
+    ColorCardModel dusk;
+    dusk.id = 7101;
+    dusk.name = QStringLiteral("Dusk");
+    dusk.colorRgbList = {{255, 110, 40}, {190, 40, 140}, {50, 30, 170}};
+    cards.saveColorCard(dusk);
+    ColorCardModel lagoon;
+    lagoon.id = 7102;
+    lagoon.name = QStringLiteral("Lagoon");
+    lagoon.colorRgbList = {{0, 190, 170}, {20, 80, 220}};
+    cards.saveColorCard(lagoon);
+    ColorCardProductModel record;
+    record.productIdentityID = colorCardProductKey(*product);
+    record.isSingleColorNoColorCard = false;
+    record.colorCardId = lagoon.id;
+    context.service<ColorCardProductConfigFileProxy>().saveColorCardProduct(record, *product);
+}
+
 }  // namespace
 
 void addColourPageEntries(Gallery& gallery) {
+    gallery.add(QStringLiteral("colour-page-card-select"), [] {
+        const auto bar = wired(0, QStringLiteral("gallery-card-bar"));
+        chooseUserCard(bar);
+        QWidget* host = colourPage({bar}, false);
+        // Down to the customize category: the chosen card and the add tile.
+        if (auto* list = host->findChild<QScrollArea*>(QStringLiteral("ColorPage-colorCardList"))) {
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        }
+        return host;
+    });
+    gallery.add(QStringLiteral("colour-page-tesk4-column"), [] {
+        return colourPage({manager({WirelessColorComponent::kPerLedDeviceType}, 1)}, false,
+                          [](ColorPageState& s) {
+                              WirelessColorComponent& wireless = s.helper().wirelessColorComponent;
+                              if (const auto& model = wireless.viewedWirelessColorModel) {
+                                  // A warm-to-cool run, so each LED shows its own colour.
+                                  const int count = static_cast<int>(model->colorRgbList.size());
+                                  for (int i = 0; i < count; ++i) {
+                                      model->colorRgbList[static_cast<std::size_t>(i)] =
+                                          lerp({255, 120, 30}, {60, 90, 255},
+                                               1.0 - static_cast<double>(i) / std::max(1, count - 1));
+                                  }
+                              }
+                              wireless.onTesk4LedTap(10, true);
+                          });
+    });
     gallery.add(QStringLiteral("colour-page-one-product"), [] {
         return colourPage({wired(0, QStringLiteral("gallery-bar"))}, false, [](ColorPageState& s) {
             s.tapCell(9);

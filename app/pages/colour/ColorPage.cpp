@@ -3,9 +3,11 @@
 #include "core/ProductCatalogue.h"
 #include "core/ProductColorAreas.h"
 #include "core/config/DeviceConfigStores.h"
+#include "pages/colour/ColorCardSelectView.h"
 #include "pages/colour/ColorLightView.h"
 #include "pages/colour/ColorProductViews.h"
 #include "pages/colour/HsvColorPanel.h"
+#include "pages/colour/OperatedWirelessDeviceView.h"
 #include "ui/AppText.h"
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
@@ -48,6 +50,9 @@ constexpr double kViewsGap = 110;        // w, between the outline and the picke
 constexpr double kPickerBelowList = 60;  // h
 constexpr double kBackgroundWidth = 1600;
 constexpr double kBackgroundHeight = 1080;
+constexpr double kCardSelectLeft = 160;  // w
+constexpr double kCardSelectTop = 160;   // h
+constexpr double kPageBottomMargin = 60; // h, below the operated device's LEDs
 
 int px(double v) {
     return static_cast<int>(std::lround(v));
@@ -117,6 +122,8 @@ ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidg
     m_listSelectAll->setParent(m_view);
 
     m_hsv = new HsvColorPanel(s.helper().hsvColorComponent, m_view);
+    m_cardSelect = new ColorCardSelectView(s, m_view);
+    m_device = new OperatedWirelessDeviceView(s.helper().wirelessColorComponent, m_view);
 
     s.setChildPageOpener([this](const QString& route, const QVariantMap& args,
                                 ColorRouteResult onResult) {
@@ -166,6 +173,17 @@ void ColorPage::updatePage() {
 
     m_hsv->setVisible(s.showsHsvPanel());
     m_hsv->updatePanel(oneProduct && s.isHsvSideBySide());
+
+    m_cardSelect->setVisible(card && s.colorCardComponent() != nullptr);
+    if (!m_cardSelect->isHidden()) {
+        m_cardSelect->resize(m_cardSelect->sizeHint());  // its list scrolls within it
+        m_cardSelect->updateView();
+    }
+    m_device->setVisible(view == View::oneWireless && !card);
+    if (!m_device->isHidden()) {
+        m_device->updateView(
+            px(scaleHeight(kBackgroundHeight - m_device->topGap() - kPageBottomMargin)));
+    }
     place();
 }
 
@@ -296,7 +314,14 @@ void ColorPage::place() {
         m_hsv->move(left + rowWidth + px(scaleWidth(kViewsGap)),
                     px(top) + std::max(0, (shown->height() - hsv.height()) / 2));
     } else if (view == View::oneWireless) {
-        m_hsv->move((area.width() - hsv.width()) / 2, px(scaleHeight(kOutlineTop)));
+        // The device, then the picker beside it, as one row in the middle.
+        const QSize device = m_device->isHidden() ? QSize() : m_device->size();
+        const int gap = device.isEmpty() ? 0 : px(scaleWidth(kViewsGap));
+        const int left = (area.width() - device.width() - gap - hsv.width()) / 2;
+        const int top = px(scaleHeight(m_device->topGap()));
+        m_device->move(left, top);
+        m_hsv->move(left + device.width() + gap,
+                    top + std::max(0, (device.height() - hsv.height()) / 2));
     } else {
         // The tiles flow in rows of at most four.
         const int card = px(scaleWidth(kCardSize));
@@ -321,6 +346,9 @@ void ColorPage::place() {
         m_hsv->move((area.width() - hsv.width()) / 2,
                     buttonTop + button.height() + px(scaleHeight(kPickerBelowList)));
     }
+    const QSize cards = m_cardSelect->sizeHint();
+    m_cardSelect->setGeometry(px(scaleWidth(kCardSelectLeft)), px(scaleHeight(kCardSelectTop)),
+                              cards.width(), cards.height());
 }
 
 }  // namespace kelto

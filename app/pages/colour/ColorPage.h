@@ -8,8 +8,10 @@
 
 namespace kelto {
 
+class ColorCardSelectView;
 class ColorLightView;
 class HsvColorPanel;
+class OperatedWirelessDeviceView;
 class ProductCard;
 class QvImageView;
 class RoundTextButton;
@@ -33,6 +35,8 @@ public:
     ColorLightView* outlineView() const { return m_outline; }
     HsvColorPanel* hsvPanel() const { return m_hsv; }
     const std::vector<ProductCard*>& productCards() const { return m_cards; }
+    ColorCardSelectView* colorCardSelectView() const { return m_cardSelect; }
+    OperatedWirelessDeviceView* operatedDeviceView() const { return m_device; }
 
 protected:
     void updatePage() override;
@@ -61,6 +65,8 @@ private:
     std::vector<Card> m_cardModels;
     RoundTextButton* m_listSelectAll;
     HsvColorPanel* m_hsv;
+    ColorCardSelectView* m_cardSelect;
+    OperatedWirelessDeviceView* m_device;
 };
 
 }  // namespace kelto

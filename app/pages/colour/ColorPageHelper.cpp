@@ -10,6 +10,7 @@
 #include "modes/ColorController.h"
 #include "modes/EffectModeControllers.h"
 #include "modes/ModeControllerRegistry.h"
+#include "pages/colour/ColorCardComponent.h"
 #include "runtime/TimeGate.h"
 
 #include <algorithm>
@@ -24,6 +25,16 @@ ColorModeController* findColorModeController(ThreadContext& context) {
 }
 
 }  // namespace
+
+// Read when the send is due: the page has loaded the product's choice by then.
+bool ColorPageHelper::showsColorCard(const BaseProductModel* product) const {
+    if (product != nullptr && !product->isSingleColorNoColorCard) {
+        return true;
+    }
+    const LinkageProductModel* group = runTimeProductVariable(m_context).linkageProductModel();
+    return runTimeSelectionState(m_context).isLinkage && group != nullptr &&
+           !group->isSingleColorNoColorCard;
+}
 
 ColorPageHelper::ColorPageHelper(ThreadContext& context)
     : keltoColorComponent(context),
@@ -81,6 +92,18 @@ void ColorPageHelper::setRebuildRequest(const std::function<void()>& request) {
     keltoColorComponent.rebuildPage = request;
     wirelessColorComponent.rebuildPage = request;
     hsvColorComponent.rebuildPage = request;
+    m_rebuildRequest = request;
+    if (m_colorCardComponent) {
+        m_colorCardComponent->rebuildPage = request;
+    }
+}
+
+ColorCardComponent& ColorPageHelper::useColorCardComponent() {
+    if (!m_colorCardComponent) {
+        m_colorCardComponent = std::make_unique<ColorCardComponent>(*this, m_context);
+        m_colorCardComponent->rebuildPage = m_rebuildRequest;
+    }
+    return *m_colorCardComponent;
 }
 
 TreeLampHelper& ColorPageHelper::useTreeLampHelper() {
@@ -208,7 +231,7 @@ void ColorPageHelper::addPlacedSubDeviceModels(const ProductWirelessManagerModel
     }
 }
 
-void ColorPageHelper::sendEachProductColor() {
+void ColorPageHelper::sendEachProductColor(bool skipColorCardProducts) {
     const ColorRgbList leds = wirelessColorComponent.getExColorRgbList();
     if (!leds.empty() && m_colorModeController != nullptr) {
         m_colorModeController->sendWirelessColors(leds);
@@ -218,7 +241,11 @@ void ColorPageHelper::sendEachProductColor() {
         // The model is taken now: a list rebuilt meanwhile does not change
         // what this send carries.
         m_context.scheduler().after(static_cast<int>(i + 1) * kKeltoSendStepMs, &m_lifetime,
-                                    [this, model = models[i]] {
+                                    [this, model = models[i], skipColorCardProducts] {
+                                        if (skipColorCardProducts && model &&
+                                            showsColorCard(model->productModel.get())) {
+                                            return;
+                                        }
                                         if (m_colorModeController != nullptr && model) {
                                             m_colorModeController->sendKeltoStripColor(
                                                 keltoColorComponent.keltoColorModel.colorRgbList,

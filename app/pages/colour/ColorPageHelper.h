@@ -12,9 +12,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace kelto {
 
+class ColorCardComponent;
 class ColorModeController;
 class TimeGate;
 class TreeLampHelper;
@@ -64,6 +66,10 @@ public:
     // The components' rebuild requests.
     void setRebuildRequest(const std::function<void()>& request);
 
+    // The colour-card part, made by the first build of the card select view.
+    ColorCardComponent* colorCardComponent() const { return m_colorCardComponent.get(); }
+    ColorCardComponent& useColorCardComponent();
+
     // The tree-lamp store, held from the first product view on: until then
     // recolouring a tree lamp marks it single-colour but stores nothing.
     TreeLampHelper& useTreeLampHelper();
@@ -82,8 +88,10 @@ public:
     void addPlacedSubDeviceModels(const ProductWirelessManagerModel& manager,
                                   WirelessColorModelList& models);
     // One WIRELESS message at once, then each wired product's KELTO message,
-    // one every 500 ms, the first after 500 ms.
-    void sendEachProductColor();
+    // one every 500 ms, the first after 500 ms. A replay of saved colours
+    // skips wired products in colour-card mode (or a linked group in it):
+    // they show their card, which the card view applies.
+    void sendEachProductColor(bool skipColorCardProducts = false);
     // After a configuration was applied: every product's colours, then the
     // AutoSave save when asked for.
     void sendColorFunction(bool isAutoSave);
@@ -113,6 +121,7 @@ public:
 
 private:
     bool passesGate(bool gated);
+    bool showsColorCard(const BaseProductModel* product) const;
     void paintWireless(WirelessColorModel& model, const ColorRgbModel& colour);
 
     ThreadContext& m_context;
@@ -120,6 +129,8 @@ private:
     TimeGate& m_timeGate;
     TreeLampHelper* m_treeLampHelper = nullptr;
     std::function<void()> m_autoSaveHook;
+    std::function<void()> m_rebuildRequest;
+    std::unique_ptr<ColorCardComponent> m_colorCardComponent;
     // The staggered sends end with the page.
     QObject m_lifetime;
 };

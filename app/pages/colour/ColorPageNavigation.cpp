@@ -2,6 +2,7 @@
 
 #include "pages/colour/ColorPage.h"
 #include "pages/colour/ColorPageRoutes.h"
+#include "pages/modes/ColorCardDiyPage.h"
 
 namespace kelto {
 
@@ -25,10 +26,12 @@ ColorPageNavigation::ColorPageNavigation(QWidget* parent)
 }
 
 QWidget* ColorPageNavigation::buildRoute(const QString& name, const QVariantMap& arguments) {
-    // The colour-card editor has its place here once it exists; until then
-    // its route gives the parent page as every unknown name does.
-    const ColorPageEnum mode = colorPageModeForRoute(name).value_or(ColorPageEnum::ParentColoPage);
-    BasePage* page = BasePage::create<ColorPage>(mode, arguments);
+    BasePage* page = nullptr;
+    if (const std::optional<ColorPageEnum> mode = colorPageModeForRoute(name)) {
+        page = BasePage::create<ColorPage>(*mode, arguments);
+    } else {
+        page = BasePage::create<ColorCardDiyPage>(arguments);
+    }
     page->onPageShow();
     return page;
 }

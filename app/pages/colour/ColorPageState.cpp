@@ -102,7 +102,7 @@ void ColorPageState::replayAutoSave() {
             ? saved.getProductColorRgbList()
             : KeltoColorComponent::findSavedProductColorList(bind, kelto.keltoColorModel.colorRgbList,
                                                              saved);
-    m_helper.sendEachProductColor();
+    m_helper.sendEachProductColor(true);
 }
 
 void ColorPageState::buildPage() {
@@ -168,6 +168,12 @@ void ColorPageState::buildPage() {
     }
     if (m_switchProduct != nullptr) {
         loadColorCardChoice(m_helper, m_switchProduct);
+        if (isColorCardMode()) {
+            m_helper.useColorCardComponent().buildSelectView(*m_switchProduct);
+        }
+    }
+    if (m_view == View::oneWireless && m_wirelessModel && !isColorCardMode()) {
+        wireless.showOperatedDevice(m_wirelessModel);
     }
 }
 
@@ -423,6 +429,50 @@ void ColorPageState::switchColorMode(bool isSingleColor) {
         return;
     }
     setState([&] { kelto::switchColorMode(m_helper, *m_switchProduct, isSingleColor); });
+}
+
+bool ColorPageState::showsColorCardEditAndDelete() const {
+    return isColorCardMode() && ColorCardComponent::isEditableCardId(m_switchProduct->colorCardId);
+}
+
+void ColorPageState::tapColorCard(const ColorCardModel& card) {
+    ColorCardComponent* cards = colorCardComponent();
+    if (cards == nullptr || m_switchProduct == nullptr) {
+        return;
+    }
+    setState([&] { cards->selectColorCard(*m_switchProduct, card); });
+}
+
+void ColorPageState::tapAddColorCard() {
+    if (ColorCardComponent* cards = colorCardComponent()) {
+        cards->openColorCardEditor(m_opener, cards->newColorCard(context().service<RandomSource>()),
+                                   false, {});
+    }
+}
+
+void ColorPageState::tapEditColorCard() {
+    ColorCardComponent* cards = colorCardComponent();
+    if (cards == nullptr || m_switchProduct == nullptr) {
+        return;
+    }
+    if (const std::optional<ColorCardModel> card = cards->cardToEdit(*m_switchProduct)) {
+        cards->openColorCardEditor(m_opener, *card, true, [this] {
+            // The page's product at that moment: the list may have changed.
+            after(ColorCardComponent::kEditReapplyDelayMs, [this] {
+                if (m_switchProduct != nullptr) {
+                    handleColorCard(m_helper, *m_switchProduct);
+                }
+            });
+        });
+    }
+}
+
+void ColorPageState::tapDeleteColorCard() {
+    ColorCardComponent* cards = colorCardComponent();
+    if (cards == nullptr || m_switchProduct == nullptr) {
+        return;
+    }
+    setState([&] { cards->deleteColorCard(*m_switchProduct); });
 }
 
 bool ColorPageState::isLightOnForTaps() const {

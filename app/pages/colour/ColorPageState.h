@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/colour/ColorCardComponent.h"
 #include "pages/colour/ColorPageHelper.h"
 #include "pages/colour/ColorPageRoutes.h"
 #include "ui/base/LightPageState.h"
@@ -91,6 +92,16 @@ public:
     void tapWirelessCard(const std::shared_ptr<WirelessColorModel>& model);
 
     void switchColorMode(bool isSingleColor);
+
+    // The card select view of colour-card mode (its card part is made by
+    // the first build that shows it): a card picked, the add tile, and edit
+    // and delete of the product's user card.
+    ColorCardComponent* colorCardComponent() const { return m_helper.colorCardComponent(); }
+    bool showsColorCardEditAndDelete() const;
+    void tapColorCard(const ColorCardModel& card);
+    void tapAddColorCard();
+    void tapEditColorCard();
+    void tapDeleteColorCard();
 
     // Taps act while the light of what the page sends to is on.
     bool isLightOnForTaps() const;

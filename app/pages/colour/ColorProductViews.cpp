@@ -5,6 +5,7 @@
 #include "model/LinkageProductModel.h"
 #include "model/ProductWirelessManagerModel.h"
 #include "model/SubDeviceModel.h"
+#include "pages/colour/ColorCardComponent.h"
 #include "pages/colour/ColorPageHelper.h"
 
 #include <memory>
@@ -38,9 +39,12 @@ BaseProductModel* loadColorCardChoice(ColorPageHelper& helper, BaseProductModel*
     }
     if (helper.isFirstShow) {
         helper.isFirstShow = false;
-        // A card is applied by the card select view when it is built.
+        // Before the card select view's first build there is no card part
+        // yet: that build applies the card then.
         if (product->isSingleColorNoColorCard) {
             applySingleColor(helper, *product);
+        } else {
+            handleColorCard(helper, *product);
         }
     }
     return product;
@@ -105,6 +109,8 @@ bool switchColorMode(ColorPageHelper& helper, BaseProductModel& product, bool is
     record.isSingleColorNoColorCard = isSingleColor;
     if (isSingleColor) {
         applySingleColor(helper, product);
+    } else {
+        handleColorCard(helper, product);
     }
     if (const Expected<void> saved = store.saveColorCardProduct(record, product); !saved) {
         reportError(saved.error().message);
