@@ -5,6 +5,7 @@
 #include "platform/serialports/SerialPortLister.h"
 
 #include <QDeadlineTimer>
+#include <QSocketNotifier>
 
 #include <algorithm>
 #include <utility>
@@ -89,7 +90,21 @@ Expected<void> SerialPort::open() {
     }
     m_port.clear(QSerialPort::AllDirections);
     m_isOpened = true;
+    stopReadNotifications();
     return {};
+}
+
+void SerialPort::stopReadNotifications() {
+    // Replies are read only at the poll's moments: a notifier on the device
+    // would put the port in every wait of the worker's event loop, and wake
+    // the worker for bytes the poll takes anyway. QSerialPort switches its
+    // notifier on again when it reads, so this follows every read.
+    for (QSocketNotifier* notifier :
+         m_port.findChildren<QSocketNotifier*>(Qt::FindDirectChildrenOnly)) {
+        if (notifier->type() == QSocketNotifier::Read) {
+            notifier->setEnabled(false);
+        }
+    }
 }
 
 void SerialPort::startReading(DataHandler onData) {
@@ -104,9 +119,8 @@ void SerialPort::startReading(DataHandler onData) {
 }
 
 void SerialPort::pullArrivedBytes() {
-    // The event loop normally moves arrived bytes into the port's buffer; a
-    // poll that runs before it did takes them from the device directly.
-    if (m_port.bytesAvailable() == 0 && !m_port.waitForReadyRead(0)) {
+    // Everything the device has sent so far moves into the port's buffer.
+    if (!m_port.waitForReadyRead(0)) {
         m_port.clearError();  // nothing there: a time-out, not a fault
     }
 }
@@ -141,7 +155,9 @@ QByteArray SerialPort::readBytes(int count) {
     if (!m_isOpened || count <= 0) {
         return {};
     }
-    return m_port.read(count);
+    QByteArray bytes = m_port.read(count);
+    stopReadNotifications();
+    return bytes;
 }
 
 bool SerialPort::write(const QByteArray& bytes, bool isMustSend) {

@@ -21,7 +21,8 @@ namespace kelto {
 
 // One serial port of a product, on the device worker's thread: opened with
 // the settings every product expects (460800 baud, 8N1, no flow control),
-// read by a slow poll that hands out chunks of at most 255 bytes, written
+// read by a slow poll that hands out chunks of at most 255 bytes (bytes
+// that arrive between polls wake nobody), written
 // frame by frame behind a 30 ms gate that only must-send frames pass early.
 // Ports are cached by name for the thread's lifetime (forName), so a device
 // that vanishes and comes back gets the same object again.
@@ -77,6 +78,9 @@ public:
 
     // Bytes that have arrived and were not handed out yet.
     qint64 bytesWaiting();
+    // Of those, the ones already taken from the device: bytes that arrive
+    // between polls stay with the device until a poll (or bytesWaiting).
+    qint64 bytesTakenFromDevice() const { return m_isOpened ? m_port.bytesAvailable() : 0; }
 
     // True when the frame went out whole; false when the gate dropped it, the
     // port is closed, the device has kMaxUnsentBytes waiting already (the
@@ -93,6 +97,7 @@ public:
 private:
     void pollOnce();
     void pullArrivedBytes();
+    void stopReadNotifications();
 
     ThreadContext& m_context;
     const MonotonicClock& m_clock;

@@ -150,6 +150,11 @@ void SynController::applyPulseToList(ColorRgbList& list) const {
 }
 
 OutPutColorAreaModel& SynController::scaleAreaValue(OutPutColorAreaModel& area, double factor) {
+    // At full brightness the round trip through HSV gives every one of the
+    // 2^24 colours back as it was: the frame is the same without it.
+    if (factor == 1.0) {
+        return area;
+    }
     forEachAreaList(area, [factor](ColorRgbList& list) {
         for (ColorRgbModel& color : list) {
             withValue(color, colorRgbToHsv(color).value * factor);

@@ -118,6 +118,26 @@ TEST_F(SerialPortDeviceTest, ABurstIsDeliveredAsAtMost255BytesPerPoll) {
     EXPECT_EQ(chunks.size(), 2u) << "no empty chunks";
 }
 
+// The worker's event loop never watches the device: arrived bytes wait in
+// the device for the next poll, also after a poll that read (the port's own
+// reads would switch the watch on again).
+TEST_F(SerialPortDeviceTest, BytesArrivingBetweenPollsWaitInTheDeviceForThePoll) {
+    openPort();
+    port->startReading([this](const QByteArray& chunk) { chunks.push_back(chunk); });
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "before the first poll" : "after a poll that read");
+        const QByteArray sent = burst(40 + round);
+        simulator.sendRaw(sent);
+        // What a watched device would have handed to the event loop by now.
+        QTest::qWait(100);
+        EXPECT_EQ(port->bytesTakenFromDevice(), 0);
+        waitUntilArrived(sent.size());
+        env.scheduler().advance(800);
+        ASSERT_EQ(chunks.size(), static_cast<std::size_t>(round + 1));
+        EXPECT_EQ(chunks.back(), sent);
+    }
+}
+
 TEST_F(SerialPortDeviceTest, CloseAndReopenKeepTheObjectAndOneReadLoop) {
     openPort();
     std::vector<QByteArray> earlier;

@@ -1,5 +1,6 @@
 #include "core/RunTimeProductVariable.h"
 #include "core/config/ConfigReadWrite.h"
+#include "model/ColorRgbModel.h"
 #include "model/ProductIdentity.h"
 #include "modes/ModeControllerRegistry.h"
 #include "modes/SyncMovieGameModeController.h"
@@ -8,6 +9,8 @@
 #include "support/NumberedColors.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kelto {
 namespace {
@@ -194,6 +197,30 @@ TEST_F(SyncModeControllerTest, DarkAreaColoursAndValueScaling) {
     area.leftLightList = {{100, 60, 20}};
     SynController::scaleAreaValue(area, 9.0);
     EXPECT_EQ(area.leftLightList, (ColorRgbList{{255, 153, 51}})) << "the value stops at 1";
+}
+
+// Full brightness skips the conversion: the frame must be what the
+// conversion would have made of every colour.
+TEST_F(SyncModeControllerTest, FullBrightnessGivesWhatTheConversionGives) {
+    ColorRgbList colours;
+    for (int r = 0; r <= 255; r += 15) {
+        for (int g = 0; g <= 255; g += 15) {
+            for (int b = 0; b <= 255; b += 15) {
+                colours.emplace_back(r, g, b);
+                colours.emplace_back(std::min(r + 1, 255), g, std::max(b - 1, 0));
+            }
+        }
+    }
+    ColorRgbList converted = colours;
+    for (ColorRgbModel& colour : converted) {
+        withValue(colour, colorRgbToHsv(colour).value);
+    }
+    OutPutColorAreaModel area;
+    area.topLightList = colours;
+    area.exeCenterBottomLightList = colours;
+    SynController::scaleAreaValue(area, 1.0);
+    EXPECT_EQ(area.topLightList, converted);
+    EXPECT_EQ(area.exeCenterBottomLightList, converted);
 }
 
 TEST_F(SyncModeControllerTest, PulseStartsByTheLevelAndLastsOneAndAHalfPeriods) {
