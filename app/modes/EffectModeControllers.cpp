@@ -3,6 +3,7 @@
 #include "core/ProductColorAreas.h"
 #include "core/RunTimeProductVariable.h"
 #include "device/DeviceThreadSender.h"
+#include "model/ProductIdentity.h"
 #include "modes/effects/MusicLightEffect.h"
 #include "modes/effects/SceneLightEffect.h"
 
@@ -122,6 +123,21 @@ void ColorModeController::getAutoSubdeviceColor(const WirelessColorModelList& mo
         const std::size_t count = std::min(leds.size(), entry.colorRgbList.size());
         std::copy_n(entry.colorRgbList.begin(), count, leds.begin());
     }
+}
+
+ColorRgbList ColorModeController::colorListForBindProduct(const QString& bindProductId,
+                                                          const ColorModeModel& configuration) {
+    AreaColorModel source = configuration;
+    if (bindProductId != QString(kLinkageIdentityId)) {
+        const auto& entries = configuration.colorOneProductModelList;
+        const auto own = std::find_if(entries.begin(), entries.end(), [&](const auto& entry) {
+            return entry.name == bindProductId;
+        });
+        if (own != entries.end()) {
+            source = *own;
+        }
+    }
+    return areaModelToStripColorList(bindProductId, source);
 }
 
 ColorModeModel ColorModeController::getAutoSaveColorModel() {

@@ -86,6 +86,20 @@ public:
     // none, a fresh blue one (logged), so a colour page always has one.
     ColorModeModel getAutoSaveColorModel();
 
+    // The user's saved configurations, in file order, read again from the
+    // user store; a file that does not parse is logged and the list kept.
+    void reloadColorConfigList() { (void)m_colorController.reloadColorConfigs(); }
+    const std::vector<ColorModeModel>& colorConfigList() const {
+        return m_colorController.colorModeModelList();
+    }
+    // The strip that applying configuration gives the colour page's cells:
+    // for a product, its own entry of configuration when there is one, else
+    // (and for the linked group) the configuration's own lists; each area
+    // padded with the default colour to the target's cell count and sampled
+    // to it, in strip order.
+    static ColorRgbList colorListForBindProduct(const QString& bindProductId,
+                                                const ColorModeModel& configuration);
+
     ColorController& colorController() { return m_colorController; }
 
 private:

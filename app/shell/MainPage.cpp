@@ -5,6 +5,7 @@
 #include "pages/devices/NewSubDeviceNotifier.h"
 #include "shell/InstallFolderPermissionDialog.h"
 #include "shell/MainFrame.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/base/BackgroundPictureView.h"
 #include "ui/base/ToastView.h"
 #include "shell/home/HomePage.h"
@@ -110,6 +111,11 @@ void MainPage::buildFrame() {
     m_frame = new MainFrame(m_stack, content());
     main.setStackAttached(true);
     m_frame->show();
+    // The page itself holds the focus when the window comes up, so the first
+    // Tab goes to the first control rather than past one the toolkit chose.
+    if (window()->focusWidget() == nullptr) {
+        setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void MainPage::resizeEvent(QResizeEvent* event) {
@@ -132,6 +138,14 @@ void MainPage::keyPressEvent(QKeyEvent* event) {
     } else {
         event->ignore();
     }
+}
+
+bool MainPage::focusNextPrevChild(bool next) {
+    if (QWidget* target = nextKeyboardFocus(this, focusWidget(), next)) {
+        target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return StatefulPage::focusNextPrevChild(next);
 }
 
 }  // namespace kelto

@@ -31,6 +31,8 @@ protected:
     void updatePage() override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab walk the controls in reading order.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildFrame();

@@ -39,8 +39,7 @@ int px(double value) {
 
 }  // namespace
 
-TitleTabButton::TitleTabButton(QWidget* parent) : QAbstractButton(parent) {
-    setCursor(Qt::PointingHandCursor);
+TitleTabButton::TitleTabButton(QWidget* parent) : ControlWidget(parent) {
     setFont(appFont(textSizes().size27()));
 }
 
@@ -51,19 +50,31 @@ void TitleTabButton::setSelected(bool selected) {
     }
 }
 
+void TitleTabButton::setText(const QString& text) {
+    if (text != m_text) {
+        m_text = text;
+        updateGeometry();
+        update();
+    }
+}
+
 QSize TitleTabButton::sizeHint() const {
-    const int textWidth = fontMetrics().horizontalAdvance(text());
+    const int textWidth = fontMetrics().horizontalAdvance(m_text);
     return {px(textWidth + 2 * scaleWidth(kTabSidePadding)), px(scaleHeight(kTabHeight))};
+}
+
+void TitleTabButton::activate(const QPointF&) {
+    Q_EMIT clicked();
 }
 
 void TitleTabButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = rect();
-    const QRgb fill = m_selected ? style::kAccent : (m_hovered ? style::kInactive : 0x00000000);
+    // Radius 90: wider than the pill is high, so its ends are round.
+    const double radius = std::min(90.0, box.height() / 2);
+    const QRgb fill = m_selected ? style::kAccent : (isHovered() ? style::kInactive : 0x00000000);
     if (qAlpha(fill) != 0) {
-        // Radius 90: wider than the pill is high, so its ends are round.
-        const double radius = std::min(90.0, box.height() / 2);
         painter.setPen(Qt::NoPen);
         painter.setBrush(style::color(fill));
         painter.drawRoundedRect(box, radius, radius);
@@ -73,17 +84,10 @@ void TitleTabButton::paintEvent(QPaintEvent*) {
     const QRectF textBox = box.adjusted(scaleWidth(kTabSidePadding), kTabTopPadding,
                                         -scaleWidth(kTabSidePadding),
                                         -scaleHeight(kTabBottomPadding));
-    painter.drawText(textBox, Qt::AlignCenter, text());
-}
-
-void TitleTabButton::enterEvent(QEnterEvent*) {
-    m_hovered = true;
-    update();
-}
-
-void TitleTabButton::leaveEvent(QEvent*) {
-    m_hovered = false;
-    update();
+    painter.drawText(textBox, Qt::AlignCenter, m_text);
+    if (showsFocusRing()) {
+        paintFocusRing(painter, box, radius);
+    }
 }
 
 TitleBar::TitleBar(QWidget* parent)
@@ -103,9 +107,6 @@ TitleBar::TitleBar(QWidget* parent)
     m_nameLabel->setObjectName(QStringLiteral("product-name"));
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->setFont(appFont(textSizes().size18()));
-    m_nameLabel->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: %2px; }")
-                                   .arg(style::color(style::kAccent).name())
-                                   .arg(px(s.nameLabelHeight / 2)));
 
     m_minimise = new QLabel(QStringLiteral("—"), area);
     m_minimise->setObjectName(QStringLiteral("minimise"));
@@ -128,7 +129,7 @@ void TitleBar::setTitles(const QStringList& titles, int entryCount, int selected
     while (m_tabs.size() < static_cast<std::size_t>(titles.size())) {
         auto* tab = new TitleTabButton(content());
         const int position = static_cast<int>(m_tabs.size());
-        connect(tab, &QAbstractButton::clicked, this, [this, position]() {
+        connect(tab, &TitleTabButton::clicked, this, [this, position]() {
             if (!m_tabs[static_cast<std::size_t>(position)]->isSelected()) {
                 state().onTabSelected(position);
                 refresh();
@@ -174,6 +175,17 @@ void TitleBar::layOut() {
     m_linkLogo->move(px(s.logoWidth + scaleWidth(kLogoGap)), 0);
     m_nameLabel->setGeometry(0, px(s.logoHeight + scaleHeight(kLogoGap)), px(s.logoWidth),
                              px(s.nameLabelHeight));
+    // Round ends at every size: the style sheet draws square corners when
+    // two radii are more than the height, so the radius is the whole
+    // pixels of half the label's own height.
+    const int radius = m_nameLabel->height() / 2;
+    if (radius != m_nameLabelRadius) {
+        m_nameLabelRadius = radius;
+        m_nameLabel->setStyleSheet(
+            QStringLiteral("QLabel { color: white; background: %1; border-radius: %2px; }")
+                .arg(style::color(style::kAccent).name())
+                .arg(radius));
+    }
 
     double x = scaleWidth(kRowLeft) + blockWidth + scaleWidth(kLogoToTabsGap);
     double rowBottom = rowTop + bandHeight;

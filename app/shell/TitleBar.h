@@ -3,7 +3,7 @@
 #include "shell/TitleBarState.h"
 #include "ui/base/BasePage.h"
 
-#include <QAbstractButton>
+#include "ui/widgets/ControlPainting.h"
 
 #include <vector>
 
@@ -14,23 +14,28 @@ namespace kelto {
 class QvImageView;
 
 // A tab of the title bar: a pill with its label, filled in the accent colour
-// while selected and in the hover colour under the pointer.
-class TitleTabButton final : public QAbstractButton {
+// while selected and in the hover colour under the pointer; Tab reaches it
+// and Space or Enter choose it, as a click does.
+class TitleTabButton final : public ControlWidget {
     Q_OBJECT
 public:
     explicit TitleTabButton(QWidget* parent = nullptr);
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
+    void setText(const QString& text);
+    const QString& text() const { return m_text; }
     QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void clicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void activate(const QPointF& position) override;
 
 private:
+    QString m_text;
     bool m_selected = false;
-    bool m_hovered = false;
 };
 
 // The application's own title bar across the top of the main page: the
@@ -61,6 +66,7 @@ private:
     QvImageView* m_logo;
     QvImageView* m_linkLogo;
     QLabel* m_nameLabel;
+    int m_nameLabelRadius = -1;
     QLabel* m_minimise;
     QvImageView* m_close;
     std::vector<TitleTabButton*> m_tabs;

@@ -14,6 +14,7 @@ inline constexpr QRgb kAccent = 0xFF475DD5;         // active, selected, confirm
 inline constexpr QRgb kInactive = 0xFF414858;       // inactive, unselected, hovered
 inline constexpr QRgb kDismissButton = 0x32000000;  // cancel and close buttons
 inline constexpr QRgb kSecondaryText = 0xFF787878;
+inline constexpr QRgb kDarkPageNote = 0xFFB0B8C8;  // a note's line on the dark pages
 inline constexpr QRgb kPageBlocker = 0xC8000000;  // layers that block a page
 inline constexpr QRgb kPanel = 0xFF192231;        // dark page background
 inline constexpr QRgb kColorCardEditorBackground = 0xFF020B1F;

@@ -9,10 +9,13 @@
 #include "shell/AppExitController.h"
 #include "shell/AppHost.h"
 #include "shell/TrayController.h"
+#include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 #include "support/TestContext.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +140,47 @@ TEST_F(TitleBarTest, TheLogoBlockShowsTheLinkTheProductNameOrTheLogoAlone) {
 
     runTimeSelectionState(env.context()).isLinkage = true;
     EXPECT_EQ(state.logoBlock().kind, LogoBlock::Kind::linked);
+}
+
+// The product name's pill has round ends at every window size: at the
+// default 1363 x 767 the style sheet's radius came out above half the
+// label's height and Qt drew square corners instead.
+TEST_F(TitleBarTest, TheProductNameLabelIsRoundAtEveryWindowSize) {
+    auto product = createProductModel(1);
+    product->pid = 1;
+    product->portName = QStringLiteral("ttyKELTO0");
+    for (const QSize screen : {QSize(1920, 1080), QSize(1366, 768), QSize(2560, 1440),
+                               QSize(1600, 900), QSize(3840, 2160), QSize(1280, 720)}) {
+        SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+        test::TestContext local;
+        local.context().service<AppHost>().host = &host;
+        layoutScaling(local.context()).setScreenMetrics({screen.width(), screen.height(), 1.0});
+        layoutScaling(local.context()).computeWindowSize();
+        runTimeProductVariable(local.context()).updateAllProductModelList({product});
+        runTimeSelectionState(local.context()).currentProductIdentityID = product->getIdentityID();
+        std::unique_ptr<TitleBar> bar(BasePage::create<TitleBar>());
+        bar->setTitles({"SelectProductHelper"}, 3, 0, nullptr);
+        bar->show();
+        local.scheduler().runDue();
+        QCoreApplication::processEvents();
+        auto* name = bar->findChild<QLabel*>(QStringLiteral("product-name"));
+        ASSERT_NE(name, nullptr);
+        ASSERT_TRUE(name->isVisible());
+        name->setText(QString());  // the fill alone, no glyph over it
+        // Without the window background: the style sheet's fill is the
+        // palette's too, which would paint the corners.
+        QImage pill(name->size(), QImage::Format_ARGB32_Premultiplied);
+        pill.fill(Qt::transparent);
+        name->render(&pill, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QColor accent = style::color(style::kAccent);
+        const int h = pill.height();
+        EXPECT_EQ(pill.pixelColor(h / 2, h / 2), accent) << "the pill's body";
+        for (const QPoint corner : {QPoint(0, 0), QPoint(pill.width() - 1, 0),
+                                    QPoint(0, h - 1), QPoint(pill.width() - 1, h - 1)}) {
+            EXPECT_NE(pill.pixelColor(corner), accent)
+                << "corner " << corner.x() << "," << corner.y() << " of " << pill.width() << "x" << h;
+        }
+    }
 }
 
 TEST_F(TitleBarTest, TabsShowTheirTranslationOrTheTitleAsWritten) {

@@ -161,6 +161,29 @@ TEST_F(DialogsTest, TheTextCardHasTheStandardSizesAndOptions) {
     EXPECT_EQ(bare->findChild<QLabel*>(QStringLiteral("dialogText")), nullptr);
 }
 
+// The version check's "up to date" card is a title without text: Qt warned
+// of a negative minimum size for its never-set text line.
+TEST_F(DialogsTest, ATextCardWithoutTextHasNoTextLineAndNoSizeWarning) {
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtWarningMsg) {
+                warnings.push_back(message);
+            }
+        });
+    std::unique_ptr<BaseAlertDialog> empty(
+        createTextDialogCard(QStringLiteral("Up to date"), QString(), {}));
+    std::unique_ptr<BaseAlertDialog> untitled(
+        createTextDialogCard(QString(), QStringLiteral("Body"), {}));
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_EQ(empty->findChild<QLabel*>(QStringLiteral("dialogText")), nullptr);
+    ASSERT_NE(empty->titleLabel(), nullptr);
+    EXPECT_EQ(empty->titleLabel()->text(), QStringLiteral("Up to date"));
+    EXPECT_GE(untitled->titleLabel()->minimumHeight(), 0);
+}
+
 TEST_F(DialogsTest, SeveralToastsEachKeepTheirOwnTimers) {
     ToastView* first = showToast(initToastOptions(QStringLiteral("Saved")), page);
     env.scheduler().advance(1000);

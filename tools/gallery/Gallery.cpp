@@ -30,6 +30,7 @@ Gallery allEntries() {
     addSettingsEntries(gallery);
     addMusicPageEntries(gallery);
     addColourPageEntries(gallery);
+    addColourConfigEntries(gallery);
     addScenePageEntries(gallery);
     addGameKeyPageEntries(gallery);
     return gallery;
@@ -106,8 +107,12 @@ QImage renderEntry(const GalleryEntry& entry, const std::function<void()>& settl
             settle();
         }
     }
+    // Pictures show each widget at rest: slides and fades that the show or
+    // the settling started are run to their end first.
+    finishAnimations(*widget);
     if (entry.atRest) {
         entry.atRest(*widget);
+        finishAnimations(*widget);
     }
     QImage image = widget->grab().toImage();
     if (inspect) {

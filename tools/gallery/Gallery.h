@@ -47,6 +47,7 @@ void addModePageEntries(Gallery& gallery);  // the mode pages for the selections
 void addSettingsEntries(Gallery& gallery);
 void addMusicPageEntries(Gallery& gallery);  // the music page and its editor
 void addColourPageEntries(Gallery& gallery);  // the colour tab for the products it draws
+void addColourConfigEntries(Gallery& gallery);  // the colour tab's saved configurations
 void addScenePageEntries(Gallery& gallery);  // the scene page, its editor, the colour-card editor
 void addGameKeyPageEntries(Gallery& gallery);  // the game-key editor and its keyboard
 

@@ -16,6 +16,7 @@
 #include "shell/home/WirelessZeroTipDialog.h"
 
 #include <QAbstractAnimation>
+#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -124,6 +125,22 @@ void addMainPageEntries(Gallery& gallery) {
         gallery.add(QStringLiteral("home-page-modes-%1").arg(QLatin1String(suffix)),
                     [languageKey] { return homeWithModes(languageKey, true); });
     }
+    // Nothing plugged in: the product page says so.
+    gallery.add(QStringLiteral("main-page-no-products"), [] {
+        MainPage* page = mainPageOpen(1);
+        serialPortListController().onProductListChanged({});
+        letTimePass(1);
+        return page;
+    });
+    // Tab brought the focus to the movie item: its dashed ring.
+    gallery.add(
+        QStringLiteral("home-page-keyboard-focus"), [] { return homeWithModes(1, true); },
+        [](QWidget& page) {
+            QApplication::setActiveWindow(&page);
+            if (auto* movie = page.findChild<QWidget*>(QStringLiteral("movieMode"))) {
+                movie->setFocus(Qt::TabFocusReason);
+            }
+        });
     gallery.add(QStringLiteral("home-page-power-off"), [] { return homeWithModes(1, false); });
     gallery.add(QStringLiteral("home-page-wireless-tip"), [] {
         MainPage* page = homeWithModes(1, true);

@@ -116,29 +116,38 @@ void gameListAtRest(QWidget& area, bool toEnd) {
     }
 }
 
+// The speed tiles as they stand once their entry animation has played (the
+// page starts it at its show, which the pictures do not wait for).
+void speedListAtRest(QWidget& area) {
+    if (auto* list = area.findChild<AnimatedListView*>(QStringLiteral("syncSpeedList"))) {
+        list->startAnimation();
+        finishAnimations(area);
+    }
+}
+
 }  // namespace
 
 void addModePageEntries(Gallery& gallery) {
     gallery.add(QStringLiteral("sync-page-light-bar"), [] {
         selectProducts({product(9, QStringLiteral("gallery-bar"))}, false);
         return inModeArea<SyncPage>();
-    });
+    }, speedListAtRest);
     gallery.add(QStringLiteral("sync-page-vantu4"), [] {
         selectProducts({product(20, QStringLiteral("gallery-vantu4"))}, false);
         return inModeArea<SyncPage>();
-    });
+    }, speedListAtRest);
     gallery.add(QStringLiteral("sync-page-linked"), [] {
         selectProducts({product(9, QStringLiteral("gallery-bar")), manager({33})}, true);
         return inModeArea<SyncPage>();
-    });
+    }, speedListAtRest);
     gallery.add(QStringLiteral("sync-page-mixed-manager"), [] {
         selectProducts({manager({4, 8})}, false);
         return inModeArea<SyncPage>();
-    });
+    }, speedListAtRest);
     gallery.add(QStringLiteral("sync-page-tree-lamps"), [] {
         selectProducts({manager({33, 33})}, false);
         return inModeArea<SyncPage>();
-    });
+    }, speedListAtRest);
     gallery.add(QStringLiteral("movie-page"), [] {
         selectProducts({product(0, QStringLiteral("gallery-bar"))}, false);
         return inModeArea<MoviePage>();

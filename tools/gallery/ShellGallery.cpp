@@ -224,6 +224,9 @@ void addShellEntries(Gallery& gallery) {
     gallery.add(QStringLiteral("toast-error"), [] {
         return toastOnPage(initErrorToastOptions(QStringLiteral("The product did not answer.")));
     });
+    gallery.add(QStringLiteral("toast-warning"), [] {
+        return toastOnPage(initWarningToastOptions(QStringLiteral("The file was not saved.")));
+    });
     gallery.add(QStringLiteral("buttons"), [] {
         return panelRow(
             {dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton, {}),

@@ -146,6 +146,7 @@ void BaseConfigFileProxy::saveConfig() {
     m_pendingSave.cancel();
     m_hasWritten = true;
     m_lastWriteMs = m_context.clock().nowMs();
+    m_lastSaveFailed = true;
     if (m_isUnreadableOnDisk && !keepUnreadableFileAside()) {
         return;
     }
@@ -157,6 +158,7 @@ void BaseConfigFileProxy::saveConfig() {
             {UserFileNotice::Kind::writeFailed, m_path, QString()});
         return;
     }
+    m_lastSaveFailed = false;
     m_lastStamp = currentStamp();
 }
 

@@ -61,6 +61,9 @@ public:
     // file, it is first moved aside; when that fails nothing is written.
     void saveConfig(Json map);
     void saveConfig();
+    // The last saveConfig wrote nothing (its write failed, or the unreadable
+    // file could not be moved aside).
+    bool lastSaveFailed() const { return m_lastSaveFailed; }
 
     // For values that change many times a second (a dragged slider): the map
     // holds the change at once; the file is written now when the last write
@@ -103,6 +106,7 @@ private:
     std::function<void(QSaveFile&)> m_beforeCommit;
     std::int64_t m_lastWriteMs = 0;
     bool m_hasWritten = false;
+    bool m_lastSaveFailed = false;
     ScopedTimer m_pendingSave;  // bound to no object: this store cancels it
 };
 

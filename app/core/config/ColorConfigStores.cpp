@@ -36,7 +36,56 @@ QString seededAutoSaveFile(ThreadContext& context) {
     return name;
 }
 
+// Each sub-device's colours into the record's entry of its MAC key, or a new
+// entry named by its nickname.
+void putSubdeviceColors(ColorModeModel& record,
+                        const std::vector<AutoSaveSubdeviceColors>& subdevices) {
+    auto& entries = record.subdeviceConfigFileModelList;
+    for (const AutoSaveSubdeviceColors& subdevice : subdevices) {
+        const auto same = std::find_if(entries.begin(), entries.end(), [&](const auto& entry) {
+            return entry.subdeviceId == subdevice.macKey;
+        });
+        if (same != entries.end()) {
+            same->colorRgbList = subdevice.colors;
+            continue;
+        }
+        SubdeviceConfigFileModel entry;
+        entry.subdeviceId = subdevice.macKey;
+        entry.nikeName = subdevice.nickName;
+        entry.colorRgbList = subdevice.colors;
+        entries.push_back(std::move(entry));
+    }
+}
+
 }  // namespace
+
+void UserColorConfigFileProxy::keepIfNotWritten(const Json& map,
+                                                const std::vector<ColorModeModel>& list) {
+    configMap() = map;
+    setConfigDeviceList(list);
+}
+
+Expected<void> UserColorConfigFileProxy::saveColorConfig(const ColorModeModel& model) {
+    const Json map = configMap();
+    const std::vector<ColorModeModel> list = configDeviceList();
+    Expected<void> saved = saveRecord(model);
+    if (saved && lastSaveFailed()) {
+        keepIfNotWritten(map, list);
+        return Error{QStringLiteral("FileSystemException: %1 was not written").arg(path())};
+    }
+    return saved;
+}
+
+Expected<bool> UserColorConfigFileProxy::deleteColorConfig(const ColorModeModel& model) {
+    const Json map = configMap();
+    const std::vector<ColorModeModel> list = configDeviceList();
+    Expected<bool> removed = deleteRecord(model);
+    if (removed && *removed && lastSaveFailed()) {
+        keepIfNotWritten(map, list);
+        return Error{QStringLiteral("FileSystemException: %1 was not written").arg(path())};
+    }
+    return removed;
+}
 
 DefaultColorConfigFileProxy::DefaultColorConfigFileProxy(ThreadContext& context)
     : ListConfigFileProxy(context, seededAutoSaveFile(context), ConfigFolder::User, kListKey) {}
@@ -79,28 +128,20 @@ Expected<void> DefaultColorConfigFileProxy::upsertAutoSaveSubdevice(
     return saveColorConfig(autoSave);
 }
 
+Expected<void> DefaultColorConfigFileProxy::saveAutoSaveColorConfig(
+    ColorModeModel model, const std::vector<AutoSaveSubdeviceColors>& subdevices) {
+    putSubdeviceColors(model, subdevices);
+    return saveAutoSaveColorConfig(std::move(model));
+}
+
 Expected<void> DefaultColorConfigFileProxy::saveAutoSubdeviceColors(
     const std::vector<AutoSaveSubdeviceColors>& subdevices) {
-    for (const AutoSaveSubdeviceColors& subdevice : subdevices) {
-        Expected<ColorModeModel> autoSave = getAutoSaveColorModel();
-        if (!autoSave) {
-            return autoSave.error();
-        }
-        SubdeviceConfigFileModel entry;
-        entry.nikeName = subdevice.nickName;
-        for (const SubdeviceConfigFileModel& existing : autoSave->subdeviceConfigFileModelList) {
-            if (existing.subdeviceId == subdevice.macKey) {
-                entry = existing;
-                break;
-            }
-        }
-        entry.subdeviceId = subdevice.macKey;
-        entry.colorRgbList = subdevice.colors;
-        if (Expected<void> saved = upsertAutoSaveSubdevice(*autoSave, entry); !saved) {
-            return saved;
-        }
+    Expected<ColorModeModel> autoSave = getAutoSaveColorModel();
+    if (!autoSave) {
+        return autoSave.error();
     }
-    return {};
+    putSubdeviceColors(*autoSave, subdevices);
+    return saveColorConfig(*autoSave);
 }
 
 }  // namespace kelto

@@ -17,9 +17,13 @@ public:
                               kListKey) {}
 
     Expected<std::vector<ColorModeModel>> getColorConfigList() { return getList(); }
-    // Upsert and delete by id.
-    Expected<void> saveColorConfig(const ColorModeModel& model) { return saveRecord(model); }
-    Expected<bool> deleteColorConfig(const ColorModeModel& model) { return deleteRecord(model); }
+    // Upsert and delete by id. A write that fails is an error, and the store
+    // keeps its list as it was before the call (the file holds that too).
+    Expected<void> saveColorConfig(const ColorModeModel& model);
+    Expected<bool> deleteColorConfig(const ColorModeModel& model);
+
+private:
+    void keepIfNotWritten(const Json& map, const std::vector<ColorModeModel>& list);
 };
 
 // The colours of one wireless sub-device for the AutoSave record.
@@ -51,14 +55,18 @@ public:
 
     // Stores model as the AutoSave record (its id and name are set here).
     Expected<void> saveAutoSaveColorConfig(ColorModeModel model);
+    // The same with each sub-device's colours put into the record first (an
+    // entry of the same MAC key is replaced, its nickname kept): one write.
+    Expected<void> saveAutoSaveColorConfig(ColorModeModel model,
+                                           const std::vector<AutoSaveSubdeviceColors>& subdevices);
 
     // Puts entry into autoSave's sub-device list (replacing the entry with
     // the same subdeviceId) and saves autoSave.
     Expected<void> upsertAutoSaveSubdevice(ColorModeModel& autoSave,
                                            const SubdeviceConfigFileModel& entry);
 
-    // Stores each sub-device's colours in the AutoSave record, one save per
-    // sub-device, in list order.
+    // Stores each sub-device's colours, in list order, in the stored AutoSave
+    // record: one write for them all.
     Expected<void> saveAutoSubdeviceColors(const std::vector<AutoSaveSubdeviceColors>& subdevices);
 };
 

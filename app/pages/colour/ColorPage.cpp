@@ -3,6 +3,7 @@
 #include "core/ProductCatalogue.h"
 #include "core/ProductColorAreas.h"
 #include "core/config/DeviceConfigStores.h"
+#include "pages/colour/ColorConfigListView.h"
 #include "pages/colour/ColorCardSelectView.h"
 #include "pages/colour/ColorLightView.h"
 #include "pages/colour/ColorProductViews.h"
@@ -10,10 +11,14 @@
 #include "pages/colour/OperatedWirelessDeviceView.h"
 #include "ui/AppText.h"
 #include "ui/Style.h"
+#include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/base/PageNavigator.h"
 #include "ui/base/RouteStack.h"
 #include "ui/base/ToastView.h"
+#include "ui/widgets/AnimatedListView.h"
+#include "ui/widgets/DialogButton.h"
+#include "ui/widgets/InputDialogCard.h"
 #include "ui/widgets/ProductCard.h"
 #include "ui/widgets/QvImageView.h"
 #include "ui/widgets/RoundTextButton.h"
@@ -47,9 +52,15 @@ constexpr double kCardGap = 90;          // w
 constexpr double kListHeight = 200;      // h
 constexpr int kCardsPerRow = 4;
 constexpr double kViewsGap = 110;        // w, between the outline and the picker
+constexpr double kViewsGapBesideConfigs = 50;  // w, the same beside the saved colours
 constexpr double kPickerBelowList = 60;  // h
 constexpr double kBackgroundWidth = 1600;
 constexpr double kBackgroundHeight = 1080;
+// The saved configurations: a column at the right, its buttons above it.
+constexpr double kConfigRightMargin = 30;  // w
+constexpr double kConfigViewsGap = 20;     // w, between the views and the column
+constexpr double kConfigButtonsTop = 150;  // h, level with the switch
+constexpr double kConfigListTop = 260;     // h
 constexpr double kCardSelectLeft = 160;  // w
 constexpr double kCardSelectTop = 160;   // h
 constexpr double kPageBottomMargin = 60; // h, below the operated device's LEDs
@@ -125,6 +136,11 @@ ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidg
     m_cardSelect = new ColorCardSelectView(s, m_view);
     m_device = new OperatedWirelessDeviceView(s.helper().wirelessColorComponent, m_view);
 
+    ColorConfigComponent& configs = s.helper().colorConfigComponent;
+    m_configList = new ColorConfigListView(configs, m_view);
+    m_configButtons = new ColorConfigButtons(configs, m_view);
+    installConfigHooks();
+
     s.setChildPageOpener([this](const QString& route, const QVariantMap& args,
                                 ColorRouteResult onResult) {
         openChild(route, args, std::move(onResult));
@@ -132,6 +148,45 @@ ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidg
     s.setPowerOffTip([this] {
         showToast(initToastOptions(appText(QStringLiteral("color_power_off_tip"))), this);
     });
+}
+
+void ColorPage::installConfigHooks() {
+    ColorConfigComponent::PageHooks hooks;
+    hooks.rebuild = [this] { refresh(); };
+    hooks.startAnimation = [this] { m_configList->list()->startAnimation(); };
+    hooks.reloadAllItems = [this] {
+        m_configList->requestReload();
+        refresh();
+    };
+    hooks.removeItemAt = [this](int index) { m_configList->list()->removeItemAt(index); };
+    hooks.isListReady = [this] { return m_configList->isVisibleTo(this); };
+    hooks.openNameDialog = [this](std::function<void()> onConfirm) {
+        openConfigNameDialog(std::move(onConfirm));
+    };
+    hooks.showWarningToast = [this](const QString& textKey) {
+        showToast(initWarningToastOptions(appText(textKey)), this);
+    };
+    state().helper().colorConfigComponent.setPageHooks(std::move(hooks));
+}
+
+void ColorPage::openConfigNameDialog(std::function<void()> onConfirm) {
+    auto controller = std::make_shared<InputTextController>();
+    std::vector<QWidget*> buttons = {
+        dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton,
+                     [] { dismissAllDialogs(); }),
+        dialogButton(appText(QStringLiteral("sure")), style::kAccent,
+                     [onConfirm = std::move(onConfirm)] {
+                         dismissAllDialogs();
+                         onConfirm();
+                     }),
+    };
+    dialogManager().showAppDialog(
+        this, createInputDialogCard(
+                  controller, appText(QStringLiteral("newColorName")),
+                  appText(QStringLiteral("newColorNameHintText")), std::move(buttons),
+                  [this](const QString& text) {
+                      state().helper().colorConfigComponent.setInputColorName(text);
+                  }));
 }
 
 void ColorPage::openChild(const QString& route, const QVariantMap& arguments,
@@ -174,6 +229,10 @@ void ColorPage::updatePage() {
     m_hsv->setVisible(s.showsHsvPanel());
     m_hsv->updatePanel(oneProduct && s.isHsvSideBySide());
 
+    const bool saved = s.showsSavedColors();
+    m_configList->setVisible(saved);
+    m_configList->updateList();
+    m_configButtons->setVisible(saved && s.helper().colorConfigComponent.showsSaveAndDelete());
     m_cardSelect->setVisible(card && s.colorCardComponent() != nullptr);
     if (!m_cardSelect->isHidden()) {
         m_cardSelect->resize(m_cardSelect->sizeHint());  // its list scrolls within it
@@ -261,15 +320,32 @@ void ColorPage::resizeEvent(QResizeEvent* event) {
     place();
 }
 
-void ColorPage::place() {
-    const ColorPageState& s = state();
+void ColorPage::placeSavedColors() {
     const QSize area = content()->size();
-    m_view->setGeometry(0, 0, area.width(), area.height());
+    const QSize list = m_configList->sizeHint();
+    const int left = area.width() - px(scaleWidth(kConfigRightMargin)) - list.width();
+    m_configList->setGeometry(left, px(scaleHeight(kConfigListTop)), list.width(), list.height());
+    const QSize buttons = m_configButtons->sizeHint();
+    m_configButtons->setGeometry(left + (list.width() - buttons.width()) / 2,
+                                 px(scaleHeight(kConfigButtonsTop)), buttons.width(),
+                                 buttons.height());
+}
+
+void ColorPage::place() {
+    placeSavedColors();
+    const ColorPageState& s = state();
+    const QSize page = content()->size();
+    m_view->setGeometry(0, 0, page.width(), page.height());
     m_plainBackground->setGeometry(m_view->rect());
     const QSize background = m_background->sizeHint();
-    m_background->setGeometry((area.width() - background.width()) / 2,
-                              (area.height() - background.height()) / 2, background.width(),
+    m_background->setGeometry((page.width() - background.width()) / 2,
+                              (page.height() - background.height()) / 2, background.width(),
                               background.height());
+    // The views are centred in what the saved colours' column leaves.
+    const QSize area(m_configList->isHidden()
+                         ? page.width()
+                         : std::max(0, m_configList->x() - px(scaleWidth(kConfigViewsGap))),
+                     page.height());
     const QSize switchSize = m_switch->sizeHint();
     m_switch->setGeometry((area.width() - switchSize.width()) / 2, px(scaleHeight(kSwitchTop)),
                           switchSize.width(), switchSize.height());
@@ -294,7 +370,9 @@ void ColorPage::place() {
         }
         const int rowWidth = s.isTwoLampProduct() ? cell.width() + gap + shown->width()
                                                   : shown->width();
-        const int total = rowWidth + (!m_hsv->isHidden() ? px(scaleWidth(kViewsGap)) + hsv.width() : 0);
+        const int viewsGap =
+            px(scaleWidth(m_configList->isHidden() ? kViewsGap : kViewsGapBesideConfigs));
+        const int total = rowWidth + (!m_hsv->isHidden() ? viewsGap + hsv.width() : 0);
         const int left = (area.width() - total) / 2;
         if (s.isTwoLampProduct()) {
             m_cellSelectAll->setGeometry(left, px(top) + (shown->height() - cell.height()) / 2,
@@ -311,7 +389,7 @@ void ColorPage::place() {
             m_cellSelectAll->setGeometry(left + (shown->width() - cell.width()) / 2, buttonTop,
                                          cell.width(), cell.height());
         }
-        m_hsv->move(left + rowWidth + px(scaleWidth(kViewsGap)),
+        m_hsv->move(left + rowWidth + viewsGap,
                     px(top) + std::max(0, (shown->height() - hsv.height()) / 2));
     } else if (view == View::oneWireless) {
         // The device, then the picker beside it, as one row in the middle.

@@ -8,6 +8,8 @@
 
 namespace kelto {
 
+class ColorConfigButtons;
+class ColorConfigListView;
 class ColorCardSelectView;
 class ColorLightView;
 class HsvColorPanel;
@@ -35,6 +37,7 @@ public:
     ColorLightView* outlineView() const { return m_outline; }
     HsvColorPanel* hsvPanel() const { return m_hsv; }
     const std::vector<ProductCard*>& productCards() const { return m_cards; }
+    ColorConfigListView* configList() const { return m_configList; }
     ColorCardSelectView* colorCardSelectView() const { return m_cardSelect; }
     OperatedWirelessDeviceView* operatedDeviceView() const { return m_device; }
 
@@ -51,6 +54,9 @@ private:
     void updateCards();
     void place();
     void openChild(const QString& route, const QVariantMap& arguments, ColorRouteResult onResult);
+    void installConfigHooks();
+    void openConfigNameDialog(std::function<void()> onConfirm);
+    void placeSavedColors();
 
     QWidget* m_view;
     QWidget* m_plainBackground;
@@ -65,6 +71,8 @@ private:
     std::vector<Card> m_cardModels;
     RoundTextButton* m_listSelectAll;
     HsvColorPanel* m_hsv;
+    ColorConfigListView* m_configList;
+    ColorConfigButtons* m_configButtons;
     ColorCardSelectView* m_cardSelect;
     OperatedWirelessDeviceView* m_device;
 };

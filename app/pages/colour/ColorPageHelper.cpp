@@ -40,6 +40,7 @@ ColorPageHelper::ColorPageHelper(ThreadContext& context)
     : keltoColorComponent(context),
       wirelessColorComponent(context),
       hsvColorComponent(context),
+      colorConfigComponent(context),
       m_context(context),
       m_colorModeController(findColorModeController(context)),
       m_timeGate(context.service<TimeGate>()) {
@@ -78,6 +79,31 @@ ColorPageHelper::ColorPageHelper(ThreadContext& context)
         hsvChangeFunction(hue, sat, brightness, gated);
     };
     hsv.addAnaEditItemFunction = [this] { requestAutoSave(); };
+
+    initColorConfigComponent();
+}
+
+void ColorPageHelper::initColorConfigComponent() {
+    ColorConfigComponent& configs = colorConfigComponent;
+    // The wireless list is seen as the wireless component holds it at each
+    // use: every refresh replaces it, and a device placed (or whose address
+    // arrived) later is saved and coloured too.
+    configs.setup(&keltoColorComponent.keltoColorModel, &keltoColorComponent.keltoSelectColorModelList,
+                  &wirelessColorComponent.wirelessColorModelList, m_colorModeController,
+                  [this](bool isAutoSave) { sendColorFunction(isAutoSave); });
+    m_autoSaveHook = [this] {
+        colorConfigComponent.saveColorConfig(getAutoSaveColorModel(), false, true, false);
+    };
+    m_context.scheduler().after(kConfigSetupDelayMs, &m_lifetime, [this] {
+        if (isShowKelto && !isShowWireless) {
+            colorConfigComponent.operateProductId = keltoColorComponent.getBindIdentity();
+        } else if (!isShowKelto && isShowWireless && wirelessColorComponent.isOperateOneProduct &&
+                   wirelessColorComponent.operateWirelessColorModel &&
+                   wirelessColorComponent.operateWirelessColorModel->subDeviceModel) {
+            colorConfigComponent.operateProductId =
+                wirelessColorComponent.operateWirelessColorModel->subDeviceModel->getIdentityID();
+        }
+    });
 }
 
 ColorPageHelper::~ColorPageHelper() = default;

@@ -3,6 +3,7 @@
 #include "model/ColorModeModel.h"
 #include "model/ColorSelectModel.h"
 #include "model/ProductWirelessManagerModel.h"
+#include "pages/colour/ColorConfigComponent.h"
 #include "pages/colour/HsvColorComponent.h"
 #include "pages/colour/KeltoColorComponent.h"
 #include "pages/colour/WirelessColorComponent.h"
@@ -36,6 +37,8 @@ public:
     static constexpr int kTimeGateMs = 50;
     // The wired products are sent one after another, this far apart.
     static constexpr int kKeltoSendStepMs = 500;
+    // When the saved-configuration component learns whose records it saves.
+    static constexpr int kConfigSetupDelayMs = 150;
 
     explicit ColorPageHelper(ThreadContext& context = ThreadContext::current());
     ColorPageHelper(const ColorPageHelper&) = delete;
@@ -58,9 +61,11 @@ public:
     KeltoColorComponent keltoColorComponent;
     WirelessColorComponent wirelessColorComponent;
     HsvColorComponent hsvColorComponent;
+    ColorConfigComponent colorConfigComponent;
 
     // Where every automatic save of the page goes: a cell tap, a hue tap, a
-    // slider release, and a send of applied colours that asks for it.
+    // slider release, and a send of applied colours that asks for it. It is
+    // the saved-configuration component's AutoSave save until replaced.
     void setAutoSaveHook(std::function<void()> hook) { m_autoSaveHook = std::move(hook); }
     void requestAutoSave();
     // The components' rebuild requests.
@@ -120,6 +125,7 @@ public:
     ColorRgbModel wholeColor(double hue, double sat, double brightness) const;
 
 private:
+    void initColorConfigComponent();
     bool passesGate(bool gated);
     bool showsColorCard(const BaseProductModel* product) const;
     void paintWireless(WirelessColorModel& model, const ColorRgbModel& colour);

@@ -26,6 +26,11 @@ ColorPageState::~ColorPageState() {
 }
 
 void ColorPageState::onPageStart() {
+    after(kListAnimationDelayMs, [this] {
+        ColorConfigComponent& configs = m_helper.colorConfigComponent;
+        configs.startListAnimation();
+        configs.isFirstShow = false;
+    });
     if (isParent()) {
         return;
     }
@@ -43,6 +48,9 @@ void ColorPageState::onPageShow() {
     if (ColorModeController* controller = m_helper.colorModeController()) {
         controller->setProductModeKey(kColorModeKey);
         controller->stopLinkedAndBoundEffects();
+    }
+    if (!m_helper.colorConfigComponent.isFirstShow) {
+        m_helper.colorConfigComponent.startListAnimation();
     }
     after(kReplayDelayMs, [this] {
         if (isMounted() && isParent()) {
@@ -110,6 +118,7 @@ void ColorPageState::buildPage() {
     WirelessColorComponent& wireless = m_helper.wirelessColorComponent;
     kelto.reSetColorAreaNum();
     kelto.adjustSideFlags();
+    m_helper.colorConfigComponent.buildConfigItems();
     m_keltoModel.reset();
     m_wirelessModel.reset();
     m_switchProduct = nullptr;

@@ -31,6 +31,7 @@ public:
         oneWireless,       // the operated sub-device
     };
 
+    static constexpr int kListAnimationDelayMs = 5;
     static constexpr int kReplayDelayMs = 50;
     static constexpr int kAdjustDelayMs = 100;
     static constexpr int kSecondRefreshDelayMs = 50;

@@ -4,6 +4,7 @@
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/SwitchButton.h"
+#include "ui/widgets/WrappedLabel.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -19,6 +20,10 @@ constexpr double kSwitchWidth = 90;
 constexpr double kSwitchHeight = 40;
 constexpr double kSwitchKnob = 35;
 constexpr double kTextGap = 12;
+// The title's widest: the room right of the scene pictures' desk, beside
+// which it stands. A longer translation wraps; the note, under the desk,
+// keeps its own lines.
+constexpr double kTitleMaxWidth = 185;
 
 void setTextColor(QLabel* label, QRgb color) {
     QPalette palette = label->palette();
@@ -37,11 +42,13 @@ SoundSyncColumn::SoundSyncColumn(const QString& keyPrefix, bool value,
       m_note(new QLabel) {
     setObjectName(keyPrefix + QStringLiteral("MusicColumn"));
     m_switch->setObjectName(keyPrefix + QStringLiteral("MusicSwitch"));
+    m_title->setObjectName(keyPrefix + QStringLiteral("MusicTitle"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(static_cast<int>(std::lround(scaleHeight(kTextGap))));
     setTextColor(m_title, style::kWhite);
     setTextColor(m_note, style::kSecondaryText);
+    m_title->setAlignment(Qt::AlignRight);
     m_note->setAlignment(Qt::AlignRight);
     column->addWidget(m_switch, 0, Qt::AlignRight);
     column->addWidget(m_title, 0, Qt::AlignRight);
@@ -54,6 +61,7 @@ void SoundSyncColumn::showValue(bool value) {
     m_note->setFont(appFont(textSizes().size18()));
     m_title->setText(appText(QStringLiteral("syncBtnText1")));
     m_note->setText(appText(QStringLiteral("syncBtnText2")));
+    fitWrappedLabel(m_title, static_cast<int>(std::lround(scaleWidth(kTitleMaxWidth))));
 }
 
 }  // namespace kelto

@@ -16,8 +16,9 @@ class SoundSyncColumn final : public QWidget {
     Q_OBJECT
 
 public:
-    // keyPrefix names the column and its switch: "<prefix>MusicColumn",
-    // "<prefix>MusicSwitch".
+    // keyPrefix names the column, its switch and title: "<prefix>MusicColumn",
+    // "<prefix>MusicSwitch", "<prefix>MusicTitle". A title longer than the
+    // room beside the scene pictures wraps.
     SoundSyncColumn(const QString& keyPrefix, bool value, std::function<void(bool)> onChanged,
                     QWidget* parent = nullptr);
 

@@ -6,8 +6,6 @@
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/PictureCache.h"
 
-#include <QEnterEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace kelto {
@@ -17,27 +15,19 @@ constexpr QRgb kHoverFill = 0x64475DD5;  // the accent at alpha 0x64
 }  // namespace
 
 SpeedChoiceTile::SpeedChoiceTile(int index, const QString& objectName, Hooks hooks, QWidget* parent)
-    : QWidget(parent), m_index(index), m_hooks(std::move(hooks)) {
+    : ControlWidget(parent), m_index(index), m_hooks(std::move(hooks)) {
     setObjectName(objectName);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
 }
 
-void SpeedChoiceTile::enterEvent(QEnterEvent*) {
-    if (m_hooks.onEnter) {
-        m_hooks.onEnter();
+void SpeedChoiceTile::hoverChanged(bool hovered) {
+    const auto& hook = hovered ? m_hooks.onEnter : m_hooks.onLeave;
+    if (hook) {
+        hook();
     }
 }
 
-void SpeedChoiceTile::leaveEvent(QEvent*) {
-    if (m_hooks.onLeave) {
-        m_hooks.onLeave();
-    }
-}
-
-void SpeedChoiceTile::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        m_hooks.onTap) {
+void SpeedChoiceTile::activate(const QPointF&) {
+    if (m_hooks.onTap) {
         m_hooks.onTap();
     }
 }
@@ -63,6 +53,9 @@ void SpeedChoiceTile::paintEvent(QPaintEvent*) {
             m_rendered = picture->render(circle.size(), ImageFit::contain, ratio);
         }
         painter.drawImage(circle.topLeft(), m_rendered);
+    }
+    if (showsFocusRing()) {
+        paintFocusRing(painter, circle, side / 2);
     }
     painter.setPen(style::color(style::kWhite));
     painter.setFont(appFont(textSizes().size18()));

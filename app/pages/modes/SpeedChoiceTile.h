@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/ControlPainting.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -9,8 +11,9 @@ namespace kelto {
 
 // One of the three speed choices of the sync and game pages: its picture on
 // a round background that shows the selection and the hover, and its label
-// under it. The page's state decides both and takes the hover and the tap.
-class SpeedChoiceTile final : public QWidget {
+// under it. The page's state decides both and takes the hover and the tap
+// (a click, or Space or Enter once Tab or an arrow brought the focus).
+class SpeedChoiceTile final : public ControlWidget {
     Q_OBJECT
 
 public:
@@ -34,9 +37,8 @@ public:
     void setBoxSize(QSize size) { setFixedSize(size); }
 
 protected:
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void activate(const QPointF& position) override;
+    void hoverChanged(bool hovered) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

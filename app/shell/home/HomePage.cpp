@@ -3,11 +3,16 @@
 #include "core/RunTimeProductVariable.h"
 #include "pages/devices/ProductShowPanel.h"
 #include "pages/devices/Win11DynamicLightButton.h"
+#include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 #include "shell/home/ModeNavigationBar.h"
 #include "shell/home/WirelessZeroTipDialog.h"
 #include "ui/widgets/MyKeepAlivePageView.h"
 #include "ui/widgets/QvImageView.h"
+
+#include <QBoxLayout>
+#include <QLabel>
 
 namespace kelto {
 
@@ -15,6 +20,11 @@ namespace {
 // The left column takes one sixth of the width, the page view the rest.
 constexpr int kColumnShare = 1;
 constexpr int kShares = 6;
+// The no-product note: the screen of the background picture's monitor, as
+// parts of the picture (its screen spans 470..1130 by 330..710 of 1600 by
+// 1080), less a margin.
+constexpr QRectF kNoteBox(0.31, 0.33, 0.38, 0.29);
+constexpr double kNoteLineGap = 16;
 }  // namespace
 
 HomePage::HomePage(HomePageState::TabPageFactory makePage, QWidget* parent)
@@ -23,10 +33,28 @@ HomePage::HomePage(HomePageState::TabPageFactory makePage, QWidget* parent)
       m_background(new QvImageView(ImageSourceType::asset,
                                    QStringLiteral("assets/images/background_image2.jpg"),
                                    std::nullopt, ImageFit::cover, m_right)),
+      m_noDeviceNote(new QWidget(m_right)),
+      m_noDeviceTitle(new QLabel(m_noDeviceNote)),
+      m_noDeviceTip(new QLabel(m_noDeviceNote)),
       m_modeBar(new ModeNavigationBar(content())) {
     setObjectName(QStringLiteral("HomePage"));
     m_right->setObjectName(QStringLiteral("homeContent"));
     m_background->setObjectName(QStringLiteral("noDeviceBackground"));
+    m_noDeviceNote->setObjectName(QStringLiteral("noDeviceNote"));
+    auto* note = new QVBoxLayout(m_noDeviceNote);
+    note->setContentsMargins(0, 0, 0, 0);
+    note->setSpacing(qRound(scaleHeight(kNoteLineGap)));
+    note->addStretch(1);
+    for (QLabel* line : {m_noDeviceTitle, m_noDeviceTip}) {
+        line->setAlignment(Qt::AlignCenter);
+        line->setWordWrap(true);
+        note->addWidget(line);
+    }
+    note->addStretch(1);
+    m_noDeviceTitle->setStyleSheet(
+        QStringLiteral("color: %1;").arg(style::color(style::kWhite).name()));
+    m_noDeviceTip->setStyleSheet(
+        QStringLiteral("color: %1;").arg(style::color(style::kDarkPageNote).name()));
     HomePageState& home = state();
     home.showWirelessZeroTip = [this](const WirelessZeroTip& tip) {
         showWirelessZeroTipDialog(this, tip);
@@ -79,6 +107,14 @@ void HomePage::updatePage() {
         m_background->raise();
     }
     m_background->setVisible(!model->isShowContent);
+    const HomePageState::NoDeviceNote note = home.noDeviceNote();
+    m_noDeviceTitle->setFont(appFont(textSizes().size27(), QFont::Bold));
+    m_noDeviceTip->setFont(appFont(textSizes().size21()));
+    m_noDeviceTitle->setText(note.titleKey.isEmpty() ? QString() : appText(note.titleKey));
+    m_noDeviceTitle->setVisible(!note.titleKey.isEmpty());
+    m_noDeviceTip->setText(note.tipKey.isEmpty() ? QString() : appText(note.tipKey));
+    m_noDeviceNote->setVisible(!model->isShowContent && !note.tipKey.isEmpty());
+    m_noDeviceNote->raise();
 
     std::vector<ModeNavigationBar::Item> items;
     for (const QString& name : model->visibleTabNames) {
@@ -143,6 +179,12 @@ void HomePage::layOut() {
     }
     m_background->setBoxSize(QSizeF(m_right->size()));
     m_background->setGeometry(m_right->rect());
+    // Inside the screen of the background's monitor.
+    const QRect right = m_right->rect();
+    m_noDeviceNote->setGeometry(qRound(right.width() * kNoteBox.left()),
+                                qRound(right.height() * kNoteBox.top()),
+                                qRound(right.width() * kNoteBox.width()),
+                                qRound(right.height() * kNoteBox.height()));
 }
 
 }  // namespace kelto

@@ -3,6 +3,8 @@
 #include "ui/base/BasePage.h"
 #include "shell/home/HomePageState.h"
 
+class QLabel;
+
 namespace kelto {
 
 class ModeNavigationBar;
@@ -34,6 +36,10 @@ private:
 
     QWidget* m_right;
     QvImageView* m_background;
+    // Over the background: why no product is shown.
+    QWidget* m_noDeviceNote;
+    QLabel* m_noDeviceTitle;
+    QLabel* m_noDeviceTip;
     ModeNavigationBar* m_modeBar;
     ProductShowPanel* m_productPanel = nullptr;
     MyKeepAlivePageView* m_pageView = nullptr;

@@ -98,6 +98,16 @@ void HomePageState::onBuild() {
     }
 }
 
+HomePageState::NoDeviceNote HomePageState::noDeviceNote() const {
+    if (m_hasDevice) {
+        return {};
+    }
+    if (runTimeProductVariable(context()).allProductModelList().empty()) {
+        return {QStringLiteral("noDeviceTitle"), QStringLiteral("noDeviceTip")};
+    }
+    return {{}, QStringLiteral("chooseDeviceTip")};
+}
+
 bool HomePageState::hasDeviceNow() const {
     RunTimeProductVariable& registry = runTimeProductVariable(context());
     if (runTimeSelectionState(context()).isLinkage) {

@@ -45,6 +45,15 @@ public:
     // Linkage on: the linked group has a member; off: a product is current.
     bool hasDeviceNow() const;
     bool hasDevice() const { return m_hasDevice; }
+    // What the page says while it shows no product: the translation keys of
+    // a title and a line, none of them while a product is shown. Nothing
+    // connected says so and how to connect one; products that are not
+    // chosen yet ask for a choice.
+    struct NoDeviceNote {
+        QString titleKey;
+        QString tipKey;
+    };
+    NoDeviceNote noDeviceNote() const;
     bool isProductShowNav() const { return m_isProductShowNav; }
     HomePageModel* model() const { return m_model.get(); }
     SelectProductHelper* productList() const { return m_productList.get(); }

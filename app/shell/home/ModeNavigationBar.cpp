@@ -5,6 +5,8 @@
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/QvImageView.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,7 +23,7 @@ QString powerPicture(bool on) {
 }  // namespace
 
 ModeBarItem::ModeBarItem(int tabIndex, const QString& name, QWidget* parent)
-    : QWidget(parent),
+    : ControlWidget(parent),
       m_tabIndex(tabIndex),
       m_name(name),
       m_icon(new QvImageView(
@@ -29,7 +31,6 @@ ModeBarItem::ModeBarItem(int tabIndex, const QString& name, QWidget* parent)
           QSizeF(scaleWidth(style::kModeBarIconSize), scaleWidth(style::kModeBarIconSize)),
           ImageFit::contain, this)) {
     setObjectName(name);
-    setCursor(Qt::PointingHandCursor);
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -67,6 +68,10 @@ void ModeBarItem::paintEvent(QPaintEvent*) {
                                        style::kModeBarIconTextGap);
     painter.drawText(QRectF(textLeft, 0, width() - textLeft, height()),
                      Qt::AlignLeft | Qt::AlignVCenter, label.isEmpty() ? m_name : label);
+    if (showsFocusRing()) {
+        const QRectF band(0, 0, scaleWidth(style::kModeBarBandWidth), height());
+        paintFocusRing(painter, band.adjusted(1, 1, -1, -1), band.height() / 2);
+    }
 }
 
 void ModeBarItem::resizeEvent(QResizeEvent*) {
@@ -76,21 +81,14 @@ void ModeBarItem::resizeEvent(QResizeEvent*) {
                         qRound(icon.height()));
 }
 
-void ModeBarItem::enterEvent(QEnterEvent*) {
+void ModeBarItem::hoverChanged(bool hovered) {
     if (onHover) {
-        onHover(m_tabIndex, true);
+        onHover(m_tabIndex, hovered);
     }
 }
 
-void ModeBarItem::leaveEvent(QEvent*) {
-    if (onHover) {
-        onHover(m_tabIndex, false);
-    }
-}
-
-void ModeBarItem::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        onTap) {
+void ModeBarItem::activate(const QPointF&) {
+    if (onTap) {
         onTap(m_tabIndex);
     }
 }
@@ -138,11 +136,38 @@ void ModeNavigationBar::setItems(const std::vector<Item>& items, int selectedInd
             m_items.push_back(widget);
         }
         layOut();
+        // New items under a pointer that stood still get no enter event, and
+        // the one that was hovered is gone without a leave: the hover is
+        // taken from where the pointer is now.
+        const int underPointer = itemUnderPointer();
+        if (underPointer != hoveredIndex && onHover) {
+            if (hoveredIndex >= 0) {
+                onHover(hoveredIndex, false);
+            }
+            if (underPointer >= 0) {
+                onHover(underPointer, true);
+            }
+        }
+        hoveredIndex = underPointer;
     }
     for (ModeBarItem* item : m_items) {
         const bool selected = item->tabIndex() == selectedIndex;
         item->setMarks(selected, !selected && item->tabIndex() == hoveredIndex);
     }
+}
+
+int ModeNavigationBar::itemUnderPointer() const {
+    if (!isVisible()) {
+        return -1;
+    }
+    const QPoint pointer = QCursor::pos();
+    for (ModeBarItem* item : m_items) {
+        if (item->rect().contains(item->mapFromGlobal(pointer)) &&
+            QApplication::widgetAt(pointer) == item) {
+            return item->tabIndex();
+        }
+    }
+    return -1;
 }
 
 void ModeNavigationBar::setPowerOn(bool on) {

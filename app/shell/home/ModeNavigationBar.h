@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/ControlPainting.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -10,8 +12,9 @@ namespace kelto {
 class QvImageView;
 
 // One item of the mode bar: the tab's picture and label; the selected item
-// has the accent strip and the dark band, a hovered one the hover band.
-class ModeBarItem final : public QWidget {
+// has the accent strip and the dark band, a hovered one the hover band. Tab
+// and the arrows reach it, Space or Enter choose it.
+class ModeBarItem final : public ControlWidget {
     Q_OBJECT
 public:
     ModeBarItem(int tabIndex, const QString& name, QWidget* parent = nullptr);
@@ -26,9 +29,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void activate(const QPointF& position) override;
+    void hoverChanged(bool hovered) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -70,6 +72,8 @@ protected:
 
 private:
     void layOut();
+    // The tab of the item under the pointer, or -1.
+    int itemUnderPointer() const;
 
     std::vector<ModeBarItem*> m_items;
     QWidget* m_topWidget = nullptr;

@@ -3,6 +3,7 @@
 #include "ui/Style.h"
 #include "ui/AppText.h"
 #include "ui/base/LayoutScale.h"
+#include "ui/widgets/WrappedLabel.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -23,14 +24,6 @@ QLabel* blackText(const QString& text, int weight, const char* objectName) {
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;
-}
-
-// A wrapped label does not ask its layout for its height: give it its
-// width (its text's, at most widest) and the height the text needs there.
-void fitWrappedLabel(QLabel* label, int widest) {
-    const int natural = label->fontMetrics().horizontalAdvance(label->text()) + 2;
-    label->setFixedWidth(std::max(1, std::min(widest, natural)));
-    label->setMinimumHeight(label->heightForWidth(label->width()));
 }
 
 int textWidthOf(const AlertDialogOptions& options) {
@@ -123,9 +116,12 @@ BaseAlertDialog* createTextDialogCard(const QString& title, const QString& text,
     options.height = scaleHeight(style::kTextDialogHeight);
     options.topGap = scaleHeight(style::kTextDialogTopGap);
     options.bottomGap = scaleHeight(style::kTextDialogBottomGap);
-    QLabel* label = blackText(text, QFont::Normal, "dialogText");
-    fitWrappedLabel(label, textWidthOf(options));
-    options.content = label;
+    // No text (an answer that is all title): no text line under the title.
+    if (!text.isEmpty()) {
+        QLabel* label = blackText(text, QFont::Normal, "dialogText");
+        fitWrappedLabel(label, textWidthOf(options));
+        options.content = label;
+    }
     options.buttons = std::move(buttons);
     return new BaseAlertDialog(std::move(options));
 }

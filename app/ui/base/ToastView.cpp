@@ -40,6 +40,18 @@ QFont messageFont() {
     return appFont(scaleHeight(style::kToastMessageText));
 }
 
+QString iconPath(ToastIcon icon) {
+    switch (icon) {
+        case ToastIcon::error:
+            return QStringLiteral("assets/icons/error.svg");
+        case ToastIcon::warning:
+            return QStringLiteral("assets/icons/warning.svg");
+        case ToastIcon::information:
+            break;
+    }
+    return QStringLiteral("assets/icons/info.svg");
+}
+
 // The shadow's blur and spread reach this far beyond the card.
 constexpr double kShadowMargin = 4;
 
@@ -71,6 +83,10 @@ ToastOptions initToastOptions(const QString& message) {
 
 ToastOptions initErrorToastOptions(const QString& message) {
     return baseOptions(message, ToastIcon::error, style::kToastError);
+}
+
+ToastOptions initWarningToastOptions(const QString& message) {
+    return baseOptions(message, ToastIcon::warning, style::kToastError);
 }
 
 ToastView::ToastView(ToastOptions options, QWidget* window)
@@ -180,9 +196,7 @@ const QImage& ToastView::glyph() {
     const qreal ratio = devicePixelRatioF();
     const int pixels = static_cast<int>(std::ceil(style::kToastGlyphTo * ratio * 2));
     if (m_glyph.isNull() || m_glyph.width() != pixels) {
-        const QString path = assetFilePath(m_options.icon == ToastIcon::error
-                                               ? QStringLiteral("assets/icons/error.svg")
-                                               : QStringLiteral("assets/icons/info.svg"));
+        const QString path = assetFilePath(iconPath(m_options.icon));
         if (auto picture = pictureCache().load(path)) {
             m_glyph = picture->render(QSizeF(pixels, pixels), ImageFit::contain, 1.0);
             QPainter tint(&m_glyph);

@@ -19,7 +19,7 @@ enum class ToastAnimationType { fromTop, fromLeft, fromRight, fromBottom };
 // The start offset of the slide in multiples of the toast's own size.
 QPointF toastStartOffset(ToastAnimationType type);
 
-enum class ToastIcon { information, error };
+enum class ToastIcon { information, error, warning };
 
 // A transient message: what it says and how it looks and moves.
 struct ToastOptions {
@@ -47,6 +47,8 @@ struct ToastOptions {
 
 ToastOptions initToastOptions(const QString& message);
 ToastOptions initErrorToastOptions(const QString& message);
+// A warning: the triangle in the error red.
+ToastOptions initWarningToastOptions(const QString& message);
 
 // One shown toast: it slides in, stays for the display time, slides out and
 // is removed the slide's time later (3.5 s in all). Its timers are its own

@@ -107,6 +107,8 @@ AnimatedListView::AnimatedListView(std::vector<QWidget*> items,
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Tab goes to the items, not to the view around them.
+    setFocusPolicy(Qt::NoFocus);
     // The page shows through: nothing of the view paints a background.
     QPalette clear = palette();
     clear.setColor(QPalette::Window, Qt::transparent);

@@ -1,5 +1,6 @@
 #include "ui/widgets/ControlPainting.h"
 
+#include "ui/KeyboardFocus.h"
 #include "ui/Style.h"
 
 #include <QKeyEvent>
@@ -93,6 +94,13 @@ void ControlWidget::keyPressEvent(QKeyEvent* event) {
         (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
         activate(QRectF(rect()).center());
         return;
+    }
+    // The arrows walk the group of controls this one stands in.
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (QWidget* next = arrowNeighbour(this, key)) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }

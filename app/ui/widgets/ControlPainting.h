@@ -18,7 +18,8 @@ void paintAssetPicture(QPainter& painter, const QRectF& box, const QString& asse
 void paintFocusRing(QPainter& painter, const QRectF& box, double radius);
 
 // The input every custom-painted control shares: hover, press, a click that
-// counts only when released inside, Space and Enter as a click, and a focus
+// counts only when released inside, Space and Enter as a click, the arrows
+// to the next control of the same parent (ui/KeyboardFocus.h), and a focus
 // ring only when the focus came from the keyboard.
 class ControlWidget : public QWidget {
     Q_OBJECT

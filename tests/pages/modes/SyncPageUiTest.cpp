@@ -2,11 +2,15 @@
 #include "core/i18n/AppLocalizations.h"
 #include "pages/modes/ProductPictureView.h"
 #include "pages/modes/SyncPage.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/base/LayoutScale.h"
+#include "ui/widgets/ControlPainting.h"
 #include "ui/widgets/SwitchButton.h"
 #include "support/ScreenPageBench.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -89,6 +93,65 @@ TEST_F(SyncPageUiTest, ShowsTheProductPictureAndForwardsTapsToTheState) {
     settle();
     EXPECT_FALSE(picture->showsDark());
     EXPECT_DOUBLE_EQ(picture->targetOpacity(), 1.0);
+}
+
+// Without a mouse: the speed tiles come first in the page's Tab order, the
+// arrows walk them (with the focus ring) and Enter chooses one.
+TEST_F(SyncPageUiTest, TheKeyboardWalksTheSpeedTilesAndEnterChoosesOne) {
+    auto product = bench.addProduct(9);
+    bench.select(product);
+    SyncPage& shown = open();
+    QApplication::setActiveWindow(&shown);
+    QStringList order;
+    for (const QWidget* control : keyboardFocusOrder(&shown)) {
+        order.push_back(control->objectName());
+    }
+    ASSERT_GE(order.size(), 5);
+    EXPECT_EQ(order.mid(0, 3), (QStringList{"syncSpeed_0", "syncSpeed_1", "syncSpeed_2"}));
+    EXPECT_TRUE(order.contains(QStringLiteral("syncBrightnessSlider")));
+    EXPECT_TRUE(order.contains(QStringLiteral("syncMusicSwitch")));
+
+    auto* first = find<ControlWidget>("syncSpeed_0");
+    ASSERT_NE(first, nullptr);
+    first->setFocus(Qt::TabFocusReason);
+    const auto press = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        return QApplication::focusWidget()->objectName();
+    };
+    EXPECT_EQ(press(Qt::Key_Down), QStringLiteral("syncSpeed_1"));
+    EXPECT_EQ(press(Qt::Key_Down), QStringLiteral("syncSpeed_2"));
+    EXPECT_EQ(press(Qt::Key_Down), QStringLiteral("syncSpeed_2")) << "the last tile has none below";
+    EXPECT_TRUE(find<ControlWidget>("syncSpeed_2")->showsFocusRing());
+    EXPECT_FALSE(shown.state().isSpeedSelected(2));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(shown.state().isSpeedSelected(2));
+    EXPECT_DOUBLE_EQ(product->modeAttribute.syncAttribute.speed, 0.1);
+    EXPECT_EQ(press(Qt::Key_Up), QStringLiteral("syncSpeed_1"));
+    press(Qt::Key_Space);
+    EXPECT_TRUE(shown.state().isSpeedSelected(1));
+}
+
+// "Synchroniser avec la musique" ran over the desk's right edge: a title
+// longer than the room beside the desk wraps there, one that fits stays one
+// line.
+TEST_F(SyncPageUiTest, ALongSoundSyncTitleWrapsBesideTheDesk) {
+    bench.select(bench.addProduct(9));
+    for (const char* language : {"fr", "en"}) {
+        SCOPED_TRACE(language);
+        AppLocalizationsDelegate::install(
+            bench.env.context(), AppLocale{QString::fromLatin1(language), {}, {}});
+        SyncPage& shown = open();
+        auto* title = find<QLabel>("syncMusicTitle");
+        ASSERT_NE(title, nullptr);
+        const int oneLine = title->fontMetrics().lineSpacing();
+        const QRect inPage(title->mapTo(&shown, QPoint(0, 0)), title->size());
+        EXPECT_LE(inPage.width(), qRound(scaleWidth(185)));
+        EXPECT_GE(inPage.left(), shown.width() - qRound(scaleWidth(155 + 185)) - 1)
+            << "left of the column's room: over the desk";
+        const bool french = language == std::string("fr");
+        EXPECT_EQ(title->height() >= 2 * oneLine, french) << title->height() << " / " << oneLine;
+        EXPECT_TRUE(title->wordWrap());
+    }
 }
 
 TEST_F(SyncPageUiTest, AMixedManagerMovesTheSliderLeftAndDropsTheOverlays) {

@@ -8,6 +8,10 @@
 #include "ui/widgets/MyKeepAlivePageView.h"
 #include "ui/widgets/QvImageView.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace kelto {
@@ -257,6 +261,102 @@ TEST_F(HomePageTest, ATabTapSavesItsIndexWhenItsPageShows) {
     EXPECT_EQ(bench.model().currentIndex, modetab::kMovie);
     EXPECT_EQ(config().getModelIndex(), modetab::kMovie);
     EXPECT_EQ(storedIndex(), modetab::kMovie);
+}
+
+// The keyboard, as a user without a mouse meets the page: Tab walks the
+// title tabs and then the mode bar's items from the top, Shift+Tab goes
+// back, the arrows walk the items, each with the focus ring, and Enter opens
+// the focused item's tab as a click does.
+TEST_F(HomePageTest, TheKeyboardWalksTheTitleTabsAndTheModeBarAndEnterOpensATab) {
+    auto bar = bench.product(0, QStringLiteral("ttyBar"));
+    bench.plug({bar});
+    bench.startMain();
+    config().setModelIndex(modetab::kSync);
+    bench.choose(bar);
+    bench.advance(400);
+    ASSERT_EQ(bench.model().currentIndex, modetab::kSync);
+    MainPage& main = *bench.main;
+    main.setAttribute(Qt::WA_DontShowOnScreen);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    bench.advance(1);
+    QCoreApplication::processEvents();
+    // A key goes where a keyboard's would: to the focused control.
+    const auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &main;
+        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+        QCoreApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        return focused ? focused->objectName().toStdString() : std::string("(none)");
+    };
+
+    std::vector<std::string> walked;
+    for (int i = 0; i < 5; ++i) {
+        walked.push_back(press(Qt::Key_Tab));
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"SelectProductHelper", "HomePage",
+                                                "SettingHomePage", "syncMode", "movieMode"}));
+    auto* movie = qobject_cast<ControlWidget*>(QApplication::focusWidget());
+    ASSERT_NE(movie, nullptr);
+    EXPECT_TRUE(movie->showsFocusRing());
+    EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), "syncMode");
+    EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), "SettingHomePage");
+    EXPECT_EQ(press(Qt::Key_Tab), "syncMode");
+
+    EXPECT_EQ(press(Qt::Key_Down), "movieMode");
+    EXPECT_EQ(press(Qt::Key_Down), "gameMode");
+    EXPECT_EQ(press(Qt::Key_Up), "movieMode");
+    EXPECT_EQ(press(Qt::Key_Right), "movieMode") << "a column has no side";
+    bench.take();
+    EXPECT_EQ(press(Qt::Key_Return), "movieMode");
+    bench.advance(300);
+    EXPECT_EQ(bench.model().currentIndex, modetab::kMovie);
+    EXPECT_EQ(bench.take().back(), QStringLiteral("movieMode:show"));
+    EXPECT_TRUE(bench.mainState().homePage()->modeBar()->items()[1]->isSelected());
+}
+
+// The pointer rests on "Game" when a wireless manager's special item comes
+// to head the list: the item under the pointer is now "Movie", and the
+// hover band goes there, not to the "Game" item one place further down.
+TEST_F(HomePageTest, TheModeBarHoverFollowsThePointerWhenAnItemIsAddedAbove) {
+    ModeNavigationBar bar;
+    bar.resize(qRound(scaleWidth(320)), qRound(scaleHeight(1080)));
+    int hovered = -1;
+    bar.onHover = [&hovered](int tab, bool entered) {
+        if (entered) {
+            hovered = tab;
+        } else if (hovered == tab) {
+            hovered = -1;
+        }
+    };
+    const std::vector<ModeNavigationBar::Item> three = {{modetab::kSync, "syncMode"},
+                                                         {modetab::kMovie, "movieMode"},
+                                                         {modetab::kGame, "gameMode"}};
+    bar.setItems(three, modetab::kSync, -1);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    QWidget* game = bar.items()[2];
+    QCursor::setPos(game->mapToGlobal(game->rect().center()));
+    QCoreApplication::processEvents();
+    hovered = modetab::kGame;  // what the pointer's entry made of it
+    bar.setItems(three, modetab::kSync, hovered);
+    ASSERT_TRUE(bar.items()[2]->isHovered());
+
+    std::vector<ModeNavigationBar::Item> four = three;
+    four.insert(four.begin(), {modetab::kSpecial, "special"});
+    bar.setItems(four, modetab::kSync, hovered);
+    EXPECT_EQ(hovered, modetab::kMovie);
+    ASSERT_EQ(bar.items().size(), 4u);
+    EXPECT_TRUE(bar.items()[2]->isHovered()) << "Movie, under the pointer";
+    EXPECT_FALSE(bar.items()[3]->isHovered()) << "Game, where the pointer was";
+
+    SCOPED_TRACE("the pointer off the bar: no item keeps the band");
+    QCursor::setPos(bar.mapToGlobal(QPoint(bar.width() + 50, 5)));
+    bar.setItems(three, modetab::kSync, hovered);
+    EXPECT_EQ(hovered, -1);
+    for (const ModeBarItem* item : bar.items()) {
+        EXPECT_FALSE(item->isHovered()) << item->objectName().toStdString();
+    }
 }
 
 // Power off: the picture changes, the light goes dark, taps do nothing;

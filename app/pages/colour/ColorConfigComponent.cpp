@@ -1,0 +1,442 @@
+#include "pages/colour/ColorConfigComponent.h"
+
+#include "core/ErrorLogHandler.h"
+#include "core/NewRecords.h"
+#include "core/ProductCatalogue.h"
+#include "core/ProductColorAreas.h"
+#include "core/RunTimeProductVariable.h"
+#include "core/WirelessProductColors.h"
+#include "core/config/DeviceConfigStores.h"
+#include "model/ColorResampling.h"
+#include "model/ProductIdentity.h"
+#include "model/WirelessColorLists.h"
+#include "modes/EffectModeControllers.h"
+#include "runtime/RandomSource.h"
+#include "ui/base/ClickThrottle.h"
+
+#include <algorithm>
+
+namespace kelto {
+
+namespace {
+
+constexpr std::size_t kMinItemColours = 2;
+
+const SubdeviceConfigFileModel* findSubdeviceEntry(const ColorModeModel& configuration,
+                                                   const QString& macKey) {
+    for (const SubdeviceConfigFileModel& entry : configuration.subdeviceConfigFileModelList) {
+        if (entry.subdeviceId == macKey) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// A saved LED list of another length fitted to count LEDs: a longer one
+// sampled down (stretching would keep only its first and last colours), a
+// shorter one stretched.
+ColorRgbList fitToLeds(const ColorRgbList& saved, std::size_t count) {
+    if (saved.size() == count) {
+        return saved;
+    }
+    if (count == 0) {
+        return {};
+    }
+    const int leds = static_cast<int>(count);
+    return saved.size() > count ? areaColorToPixelColorList(saved, leds)
+                                : stretchColorList(saved, leds);
+}
+
+}  // namespace
+
+ColorConfigComponent::ColorConfigComponent(ThreadContext& context)
+    : operateProductId(QString(kLinkageIdentityId)), m_context(context) {}
+
+void ColorConfigComponent::setup(KeltoStripColorModel* strip, KeltoColorModelList* wiredList,
+                                 const WirelessColorModelList* wirelessList,
+                                 ColorModeController* controller,
+                                 std::function<void(bool)> sendColorFunction) {
+    m_strip = strip;
+    m_wiredList = wiredList;
+    m_wirelessList = wirelessList;
+    m_controller = controller;
+    m_sendColorFunction = std::move(sendColorFunction);
+}
+
+const std::vector<ColorConfigItem>& ColorConfigComponent::buildConfigItems() {
+    m_items.clear();
+    if (m_controller == nullptr) {
+        return m_items;
+    }
+    m_controller->reloadColorConfigList();
+    const std::vector<ColorModeModel>& list = m_controller->colorConfigList();
+    m_items.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        ColorConfigItem item;
+        item.name = list[i].name;
+        item.colours = getConfigColors(list[i]);
+        while (item.colours.size() < kMinItemColours) {
+            item.colours.push_back(kDefaultColor);
+        }
+        const int index = static_cast<int>(i);
+        item.borderColor = index == selectedIndex ? kSelectedBorder
+                           : index == hoverIndex  ? kHoverBorder
+                                                  : kPlainBorder;
+        m_items.push_back(std::move(item));
+    }
+    return m_items;
+}
+
+ColorRgbList ColorConfigComponent::getConfigColors(const ColorModeModel& configuration) const {
+    ColorRgbList result;
+    const bool hasWired = m_wiredList != nullptr && !m_wiredList->empty();
+    if (hasWired) {
+        for (const auto& model : *m_wiredList) {
+            if (!model) {
+                continue;
+            }
+            const QString identity = model->identity();
+            for (const ColorOneProductModel& entry : configuration.colorOneProductModelList) {
+                if (entry.name == identity) {
+                    const ColorRgbList strip = entry.getProductColorRgbList();
+                    result.insert(result.end(), strip.begin(), strip.end());
+                }
+            }
+        }
+    }
+    const RunTimeProductVariable& registry = runTimeProductVariable(m_context);
+    if (result.empty() && hasWired) {
+        const AreaCounts cells = productAreaCounts(registry.getBindProductId());
+        for (const LightArea area : kStripOrder) {
+            const ColorRgbList& list = configuration.lightList(area);
+            const auto count = std::min(list.size(),
+                                        static_cast<std::size_t>(std::max(0, cells.of(area))));
+            result.insert(result.end(), list.begin(),
+                          list.begin() + static_cast<std::ptrdiff_t>(count));
+        }
+    }
+    if (registry.isCurrentWirelessManager() && m_wirelessList != nullptr) {
+        for (const auto& model : *m_wirelessList) {
+            if (!model || !model->subDeviceModel) {
+                continue;
+            }
+            const SubDeviceModel& subDevice = *model->subDeviceModel;
+            const SubdeviceConfigFileModel* entry =
+                findSubdeviceEntry(configuration, subDevice.getMacKey());
+            if (entry == nullptr) {
+                const ColorRgbList derived = getWirelessProductColorRgbList(subDevice, configuration);
+                result.insert(result.end(), derived.begin(), derived.end());
+                continue;
+            }
+            std::size_t count = entry->colorRgbList.size();
+            if (isTreeLampType(subDevice.pid)) {
+                count = std::min(count, static_cast<std::size_t>(
+                                            std::max(0, getAllLightNum(subDevice))));
+            }
+            result.insert(result.end(), entry->colorRgbList.begin(),
+                          entry->colorRgbList.begin() + static_cast<std::ptrdiff_t>(count));
+        }
+    }
+    return result;
+}
+
+void ColorConfigComponent::hoverItem(int index, bool entered) {
+    if (entered) {
+        hoverIndex = index;
+    } else if (hoverIndex == index) {
+        hoverIndex = -1;
+    }
+    rebuild();
+}
+
+void ColorConfigComponent::tapItem(int index) {
+    selectedIndex = index;
+    rebuild();
+    startColorFromList(index);
+}
+
+void ColorConfigComponent::startColorFromList(int index) {
+    if (m_controller == nullptr || index < 0 ||
+        static_cast<std::size_t>(index) >= m_controller->colorConfigList().size()) {
+        return;
+    }
+    // A copy: applying saves, which may reload the list.
+    const ColorModeModel configuration =
+        m_controller->colorConfigList()[static_cast<std::size_t>(index)];
+    startColor(configuration, true);
+}
+
+void ColorConfigComponent::startColor(const ColorModeModel& configuration, bool isAutoSave) {
+    if (m_controller != nullptr && m_strip != nullptr) {
+        m_strip->colorRgbList = ColorModeController::colorListForBindProduct(
+            runTimeProductVariable(m_context).getBindProductId(), configuration);
+    }
+    if (m_wiredList != nullptr) {
+        for (const auto& model : *m_wiredList) {
+            if (!model) {
+                continue;
+            }
+            const QString identity = model->identity();
+            const AreaColorModel* source = &configuration;
+            for (const ColorOneProductModel& entry : configuration.colorOneProductModelList) {
+                if (entry.name == identity) {
+                    source = &entry;  // the last entry of the identity wins
+                }
+            }
+            if (!model->outPutColorAreaModel) {
+                model->outPutColorAreaModel.emplace(identity);
+            }
+            model->outPutColorAreaModel->copyFrom(*source);
+        }
+    }
+    if (m_wirelessList != nullptr) {
+        for (const auto& model : *m_wirelessList) {
+            if (!model || !model->subDeviceModel) {
+                continue;
+            }
+            const SubDeviceModel& subDevice = *model->subDeviceModel;
+            const SubdeviceConfigFileModel* entry =
+                findSubdeviceEntry(configuration, subDevice.getMacKey());
+            ColorRgbList colours =
+                entry != nullptr ? fitToLeds(entry->colorRgbList, model->colorRgbList.size())
+                                 : getWirelessProductColorRgbList(subDevice, configuration);
+            // No colours for the device: its LEDs stay as they are.
+            if (!colours.empty() || model->colorRgbList.empty()) {
+                model->colorRgbList = std::move(colours);
+            }
+        }
+    }
+    if (m_sendColorFunction) {
+        m_sendColorFunction(isAutoSave);
+    }
+}
+
+void ColorConfigComponent::saveColorConfig(ColorModeModel model, bool isAdd, bool isAutoSave,
+                                           bool withPage) {
+    clickThrottle(m_context).run([this, model = std::move(model), isAdd, isAutoSave, withPage] {
+        runSave(model, isAdd, isAutoSave, withPage);
+    });
+}
+
+void ColorConfigComponent::runSave(ColorModeModel model, bool isAdd, bool isAutoSave,
+                                   bool withPage) {
+    int newIndex = selectedIndex;
+    const ColorRgbList noCells;
+    const OutPutColorAreaModel cut =
+        splitStripToAreaModel(QString(), m_strip != nullptr ? m_strip->colorRgbList : noCells,
+                              m_strip != nullptr ? m_strip->areaCounts() : AreaCounts{});
+    if (isAdd) {
+        model.name = inputColorName;
+        newIndex = m_controller != nullptr
+                       ? static_cast<int>(m_controller->colorConfigList().size())
+                       : 0;
+    }
+    for (const LightArea area : kStripOrder) {
+        ColorRgbList& list = model.lightList(area);
+        list = cut.lightList(area);
+        if (list.empty()) {
+            list.assign(static_cast<std::size_t>(kAreaCellCaps.of(area)), kDefaultColor);
+        }
+    }
+
+    if (m_wiredList != nullptr) {
+        const QString linkage(kLinkageIdentityId);
+        for (const auto& wired : *m_wiredList) {
+            if (!wired) {
+                continue;
+            }
+            const QString identity = wired->identity();
+            if (operateProductId != identity && operateProductId != linkage) {
+                continue;
+            }
+            auto& records = model.colorOneProductModelList;
+            auto record = std::find_if(records.begin(), records.end(),
+                                       [&](const auto& entry) { return entry.name == identity; });
+            if (record == records.end()) {
+                ColorOneProductModel added;
+                added.name = identity;
+                records.push_back(std::move(added));
+                record = records.end() - 1;
+            }
+            const AreaColorModel own =
+                wired->outPutColorAreaModel
+                    ? static_cast<const AreaColorModel&>(*wired->outPutColorAreaModel)
+                    : splitStripToAreaModel(identity,
+                                            m_strip != nullptr ? m_strip->colorRgbList : noCells,
+                                            productAreaCounts(identity));
+            for (const LightArea area : kStripOrder) {
+                record->lightList(area) = own.lightList(area);
+            }
+        }
+    }
+
+    // The devices shown now first, then the records of devices gone from
+    // the page (unplaced ones keep their colours).
+    std::vector<SubdeviceConfigFileModel> subdevices;
+    std::vector<AutoSaveSubdeviceColors> autoSaveColours;
+    if (m_wirelessList != nullptr) {
+        SubdeviceConfigFileProxy* names = nullptr;
+        for (const auto& wireless : *m_wirelessList) {
+            if (!wireless || !wireless->subDeviceModel) {
+                continue;
+            }
+            const QString key = wireless->subDeviceModel->getMacKey();
+            if (std::any_of(subdevices.begin(), subdevices.end(),
+                            [&](const auto& entry) { return entry.subdeviceId == key; })) {
+                continue;
+            }
+            SubdeviceConfigFileModel entry;
+            entry.subdeviceId = key;
+            entry.colorRgbList = wireless->colorRgbList;
+            subdevices.push_back(entry);
+            if (isAutoSave) {
+                if (names == nullptr) {
+                    names = &m_context.service<SubdeviceConfigFileProxy>();
+                }
+                autoSaveColours.push_back({key, names->getSubdeviceNickName(*wireless->subDeviceModel),
+                                           wireless->colorRgbList});
+            }
+        }
+    }
+    for (const SubdeviceConfigFileModel& earlier : model.subdeviceConfigFileModelList) {
+        if (std::none_of(subdevices.begin(), subdevices.end(), [&](const auto& entry) {
+                return entry.subdeviceId == earlier.subdeviceId;
+            })) {
+            subdevices.push_back(earlier);
+        }
+    }
+    model.subdeviceConfigFileModelList = std::move(subdevices);
+
+    if (m_controller == nullptr) {
+        return;
+    }
+    ColorController& colours = m_controller->colorController();
+    if (isAutoSave) {
+        if (const Expected<void> saved =
+                colours.defaultStore().saveAutoSaveColorConfig(std::move(model), autoSaveColours);
+            !saved) {
+            reportError(saved.error().message);
+        }
+        return;
+    }
+    if (const Expected<void> saved = colours.userStore().saveColorConfig(model); !saved) {
+        reportError(saved.error().message);
+        warn(kSaveFailedText);
+        return;
+    }
+    if (withPage) {
+        selectedIndex = newIndex;
+        buildConfigItems();
+        rebuild();
+        if (m_page.reloadAllItems) {
+            m_page.reloadAllItems();
+        }
+    }
+}
+
+void ColorConfigComponent::addNewColorConfig() {
+    ColorModeModel model;
+    if (m_controller != nullptr) {
+        const std::vector<ColorModeModel>& saved = m_controller->colorConfigList();
+        model = newColorModeModel(m_context.service<RandomSource>(),
+                                  [&saved](int id) { return containsId(saved, id); });
+    } else {
+        model = newColorModeModel(m_context.service<RandomSource>());
+    }
+    addOrEditColorConfig(std::move(model), true);
+}
+
+void ColorConfigComponent::addOrEditColorConfig(ColorModeModel model, bool isAdd) {
+    inputColorName.clear();
+    if (!m_page.openNameDialog) {
+        return;
+    }
+    m_page.openNameDialog([this, model = std::move(model), isAdd] {
+        saveColorConfig(model, isAdd, false, true);
+    });
+}
+
+void ColorConfigComponent::saveSelectedColorConfig() {
+    if (selectedIndex < 0) {
+        showNoSelectToast();
+        return;
+    }
+    if (m_controller == nullptr ||
+        static_cast<std::size_t>(selectedIndex) >= m_controller->colorConfigList().size()) {
+        return;
+    }
+    saveColorConfig(m_controller->colorConfigList()[static_cast<std::size_t>(selectedIndex)],
+                    false, false, true);
+}
+
+void ColorConfigComponent::deleteSelectedColorConfig() {
+    if (selectedIndex < 0) {
+        showNoSelectToast();
+        return;
+    }
+    const int index = selectedIndex;
+    if (m_page.removeItemAt) {
+        m_page.removeItemAt(index);
+    }
+    m_context.scheduler().after(kDeleteDelayMs, &m_lifetime, [this, index] { deleteAt(index); });
+}
+
+void ColorConfigComponent::deleteAt(int index) {
+    if (m_controller == nullptr) {
+        return;
+    }
+    const std::vector<ColorModeModel>& list = m_controller->colorConfigList();
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
+        return;
+    }
+    const ColorModeModel doomed = list[static_cast<std::size_t>(index)];
+    if (const Expected<bool> removed = m_controller->colorController().userStore().deleteColorConfig(
+            doomed);
+        !removed) {
+        reportError(removed.error().message);
+        warn(kDeleteFailedText);
+        // The removed item comes back.
+        buildConfigItems();
+        rebuild();
+        if (m_page.reloadAllItems) {
+            m_page.reloadAllItems();
+        }
+        return;
+    }
+    selectedIndex = std::max(0, selectedIndex - 1);
+    buildConfigItems();
+    rebuild();
+}
+
+void ColorConfigComponent::showNoSelectToast() {
+    warn(kNoSelectText);
+}
+
+void ColorConfigComponent::startListAnimation() {
+    if (animationCalls >= kMaxAnimationCalls) {
+        return;
+    }
+    ++animationCalls;
+    if (!m_page.isListReady || !m_page.isListReady()) {
+        m_context.scheduler().after(kAnimationRetryMs, &m_lifetime,
+                                    [this] { startListAnimation(); });
+        return;
+    }
+    if (m_page.startAnimation) {
+        m_page.startAnimation();
+    }
+}
+
+void ColorConfigComponent::rebuild() {
+    if (m_page.rebuild) {
+        m_page.rebuild();
+    }
+}
+
+void ColorConfigComponent::warn(const QString& textKey) {
+    if (m_page.showWarningToast) {
+        m_page.showWarningToast(textKey);
+    }
+}
+
+}  // namespace kelto

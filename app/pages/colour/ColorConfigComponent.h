@@ -1,0 +1,130 @@
+#pragma once
+
+#include "model/ColorModeModel.h"
+#include "model/ColorSelectModel.h"
+#include "runtime/ThreadContext.h"
+
+#include <QObject>
+#include <QRgb>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace kelto {
+
+class ColorModeController;
+
+// One saved configuration as the list shows it.
+struct ColorConfigItem {
+    QString name;
+    ColorRgbList colours;  // at least two
+    QRgb borderColor = 0;
+
+    friend bool operator==(const ColorConfigItem&, const ColorConfigItem&) = default;
+};
+
+// The colour page's saved colour configurations: turning the page's colours
+// into a record (the AutoSave record after every change, or one the user
+// names), the list of the user's records with its add, save and delete, and
+// applying a record to the page's products. Its rules only; the page installs
+// the hooks that reach its widgets. Main thread; lives as long as its page
+// controller.
+class ColorConfigComponent {
+public:
+    static constexpr int kDeleteDelayMs = 80;
+    static constexpr int kAnimationRetryMs = 100;
+    static constexpr int kMaxAnimationCalls = 5;
+    static constexpr QRgb kSelectedBorder = 0xFFFFFFFF;
+    static constexpr QRgb kHoverBorder = 0x64FFFFFF;  // white at alpha 100
+    static constexpr QRgb kPlainBorder = 0x00000000;
+    static inline const QString kNoSelectText = QStringLiteral("color_no_select");
+    static inline const QString kSaveFailedText = QStringLiteral("color_config_save_failed");
+    static inline const QString kDeleteFailedText = QStringLiteral("color_config_delete_failed");
+
+    // What the component asks of its page's widgets.
+    struct PageHooks {
+        std::function<void()> rebuild;
+        // The list's entry animation; the list shows its items anew; one
+        // item leaves with the removal animation.
+        std::function<void()> startAnimation;
+        std::function<void()> reloadAllItems;
+        std::function<void(int)> removeItemAt;
+        // The list widget is there to animate.
+        std::function<bool()> isListReady;
+        // The name dialog: its field reports to setInputColorName, its
+        // confirm button calls onConfirm.
+        std::function<void(std::function<void()> onConfirm)> openNameDialog;
+        // A warning toast with the text of a translation key.
+        std::function<void(const QString& textKey)> showWarningToast;
+    };
+
+    explicit ColorConfigComponent(ThreadContext& context = ThreadContext::current());
+    ColorConfigComponent(const ColorConfigComponent&) = delete;
+    ColorConfigComponent& operator=(const ColorConfigComponent&) = delete;
+
+    int selectedIndex = -1;
+    int hoverIndex = -1;
+    bool isFirstShow = true;
+    QString inputColorName;
+    // Whose per-product record a save writes: one product's identity (or a
+    // sub-device's key), or every wired product's for "999999-linkName".
+    QString operateProductId;
+    int animationCalls = 0;
+
+    // The page controller's objects, seen as they change: the cells of the
+    // edited product or group, one model per wired product, one per placed
+    // sub-device.
+    void setup(KeltoStripColorModel* strip, KeltoColorModelList* wiredList,
+               const WirelessColorModelList* wirelessList, ColorModeController* controller,
+               std::function<void(bool isAutoSave)> sendColorFunction);
+    void setPageHooks(PageHooks hooks) { m_page = std::move(hooks); }
+    ColorModeController* colorModeController() const { return m_controller; }
+
+    // The items of the user's configurations, read again from the user file.
+    const std::vector<ColorConfigItem>& buildConfigItems();
+    const std::vector<ColorConfigItem>& items() const { return m_items; }
+    bool showsSaveAndDelete() const { return !m_items.empty(); }
+    // The colours that stand for a configuration with the current products.
+    ColorRgbList getConfigColors(const ColorModeModel& configuration) const;
+
+    void hoverItem(int index, bool entered);
+    // Selects the item and applies its configuration (which auto-saves).
+    void tapItem(int index);
+    void startColorFromList(int index);
+    // The configuration's colours into the page's models, then sent.
+    void startColor(const ColorModeModel& configuration, bool isAutoSave);
+
+    // The page's colours into model, stored behind the click throttle: as
+    // the AutoSave record, or in the user's file (withPage: the list then
+    // shows it selected).
+    void saveColorConfig(ColorModeModel model, bool isAdd, bool isAutoSave, bool withPage);
+    // The name dialog for a new configuration.
+    void addNewColorConfig();
+    void addOrEditColorConfig(ColorModeModel model, bool isAdd);
+    void setInputColorName(const QString& text) { inputColorName = text; }
+    void saveSelectedColorConfig();
+    void deleteSelectedColorConfig();
+    void showNoSelectToast();
+    // Replays the list's entry animation; at most five calls ever take effect.
+    void startListAnimation();
+
+private:
+    void runSave(ColorModeModel model, bool isAdd, bool isAutoSave, bool withPage);
+    void deleteAt(int index);
+    void rebuild();
+    void warn(const QString& textKey);
+
+    ThreadContext& m_context;
+    KeltoStripColorModel* m_strip = nullptr;
+    KeltoColorModelList* m_wiredList = nullptr;
+    const WirelessColorModelList* m_wirelessList = nullptr;
+    ColorModeController* m_controller = nullptr;
+    std::function<void(bool)> m_sendColorFunction;
+    PageHooks m_page;
+    std::vector<ColorConfigItem> m_items;
+    // Delayed steps end with the component.
+    QObject m_lifetime;
+};
+
+}  // namespace kelto

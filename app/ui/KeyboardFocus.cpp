@@ -1,0 +1,136 @@
+#include "ui/KeyboardFocus.h"
+
+#include <QAbstractScrollArea>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kelto {
+
+namespace {
+
+// A control that Tab stops at. Scroll areas take the focus by default but
+// show nothing for it: their contents are walked instead.
+bool isReachable(const QWidget* widget) {
+    return widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
+           qobject_cast<const QAbstractScrollArea*>(widget) == nullptr;
+}
+
+bool isShownChild(const QWidget* child) {
+    return !child->isWindow() && child->isVisible();
+}
+
+// The shown child widgets of parent in rows from the top, each row from the
+// left; children that share a place keep their order.
+std::vector<QWidget*> readingOrder(const QWidget* parent) {
+    std::vector<QWidget*> children;
+    for (QObject* object : parent->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child != nullptr && isShownChild(child)) {
+            children.push_back(child);
+        }
+    }
+    // From the top; of two that start together, the one whose middle is
+    // higher (a bar laid over a page) first.
+    std::stable_sort(children.begin(), children.end(), [](const QWidget* a, const QWidget* b) {
+        const QRect ra = a->geometry();
+        const QRect rb = b->geometry();
+        return ra.top() != rb.top() ? ra.top() < rb.top() : ra.center().y() < rb.center().y();
+    });
+    std::vector<QWidget*> ordered;
+    ordered.reserve(children.size());
+    auto rowStart = children.begin();
+    while (rowStart != children.end()) {
+        const int rowMiddle = (*rowStart)->geometry().center().y();
+        auto rowEnd = std::find_if(rowStart, children.end(), [rowMiddle](const QWidget* w) {
+            return w->geometry().top() > rowMiddle;
+        });
+        std::stable_sort(rowStart, rowEnd, [](const QWidget* a, const QWidget* b) {
+            return a->geometry().left() < b->geometry().left();
+        });
+        ordered.insert(ordered.end(), rowStart, rowEnd);
+        rowStart = rowEnd;
+    }
+    return ordered;
+}
+
+void collect(QWidget* widget, std::vector<QWidget*>& out) {
+    for (QWidget* child : readingOrder(widget)) {
+        if (isReachable(child)) {
+            out.push_back(child);
+        } else {
+            collect(child, out);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<QWidget*> keyboardFocusOrder(QWidget* root) {
+    std::vector<QWidget*> order;
+    if (root != nullptr && root->isVisible()) {
+        collect(root, order);
+    }
+    return order;
+}
+
+QWidget* nextKeyboardFocus(QWidget* root, QWidget* current, bool forward) {
+    const std::vector<QWidget*> order = keyboardFocusOrder(root);
+    if (order.empty()) {
+        return nullptr;
+    }
+    // Inside a control (its editor, say) counts as on it.
+    auto at = order.end();
+    for (QWidget* w = current; w != nullptr && at == order.end() && w != root;
+         w = w->parentWidget()) {
+        at = std::find(order.begin(), order.end(), w);
+    }
+    if (at == order.end()) {
+        return forward ? order.front() : order.back();
+    }
+    const auto index = static_cast<std::size_t>(at - order.begin());
+    const std::size_t count = order.size();
+    return order[forward ? (index + 1) % count : (index + count - 1) % count];
+}
+
+QWidget* arrowNeighbour(QWidget* from, int key) {
+    QWidget* parent = from != nullptr ? from->parentWidget() : nullptr;
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    const bool across = key == Qt::Key_Left || key == Qt::Key_Right;
+    const bool ahead = key == Qt::Key_Right || key == Qt::Key_Down;
+    if (!across && key != Qt::Key_Up && key != Qt::Key_Down) {
+        return nullptr;
+    }
+    const QRect here = from->geometry();
+    QWidget* best = nullptr;
+    double bestScore = std::numeric_limits<double>::max();
+    for (QWidget* sibling : readingOrder(parent)) {
+        if (sibling == from || !isReachable(sibling)) {
+            continue;
+        }
+        const QRect there = sibling->geometry();
+        // Along the arrow, and off its line: a neighbour lies ahead, and on
+        // the same row (column) as far as the two overlap.
+        const int along = across ? there.center().x() - here.center().x()
+                                 : there.center().y() - here.center().y();
+        const bool overlaps = across ? there.top() <= here.bottom() && here.top() <= there.bottom()
+                                     : there.left() <= here.right() && here.left() <= there.right();
+        if ((ahead ? along <= 0 : along >= 0) || !overlaps) {
+            continue;
+        }
+        const int off = across ? there.center().y() - here.center().y()
+                               : there.center().x() - here.center().x();
+        const double score = std::abs(along) + 2.0 * std::abs(off);
+        if (score < bestScore) {
+            bestScore = score;
+            best = sibling;
+        }
+    }
+    return best;
+}
+
+}  // namespace kelto

@@ -1,0 +1,80 @@
+// The saved configurations' widgets offscreen: the sweep of an item's
+// circle and the list following the component's items.
+#include "pages/colour/ColorConfigListView.h"
+
+#include "pages/colour/ColorPageHelper.h"
+#include "support/ColorPageBench.h"
+#include "support/TestContext.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/AnimatedListView.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kelto {
+namespace {
+
+constexpr ColorRgbModel kRed{255, 0, 0};
+constexpr ColorRgbModel kBlue{0, 0, 255};
+
+QByteArray entry(int id, const char* name) {
+    return QByteArray(R"({"id":)") + QByteArray::number(id) + R"(,"name":")" + name +
+           R"(","rightBottomLightList":[],"rightLightList":[],"topLightList":[{"r":1,"g":0,"b":0}],)"
+           R"("leftLightList":[],"leftBottomLightList":[],"exeCenterBottomLightList":[],)"
+           R"("colorOneProductModelList":[],"subdeviceConfigFileModelList":[]})";
+}
+
+class ColorConfigListViewTest : public ::testing::Test {
+protected:
+    ColorConfigListViewTest() { layoutScaling().setScreenMetrics({1920, 1080, 1.0}); }
+    test::TestContext env;
+};
+
+// The sweep runs clockwise from the bottom: a quarter round (the left of
+// the circle) is still mostly the first colour, three quarters (the right)
+// mostly the last. Qt's own direction would give the reverse.
+TEST_F(ColorConfigListViewTest, TheSweepRunsClockwiseFromTheBottom) {
+    ColorConfigItemView item({QStringLiteral("Two"), {kRed, kBlue}, 0}, {}, {});
+    item.resize(item.size());
+    QImage picture(item.size(), QImage::Format_ARGB32);
+    picture.fill(Qt::black);
+    item.render(&picture);
+    const QRectF circle = item.circleRect();
+    const double inset = circle.width() / 8;
+    const QColor left = picture.pixelColor(QPointF(circle.left() + inset, circle.center().y()).toPoint());
+    const QColor right =
+        picture.pixelColor(QPointF(circle.right() - inset, circle.center().y()).toPoint());
+    EXPECT_GT(left.red(), left.blue()) << "left " << left.name().toStdString();
+    EXPECT_GT(right.blue(), right.red()) << "right " << right.name().toStdString();
+}
+
+TEST(ColorConfigListWidgetTest, TheListFollowsTheItemsAndATapSelectsOne) {
+    test::ColorPageBench bench;
+    layoutScaling().setScreenMetrics({1920, 1080, 1.0});
+    bench.env.writeUserFile(
+        QStringLiteral("colorConfig.json"),
+        R"({"colors":[)" + entry(1, "A") + "," + entry(2, "B") + "," + entry(3, "C") + "]}");
+    ColorPageHelper helper;
+    ColorConfigComponent& configs = helper.colorConfigComponent;
+    ColorConfigListView view(configs);
+    configs.buildConfigItems();
+    view.updateList();
+    ASSERT_EQ(view.list()->items().size(), 3u);
+    EXPECT_EQ(view.list()->shownCount(), 3);
+    const QWidget* first = view.list()->items()[0];
+
+    // A tap selects; the rebuild that follows keeps the widgets and only
+    // changes the borders.
+    auto* third = static_cast<ColorConfigItemView*>(view.list()->items()[2].data());
+    QTest::mouseClick(third, Qt::LeftButton, {}, third->circleRect().center().toPoint());
+    EXPECT_EQ(configs.selectedIndex, 2);
+    configs.buildConfigItems();
+    view.updateList();
+    EXPECT_EQ(view.list()->items()[0].data(), first);
+    EXPECT_EQ(third->item().borderColor, ColorConfigComponent::kSelectedBorder);
+}
+
+}  // namespace
+}  // namespace kelto

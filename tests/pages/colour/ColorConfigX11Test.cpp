@@ -1,0 +1,118 @@
+// The colour tab's saved configurations end to end: Kelto on its own display
+// with the simulated light bar; the bar coloured, the colours saved by name,
+// the bar recoloured, the saved item tapped, and the last colours shown
+// again after a restart.
+#include "DeviceSimulator.h"
+#include "support/KeltoSession.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace kelto {
+namespace {
+
+using devsim::Rgb;
+
+bool isGreen(const Rgb& c) {
+    return c[1] > 150 && c[0] < 70 && c[2] < 70;
+}
+bool isRed(const Rgb& c) {
+    return c[0] > 150 && c[1] < 70 && c[2] < 70;
+}
+
+class ColorConfigX11Test : public ::testing::Test {
+protected:
+    void start() {
+        session = std::make_unique<test::KeltoSession>(
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ASSERT_TRUE(session->start()) << session->errorText().toStdString();
+    }
+
+    // The light bar chosen, then the COLOUR tab.
+    void openColourTab() {
+        ASSERT_TRUE(session->chooseProduct(QStringLiteral("0-")));
+        ASSERT_TRUE(session->waitForWidget(QStringLiteral("syncMode")));
+        ASSERT_TRUE(session->click(QStringLiteral("colorMode")));
+        ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorPage-parent"), 5000));
+        ASSERT_TRUE(session->waitForWidget(
+            QStringLiteral("ColorConfigComponent-buildAddItem"), 5000))
+            << "the saved colours' column";
+    }
+
+    // Every LED of the bar's newest frame of that kind.
+    bool barIsAll(bool (*kind)(const Rgb&), int timeoutMs = 8000) {
+        return session->waitFor(
+            [&] {
+                const std::vector<Rgb> leds = session->lightBarLeds();
+                return !leds.empty() && std::all_of(leds.begin(), leds.end(), kind);
+            },
+            timeoutMs);
+    }
+
+    std::unique_ptr<test::KeltoSession> session;
+};
+
+TEST_F(ColorConfigX11Test, ASavedConfigurationGivesTheBarItsColoursBackAndARestartKeepsThem) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openColourTab());
+    QTest::qWait(1200);  // both replays of the first show
+    session->screenshot(QStringLiteral("00-colour-tab"));
+
+    // Every cell green.
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorView-ElevatedButton")));
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-120")));
+    ASSERT_TRUE(barIsAll(isGreen)) << "the bar did not turn green";
+
+    // Saved by name through the add tile's dialog.
+    QTest::qWait(400);  // past the click throttle of the hue tap's auto-save
+    ASSERT_TRUE(session->click(QStringLiteral("ColorConfigComponent-buildAddItem")));
+    ASSERT_TRUE(session->waitForWidget(QStringLiteral("inputDialogField"), 3000));
+    ASSERT_TRUE(session->click(QStringLiteral("inputDialogField")));
+    for (const char* key : {"shift+l", "a", "w", "n"}) {
+        ASSERT_TRUE(session->key(QString::fromLatin1(key)));
+    }
+    session->screenshot(QStringLiteral("01-name-dialog"));
+    const std::vector<QRect> buttons = session->widgetRects(QStringLiteral("dialogButton"));
+    ASSERT_EQ(buttons.size(), 2u);
+    const QRect confirm = std::max(buttons[0], buttons[1], [](const QRect& a, const QRect& b) {
+        return a.x() < b.x();
+    });
+    ASSERT_TRUE(session->clickWindowPoint(confirm.center()));
+    ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorConfigComponent-buildBarItem-0"), 3000));
+    ASSERT_TRUE(session->waitFor(
+        [&] { return session->readUserFile(QStringLiteral("colorConfig.json")).contains("Lawn"); },
+        3000))
+        << session->readUserFile(QStringLiteral("colorConfig.json")).toStdString();
+    QTest::qWait(500);  // the list's entry fade
+    session->screenshot(QStringLiteral("02-saved-item"));
+
+    // Recoloured red, then the saved item brings the green back.
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-0")));
+    ASSERT_TRUE(barIsAll(isRed)) << "the bar did not turn red";
+    session->screenshot(QStringLiteral("03-recoloured"));
+    QTest::qWait(400);
+    ASSERT_TRUE(session->click(QStringLiteral("ColorConfigComponent-buildBarItem-0")));
+    const bool back = barIsAll(isGreen);
+    session->screenshot(QStringLiteral("04-item-tapped"));
+    ASSERT_TRUE(back) << "the saved colours did not come back";
+
+    // The tap saved them as the last colours: a restart shows them again.
+    QTest::qWait(600);
+    ASSERT_TRUE(session->restartKelto()) << session->errorText().toStdString();
+    session->lightBar().clearFrames();
+    ASSERT_NO_FATAL_FAILURE(openColourTab());
+    const bool replayed = barIsAll(isGreen);
+    session->screenshot(QStringLiteral("05-after-restart"));
+    EXPECT_TRUE(replayed) << "the colour tab did not replay the last colours";
+    EXPECT_TRUE(
+        session->waitForWidget(QStringLiteral("ColorConfigComponent-buildBarItem-0"), 3000))
+        << "the saved item is listed after the restart";
+}
+
+}  // namespace
+}  // namespace kelto
