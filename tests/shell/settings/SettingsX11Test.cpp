@@ -64,6 +64,14 @@ TEST(SettingsX11Test, TheSettingsTabsTheLanguageAndStartWithTheSystem) {
         session.clickWindowPoint(titleRect(session, QStringLiteral("SettingHomePage"))->center()));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("GeneralPreferencesPage")))
         << session.widgetNames().join(u' ').toStdString();
+    // The manager's unplaced lamps are announced on the settings page (once or twice for the
+    // first scan); the notice sits over the tabs until it is dismissed.
+    for (int shown = 0; shown < 2; ++shown) {
+        if (!session.waitForWidget(QStringLiteral("findSubDevicesCancel"), 3000)) break;
+        ASSERT_TRUE(session.click(QStringLiteral("findSubDevicesCancel")));
+        ASSERT_TRUE(test::KeltoSession::waitFor(
+            [&] { return !session.widgetRect(QStringLiteral("findSubDevicesCancel")); }, 3000));
+    }
     QTest::qWait(600);  // the sections' entry animation
     EXPECT_FALSE(session.screenshot(QStringLiteral("01-general")).isEmpty());
 
