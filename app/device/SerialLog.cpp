@@ -10,7 +10,7 @@ namespace kelto {
 
 namespace {
 
-constexpr std::int64_t kRepeatWindowMs = 1000;
+constexpr std::int64_t kSerialRepeatWindowMs = 1000;
 
 }  // namespace
 
@@ -26,7 +26,7 @@ QString SerialLog::getSerialLogPath() const {
 
 void SerialLog::writeSerialLog(const QString& message) {
     const std::int64_t now = m_context.clock().nowMs();
-    if (message == m_lastMessage && now - m_lastWrittenMs < kRepeatWindowMs) {
+    if (message == m_lastMessage && now - m_lastWrittenMs < kSerialRepeatWindowMs) {
         ++m_repeats;
         return;
     }

@@ -14,10 +14,6 @@ std::vector<int> macList(const MacAddress& mac) {
     return {mac.begin(), mac.end()};
 }
 
-bool hasKnownMac(const SubDeviceModel& subDevice) {
-    return std::any_of(subDevice.mac.begin(), subDevice.mac.end(), [](int b) { return b != 0; });
-}
-
 std::shared_ptr<SubDeviceModel> newSubDevice(
     int typeId, int deviceIndex, const std::shared_ptr<ProductWirelessManagerModel>& manager) {
     auto subDevice = std::dynamic_pointer_cast<SubDeviceModel>(createProductModel(typeId));
@@ -123,13 +119,13 @@ void applyDeviceList(FrameView readData,
         subDevice->batteryLevel = record.batteryLevel;
         const QString identity = subDevice->getIdentityID();
         for (const auto& old : manager->wirelessDeviceList) {
-            if (hasKnownMac(*old) && old->getIdentityID() == identity) {
+            if (old->hasKnownMac() && old->getIdentityID() == identity) {
                 subDevice->mac = old->mac;
                 subDevice->needSendLedNum = old->needSendLedNum;
                 break;
             }
         }
-        if (hasKnownMac(*subDevice)) {
+        if (subDevice->hasKnownMac()) {
             if (subDevice->needSendLedNum) {
                 sendTreeLampLedNumber(*subDevice, outlet);
             }

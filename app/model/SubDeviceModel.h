@@ -2,6 +2,7 @@
 
 #include "model/ProductModel.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,10 @@ public:
     // Each MAC byte preceded by "-" ("-12-34-0-255-7-9"); empty for an empty MAC.
     QString getMacKey() const;
     bool isSameMac(const std::vector<int>& other) const { return mac == other; }
+    // A device known only from a scan has an all-zero MAC until its list entry comes.
+    bool hasKnownMac() const {
+        return std::ranges::any_of(mac, [](int byte) { return byte != 0; });
+    }
 
     int deviceIndex = -1;
     // The manager whose lists hold this device; it relinks its lists when it is

@@ -56,4 +56,10 @@ inline ModeControllerRegistry& modeControllerRegistry(
     return context.service<ModeControllerRegistry>();
 }
 
+// The controller registered under T::kName, or null.
+template <class T>
+T* registeredModeController(ThreadContext& context = ThreadContext::current()) {
+    return dynamic_cast<T*>(modeControllerRegistry(context).getController(T::kName));
+}
+
 }  // namespace kelto

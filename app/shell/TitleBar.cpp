@@ -28,14 +28,10 @@ constexpr double kTabHeight = 55;
 constexpr double kTabSidePadding = 25;
 constexpr double kTabTopPadding = 2;  // logical
 constexpr double kTabBottomPadding = 5;
-constexpr double kControlsLeft = 1750;
+constexpr double kTitleControlsLeft = 1750;
 constexpr double kControlsGap = 20;
 constexpr double kCloseSize = 40;
 constexpr double kBandExtra = 20;
-
-int px(double value) {
-    return static_cast<int>(std::lround(value));
-}
 
 }  // namespace
 
@@ -199,7 +195,7 @@ void TitleBar::layOut() {
         rowBottom = std::max(rowBottom, rowTop + hint.height());
     }
 
-    const double controlsLeft = scaleWidth(kControlsLeft);
+    const double controlsLeft = scaleWidth(kTitleControlsLeft);
     m_minimise->adjustSize();
     const double closeSize = scaleHeight(kCloseSize);
     m_minimise->move(px(controlsLeft), px(rowTop + (closeSize - m_minimise->height()) / 2));

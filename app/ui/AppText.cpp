@@ -1,7 +1,10 @@
 #include "ui/AppText.h"
 
 #include "core/i18n/AppLocalizations.h"
+#include "ui/Style.h"
 
+#include <QLabel>
+#include <QPalette>
 #include <QStringList>
 
 #include <algorithm>
@@ -30,6 +33,12 @@ QFont appFont(double pixelSize, int weight) {
 QString appText(const QString& key) {
     const AppLocalizations* texts = AppLocalizations::of();
     return texts ? texts->tr(key) : key;
+}
+
+void setTextColor(QLabel* label, QRgb color) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, style::color(color));
+    label->setPalette(palette);
 }
 
 }  // namespace kelto

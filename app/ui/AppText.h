@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QFont>
+#include <QRgb>
 #include <QString>
+
+class QLabel;
 
 namespace kelto {
 
@@ -14,6 +17,8 @@ void installAppFonts();
 
 // The application font at a pixel size (a scaled text size).
 QFont appFont(double pixelSize, int weight = QFont::Normal);
+// A label's text colour (its palette's WindowText).
+void setTextColor(QLabel* label, QRgb color);
 
 // The text of a translation key in the thread's current language; the key
 // itself before the root has loaded a language.

@@ -12,14 +12,14 @@ constexpr int kStarTop = EffectSegmentCounts::frameCount / 2;      // 10
 constexpr int kSparkleTop = EffectSegmentCounts::frameCount / 10;  // 2
 constexpr double kSwingCurve = 0.6;
 
-bool contains(const std::vector<int>& list, int index) {
+bool containsIndex(const std::vector<int>& list, int index) {
     return std::find(list.begin(), list.end(), index) != list.end();
 }
 
 // Every entry not named in the list made black.
 void keepListed(ColorRgbList& frame, const std::vector<int>& list) {
     for (std::size_t i = 0; i < frame.size(); ++i) {
-        if (!contains(list, static_cast<int>(i))) {
+        if (!containsIndex(list, static_cast<int>(i))) {
             frame[i] = ColorRgbModel{};
         }
     }

@@ -36,10 +36,6 @@ constexpr double kTileAspect = 0.75;   // width / height of a grid cell
 constexpr double kAfterGrid = 40;      // h
 constexpr int kColumns = 6;
 
-int px(double v) {
-    return static_cast<int>(std::lround(v));
-}
-
 QString selectedPicture(const QString& key) {
     // "scene_time" -> "assets/images/scene_classify_time_select.png"
     const QString word = key.mid(key.indexOf(QLatin1Char('_')) + 1);

@@ -34,10 +34,6 @@ const QString kAddPicture = QStringLiteral("assets/images/add_btn_2.png");
 const QString kSavePicture = QStringLiteral("assets/images/save.png");
 const QString kDeletePicture = QStringLiteral("assets/images/delete.png");
 
-int px(double v) {
-    return static_cast<int>(std::lround(v));
-}
-
 int listBoxHeight(std::size_t entries) {
     const auto shown = static_cast<int>(std::min<std::size_t>(entries, kVisibleEntries));
     return px(scaleHeight(kEntryStep * shown));

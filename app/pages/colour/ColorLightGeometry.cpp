@@ -15,7 +15,7 @@ constexpr double kThickness = 35;       // h
 constexpr double kMarkSize = 20;        // w
 constexpr double kMarkGap = 12;         // w
 constexpr double kSpacer = 15;          // h
-constexpr double kCircle = 60;          // w
+constexpr double kLightCircle = 60;     // w
 constexpr double kSideOnlyWidth = 190;  // w
 
 ColorLightMetrics metricsFrom(double (*width)(double, double), double (*height)(double, double),
@@ -27,7 +27,7 @@ ColorLightMetrics metricsFrom(double (*width)(double, double), double (*height)(
     m.markSize = width(kMarkSize, widthScale);
     m.markGap = width(kMarkGap, widthScale);
     m.spacer = height(kSpacer, heightScale);
-    m.circle = width(kCircle, widthScale);
+    m.circle = width(kLightCircle, widthScale);
     m.sideInset = m.markSize + m.markGap;
     m.sideOnlyWidth = width(kSideOnlyWidth, widthScale);
     return m;

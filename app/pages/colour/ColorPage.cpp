@@ -49,7 +49,7 @@ constexpr double kSelectAllFont = 21;
 constexpr double kCardSize = 180;        // w
 constexpr double kCardPicture = 110;     // w
 constexpr double kCardGap = 90;          // w
-constexpr double kListHeight = 200;      // h
+constexpr double kColourListHeight = 200;  // h
 constexpr int kCardsPerRow = 4;
 constexpr double kViewsGap = 110;        // w, between the outline and the picker
 constexpr double kViewsGapBesideConfigs = 50;  // w, the same beside the saved colours
@@ -64,10 +64,6 @@ constexpr double kConfigListTop = 260;     // h
 constexpr double kCardSelectLeft = 160;  // w
 constexpr double kCardSelectTop = 160;   // h
 constexpr double kPageBottomMargin = 60; // h, below the operated device's LEDs
-
-int px(double v) {
-    return static_cast<int>(std::lround(v));
-}
 
 ProductCardOptions cardOptions(bool selected, ProductImageSource picture, QString name,
                                std::function<void()> onTap) {
@@ -413,7 +409,7 @@ void ColorPage::place() {
                                                               (i / kCardsPerRow) * (card + gap / 3),
                                                               card, card);
         }
-        const int height = std::max(px(scaleHeight(kListHeight)),
+        const int height = std::max(px(scaleHeight(kColourListHeight)),
                                     rows * card + std::max(0, rows - 1) * (gap / 3));
         const int top = px(scaleHeight(kOutlineTop));
         m_listArea->setGeometry((area.width() - width) / 2, top, width, height);

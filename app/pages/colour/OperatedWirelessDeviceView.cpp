@@ -23,15 +23,11 @@ namespace {
 // Design units of the view.
 constexpr double kCardTop = 300;        // h
 constexpr double kColumnTop = 220;      // h
-constexpr double kCardSize = 180;       // w
-constexpr double kCardPicture = 110;    // w
+constexpr double kOperatedCardSize = 180;     // w
+constexpr double kOperatedCardPicture = 110;  // w
 constexpr double kScrollBarWidth = 18;  // w, with a gap to the marks
 constexpr double kButtonToLeds = 45;    // h
-constexpr double kSelectAllFont = 21;
-
-int px(double v) {
-    return static_cast<int>(std::lround(v));
-}
+constexpr double kOperatedSelectAllFont = 21;
 
 }  // namespace
 
@@ -41,14 +37,15 @@ OperatedWirelessDeviceView::OperatedWirelessDeviceView(WirelessColorComponent& c
     setObjectName(kKey);
     ProductCardOptions options;
     options.isTappable = false;
-    options.size = QSizeF(scaleWidth(kCardSize), scaleWidth(kCardSize));
-    options.pictureSize = QSizeF(scaleWidth(kCardPicture), scaleWidth(kCardPicture));
+    options.size = QSizeF(scaleWidth(kOperatedCardSize), scaleWidth(kOperatedCardSize));
+    options.pictureSize =
+        QSizeF(scaleWidth(kOperatedCardPicture), scaleWidth(kOperatedCardPicture));
     m_card = new ProductCard(options, this);
     m_card->setObjectName(QStringLiteral("ColorPage-operatedDeviceCard"));
 
     m_column->setObjectName(kPerLedKey);
     m_selectAll =
-        buildRoundTextButton(kSelectAllFont, appText(QStringLiteral("allSelect")),
+        buildRoundTextButton(kOperatedSelectAllFont, appText(QStringLiteral("allSelect")),
                              QStringLiteral("ColorPage-tesk4AllSelect"), kSelectAllOffColor,
                              [this] { m_component.toggleAllLedSelection(); });
     m_selectAll->setParent(m_column);
@@ -95,7 +92,8 @@ void OperatedWirelessDeviceView::updateView(int maxHeight) {
                     *subDevice);
         }
         m_card->setOptions(options);
-        m_card->setGeometry(0, 0, px(scaleWidth(kCardSize)), px(scaleWidth(kCardSize)));
+        m_card->setGeometry(0, 0, px(scaleWidth(kOperatedCardSize)),
+                            px(scaleWidth(kOperatedCardSize)));
         resize(m_card->size());
         return;
     }

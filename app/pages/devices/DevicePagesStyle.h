@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Style.h"
+#include "ui/base/LayoutScale.h"
 
 #include <cmath>
 
@@ -10,11 +11,6 @@
 namespace kelto::devices::style {
 
 using namespace kelto::style;
-
-// A length in window pixels, rounded for a widget's geometry.
-inline int px(double window) {
-    return static_cast<int>(std::lround(window));
-}
 
 // Product panel.
 inline constexpr double kPanelHeight = 1080;

@@ -21,7 +21,6 @@
 namespace kelto {
 
 namespace ds = devices::style;
-using ds::px;
 
 namespace {
 

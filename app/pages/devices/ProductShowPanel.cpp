@@ -18,10 +18,6 @@ namespace {
 
 namespace ds = devices::style;
 
-int px(double v) {
-    return static_cast<int>(std::lround(v));
-}
-
 // The bar and the band, the band's right end rounded.
 void paintRowBand(QPainter& painter, double height, QRgb bar, QRgb band) {
     const double barWidth = scaleWidth(ds::kRowBarWidth);

@@ -11,7 +11,7 @@ namespace kelto {
 
 namespace {
 
-PageElement* pageElementOf(QWidget* page) {
+PageElement* asPageElement(QWidget* page) {
     return dynamic_cast<PageElement*>(page);
 }
 
@@ -64,7 +64,7 @@ void SpecialProductPageNavigation::resetToEmptyPage() {
 
 QWidget* SpecialProductPageNavigation::buildRoute(const QString& name,
                                                   const QVariantMap& arguments) {
-    if (PageElement* previous = pageElementOf(m_currentPage)) {
+    if (PageElement* previous = asPageElement(m_currentPage)) {
         previous->onPageClose();
     }
     // The navigator's own first route carries no product: the blank page.

@@ -24,7 +24,6 @@
 namespace kelto {
 
 namespace ds = devices::style;
-using ds::px;
 
 SubDeviceAreaRow::SubDeviceAreaRow(SubDeviceAreaPageState& state, QWidget* page, QWidget* parent)
     : QWidget(parent), m_state(state), m_page(page) {

@@ -19,10 +19,6 @@ namespace kelto {
 
 namespace {
 
-bool hasKnownMac(const SubDeviceModel& subDevice) {
-    return std::ranges::any_of(subDevice.mac, [](int byte) { return byte != 0; });
-}
-
 std::vector<int> withMac(std::vector<int> head, const SubDeviceModel& subDevice) {
     head.insert(head.end(), subDevice.mac.begin(), subDevice.mac.end());
     return head;
@@ -240,7 +236,7 @@ void SubDeviceAreaPageState::onUnbindOneClick(const std::shared_ptr<SubDeviceMod
     });
     // Without its MAC the manager cannot tell which device to let go; it is
     // asked for by the device worker and known a moment later.
-    if (!hasKnownMac(*subDevice)) {
+    if (!subDevice->hasKnownMac()) {
         return;
     }
     postSubDeviceCommand(context(), *subDevice, ExtraSendCommandEnum::wirelessManagerUnBindOne,

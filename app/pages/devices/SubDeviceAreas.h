@@ -3,6 +3,7 @@
 #include "model/AreaColorModel.h"
 #include "model/ColorRgbModel.h"
 #include "model/SubDeviceModel.h"
+#include "model/WirelessColorLists.h"
 
 #include <QRgb>
 #include <QString>
@@ -24,7 +25,6 @@ struct SubDeviceArea {
     int entry;  // position in that list
 };
 
-inline constexpr int kUnplacedAreaIndex = 255;
 inline constexpr int kSubDeviceAreaCount = 7;
 
 inline constexpr std::array<SubDeviceArea, kSubDeviceAreaCount> kSubDeviceAreas = {{

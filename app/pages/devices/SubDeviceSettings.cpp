@@ -33,9 +33,6 @@ SubdeviceConfigFileModel recordOf(SubdeviceConfigFileProxy& store, const QString
 
 // Until the manager has told the MAC, every such lamp has the key of six
 // zeros: a record under it would name them all.
-bool hasKnownMac(const SubDeviceModel& subDevice) {
-    return std::ranges::any_of(subDevice.mac, [](int byte) { return byte != 0; });
-}
 
 void save(SubdeviceConfigFileProxy& store, const SubdeviceConfigFileModel& record) {
     if (Expected<void> saved = store.saveSubdevice(record); !saved) {
@@ -71,7 +68,7 @@ void sendLampSwitch(ThreadContext& context, const LampSwitchDialogModel& model,
                     const SubDeviceModel& subDevice, bool isSpot, bool on) {
     // Stored before it is sent: the device worker reads the switches from the
     // file again when the command comes.
-    if (model.subdeviceConfig != nullptr && hasKnownMac(subDevice)) {
+    if (model.subdeviceConfig != nullptr && subDevice.hasKnownMac()) {
         SubdeviceConfigFileProxy& store = *model.subdeviceConfig;
         const QString key = subDevice.getMacKey();
         SubdeviceConfigFileModel record = recordOf(store, key);
@@ -88,7 +85,7 @@ void sendLampSwitch(ThreadContext& context, const LampSwitchDialogModel& model,
 
 void saveSubDeviceNickName(SubdeviceConfigFileProxy& store, const SubDeviceModel& subDevice,
                            const QString& text) {
-    if (!hasKnownMac(subDevice)) {
+    if (!subDevice.hasKnownMac()) {
         reportError(QStringLiteral("saveSubDeviceNickName--%1--MAC not known yet")
                         .arg(subDevice.getIdentityID()));
         return;

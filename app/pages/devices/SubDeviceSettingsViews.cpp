@@ -28,7 +28,6 @@
 namespace kelto {
 
 namespace ds = devices::style;
-using ds::px;
 
 namespace {
 

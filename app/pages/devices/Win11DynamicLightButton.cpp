@@ -26,7 +26,7 @@ QString pictureFor(bool isWin11DL) {
                      : QStringLiteral("assets/images/win11_dynamic_light_off.png");
 }
 
-QFont labelFont() {
+QFont buttonLabelFont() {
     return appFont(textSizes().size23());
 }
 
@@ -63,7 +63,7 @@ QString Win11DynamicLightButton::label() const {
 QSize Win11DynamicLightButton::sizeHint() const {
     const double width = 2 * scaleWidth(ds::kDynamicLightSidePadding) +
                          scaleHeight(ds::kDynamicLightPicture) + scaleWidth(ds::kDynamicLightGap) +
-                         QFontMetricsF(labelFont()).horizontalAdvance(label());
+                         QFontMetricsF(buttonLabelFont()).horizontalAdvance(label());
     return {static_cast<int>(std::ceil(width)),
             static_cast<int>(std::lround(scaleHeight(ds::kDynamicLightHeight)))};
 }
@@ -80,7 +80,7 @@ void Win11DynamicLightButton::paintEvent(QPaintEvent*) {
     const double left = scaleWidth(ds::kDynamicLightSidePadding) +
                         scaleHeight(ds::kDynamicLightPicture) + scaleWidth(ds::kDynamicLightGap);
     painter.setPen(ds::color(ds::kWhite));
-    painter.setFont(labelFont());
+    painter.setFont(buttonLabelFont());
     painter.drawText(QRectF(left, 0, box.width() - left, box.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, label());
     if (showsFocusRing()) {

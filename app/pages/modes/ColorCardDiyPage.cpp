@@ -18,7 +18,7 @@ namespace {
 
 // Design units of the page (the mode area, 1600 x 1080).
 constexpr double kColumnLeft = 560;
-constexpr double kColumnTop = 200;
+constexpr double kCardDiyColumnTop = 200;
 constexpr double kPreviewSize = 155;
 constexpr double kPreviewToNameGap = 40;
 constexpr double kNameToChipsGap = 60;
@@ -29,10 +29,6 @@ constexpr double kSaveBottom = 122;
 constexpr double kSaveWidth = 230;
 constexpr double kSaveHeight = 50;
 constexpr double kSaveText = 21;
-
-int px(double v) {
-    return qRound(v);
-}
 
 }  // namespace
 
@@ -84,7 +80,7 @@ void ColorCardDiyPage::updatePage() {
 
 void ColorCardDiyPage::place() {
     m_column->adjustSize();
-    m_column->move(px(scaleWidth(kColumnLeft)), px(scaleHeight(kColumnTop)));
+    m_column->move(px(scaleWidth(kColumnLeft)), px(scaleHeight(kCardDiyColumnTop)));
     m_saveButton->move(px(scaleWidth(kSaveLeft)),
                        height() - px(scaleHeight(kSaveBottom)) - m_saveButton->height());
 }

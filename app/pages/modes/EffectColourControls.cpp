@@ -18,10 +18,6 @@ namespace {
 constexpr double kHueWidth = 420;
 constexpr double kHueHeight = 10;
 
-int px(double v) {
-    return qRound(v);
-}
-
 }  // namespace
 
 EffectColourControls::EffectColourControls(EffectEditorBase& editor, Gaps gaps, QWidget* parent)

@@ -25,9 +25,9 @@ constexpr double kCoverTop = 190;
 constexpr double kCoverSize = 150;
 constexpr double kContentLeft = 280;
 constexpr double kContentTop = 210;
-constexpr double kNameToChipsGap = 120;
-constexpr double kChipsToHueGap = 30;
-constexpr double kHueToSatGap = 60;
+constexpr double kEditorNameToChipsGap = 120;
+constexpr double kEditorChipsToHueGap = 30;
+constexpr double kEditorHueToSatGap = 60;
 constexpr double kSatToSpeedGap = 40;
 constexpr double kModeViewRight = 320;
 constexpr double kModeViewTop = 565;
@@ -35,14 +35,10 @@ constexpr double kModeButtonWidth = 520;
 constexpr double kModeButtonHeight = 50;
 constexpr double kModeButtonGap = 50;
 constexpr double kModeButtonText = 21;
-constexpr double kSaveLeft = 630;
-constexpr double kSaveBottom = 130;
-constexpr double kSaveWidth = 230;
-constexpr double kSaveHeight = 50;
-
-int px(double v) {
-    return qRound(v);
-}
+constexpr double kEditorSaveLeft = 630;
+constexpr double kEditorSaveBottom = 130;
+constexpr double kEditorSaveWidth = 230;
+constexpr double kEditorSaveHeight = 50;
 
 }  // namespace
 
@@ -65,9 +61,10 @@ EffectEditorPage::EffectEditorPage(std::unique_ptr<EffectEditorBase> state,
     connect(m_name->lineEdit(), &QLineEdit::textChanged, this,
             [this](const QString& text) { editor().setName(text); });
     column->addWidget(m_name, 0, Qt::AlignLeft);
-    column->addSpacing(px(scaleHeight(kNameToChipsGap)));
+    column->addSpacing(px(scaleHeight(kEditorNameToChipsGap)));
 
-    m_colours = new EffectColourControls(editor(), {kChipsToHueGap, kHueToSatGap}, m_column);
+    m_colours =
+        new EffectColourControls(editor(), {kEditorChipsToHueGap, kEditorHueToSatGap}, m_column);
     column->addWidget(m_colours, 0, Qt::AlignLeft);
     column->addSpacing(px(scaleHeight(kSatToSpeedGap)));
 
@@ -94,7 +91,8 @@ EffectEditorPage::EffectEditorPage(std::unique_ptr<EffectEditorBase> state,
                                         style::kWhite, [this] { save(); });
     m_saveButton->setParent(content());
     m_saveButton->setLabelColor(style::kAccent);
-    m_saveButton->setFixedSize(px(scaleWidth(kSaveWidth)), px(scaleHeight(kSaveHeight)));
+    m_saveButton->setFixedSize(px(scaleWidth(kEditorSaveWidth)),
+                               px(scaleHeight(kEditorSaveHeight)));
 }
 
 void EffectEditorPage::updatePage() {
@@ -130,8 +128,8 @@ void EffectEditorPage::place() {
     m_modeView->adjustSize();
     m_modeView->move(width() - px(scaleWidth(kModeViewRight)) - m_modeView->width(),
                      px(scaleHeight(kModeViewTop)));
-    m_saveButton->move(px(scaleWidth(kSaveLeft)),
-                       height() - px(scaleHeight(kSaveBottom)) - m_saveButton->height());
+    m_saveButton->move(px(scaleWidth(kEditorSaveLeft)),
+                       height() - px(scaleHeight(kEditorSaveBottom)) - m_saveButton->height());
 }
 
 void EffectEditorPage::paintEvent(QPaintEvent*) {

@@ -26,26 +26,22 @@ namespace kelto {
 namespace {
 
 // Design units of the page (the mode area, 1600 x 1080).
-constexpr double kCoverLeft = 200;
-constexpr double kCoverTop = 120;
-constexpr double kCoverSize = 150;
+constexpr double kKeyDiyCoverLeft = 200;
+constexpr double kKeyDiyCoverTop = 120;
+constexpr double kKeyDiyCoverSize = 150;
 constexpr double kNameLeft = 400;
 constexpr double kNameTop = 150;
 constexpr double kListLeft = 200;
 constexpr double kListTop = 310;
 constexpr double kListWidth = 1200;
-constexpr double kListHeight = 620;
+constexpr double kKeyDiyListHeight = 620;
 constexpr double kItemGap = 20;
-constexpr double kAddGap = 30;
-constexpr double kAddSize = 80;
-constexpr double kSaveWidth = 230;
-constexpr double kSaveHeight = 50;
-constexpr double kSaveBottom = 70;
-constexpr double kSaveText = 21;
-
-int px(double v) {
-    return qRound(v);
-}
+constexpr double kKeyDiyAddGap = 30;
+constexpr double kKeyDiyAddSize = 80;
+constexpr double kKeyDiySaveWidth = 230;
+constexpr double kKeyDiySaveHeight = 50;
+constexpr double kKeyDiySaveBottom = 70;
+constexpr double kKeyDiySaveText = 21;
 
 // The mode's cover: the game page's picture of its place, in a circle.
 class CoverView final : public QWidget {
@@ -85,8 +81,9 @@ GameKeyDiyPage::GameKeyDiyPage(QVariantMap arguments, QWidget* parent)
       m_list(new QScrollArea(content())),
       m_listContent(new QWidget),
       m_listLayout(new QVBoxLayout(m_listContent)),
-      m_addButton(new QvImageView(ImageSourceType::asset, QStringLiteral("assets/images/add_btn_2.png"),
-                                  QSizeF(scaleHeight(kAddSize), scaleHeight(kAddSize)),
+      m_addButton(new QvImageView(ImageSourceType::asset,
+                                  QStringLiteral("assets/images/add_btn_2.png"),
+                                  QSizeF(scaleHeight(kKeyDiyAddSize), scaleHeight(kKeyDiyAddSize)),
                                   ImageFit::contain, content())) {
     setObjectName(QStringLiteral("GameKeyDiyPage"));
     m_name->setObjectName(QStringLiteral("gameNameInput"));
@@ -121,11 +118,12 @@ GameKeyDiyPage::GameKeyDiyPage(QVariantMap arguments, QWidget* parent)
     m_addButton->setTappable(true);
     connect(m_addButton, &QvImageView::tapped, this, [this] { state().addItem(); });
 
-    m_saveButton = buildRoundTextButton(kSaveText, QString(), QStringLiteral("saveButton"),
+    m_saveButton = buildRoundTextButton(kKeyDiySaveText, QString(), QStringLiteral("saveButton"),
                                         style::kWhite, [this] { state().save(); });
     m_saveButton->setParent(content());
     m_saveButton->setLabelColor(style::kAccent);
-    m_saveButton->setFixedSize(px(scaleWidth(kSaveWidth)), px(scaleHeight(kSaveHeight)));
+    m_saveButton->setFixedSize(px(scaleWidth(kKeyDiySaveWidth)),
+                               px(scaleHeight(kKeyDiySaveHeight)));
 
     state().setErrorPresenter([this](const QString& key) { showError(key); });
 }
@@ -213,16 +211,16 @@ void GameKeyDiyPage::showError(const QString& messageKey) {
 }
 
 void GameKeyDiyPage::place() {
-    const double side = scaleHeight(kCoverSize);
-    m_cover->setGeometry(px(scaleWidth(kCoverLeft)), px(scaleHeight(kCoverTop)), px(side),
-                         px(side));
+    const double side = scaleHeight(kKeyDiyCoverSize);
+    m_cover->setGeometry(px(scaleWidth(kKeyDiyCoverLeft)), px(scaleHeight(kKeyDiyCoverTop)),
+                         px(side), px(side));
     m_name->adjustSize();
     m_name->move(px(scaleWidth(kNameLeft)), px(scaleHeight(kNameTop)));
     m_list->setGeometry(px(scaleWidth(kListLeft)), px(scaleHeight(kListTop)),
-                        px(scaleWidth(kListWidth)), px(scaleHeight(kListHeight)));
-    m_addButton->move(m_list->geometry().right() + 1 + px(scaleWidth(kAddGap)), m_list->y());
+                        px(scaleWidth(kListWidth)), px(scaleHeight(kKeyDiyListHeight)));
+    m_addButton->move(m_list->geometry().right() + 1 + px(scaleWidth(kKeyDiyAddGap)), m_list->y());
     m_saveButton->move((width() - m_saveButton->width()) / 2,
-                       height() - px(scaleHeight(kSaveBottom)) - m_saveButton->height());
+                       height() - px(scaleHeight(kKeyDiySaveBottom)) - m_saveButton->height());
 }
 
 void GameKeyDiyPage::paintEvent(QPaintEvent*) {

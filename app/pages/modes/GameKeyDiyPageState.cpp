@@ -16,18 +16,13 @@ namespace kelto {
 
 namespace {
 
-const QString kModelArgument = QStringLiteral("model");
+const QString kGameKeyModelArgument = QStringLiteral("model");
 const QString kIsEditArgument = QStringLiteral("isEdit");
 const QString kIndexArgument = QStringLiteral("index");
 
 const QString kListEmpty = QStringLiteral("game_model_error_list_empty");
 const QString kKeyEmpty = QStringLiteral("game_model_error_key_empty");
 const QString kKeySame = QStringLiteral("game_model_error_key_same");
-
-SyncMovieGameModeController* registeredController(ThreadContext& context) {
-    return dynamic_cast<SyncMovieGameModeController*>(
-        modeControllerRegistry(context).getController(SyncMovieGameModeController::kName));
-}
 
 // The editor's start mode, until the route's arrives: the game page's
 // defaults with an id no listed mode has.
@@ -46,7 +41,7 @@ std::shared_ptr<GameModeModel> defaultMode(ThreadContext& context,
 GameKeyDiyPageState::GameKeyDiyPageState(QVariantMap arguments, ThreadContext& context)
     : BasePageState(context),
       m_arguments(std::move(arguments)),
-      m_controller(registeredController(context)) {
+      m_controller(registeredModeController<SyncMovieGameModeController>(context)) {
     m_model = defaultMode(context, m_controller);
     resetItemKeys();
 }
@@ -62,7 +57,7 @@ void GameKeyDiyPageState::onPageStart() {
 // A missing or mistyped argument is logged and the default mode kept.
 void GameKeyDiyPageState::applyRouteArguments() {
     const auto model =
-        m_arguments.value(kModelArgument).value<std::shared_ptr<GameModeModel>>();
+        m_arguments.value(kGameKeyModelArgument).value<std::shared_ptr<GameModeModel>>();
     const QVariant isEdit = m_arguments.value(kIsEditArgument);
     const QVariant index = m_arguments.value(kIndexArgument);
     const bool valid = model != nullptr && isEdit.typeId() == QMetaType::Bool &&

@@ -33,20 +33,16 @@ constexpr double kMouseBoxHeight = 200;
 constexpr double kMouseWidth = 80;
 constexpr double kMouseHeight = 125;
 constexpr double kKeysToChipsGap = 10;
-constexpr double kChipsToHueGap = 20;
-constexpr double kHueWidth = 420;
-constexpr double kHueHeight = 10;
-constexpr double kHueToSatGap = 20;
-constexpr double kSatToSpeedGap = 20;
-constexpr double kModeButtonWidth = 520;
-constexpr double kModeButtonHeight = 50;
-constexpr double kModeButtonGap = 30;
-constexpr double kModeButtonText = 21;
+constexpr double kKeyItemChipsToHueGap = 20;
+constexpr double kKeyItemHueWidth = 420;
+constexpr double kKeyItemHueHeight = 10;
+constexpr double kKeyItemHueToSatGap = 20;
+constexpr double kKeyItemSatToSpeedGap = 20;
+constexpr double kKeyItemModeButtonWidth = 520;
+constexpr double kKeyItemModeButtonHeight = 50;
+constexpr double kKeyItemModeButtonGap = 30;
+constexpr double kKeyItemModeButtonText = 21;
 constexpr double kModeButtonsRight = 40;
-
-int px(double v) {
-    return qRound(v);
-}
 
 }  // namespace
 
@@ -115,20 +111,20 @@ GameKeyItemEditor::GameKeyItemEditor(GameKeyItemEditorState::ItemLookup item, bo
     auto* chips = new QVBoxLayout(m_chipHolder);
     chips->setContentsMargins(0, 0, 0, 0);
     details->addWidget(m_chipHolder, 0, Qt::AlignLeft);
-    details->addSpacing(px(scaleHeight(kChipsToHueGap)));
+    details->addSpacing(px(scaleHeight(kKeyItemChipsToHueGap)));
 
     m_hue = new HueSlider(
-        scaleWidth(kHueWidth), scaleHeight(kHueHeight), state().hue(),
+        scaleWidth(kKeyItemHueWidth), scaleHeight(kKeyItemHueHeight), state().hue(),
         [this](double v) { state().hueChanged(v); }, [this](double v) { state().hueChangeEnd(v); },
         m_details);
     m_hue->setObjectName(QStringLiteral("hueSlider"));
     details->addWidget(m_hue, 0, Qt::AlignLeft);
-    details->addSpacing(px(scaleHeight(kHueToSatGap)));
+    details->addSpacing(px(scaleHeight(kKeyItemHueToSatGap)));
 
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 0, px(scaleWidth(kModeButtonsRight)), 0);
     auto* sliders = new QVBoxLayout;
-    sliders->setSpacing(px(scaleHeight(kSatToSpeedGap)));
+    sliders->setSpacing(px(scaleHeight(kKeyItemSatToSpeedGap)));
     QWidget* satBrightness = buildSatBrightnessSliders(
         state().saturation(), state().brightness(),
         [this](double v) { state().saturationChanged(v); },
@@ -145,12 +141,14 @@ GameKeyItemEditor::GameKeyItemEditor(GameKeyItemEditorState::ItemLookup item, bo
     bottom->addStretch(1);
 
     auto* modes = new QVBoxLayout;
-    modes->setSpacing(px(scaleHeight(kModeButtonGap)));
+    modes->setSpacing(px(scaleHeight(kKeyItemModeButtonGap)));
     const auto modeButton = [this](const char* key, std::function<void()> onTap) {
-        auto* button = buildRoundTextButton(kModeButtonText, QString(), QString::fromLatin1(key),
-                                            style::kAccent, std::move(onTap));
+        auto* button =
+            buildRoundTextButton(kKeyItemModeButtonText, QString(), QString::fromLatin1(key),
+                                 style::kAccent, std::move(onTap));
         button->setParent(m_details);
-        button->setFixedSize(px(scaleWidth(kModeButtonWidth)), px(scaleHeight(kModeButtonHeight)));
+        button->setFixedSize(px(scaleWidth(kKeyItemModeButtonWidth)),
+                             px(scaleHeight(kKeyItemModeButtonHeight)));
         return button;
     };
     m_colourButton =

@@ -46,15 +46,11 @@ constexpr int kShownGameTiles = 3;
 constexpr double kGamePictureSize = 85;
 constexpr double kGameBorder = 5;
 constexpr double kGameNameGap = 10;
-constexpr double kAddSize = 85;
-constexpr double kAddGap = 10;
+constexpr double kGameAddSize = 85;
+constexpr double kGameAddGap = 10;
 constexpr double kSpeedTileWidth = 100;
 constexpr double kSpeedTileGap = 40;
 constexpr double kHelpCardHeight = 780;  // its rows need less than the usual 1010
-
-int px(double window) {
-    return static_cast<int>(std::lround(window));
-}
 
 QvImageView* pictureButton(const QString& path, double size, const QString& key, QWidget* parent) {
     auto* view =
@@ -145,7 +141,7 @@ GamePage::GamePage(QWidget* parent)
       m_deleteButton(pictureButton(QStringLiteral("assets/images/delete.png"), kEditSize,
                                    QStringLiteral("gameDeleteButton"), content())),
       m_gameColumn(new QWidget(content())),
-      m_addButton(pictureButton(QStringLiteral("assets/images/add_btn_2.png"), kAddSize,
+      m_addButton(pictureButton(QStringLiteral("assets/images/add_btn_2.png"), kGameAddSize,
                                 QStringLiteral("gameAddButton"), m_gameColumn)),
       m_speedRow(new QWidget(content())) {
     setObjectName(QStringLiteral("GamePage"));
@@ -281,13 +277,13 @@ void GamePage::layOut() {
 
     const int shown = std::min(page.gameCount(), kShownGameTiles);
     const double listHeight = shown * scaleHeight(kGameTileHeight);
-    const double addSize = scaleHeight(kAddSize);
-    const double columnHeight = listHeight + scaleHeight(kAddGap) + addSize;
+    const double addSize = scaleHeight(kGameAddSize);
+    const double columnHeight = listHeight + scaleHeight(kGameAddGap) + addSize;
     m_gameColumn->setGeometry(px(columnLeft), px(scaleHeight(kGameListTop)), px(columnWidth),
                               px(columnHeight));
     m_gameList->setGeometry(0, 0, px(columnWidth), px(listHeight));
-    m_addButton->move(px((columnWidth - scaleWidth(kAddSize)) / 2.0),
-                      px(listHeight + scaleHeight(kAddGap)));
+    m_addButton->move(px((columnWidth - scaleWidth(kGameAddSize)) / 2.0),
+                      px(listHeight + scaleHeight(kGameAddGap)));
 
     const QSize tileSize(px(scaleWidth(kSpeedTileWidth)),
                          px(scaleHeight(SpeedChoiceTile::kHeight)));

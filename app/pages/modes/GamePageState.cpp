@@ -14,18 +14,9 @@
 
 namespace kelto {
 
-namespace {
-
-SyncMovieGameModeController* registeredController(ThreadContext& context) {
-    return dynamic_cast<SyncMovieGameModeController*>(
-        modeControllerRegistry(context).getController(SyncMovieGameModeController::kName));
-}
-
-}  // namespace
-
 GamePageState::GamePageState(ThreadContext& context)
     : LightPageState(context),
-      m_controller(registeredController(context)),
+      m_controller(registeredModeController<SyncMovieGameModeController>(context)),
       // Asked before the first show too, so the help button never flashes up
       // where the keys are heard.
       m_hearsEveryProgram(listenerHearsEveryProgram()) {}

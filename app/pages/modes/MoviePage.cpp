@@ -9,7 +9,7 @@ namespace kelto {
 
 namespace {
 constexpr double kTopGap = 270;    // design units above the row
-constexpr double kButtonGap = 50;  // design units between buttons
+constexpr double kMovieButtonGap = 50;  // design units between buttons
 }  // namespace
 
 MoviePage::MoviePage(QWidget* parent) : StatefulPage(std::make_unique<MoviePageState>(), parent) {
@@ -20,7 +20,7 @@ MoviePage::MoviePage(QWidget* parent) : StatefulPage(std::make_unique<MoviePageS
     column->addSpacing(qRound(scaleHeight(kTopGap)));
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(qRound(scaleWidth(kButtonGap)));
+    row->setSpacing(qRound(scaleWidth(kMovieButtonGap)));
     row->addStretch(1);
     for (int i = 0; i < MoviePageState::kScreenCount; ++i) {
         const MovieScreenOption& option = MoviePageState::kScreens[static_cast<std::size_t>(i)];

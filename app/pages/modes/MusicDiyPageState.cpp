@@ -14,10 +14,6 @@ namespace {
 
 // The registry's own: an editor-made controller would stay behind in the
 // music controller's listeners after the page goes.
-MusicModeController* registeredController(ThreadContext& context) {
-    return dynamic_cast<MusicModeController*>(
-        modeControllerRegistry(context).getController(MusicModeController::kName));
-}
 
 EffectEditorTraits musicEditorTraits() {
     EffectEditorTraits traits;
@@ -40,7 +36,7 @@ MusicDiyPageState::MusicDiyPageState(QVariantMap arguments, ThreadContext& conte
     : EffectEditorBase(musicEditorTraits(), context),
       m_arguments(std::move(arguments)),
       m_model(newMusicModel(context.service<RandomSource>())),
-      m_controller(registeredController(context)) {}
+      m_controller(registeredModeController<MusicModeController>(context)) {}
 
 void MusicDiyPageState::onPageStart() {
     showBackButton(false);

@@ -19,9 +19,9 @@ namespace kelto {
 namespace {
 
 // Design units of the page (the mode area, 1600 x 1080).
-constexpr double kTopGap = 105;
-constexpr double kIconSize = 55;
-constexpr double kIconGap = 35;
+constexpr double kMusicTopGap = 105;
+constexpr double kMusicIconSize = 55;
+constexpr double kMusicIconGap = 35;
 constexpr double kIconRightMargin = 180;
 constexpr double kRowToGridGap = 175;
 constexpr double kGridWidth = 1250;
@@ -36,10 +36,6 @@ constexpr double kTileWidth = 170;
 constexpr double kTileNameGap = 10;
 constexpr double kTileNameHeight = 54;
 constexpr int kTileNameLines = 2;
-
-int px(double v) {
-    return qRound(v);
-}
 
 }  // namespace
 
@@ -129,7 +125,7 @@ MusicPage::MusicPage(QWidget* parent)
       m_listBox(new QWidget(content())) {
     setObjectName(QStringLiteral("MusicPage"));
     m_editRow->setObjectName(QStringLiteral("musicEditRow"));
-    const QSizeF icon(scaleHeight(kIconSize), scaleHeight(kIconSize));
+    const QSizeF icon(scaleHeight(kMusicIconSize), scaleHeight(kMusicIconSize));
     m_edit = new QvImageView(ImageSourceType::asset, QStringLiteral("assets/images/edit.png"), icon,
                              ImageFit::contain, m_editRow);
     m_edit->setObjectName(QStringLiteral("musicEditButton"));
@@ -208,12 +204,12 @@ void MusicPage::updateTiles() {
 }
 
 void MusicPage::place() {
-    const int top = px(scaleHeight(kTopGap));
-    const int row = px(scaleHeight(kIconSize));
+    const int top = px(scaleHeight(kMusicTopGap));
+    const int row = px(scaleHeight(kMusicIconSize));
     m_editRow->setGeometry(0, top, width(), row);
     const int right = width() - px(scaleWidth(kIconRightMargin));
     m_delete->move(right - m_delete->width(), 0);
-    m_edit->move(m_delete->x() - px(scaleWidth(kIconGap)) - m_edit->width(), 0);
+    m_edit->move(m_delete->x() - px(scaleWidth(kMusicIconGap)) - m_edit->width(), 0);
     const int gridWidth = px(scaleWidth(kGridWidth));
     m_listBox->setGeometry((width() - gridWidth) / 2, top + row + px(scaleHeight(kRowToGridGap)),
                            gridWidth, px(scaleHeight(kGridHeight)));

@@ -14,17 +14,13 @@ namespace kelto {
 
 namespace {
 
-MusicModeController* registeredController(ThreadContext& context) {
-    return dynamic_cast<MusicModeController*>(
-        modeControllerRegistry(context).getController(MusicModeController::kName));
-}
-
 const std::vector<MusicModel> kNoMusics;
 
 }  // namespace
 
 MusicPageState::MusicPageState(ThreadContext& context)
-    : LightPageState(context), m_controller(registeredController(context)) {}
+    : LightPageState(context),
+      m_controller(registeredModeController<MusicModeController>(context)) {}
 
 const std::vector<MusicModel>& MusicPageState::musics() const {
     return m_controller ? m_controller->musicController().musics : kNoMusics;

@@ -23,25 +23,21 @@ namespace kelto {
 namespace {
 
 // Design units of the page (the mode area, 1600 x 1080).
-constexpr double kTopGap = 105;
-constexpr double kIconSize = 50;
-constexpr double kIconGap = 35;
-constexpr double kIconRightMargin = 170;
+constexpr double kSceneTopGap = 105;
+constexpr double kSceneIconSize = 50;
+constexpr double kSceneIconGap = 35;
+constexpr double kSceneIconRightMargin = 170;
 constexpr double kTabBoxWidth = 1300;
 constexpr double kTabBoxHeight = 900;
-constexpr int kTilesPerRow = 5;
-constexpr double kTilePicture = 125;
-constexpr double kTileFrameGrow = 10;
-constexpr double kTileFrameWidth = 3;
-constexpr double kTileNameGap = 10;
-constexpr double kTileNameHeight = 60;
-constexpr int kTileNameLines = 2;
+constexpr int kSceneTilesPerRow = 5;
+constexpr double kSceneTilePicture = 125;
+constexpr double kSceneTileFrameGrow = 10;
+constexpr double kSceneTileFrameWidth = 3;
+constexpr double kSceneTileNameGap = 10;
+constexpr double kSceneTileNameHeight = 60;
+constexpr int kSceneTileNameLines = 2;
 
-const QString kAddPicture = QStringLiteral("assets/images/add_btn_2.png");
-
-int px(double v) {
-    return qRound(v);
-}
+const QString kSceneAddPicture = QStringLiteral("assets/images/add_btn_2.png");
 
 bool isUserScene(const SceneItemModel& item) {
     return item.scene.classify == classify::kCustomize;
@@ -65,13 +61,13 @@ SceneTileView::SceneTileView(std::optional<SceneItemModel> item, double cellSize
 
 // The picture, its frame and the name as one block in the middle of the cell.
 QRectF SceneTileView::frameRect() const {
-    const double side = scaleWidth(kTilePicture + kTileFrameGrow);
-    const double block = side + scaleHeight(kTileNameGap + kTileNameHeight);
+    const double side = scaleWidth(kSceneTilePicture + kSceneTileFrameGrow);
+    const double block = side + scaleHeight(kSceneTileNameGap + kSceneTileNameHeight);
     return QRectF((width() - side) / 2, (height() - block) / 2, side, side);
 }
 
 QRectF SceneTileView::pictureRect() const {
-    const double inset = scaleWidth(kTileFrameGrow) / 2;
+    const double inset = scaleWidth(kSceneTileFrameGrow) / 2;
     return frameRect().adjusted(inset, inset, -inset, -inset);
 }
 
@@ -102,7 +98,7 @@ void SceneTileView::paintEvent(QPaintEvent*) {
             painter.setBrush(style::color(style::kInactive));  // under a missing picture
             painter.drawEllipse(picture);
         }
-        paintAssetPicture(painter, picture, m_item ? m_item->picture : kAddPicture,
+        paintAssetPicture(painter, picture, m_item ? m_item->picture : kSceneAddPicture,
                           ImageFit::cover);
         painter.restore();
     }
@@ -113,7 +109,7 @@ void SceneTileView::paintEvent(QPaintEvent*) {
         return;
     }
     if (m_selected) {
-        const double ring = scaleWidth(kTileFrameWidth);
+        const double ring = scaleWidth(kSceneTileFrameWidth);
         painter.setPen(QPen(style::color(style::kWhite), ring));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(frameRect().adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
@@ -122,10 +118,10 @@ void SceneTileView::paintEvent(QPaintEvent*) {
         paintFocusRing(painter, frameRect(), frameRect().width() / 2);
     }
     painter.setPen(style::color(m_selected ? style::kWhite : style::kSecondaryText));
-    const QRectF name(0, frameRect().bottom() + scaleHeight(kTileNameGap), width(),
-                      scaleHeight(kTileNameHeight));
+    const QRectF name(0, frameRect().bottom() + scaleHeight(kSceneTileNameGap), width(),
+                      scaleHeight(kSceneTileNameHeight));
     paintElidedText(painter, name, m_item->scene.name, appFont(textSizes().size21()),
-                    kTileNameLines, Qt::AlignHCenter | Qt::AlignTop);
+                    kSceneTileNameLines, Qt::AlignHCenter | Qt::AlignTop);
 }
 
 SceneColorPage::SceneColorPage(QWidget* parent)
@@ -134,7 +130,7 @@ SceneColorPage::SceneColorPage(QWidget* parent)
       m_tabBox(new QWidget(content())) {
     setObjectName(QStringLiteral("SceneColorPage"));
     m_editRow->setObjectName(QStringLiteral("sceneEditRow"));
-    const QSizeF icon(scaleWidth(kIconSize), scaleWidth(kIconSize));
+    const QSizeF icon(scaleWidth(kSceneIconSize), scaleWidth(kSceneIconSize));
     m_edit = new QvImageView(ImageSourceType::asset, QStringLiteral("assets/images/edit.png"), icon,
                              ImageFit::contain, m_editRow);
     m_edit->setObjectName(QStringLiteral("sceneEditButton"));
@@ -177,11 +173,11 @@ QWidget* SceneColorPage::buildGrid(int tab) {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
     grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    const double cell = std::floor(scaleWidth(kTabBoxWidth) / kTilesPerRow);
+    const double cell = std::floor(scaleWidth(kTabBoxWidth) / kSceneTilesPerRow);
     const SceneTabGrid& shown = m_shownGrids[static_cast<std::size_t>(tab)];
     int position = 0;
     const auto addCell = [&](SceneTileView* tile) {
-        grid->addWidget(tile, position / kTilesPerRow, position % kTilesPerRow);
+        grid->addWidget(tile, position / kSceneTilesPerRow, position % kSceneTilesPerRow);
         ++position;
     };
     for (const SceneItemModel& item : shown.items) {
@@ -232,12 +228,12 @@ void SceneColorPage::updatePage() {
 }
 
 void SceneColorPage::place() {
-    const int top = px(scaleHeight(kTopGap));
-    const int row = px(scaleWidth(kIconSize));
+    const int top = px(scaleHeight(kSceneTopGap));
+    const int row = px(scaleWidth(kSceneIconSize));
     m_editRow->setGeometry(0, top, width(), row);
-    const int right = width() - px(scaleWidth(kIconRightMargin));
+    const int right = width() - px(scaleWidth(kSceneIconRightMargin));
     m_delete->move(right - m_delete->width(), 0);
-    m_edit->move(m_delete->x() - px(scaleWidth(kIconGap)) - m_edit->width(), 0);
+    m_edit->move(m_delete->x() - px(scaleWidth(kSceneIconGap)) - m_edit->width(), 0);
     const int boxWidth = px(scaleWidth(kTabBoxWidth));
     m_tabBox->setGeometry((width() - boxWidth) / 2, top + row, boxWidth,
                           px(scaleHeight(kTabBoxHeight)));

@@ -17,11 +17,6 @@ namespace kelto {
 
 namespace {
 
-SceneModeController* registeredController(ThreadContext& context) {
-    return dynamic_cast<SceneModeController*>(
-        modeControllerRegistry(context).getController(SceneModeController::kName));
-}
-
 MyTabModel sceneTab(QLatin1StringView classify) {
     const QString name(classify);
     const QString stem = QStringLiteral("assets/images/scene_classify_") +
@@ -44,7 +39,8 @@ QString SceneColorPageState::scenePicture(int id) {
 }
 
 SceneColorPageState::SceneColorPageState(ThreadContext& context)
-    : LightPageState(context), m_controller(registeredController(context)) {}
+    : LightPageState(context),
+      m_controller(registeredModeController<SceneModeController>(context)) {}
 
 // The base showed the page while it was mounted, before this start work;
 // its delayed apply finds the stored id read here.

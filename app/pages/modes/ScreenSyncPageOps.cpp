@@ -12,7 +12,7 @@ namespace kelto {
 
 namespace {
 
-constexpr int kWirelessManagerType = 10;
+constexpr int kSyncWirelessManagerType = 10;
 
 // The current product as a wireless manager; none with linkage on.
 std::shared_ptr<ProductWirelessManagerModel> currentManager(ThreadContext& context) {
@@ -20,7 +20,7 @@ std::shared_ptr<ProductWirelessManagerModel> currentManager(ThreadContext& conte
         return nullptr;
     }
     const auto current = runTimeProductVariable(context).getCurrentOneProductModel();
-    if (!current || current->pid != kWirelessManagerType) {
+    if (!current || current->pid != kSyncWirelessManagerType) {
         return nullptr;
     }
     return std::dynamic_pointer_cast<ProductWirelessManagerModel>(current);

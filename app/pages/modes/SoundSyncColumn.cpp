@@ -16,8 +16,8 @@ namespace kelto {
 namespace {
 
 // Design units.
-constexpr double kSwitchWidth = 90;
-constexpr double kSwitchHeight = 40;
+constexpr double kSoundSwitchWidth = 90;
+constexpr double kSoundSwitchHeight = 40;
 constexpr double kSwitchKnob = 35;
 constexpr double kTextGap = 12;
 // The title's widest: the room right of the scene pictures' desk, beside
@@ -25,19 +25,13 @@ constexpr double kTextGap = 12;
 // keeps its own lines.
 constexpr double kTitleMaxWidth = 185;
 
-void setTextColor(QLabel* label, QRgb color) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style::color(color));
-    label->setPalette(palette);
-}
-
 }  // namespace
 
 SoundSyncColumn::SoundSyncColumn(const QString& keyPrefix, bool value,
                                  std::function<void(bool)> onChanged, QWidget* parent)
     : QWidget(parent),
-      m_switch(new SwitchButton(value, std::move(onChanged), scaleWidth(kSwitchWidth),
-                                scaleHeight(kSwitchHeight), scaleHeight(kSwitchKnob))),
+      m_switch(new SwitchButton(value, std::move(onChanged), scaleWidth(kSoundSwitchWidth),
+                                scaleHeight(kSoundSwitchHeight), scaleHeight(kSwitchKnob))),
       m_title(new QLabel),
       m_note(new QLabel) {
     setObjectName(keyPrefix + QStringLiteral("MusicColumn"));

@@ -18,23 +18,19 @@ namespace kelto {
 namespace {
 
 // Design units of the 1600 x 1080 mode area.
-constexpr double kOverlayTop = -2;
-constexpr double kOverlayHeight = 1070;
+constexpr double kSyncOverlayTop = -2;
+constexpr double kSyncOverlayHeight = 1070;
 constexpr double kSpeedPanelWidth = 100;
 constexpr double kSpeedPanelHeight = 520;
 constexpr double kSpeedPanelTop = 200;
-constexpr double kRightInset = 155;
-constexpr double kBottomInset = 130;
+constexpr double kSyncRightInset = 155;
+constexpr double kSyncBottomInset = 130;
 constexpr double kSpeedListTop = 75;
-constexpr double kSpeedTileGap = 50;
+constexpr double kSyncSpeedTileGap = 50;
 constexpr double kBrightnessLeft = 580;
 constexpr double kBrightnessLeftMixed = 465;
-constexpr double kSliderWidth = 320;
-constexpr double kSliderHeight = 20;
-
-int px(double window) {
-    return static_cast<int>(std::lround(window));
-}
+constexpr double kSyncSliderWidth = 320;
+constexpr double kSyncSliderHeight = 20;
 
 // The rounded dark panel behind the speed tiles.
 class SpeedPanel final : public QWidget {
@@ -70,15 +66,16 @@ SyncPage::SyncPage(QWidget* parent)
         tiles.push_back(m_speedTiles[static_cast<std::size_t>(i)]);
     }
     AnimatedListOptions listOptions;
-    listOptions.itemSpacing = scaleHeight(kSpeedTileGap);
-    m_speedList = new AnimatedListView(tiles, ListViewAnimationEnum::rightToCenter,
-                                       scaleHeight(kSpeedTileGap), 0, listOptions, m_speedPanel);
+    listOptions.itemSpacing = scaleHeight(kSyncSpeedTileGap);
+    m_speedList =
+        new AnimatedListView(tiles, ListViewAnimationEnum::rightToCenter,
+                             scaleHeight(kSyncSpeedTileGap), 0, listOptions, m_speedPanel);
     m_speedList->setObjectName(QStringLiteral("syncSpeedList"));
     page.setSpeedListAnimation([this] { m_speedList->startAnimation(); });
 
     MySliderOptions slider;
-    slider.width = scaleWidth(kSliderWidth);
-    slider.height = scaleHeight(kSliderHeight);
+    slider.width = scaleWidth(kSyncSliderWidth);
+    slider.height = scaleHeight(kSyncSliderHeight);
     slider.min = SyncPageState::kMinLightRate;
     slider.max = SyncPageState::kMaxLightRate;
     slider.value = page.lightRate();
@@ -119,10 +116,10 @@ void SyncPage::resizeEvent(QResizeEvent* event) {
 void SyncPage::layOut() {
     const QSize area = content()->size();
     m_picture->setGeometry(QRect(QPoint(0, 0), area));
-    m_picture->setOverlayBand(scaleHeight(kOverlayTop), scaleHeight(kOverlayHeight));
+    m_picture->setOverlayBand(scaleHeight(kSyncOverlayTop), scaleHeight(kSyncOverlayHeight));
 
     const double panelWidth = scaleWidth(kSpeedPanelWidth);
-    m_speedPanel->setGeometry(px(area.width() - scaleWidth(kRightInset) - panelWidth),
+    m_speedPanel->setGeometry(px(area.width() - scaleWidth(kSyncRightInset) - panelWidth),
                               px(scaleHeight(kSpeedPanelTop)), px(panelWidth),
                               px(scaleHeight(kSpeedPanelHeight)));
     const QSize tileSize(px(panelWidth), px(scaleHeight(SpeedChoiceTile::kHeight)));
@@ -135,12 +132,12 @@ void SyncPage::layOut() {
     const QSize slider = m_brightness->sizeHint();
     const double left = state().isMixedPicture() ? kBrightnessLeftMixed : kBrightnessLeft;
     m_brightness->setGeometry(px(scaleWidth(left)),
-                              px(area.height() - scaleHeight(kBottomInset) - slider.height()),
+                              px(area.height() - scaleHeight(kSyncBottomInset) - slider.height()),
                               slider.width(), slider.height());
 
     const QSize column = m_syncColumn->sizeHint();
-    m_syncColumn->setGeometry(px(area.width() - scaleWidth(kRightInset) - column.width()),
-                              px(area.height() - scaleHeight(kBottomInset) - column.height()),
+    m_syncColumn->setGeometry(px(area.width() - scaleWidth(kSyncRightInset) - column.width()),
+                              px(area.height() - scaleHeight(kSyncBottomInset) - column.height()),
                               column.width(), column.height());
 }
 

@@ -9,17 +9,9 @@
 
 namespace kelto {
 
-namespace {
-
-SyncMovieGameModeController* registeredController(ThreadContext& context) {
-    return dynamic_cast<SyncMovieGameModeController*>(
-        modeControllerRegistry(context).getController(SyncMovieGameModeController::kName));
-}
-
-}  // namespace
-
 SyncPageState::SyncPageState(ThreadContext& context)
-    : LightPageState(context), m_controller(registeredController(context)) {}
+    : LightPageState(context),
+      m_controller(registeredModeController<SyncMovieGameModeController>(context)) {}
 
 void SyncPageState::onPageStart() {
     m_errorHook.init(kMainThreadHookName);

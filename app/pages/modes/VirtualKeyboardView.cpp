@@ -23,7 +23,7 @@ int rowUnits(const std::vector<VirtualKey>& row) {
     return units;
 }
 
-bool contains(const std::vector<int>& list, int code) {
+bool containsCode(const std::vector<int>& list, int code) {
     return std::find(list.begin(), list.end(), code) != list.end();
 }
 
@@ -60,7 +60,7 @@ KeyCapView* VirtualInputView::addCap(Cap cap, void (*choose)(std::vector<int>&, 
 }
 
 void VirtualInputView::applyShared(KeyCapOptions& options, int code) const {
-    options.selected = options.enabled && contains(m_pressList, code);
+    options.selected = options.enabled && containsCode(m_pressList, code);
     options.fontSize = textSizes().size18();
     options.limitReached = m_isFull;
     options.limitText = keyLimitText(m_maxKeyCount);
@@ -184,7 +184,7 @@ namespace {
 
 constexpr double kLabelPaddingX = 10;
 constexpr double kLabelPaddingY = 4;
-constexpr double kLabelGap = 8;
+constexpr double kKeyboardLabelGap = 8;
 constexpr double kLabelFrame = 1;
 constexpr double kLabelRadius = 4;
 
@@ -198,7 +198,7 @@ LabelLayout layOutLabels(const QStringList& labels) {
     const QFontMetricsF metrics(appFont(textSizes().size18()));
     const double padX = scaleWidth(kLabelPaddingX);
     const double padY = scaleHeight(kLabelPaddingY);
-    const double gap = scaleWidth(kLabelGap);
+    const double gap = scaleWidth(kKeyboardLabelGap);
     const double boxHeight = metrics.height() + 2 * padY;
     const double plus = metrics.horizontalAdvance(QStringLiteral("+"));
     LabelLayout layout;

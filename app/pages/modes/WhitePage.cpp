@@ -28,8 +28,8 @@ constexpr double kControlsBottom = 65;
 constexpr double kControlsBottomTreeLamp = 40;
 constexpr double kControlsWidth = 650;
 constexpr double kRowGap = 50;
-constexpr double kSliderWidth = 320;
-constexpr double kSliderHeight = 20;
+constexpr double kWhiteSliderWidth = 320;
+constexpr double kWhiteSliderHeight = 20;
 constexpr double kPresetsLeft = 40;
 constexpr double kPresetGap = 140;
 constexpr double kPresetPicture = 55;
@@ -39,8 +39,8 @@ constexpr double kSliderMinShownFraction = 0.01;
 
 MySliderOptions sliderOptions(double value, double min, double max, const char* icon) {
     MySliderOptions options;
-    options.width = scaleWidth(kSliderWidth);
-    options.height = scaleHeight(kSliderHeight);
+    options.width = scaleWidth(kWhiteSliderWidth);
+    options.height = scaleHeight(kWhiteSliderHeight);
     options.value = value;
     options.min = min;
     options.max = max;

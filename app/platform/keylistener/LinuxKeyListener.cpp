@@ -1,5 +1,6 @@
 #include "platform/keylistener/LinuxKeyListener.h"
 
+#include "platform/XcbPtr.h"
 #include "platform/keylistener/VirtualKeyCodes.h"
 
 #include <QtGlobal>
@@ -15,13 +16,6 @@
 namespace kelto {
 
 namespace {
-
-template <class T>
-struct FreeDeleter {
-    void operator()(T* p) const { std::free(p); }  // xcb replies and events are malloc'd
-};
-template <class T>
-using XcbPointer = std::unique_ptr<T, FreeDeleter<T>>;
 
 constexpr std::uint32_t kRawEventMask =
     XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE |
@@ -118,7 +112,7 @@ int LinuxKeyListener::Connection::select(int screenNumber) {
         return kNoInputExtension;
     }
     m_xinputOpcode = extension->major_opcode;
-    XcbPointer<xcb_input_xi_query_version_reply_t> version(xcb_input_xi_query_version_reply(
+    XcbPtr<xcb_input_xi_query_version_reply_t> version(xcb_input_xi_query_version_reply(
         m_connection, xcb_input_xi_query_version(m_connection, kXInputMajor, kXInputMinor),
         nullptr));
     if (!version || version->major_version < kXInputMajor) {
@@ -136,7 +130,7 @@ int LinuxKeyListener::Connection::select(int screenNumber) {
         xcb_input_event_mask_t head;
         std::uint32_t bits;
     } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, kRawEventMask};
-    XcbPointer<xcb_generic_error_t> error(xcb_request_check(
+    XcbPtr<xcb_generic_error_t> error(xcb_request_check(
         m_connection,
         xcb_input_xi_select_events_checked(m_connection, screens.data->root, 1, &mask.head)));
     return error ? kSelectFailed : kRunning;
@@ -146,7 +140,7 @@ void LinuxKeyListener::Connection::loadKeyboardMapping() {
     const xcb_setup_t* setup = xcb_get_setup(m_connection);
     m_minKeycode = setup->min_keycode;
     const int count = setup->max_keycode - setup->min_keycode + 1;
-    XcbPointer<xcb_get_keyboard_mapping_reply_t> reply(
+    XcbPtr<xcb_get_keyboard_mapping_reply_t> reply(
         xcb_get_keyboard_mapping_reply(m_connection,
                                        xcb_get_keyboard_mapping(m_connection, setup->min_keycode,
                                                                 static_cast<std::uint8_t>(count)),
@@ -162,7 +156,7 @@ void LinuxKeyListener::Connection::loadKeyboardMapping() {
 }
 
 void LinuxKeyListener::Connection::loadPointerMapping() {
-    XcbPointer<xcb_get_pointer_mapping_reply_t> reply(xcb_get_pointer_mapping_reply(
+    XcbPtr<xcb_get_pointer_mapping_reply_t> reply(xcb_get_pointer_mapping_reply(
         m_connection, xcb_get_pointer_mapping(m_connection), nullptr));
     m_pointerMap.clear();
     if (reply) {
@@ -196,12 +190,12 @@ int LinuxKeyListener::Connection::logicalButton(std::uint32_t button) const {
 }
 
 void LinuxKeyListener::Connection::sync() {
-    XcbPointer<xcb_get_input_focus_reply_t> reply(
+    XcbPtr<xcb_get_input_focus_reply_t> reply(
         xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 
 bool LinuxKeyListener::Connection::drain(KeyCombinationMatcher& matcher) {
-    while (XcbPointer<xcb_generic_event_t> event{xcb_poll_for_event(m_connection)}) {
+    while (XcbPtr<xcb_generic_event_t> event{xcb_poll_for_event(m_connection)}) {
         const std::uint8_t type = event->response_type & 0x7f;
         if (type == XCB_GE_GENERIC) {
             handleGenericEvent(*reinterpret_cast<const xcb_ge_generic_event_t*>(event.get()),

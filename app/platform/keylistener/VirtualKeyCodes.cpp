@@ -16,7 +16,7 @@ namespace kelto {
 namespace {
 
 // Windows virtual-key codes that have no range rule below.
-enum VirtualKey : int {
+enum VirtualKeyCode : int {
     kVkBack = 8,
     kVkTab = 9,
     kVkReturn = 13,

@@ -30,7 +30,7 @@ namespace kelto {
 
 namespace {
 
-const QString kExeSuffix = QStringLiteral(".exe");
+const QString kProcessExeSuffix = QStringLiteral(".exe");
 const QString kDeletedSuffix = QStringLiteral(" (deleted)");
 const QString kGenericProgramIcon = QStringLiteral("application-x-executable");
 
@@ -270,8 +270,9 @@ Expected<QString> LinuxProcessLookup::findProcessExe(const QString& request) {
     // "name" or, under a compatibility layer, as "name.exe" in any case.
     QSet<QString> stems = *names;
     for (const QString& name : *names) {
-        if (name.size() > kExeSuffix.size() && name.endsWith(kExeSuffix, Qt::CaseInsensitive)) {
-            stems.insert(name.chopped(kExeSuffix.size()));
+        if (name.size() > kProcessExeSuffix.size() &&
+            name.endsWith(kProcessExeSuffix, Qt::CaseInsensitive)) {
+            stems.insert(name.chopped(kProcessExeSuffix.size()));
         }
     }
     QString answer;
@@ -281,8 +282,8 @@ Expected<QString> LinuxProcessLookup::findProcessExe(const QString& request) {
             continue;
         }
         const bool runs =
-            names->contains(wanted) ||
-            (wanted.endsWith(kExeSuffix) && stems.contains(wanted.chopped(kExeSuffix.size())));
+            names->contains(wanted) || (wanted.endsWith(kProcessExeSuffix) &&
+                                        stems.contains(wanted.chopped(kProcessExeSuffix.size())));
         if (runs) {
             answered.insert(wanted);
             answer += wanted + ProcessLookupNative::kAnswerSeparator;

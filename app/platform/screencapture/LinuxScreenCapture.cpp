@@ -1,5 +1,6 @@
 #include "platform/screencapture/LinuxScreenCapture.h"
 
+#include "platform/XcbPtr.h"
 #include "platform/screencapture/ScreenSampler.h"
 
 #include <xcb/randr.h>
@@ -18,15 +19,19 @@
 
 namespace kelto {
 
-namespace {
+// A rectangle of the root window in pixels (the capture state's fields, so
+// not file-local).
+struct RootArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
 
-// xcb hands out replies, events and errors allocated with malloc.
-template <class T>
-struct XcbFree {
-    void operator()(T* p) const { std::free(p); }
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    friend bool operator==(const RootArea&, const RootArea&) = default;
 };
-template <class T>
-using XcbPtr = std::unique_ptr<T, XcbFree<T>>;
+
+namespace {
 
 // The shift of an 8-bit channel mask, or -1 for any other mask.
 int channelShift(std::uint32_t mask) {
@@ -37,16 +42,6 @@ int channelShift(std::uint32_t mask) {
     return (mask >> shift) == 0xFFu ? shift : -1;
 }
 
-// A rectangle of the root window in pixels.
-struct RootArea {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    bool isEmpty() const { return width <= 0 || height <= 0; }
-    friend bool operator==(const RootArea&, const RootArea&) = default;
-};
 
 xcb_render_fixed_t toFixed(double value) {
     return static_cast<xcb_render_fixed_t>(std::lround(value * 65536.0));

@@ -11,7 +11,7 @@
 namespace kelto {
 
 namespace {
-const QString kExeSuffix = QStringLiteral(".exe");
+const QString kGameExeSuffix = QStringLiteral(".exe");
 
 void reportFailure(const Expected<void>& result) {
     if (!result) {
@@ -22,8 +22,8 @@ void reportFailure(const Expected<void>& result) {
 
 QString exeNameOfProgram(const QString& programPath) {
     QString name = QFileInfo(programPath).fileName();
-    if (name.size() > kExeSuffix.size() && name.endsWith(kExeSuffix, Qt::CaseInsensitive)) {
-        name.chop(kExeSuffix.size());
+    if (name.size() > kGameExeSuffix.size() && name.endsWith(kGameExeSuffix, Qt::CaseInsensitive)) {
+        name.chop(kGameExeSuffix.size());
     }
     return name;
 }
@@ -31,7 +31,7 @@ QString exeNameOfProgram(const QString& programPath) {
 bool isGameProgramFile(const QString& programPath) {
     const QFileInfo file(programPath);
     return file.isFile() &&
-           (file.isExecutable() || file.fileName().endsWith(kExeSuffix, Qt::CaseInsensitive));
+           (file.isExecutable() || file.fileName().endsWith(kGameExeSuffix, Qt::CaseInsensitive));
 }
 
 QString gameProgramStartFolder() {

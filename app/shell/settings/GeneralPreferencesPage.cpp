@@ -23,15 +23,6 @@ namespace kelto {
 namespace {
 using State = GeneralPreferencesPageState;
 
-int px(double design, bool horizontal) {
-    return qRound(horizontal ? scaleWidth(design) : scaleHeight(design));
-}
-int w(double design) {
-    return px(design, true);
-}
-int h(double design) {
-    return px(design, false);
-}
 }  // namespace
 
 GeneralPreferencesPage::GeneralPreferencesPage(QWidget* parent)
@@ -57,31 +48,33 @@ GeneralPreferencesPage::GeneralPreferencesPage(QWidget* parent)
     centring->setContentsMargins(0, 0, 0, 0);
     auto* frame = new QWidget(holder);
     const int gutter = style::kGeneralScrollGutter;
-    frame->setFixedWidth(w(style::kSettingsCardWidth) + 2 * gutter);
+    frame->setFixedWidth(scaledWidthPx(style::kSettingsCardWidth) + 2 * gutter);
     centring->addStretch(1);
     centring->addWidget(frame);
     centring->addStretch(1);
     scroll->setWidget(holder);
 
     AnimatedListOptions options;
-    options.itemSpacing = w(style::kGeneralSectionGap);
+    options.itemSpacing = scaledWidthPx(style::kGeneralSectionGap);
     m_list =
         new AnimatedListView({buildLanguageCard(), buildBehaviourCard(), buildBackgroundCard()},
                              ListViewAnimationEnum::rightToCenter, 0, 0, options, frame);
     m_list->setObjectName(QStringLiteral("generalSections"));
-    m_list->setFixedSize(w(style::kSettingsCardWidth) + 2 * gutter, h(style::kGeneralListHeight));
+    m_list->setFixedSize(scaledWidthPx(style::kSettingsCardWidth) + 2 * gutter,
+                         scaledHeightPx(style::kGeneralListHeight));
 
     m_resetButton = new PillButton(frame);
     m_resetButton->setObjectName(QStringLiteral("resetDefaultButton"));
-    m_resetButton->setFixedSize(w(style::kResetButtonWidth), h(style::kSettingsPillHeight));
+    m_resetButton->setFixedSize(scaledWidthPx(style::kResetButtonWidth),
+                                scaledHeightPx(style::kSettingsPillHeight));
     connect(m_resetButton, &QAbstractButton::clicked, this, [this] { state().resetDefaults(); });
 
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addSpacing(h(style::kGeneralTopGap));
+    column->addSpacing(scaledHeightPx(style::kGeneralTopGap));
     column->addWidget(m_list);
-    column->addSpacing(h(style::kGeneralResetGap));
+    column->addSpacing(scaledHeightPx(style::kGeneralResetGap));
     auto* resetRow = new QHBoxLayout;
     resetRow->setContentsMargins(0, 0, gutter, 0);
     resetRow->addStretch(1);
@@ -105,7 +98,7 @@ SettingsCard* GeneralPreferencesPage::buildLanguageCard() {
     card->setObjectName(QStringLiteral("languageSection"));
     card->applyScale(style::kLanguageSectionHeight, style::kSettingsCardTopPadding);
     card->column()->addWidget(newTitle(card, "language"));
-    card->column()->addSpacing(h(style::kLanguageTitleGap));
+    card->column()->addSpacing(scaledHeightPx(style::kLanguageTitleGap));
     auto* row = new QHBoxLayout;
     m_selectLanguage = new QLabel(card);
     m_selectLanguage->setObjectName(QStringLiteral("selectLanguageText"));
@@ -149,18 +142,19 @@ SettingsCard* GeneralPreferencesPage::buildBehaviourCard() {
          &State::onSysTrayChanged},
     };
     for (const Row& spec : rows) {
-        card->column()->addSpacing(h(style::kBehaviourRowGap));
+        card->column()->addSpacing(scaledHeightPx(style::kBehaviourRowGap));
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
         QLabel* text = newTwoPartLabel(card);
         text->setFont(appFont(textSizes().size21()));
-        text->setFixedSize(w(style::kSwitchRowTextWidth), h(style::kSwitchRowTextHeight));
+        text->setFixedSize(scaledWidthPx(style::kSwitchRowTextWidth),
+                           scaledHeightPx(style::kSwitchRowTextHeight));
         auto* toggle = newSettingsSwitch(
             false, [this, change = spec.change](bool on) { (state().*change)(on); }, card);
         toggle->setObjectName(QString::fromLatin1(spec.name));
         text->setObjectName(toggle->objectName() + QStringLiteral("Text"));
         row->addWidget(text);
-        row->addSpacing(w(style::kSwitchRowGap));
+        row->addSpacing(scaledWidthPx(style::kSwitchRowGap));
         row->addWidget(toggle, 0, Qt::AlignVCenter);
         row->addStretch(1);
         card->column()->addLayout(row);
@@ -175,7 +169,7 @@ SettingsCard* GeneralPreferencesPage::buildBackgroundCard() {
     card->setObjectName(QStringLiteral("backgroundSection"));
     card->applyScale(style::kBackgroundSectionHeight, style::kSettingsCardTopPadding);
     card->column()->addWidget(newTitle(card, "backgroundLighting"));
-    card->column()->addSpacing(h(style::kBackgroundTextGap));
+    card->column()->addSpacing(scaledHeightPx(style::kBackgroundTextGap));
     m_backgroundText = new QLabel(card);
     m_backgroundText->setObjectName(QStringLiteral("backgroundLightingText"));
     m_backgroundText->setWordWrap(true);
@@ -196,11 +190,12 @@ SettingsCard* GeneralPreferencesPage::buildBackgroundCard() {
          &State::isGiveLightToVideo, &State::onGiveLightToVideoChanged},
     };
     for (const Row& spec : rows) {
-        card->column()->addSpacing(h(style::kBackgroundRowGap));
+        card->column()->addSpacing(scaledHeightPx(style::kBackgroundRowGap));
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
         auto* box = new QWidget(card);
-        box->setFixedSize(w(style::kSwitchRowTextWidth), h(style::kBackgroundRowHeight));
+        box->setFixedSize(scaledWidthPx(style::kSwitchRowTextWidth),
+                          scaledHeightPx(style::kBackgroundRowHeight));
         auto* boxRow = new QHBoxLayout(box);
         boxRow->setContentsMargins(0, 0, 0, 0);
         boxRow->setSpacing(0);
@@ -212,14 +207,14 @@ SettingsCard* GeneralPreferencesPage::buildBackgroundCard() {
         setTextColor(text, style::kWhite);
         text->setFont(appFont(textSizes().size21()));
         boxRow->addWidget(picture, 0, Qt::AlignVCenter);
-        boxRow->addSpacing(w(style::kBackgroundPictureGap));
+        boxRow->addSpacing(scaledWidthPx(style::kBackgroundPictureGap));
         boxRow->addWidget(text, 1, Qt::AlignVCenter);
         auto* toggle = newSettingsSwitch(
             false, [this, change = spec.change](bool on) { (state().*change)(on); }, card);
         toggle->setObjectName(QString::fromLatin1(spec.name));
         text->setObjectName(toggle->objectName() + QStringLiteral("Text"));
         row->addWidget(box);
-        row->addSpacing(w(style::kSwitchRowGap));
+        row->addSpacing(scaledWidthPx(style::kSwitchRowGap));
         row->addWidget(toggle, 0, Qt::AlignVCenter);
         row->addStretch(1);
         card->column()->addLayout(row);

@@ -10,12 +10,6 @@
 
 namespace kelto {
 
-void setTextColor(QLabel* label, QRgb color) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style::color(color));
-    label->setPalette(palette);
-}
-
 QLabel* newTwoPartLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::RichText);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/AppText.h"
 #include "ui/widgets/RoundedPanel.h"
 
 #include <QRgb>
@@ -14,8 +15,7 @@ namespace kelto {
 
 class SwitchButton;
 
-// The pieces the settings pages share.
-void setTextColor(QLabel* label, QRgb color);
+// The pieces the settings pages share (and setTextColor of ui/AppText.h).
 // A wrapping label of two parts: the first bold in the accent colour, the
 // second white.
 QLabel* newTwoPartLabel(QWidget* parent);

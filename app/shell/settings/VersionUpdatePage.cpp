@@ -13,14 +13,14 @@
 namespace kelto {
 
 namespace {
-constexpr double kTopGap = 230;
+constexpr double kVersionTopGap = 230;
 constexpr double kCardWidth = 1260;
 constexpr double kCardHeight = 300;
 constexpr double kCardSidePadding = 50;
 constexpr double kCardTopPadding = 45;
 constexpr double kCardRadius = 10;  // logical
 constexpr double kHeadingGap = 60;
-constexpr double kNameGap = 30;
+constexpr double kVersionNameGap = 30;
 constexpr double kTipGap = 5;
 constexpr double kButtonWidth = 330;
 constexpr double kButtonHeight = 50;
@@ -77,14 +77,14 @@ VersionUpdatePage::VersionUpdatePage(QWidget* parent)
 
 void VersionUpdatePage::updatePage() {
     auto* page = static_cast<QVBoxLayout*>(content()->layout());
-    page->itemAt(0)->spacerItem()->changeSize(0, qRound(scaleHeight(kTopGap)));
+    page->itemAt(0)->spacerItem()->changeSize(0, qRound(scaleHeight(kVersionTopGap)));
     m_card->setFixedSize(qRound(scaleWidth(kCardWidth)), qRound(scaleHeight(kCardHeight)));
     const int side = qRound(scaleWidth(kCardSidePadding));
     auto* card = static_cast<QVBoxLayout*>(m_card->layout());
     card->setContentsMargins(side, qRound(scaleHeight(kCardTopPadding)), side, 0);
     card->itemAt(1)->spacerItem()->changeSize(0, qRound(scaleHeight(kHeadingGap)));
     auto* names = static_cast<QVBoxLayout*>(card->itemAt(2)->layout()->itemAt(0)->layout());
-    names->itemAt(1)->spacerItem()->changeSize(0, qRound(scaleHeight(kNameGap)));
+    names->itemAt(1)->spacerItem()->changeSize(0, qRound(scaleHeight(kVersionNameGap)));
     names->itemAt(3)->spacerItem()->changeSize(0, qRound(scaleHeight(kTipGap)));
 
     TextSizes& sizes = textSizes();

@@ -18,15 +18,15 @@ namespace kelto {
 namespace {
 
 constexpr QRgb kDarkText = 0xFF1B2233;
-constexpr double kCardWidth = 800;
-constexpr double kTopGap = 10;
+constexpr double kHelpCardWidth = 800;
+constexpr double kHelpTopGap = 10;
 constexpr double kBottomGap = 35;
 constexpr double kDotSize = 10;
 constexpr double kDotDrop = 14;
 constexpr double kDotGap = 10;
 constexpr double kSolutionTextWidth = 750;
 constexpr double kPictureGap = 20;
-constexpr double kPictureHeight = 150;
+constexpr double kHelpPictureHeight = 150;
 constexpr double kSidePadding = 15;
 
 class BulletDot final : public QWidget {
@@ -90,7 +90,7 @@ QWidget* helpCardSolutionRow(const QString& key, const std::vector<QString>& pic
             // The height is fixed; the width follows the picture.
             auto* view = new QvImageView(ImageSourceType::asset, picture);
             const QSize own = view->sizeHint();
-            const double height = scaleHeight(kPictureHeight);
+            const double height = scaleHeight(kHelpPictureHeight);
             const double width = own.height() > 0 ? height * own.width() / own.height() : height;
             view->setBoxSize(QSizeF(width, height));
             pictureRow->addWidget(view);
@@ -104,9 +104,9 @@ QWidget* helpCardSolutionRow(const QString& key, const std::vector<QString>& pic
 AlertDialogOptions helpCardOptions(QWidget* content, double designHeight) {
     AlertDialogOptions options = AlertDialogOptions::defaults();
     options.showTitle = false;
-    options.width = scaleWidth(kCardWidth);
+    options.width = scaleWidth(kHelpCardWidth);
     options.height = scaleHeight(designHeight);
-    options.topGap = scaleHeight(kTopGap);
+    options.topGap = scaleHeight(kHelpTopGap);
     options.bottomGap = scaleHeight(kBottomGap);
     options.content = content;
     // The solution texts are 750 wide with their bullet: what is left of

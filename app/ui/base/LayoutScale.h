@@ -5,6 +5,7 @@
 
 #include <QSizeF>
 
+#include <cmath>
 #include <optional>
 
 namespace kelto {
@@ -57,6 +58,17 @@ inline double scaleWidth(double design) {
 // A vertical design length (and text sizes, and most square sizes).
 inline double scaleHeight(double design) {
     return layoutScaling().scaleHeight(design);
+}
+
+// A window length rounded to whole pixels, for a widget's geometry.
+inline int px(double window) {
+    return static_cast<int>(std::lround(window));
+}
+inline int scaledWidthPx(double design) {
+    return px(scaleWidth(design));
+}
+inline int scaledHeightPx(double design) {
+    return px(scaleHeight(design));
 }
 
 // The six text sizes, each scaled at its first use and kept: a size first

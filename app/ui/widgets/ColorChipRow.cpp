@@ -12,7 +12,7 @@
 namespace kelto {
 
 namespace {
-constexpr char kAddPicture[] = "assets/images/add.png";
+constexpr char kChipAddPicture[] = "assets/images/add.png";
 constexpr char kRemovePicture[] = "assets/images/remove_btn.png";
 }  // namespace
 
@@ -87,7 +87,8 @@ ColorChipRow::ColorChipRow(QString titleKey, QVector<QRgb> colours, int selected
     }
     const ChipRowButtons buttons = chipRowButtons(static_cast<int>(colours.size()), max);
     if (buttons.add) {
-        auto* add = new ColorChip(0, false, QString::fromLatin1(kAddPicture), std::move(onAdd), this);
+        auto* add =
+            new ColorChip(0, false, QString::fromLatin1(kChipAddPicture), std::move(onAdd), this);
         add->setObjectName(QStringLiteral("colorChipAdd"));
         row->addWidget(add);
     }

@@ -18,10 +18,6 @@ namespace kelto {
 
 namespace {
 
-int px(double v) {
-    return static_cast<int>(std::lround(v));
-}
-
 QString cssColour(QRgb argb) {
     const QColor c = style::color(argb);
     return QStringLiteral("rgba(%1, %2, %3, %4)")
