@@ -8,7 +8,7 @@
 #include "platform/serialports/LinuxSerialPortLister.h"
 #include "support/TestContext.h"
 
-#include <QCoreApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,16 @@
 
 namespace kelto {
 namespace {
+
+// One 5 ms step of virtual time. It also lets a millisecond of real time pass:
+// the simulators answer through ptys, whose bytes the kernel hands on
+// asynchronously, and on a loaded machine virtual time must not run past an
+// answer that is on its way (a reply arrives within 800 virtual ms, the poll
+// period, if it takes at most 160 ms of real time).
+void step(test::TestContext& env, int ms = 5) {
+    env.scheduler().advance(ms);
+    QTest::qWait(1);
+}
 
 class WirelessManagerCommandsDeviceTest : public ::testing::Test {
 protected:
@@ -39,8 +49,7 @@ protected:
     // Virtual time in 5 ms steps; notes when the manager is first listed.
     void runFor(int ms) {
         for (int left = ms; left > 0; left -= 5) {
-            env.scheduler().advance(std::min(left, 5));
-            QCoreApplication::processEvents();
+            step(env, std::min(left, 5));
             if (listedAtMs < 0 && manager() != nullptr) {
                 listedAtMs = env.scheduler().nowMs();
             }
@@ -208,8 +217,7 @@ TEST(DynamicLightingCommandDeviceTest, MarksEveryProductOfTheTypeButSendsToTheNa
         std::make_unique<LinuxSerialPortLister>(SerialPortListing{false, paths}));
     SerialPortFinder finder(env.context());
     for (int left = 3000; left > 0; left -= 5) {
-        env.scheduler().advance(5);
-        QCoreApplication::processEvents();
+        step(env);
     }
     SerialPortAdapter& adapter = finder.serialPortAdapter();
     ASSERT_EQ(adapter.productModelList().size(), 2u);
@@ -229,8 +237,7 @@ TEST(DynamicLightingCommandDeviceTest, MarksEveryProductOfTheTypeButSendsToTheNa
         EXPECT_TRUE(led->isWin11DL) << led->getIdentityID().toStdString();
     }
     for (int left = 200; left > 0; left -= 5) {
-        env.scheduler().advance(5);
-        QCoreApplication::processEvents();
+        step(env);
     }
     for (std::size_t i = 0; i < sims.size(); ++i) {
         const auto frames = sims[i].framesWithCommand(frame::kWin11Dl);
@@ -263,8 +270,7 @@ protected:
 
     void runFor(int ms) {
         for (int left = ms; left > 0; left -= 5) {
-            env.scheduler().advance(std::min(left, 5));
-            QCoreApplication::processEvents();
+            step(env, std::min(left, 5));
         }
     }
 
