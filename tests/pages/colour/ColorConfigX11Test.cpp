@@ -69,7 +69,9 @@ TEST_F(ColorConfigX11Test, ASavedConfigurationGivesTheBarItsColoursBackAndAResta
     ASSERT_TRUE(barIsAll(isGreen)) << "the bar did not turn green";
 
     // Saved by name through the add tile's dialog.
-    QTest::qWait(400);  // past the click throttle of the hue tap's auto-save
+    // Past the click throttle of the hue tap's auto-save (350 ms; a loaded
+    // machine releases it late), which would drop the save by name.
+    QTest::qWait(1000);
     ASSERT_TRUE(session->click(QStringLiteral("ColorConfigComponent-buildAddItem")));
     ASSERT_TRUE(session->waitForWidget(QStringLiteral("inputDialogField"), 3000));
     ASSERT_TRUE(session->click(QStringLiteral("inputDialogField")));
@@ -95,7 +97,7 @@ TEST_F(ColorConfigX11Test, ASavedConfigurationGivesTheBarItsColoursBackAndAResta
     ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-0")));
     ASSERT_TRUE(barIsAll(isRed)) << "the bar did not turn red";
     session->screenshot(QStringLiteral("03-recoloured"));
-    QTest::qWait(400);
+    QTest::qWait(1000);  // past the red tap's throttle, as above
     ASSERT_TRUE(session->click(QStringLiteral("ColorConfigComponent-buildBarItem-0")));
     const bool back = barIsAll(isGreen);
     session->screenshot(QStringLiteral("04-item-tapped"));

@@ -152,6 +152,9 @@ TEST_F(ColorPageX11Test, ACellAndAHueColourThatCellsPartOfTheLightBar) {
 
     // The top row's leftmost bar is the top side's last cell: 2 of its 12 LEDs.
     ASSERT_TRUE(session->clickWindowPoint(cellPoint(10)));
+    // The tap auto-saves and holds the click throttle for 350 ms; the hue
+    // tap's save within it would be dropped (a loaded machine releases late).
+    QTest::qWait(1000);
     ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-120")));
     const bool green = barShows([](const auto& leds) {
         return leds.size() == 36 && countOf(leds, isGreen) == 2 && countOf(leds, isBlue) == 34;
