@@ -275,6 +275,9 @@ bool isSpecialPageType(int typeId) {
 bool isSpotType(int typeId) {
     return contains(productIdLists().spot, typeId);
 }
+bool isWirelessManagerType(int typeId) {
+    return contains(productIdLists().wirelessManager, typeId);
+}
 bool isColorViewVariantProduct(int typeId) {
     return contains(productIdLists().colorView, typeId);
 }

@@ -34,6 +34,7 @@ bool isWiredProduct(int typeId);
 bool isSubDeviceType(int typeId);
 bool isSpecialPageType(int typeId);
 bool isSpotType(int typeId);
+bool isWirelessManagerType(int typeId);
 bool isColorViewVariantProduct(int typeId);
 bool isWin11DlType(int typeId);  // the Dynamic Lighting list
 bool isTreeLampType(int typeId);

@@ -13,8 +13,6 @@ namespace kelto {
 
 namespace {
 
-constexpr int kWirelessManagerType = 10;
-
 bool isNoTarget(const QString& id) {
     return id == kNoProductIdentityId;
 }
@@ -24,7 +22,7 @@ bool acceptsProduct(DeviceLightModelSendType type, int typeId) {
         case DeviceLightModelSendType::KELTO:
             return isWiredProduct(typeId);
         case DeviceLightModelSendType::WIRELESS:
-            return typeId == kWirelessManagerType;
+            return isWirelessManagerType(typeId);
         case DeviceLightModelSendType::COMMON:
         case DeviceLightModelSendType::ALLSEND:
             return true;

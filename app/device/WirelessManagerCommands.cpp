@@ -1,5 +1,6 @@
 #include "device/WirelessManagerCommands.h"
 
+#include "core/ProductCatalogue.h"
 #include "core/config/DeviceConfigStores.h"
 #include "device/SerialPortAdapter.h"
 #include "runtime/TimeGate.h"
@@ -266,7 +267,7 @@ void WirelessManagerCommands::handleWirelessReply(SerialPortAdapter& adapter,
 
 void WirelessManagerCommands::queryWirelessDeviceLists(SerialPortAdapter& adapter) {
     for (const auto& product : adapter.productModelList()) {
-        if (product->pid != 10 ||
+        if (!isWirelessManagerType(product->pid) ||
             dynamic_cast<ProductWirelessManagerModel*>(product.get()) == nullptr) {
             continue;
         }

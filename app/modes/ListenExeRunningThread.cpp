@@ -12,8 +12,6 @@ namespace kelto {
 
 namespace {
 
-const QString kExeSuffix = QStringLiteral(".exe");
-
 bool isWatchable(const GamePreferenceModel& preference) {
     return !preference.exeName.isEmpty() && !preference.exeImgPath.isEmpty();
 }
@@ -72,7 +70,7 @@ std::optional<GamePreferenceModel> ListenExeRunningThread::checkRunningGames() {
     std::vector<QString> names;
     for (const GamePreferenceModel& preference : manager.autoGameModelList()) {
         if (isWatchable(preference)) {
-            names.push_back(preference.exeName + kExeSuffix);
+            names.push_back(preference.exeName + ProcessLookup::kExeSuffix);
         }
     }
     Expected<std::vector<QString>> running = ProcessLookupService().findRunningPrograms(names);
@@ -91,8 +89,8 @@ std::optional<GamePreferenceModel> ListenExeRunningThread::checkRunningGames() {
     // Only the suffix the request added: a name with ".exe" inside must
     // still equal its record's exeName.
     for (QString& name : *running) {
-        if (name.endsWith(kExeSuffix)) {
-            name.chop(kExeSuffix.size());
+        if (name.endsWith(ProcessLookup::kExeSuffix)) {
+            name.chop(ProcessLookup::kExeSuffix.size());
         }
     }
     GamePreferenceModel found = findNewRunningGame(*running);

@@ -18,9 +18,7 @@ namespace {
 QLabel* tipLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFont(appFont(scaleHeight(ds::kModelTipText)));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ds::color(ds::kModelTipColour));
-    label->setPalette(palette);
+    setTextColor(label, ds::kModelTipColour);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }

@@ -34,9 +34,7 @@ MountingButton::MountingButton(NolvaVantuPageState& state, bool isReversalButton
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label = new QLabel(this);
     m_label->setFont(appFont(scaleHeight(ds::kMountingLabelText)));
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, ds::color(ds::kWhite));
-    m_label->setPalette(palette);
+    setTextColor(m_label, ds::kWhite);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(m_picture, 0, Qt::AlignHCenter);
@@ -117,9 +115,7 @@ void NolvaVantuPage::showFirstUseTipDialog() {
     auto* text = new QLabel(appText(QStringLiteral("nolvaVantuTip")));
     text->setObjectName(QStringLiteral("dialogText"));
     text->setFont(appFont(textSizes().size23()));
-    QPalette palette = text->palette();
-    palette.setColor(QPalette::WindowText, ds::color(ds::kBlack));
-    text->setPalette(palette);
+    setTextColor(text, ds::kBlack);
     text->setWordWrap(true);
     const int textWidth = qRound(options.width - options.paddingLeft - options.paddingRight);
     text->setFixedWidth(textWidth);

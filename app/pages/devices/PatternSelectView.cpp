@@ -81,9 +81,7 @@ PatternSelectView::PatternSelectView(std::shared_ptr<SubDeviceModel> subDevice, 
     auto* title = new QLabel(appText(QStringLiteral("pattern_select")));
     title->setObjectName(QStringLiteral("patternSelectTitle"));
     title->setFont(appFont(textSizes().size27(), QFont::Bold));
-    QPalette palette = title->palette();
-    palette.setColor(QPalette::WindowText, ds::color(ds::kBlack));
-    title->setPalette(palette);
+    setTextColor(title, ds::kBlack);
     column->addWidget(title, 0, Qt::AlignHCenter);
     column->addSpacing(px(scaleHeight(ds::kPatternTitleGap)));
 

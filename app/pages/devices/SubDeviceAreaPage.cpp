@@ -121,9 +121,7 @@ SubDeviceAreaPage::SubDeviceAreaPage(QWidget* parent)
     m_tip = new QLabel(view);
     m_tip->setObjectName(QStringLiteral("areaSettingTip"));
     m_tip->setFont(appFont(textSizes().size23()));
-    QPalette palette = m_tip->palette();
-    palette.setColor(QPalette::WindowText, ds::color(ds::kWhite));
-    m_tip->setPalette(palette);
+    setTextColor(m_tip, ds::kWhite);
 
     m_areaView = new SubDeviceAreaView(view);
 

@@ -12,15 +12,13 @@ namespace kelto {
 
 namespace {
 
-constexpr int kSyncWirelessManagerType = 10;
-
 // The current product as a wireless manager; none with linkage on.
 std::shared_ptr<ProductWirelessManagerModel> currentManager(ThreadContext& context) {
     if (runTimeSelectionState(context).isLinkage) {
         return nullptr;
     }
     const auto current = runTimeProductVariable(context).getCurrentOneProductModel();
-    if (!current || current->pid != kSyncWirelessManagerType) {
+    if (!current || !isWirelessManagerType(current->pid)) {
         return nullptr;
     }
     return std::dynamic_pointer_cast<ProductWirelessManagerModel>(current);

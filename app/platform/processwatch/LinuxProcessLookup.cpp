@@ -30,7 +30,6 @@ namespace kelto {
 
 namespace {
 
-const QString kProcessExeSuffix = QStringLiteral(".exe");
 const QString kDeletedSuffix = QStringLiteral(" (deleted)");
 const QString kGenericProgramIcon = QStringLiteral("application-x-executable");
 
@@ -270,9 +269,9 @@ Expected<QString> LinuxProcessLookup::findProcessExe(const QString& request) {
     // "name" or, under a compatibility layer, as "name.exe" in any case.
     QSet<QString> stems = *names;
     for (const QString& name : *names) {
-        if (name.size() > kProcessExeSuffix.size() &&
-            name.endsWith(kProcessExeSuffix, Qt::CaseInsensitive)) {
-            stems.insert(name.chopped(kProcessExeSuffix.size()));
+        if (name.size() > kExeSuffix.size() &&
+            name.endsWith(kExeSuffix, Qt::CaseInsensitive)) {
+            stems.insert(name.chopped(kExeSuffix.size()));
         }
     }
     QString answer;
@@ -282,8 +281,8 @@ Expected<QString> LinuxProcessLookup::findProcessExe(const QString& request) {
             continue;
         }
         const bool runs =
-            names->contains(wanted) || (wanted.endsWith(kProcessExeSuffix) &&
-                                        stems.contains(wanted.chopped(kProcessExeSuffix.size())));
+            names->contains(wanted) || (wanted.endsWith(kExeSuffix) &&
+                                        stems.contains(wanted.chopped(kExeSuffix.size())));
         if (runs) {
             answered.insert(wanted);
             answer += wanted + ProcessLookupNative::kAnswerSeparator;

@@ -13,6 +13,9 @@ namespace kelto {
 // thread, reached through processLookup().
 class ProcessLookup {
 public:
+    // Program names are Windows program file names: the requested ones end in it.
+    static inline const QString kExeSuffix = QStringLiteral(".exe");
+
     virtual ~ProcessLookup() = default;
 
     // request: program file names (each with ".exe") joined by "\\" (two

@@ -42,7 +42,6 @@ int channelShift(std::uint32_t mask) {
     return (mask >> shift) == 0xFFu ? shift : -1;
 }
 
-
 xcb_render_fixed_t toFixed(double value) {
     return static_cast<xcb_render_fixed_t>(std::lround(value * 65536.0));
 }

@@ -18,7 +18,6 @@ namespace {
 // shows this much later.
 constexpr int kShowTabDelayMs = 200;
 constexpr int kApplyTabDelayMs = 30;
-constexpr int kWirelessManagerTypeId = 10;
 
 ModeTabEntry makeTab(int index, const HomePageModel::TabPageFactory& makePage) {
     ModeTabEntry entry;
@@ -87,7 +86,7 @@ int HomePageModel::specialTabOfEmptyManager() const {
     }
     const auto manager = std::dynamic_pointer_cast<ProductWirelessManagerModel>(
         runTimeProductVariable(context).getCurrentOneProductModel());
-    return manager && manager->pid == kWirelessManagerTypeId && !hasSubDevices(*manager)
+    return manager && isWirelessManagerType(manager->pid) && !hasSubDevices(*manager)
                ? modetab::kSpecial
                : -1;
 }

@@ -36,7 +36,7 @@ GamePreferenceRow::GamePreferenceRow(Actions actions, QWidget* parent)
           ImageSourceType::asset, QStringLiteral("assets/images/app_close.png"),
           QSizeF(scaleWidth(style::kGameDeleteSize), scaleHeight(style::kGameDeleteSize)),
           ImageFit::contain, this)) {
-    setFixedSize(scaledWidthPx(style::kGameRowWidth), scaledHeightPx(style::kGameRowHeight));
+    setFixedSize(px(scaleWidth(style::kGameRowWidth)), px(scaleHeight(style::kGameRowHeight)));
     m_name->setObjectName(QStringLiteral("gameName"));
     m_autoSwitch->setObjectName(QStringLiteral("autoGameSwitch"));
     m_gameModeField->setObjectName(QStringLiteral("gameModeField"));
@@ -51,22 +51,22 @@ GamePreferenceRow::GamePreferenceRow(Actions actions, QWidget* parent)
     m_autoText->setFont(appFont(textSizes().size21()));
     // Two lines of the text need a little more than the box at some sizes:
     // the row has the room, so it may grow rather than cut them.
-    m_autoText->setFixedWidth(scaledWidthPx(style::kGameAutoTextWidth));
-    m_autoText->setMinimumHeight(scaledHeightPx(style::kGameAutoTextHeight));
+    m_autoText->setFixedWidth(px(scaleWidth(style::kGameAutoTextWidth)));
+    m_autoText->setMinimumHeight(px(scaleHeight(style::kGameAutoTextHeight)));
     setTextColor(m_audioText, style::kWhite);
     m_audioText->setFont(appFont(textSizes().size21()));
-    m_audioText->setFixedSize(scaledWidthPx(style::kGameAudioTextWidth),
-                              scaledHeightPx(style::kGameAudioTextHeight));
+    m_audioText->setFixedSize(px(scaleWidth(style::kGameAudioTextWidth)),
+                              px(scaleHeight(style::kGameAudioTextHeight)));
     m_audioText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(scaledWidthPx(style::kGameRowSidePadding),
-                              scaledHeightPx(style::kGameRowTopPadding),
-                              scaledWidthPx(style::kGameRowSidePadding), 0);
+    outer->setContentsMargins(px(scaleWidth(style::kGameRowSidePadding)),
+                              px(scaleHeight(style::kGameRowTopPadding)),
+                              px(scaleWidth(style::kGameRowSidePadding)), 0);
     outer->setSpacing(0);
     auto* block = new QWidget(this);
-    block->setFixedSize(scaledWidthPx(style::kGameRowBlockWidth),
-                        scaledHeightPx(style::kGameRowBlockHeight));
+    block->setFixedSize(px(scaleWidth(style::kGameRowBlockWidth)),
+                        px(scaleHeight(style::kGameRowBlockHeight)));
     outer->addWidget(block, 0, Qt::AlignTop);
     outer->addStretch(1);
     outer->addWidget(m_delete, 0, Qt::AlignTop);
@@ -77,24 +77,24 @@ GamePreferenceRow::GamePreferenceRow(Actions actions, QWidget* parent)
     auto* program = new QHBoxLayout;
     program->setSpacing(0);
     program->addWidget(m_icon, 0, Qt::AlignVCenter);
-    program->addSpacing(scaledWidthPx(style::kGameIconGap));
+    program->addSpacing(px(scaleWidth(style::kGameIconGap)));
     program->addWidget(m_name, 1, Qt::AlignVCenter);
     column->addLayout(program);
-    column->addSpacing(scaledHeightPx(style::kGameLineGap));
+    column->addSpacing(px(scaleHeight(style::kGameLineGap)));
     auto* autoRow = new QHBoxLayout;
     autoRow->setSpacing(0);
     autoRow->addWidget(m_autoText);
-    autoRow->addSpacing(scaledWidthPx(style::kGameSwitchGap));
+    autoRow->addSpacing(px(scaleWidth(style::kGameSwitchGap)));
     autoRow->addWidget(m_autoSwitch, 0, Qt::AlignVCenter);
     autoRow->addStretch(1);
     column->addLayout(autoRow);
-    column->addSpacing(scaledHeightPx(style::kGameLineGap));
+    column->addSpacing(px(scaleHeight(style::kGameLineGap)));
     auto* modeRow = new QHBoxLayout;
     modeRow->setSpacing(0);
     modeRow->addWidget(m_gameModeField, 0, Qt::AlignVCenter);
     modeRow->addStretch(1);
     modeRow->addWidget(m_audioText, 0, Qt::AlignVCenter);
-    modeRow->addSpacing(scaledWidthPx(style::kGameAudioGap));
+    modeRow->addSpacing(px(scaleWidth(style::kGameAudioGap)));
     modeRow->addWidget(m_audioSwitch, 0, Qt::AlignVCenter);
     column->addLayout(modeRow);
     column->addStretch(1);
@@ -136,35 +136,35 @@ GamePreferencesPage::GamePreferencesPage(QWidget* parent)
     m_title->setFont(appFont(textSizes().size23(), QFont::Bold));
     setTextColor(m_text, style::kSecondaryText);
     m_text->setFont(appFont(textSizes().size21()));
-    m_addButton->setFixedSize(scaledWidthPx(style::kGameAddButtonWidth),
-                              scaledHeightPx(style::kSettingsPillHeight));
+    m_addButton->setFixedSize(px(scaleWidth(style::kGameAddButtonWidth)),
+                              px(scaleHeight(style::kSettingsPillHeight)));
     m_addButton->setFont(appFont(textSizes().size23()));
-    m_list->setFixedSize(scaledWidthPx(style::kGameRowWidth),
-                         scaledHeightPx(style::kGameListHeight));
+    m_list->setFixedSize(px(scaleWidth(style::kGameRowWidth)),
+                         px(scaleHeight(style::kGameListHeight)));
     connect(m_addButton, &QAbstractButton::clicked, this, [this] { addProgram(); });
 
     auto* page = new QVBoxLayout(content());
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    page->addSpacing(scaledHeightPx(style::kGameTopGap));
+    page->addSpacing(px(scaleHeight(style::kGameTopGap)));
     page->addWidget(m_card, 0, Qt::AlignHCenter);
     page->addStretch(1);
 
     // The rows are wider than the card's padded column: only the texts and
     // the button take the padding, the list spans the card.
     QVBoxLayout* card = m_card->column();
-    card->setContentsMargins(0, scaledHeightPx(style::kSettingsCardTopPadding), 0, 0);
+    card->setContentsMargins(0, px(scaleHeight(style::kSettingsCardTopPadding)), 0, 0);
     auto* column = new QVBoxLayout;
-    const int side = scaledWidthPx(style::kSettingsCardSidePadding);
+    const int side = px(scaleWidth(style::kSettingsCardSidePadding));
     column->setContentsMargins(side, 0, side, 0);
     column->setSpacing(0);
     column->addWidget(m_title);
-    column->addSpacing(scaledHeightPx(style::kGameTitleGap));
+    column->addSpacing(px(scaleHeight(style::kGameTitleGap)));
     column->addWidget(m_text);
-    column->addSpacing(scaledHeightPx(style::kGameTextGap));
+    column->addSpacing(px(scaleHeight(style::kGameTextGap)));
     column->addWidget(m_addButton);
     card->addLayout(column);
-    card->addSpacing(scaledHeightPx(style::kGameAddGap));
+    card->addSpacing(px(scaleHeight(style::kGameAddGap)));
     card->addWidget(m_list, 0, Qt::AlignHCenter);
     card->addStretch(1);
 }

@@ -4,6 +4,7 @@
 #include "core/GamePreferencesManager.h"
 #include "modes/GameController.h"
 #include "modes/ProcessLookupService.h"
+#include "platform/processwatch/ProcessLookup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,8 +12,6 @@
 namespace kelto {
 
 namespace {
-const QString kGameExeSuffix = QStringLiteral(".exe");
-
 void reportFailure(const Expected<void>& result) {
     if (!result) {
         reportError(result.error().message);
@@ -22,8 +21,8 @@ void reportFailure(const Expected<void>& result) {
 
 QString exeNameOfProgram(const QString& programPath) {
     QString name = QFileInfo(programPath).fileName();
-    if (name.size() > kGameExeSuffix.size() && name.endsWith(kGameExeSuffix, Qt::CaseInsensitive)) {
-        name.chop(kGameExeSuffix.size());
+    if (name.size() > ProcessLookup::kExeSuffix.size() && name.endsWith(ProcessLookup::kExeSuffix, Qt::CaseInsensitive)) {
+        name.chop(ProcessLookup::kExeSuffix.size());
     }
     return name;
 }
@@ -31,7 +30,7 @@ QString exeNameOfProgram(const QString& programPath) {
 bool isGameProgramFile(const QString& programPath) {
     const QFileInfo file(programPath);
     return file.isFile() &&
-           (file.isExecutable() || file.fileName().endsWith(kGameExeSuffix, Qt::CaseInsensitive));
+           (file.isExecutable() || file.fileName().endsWith(ProcessLookup::kExeSuffix, Qt::CaseInsensitive));
 }
 
 QString gameProgramStartFolder() {

@@ -48,33 +48,33 @@ GeneralPreferencesPage::GeneralPreferencesPage(QWidget* parent)
     centring->setContentsMargins(0, 0, 0, 0);
     auto* frame = new QWidget(holder);
     const int gutter = style::kGeneralScrollGutter;
-    frame->setFixedWidth(scaledWidthPx(style::kSettingsCardWidth) + 2 * gutter);
+    frame->setFixedWidth(px(scaleWidth(style::kSettingsCardWidth)) + 2 * gutter);
     centring->addStretch(1);
     centring->addWidget(frame);
     centring->addStretch(1);
     scroll->setWidget(holder);
 
     AnimatedListOptions options;
-    options.itemSpacing = scaledWidthPx(style::kGeneralSectionGap);
+    options.itemSpacing = px(scaleWidth(style::kGeneralSectionGap));
     m_list =
         new AnimatedListView({buildLanguageCard(), buildBehaviourCard(), buildBackgroundCard()},
                              ListViewAnimationEnum::rightToCenter, 0, 0, options, frame);
     m_list->setObjectName(QStringLiteral("generalSections"));
-    m_list->setFixedSize(scaledWidthPx(style::kSettingsCardWidth) + 2 * gutter,
-                         scaledHeightPx(style::kGeneralListHeight));
+    m_list->setFixedSize(px(scaleWidth(style::kSettingsCardWidth)) + 2 * gutter,
+                         px(scaleHeight(style::kGeneralListHeight)));
 
     m_resetButton = new PillButton(frame);
     m_resetButton->setObjectName(QStringLiteral("resetDefaultButton"));
-    m_resetButton->setFixedSize(scaledWidthPx(style::kResetButtonWidth),
-                                scaledHeightPx(style::kSettingsPillHeight));
+    m_resetButton->setFixedSize(px(scaleWidth(style::kResetButtonWidth)),
+                                px(scaleHeight(style::kSettingsPillHeight)));
     connect(m_resetButton, &QAbstractButton::clicked, this, [this] { state().resetDefaults(); });
 
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addSpacing(scaledHeightPx(style::kGeneralTopGap));
+    column->addSpacing(px(scaleHeight(style::kGeneralTopGap)));
     column->addWidget(m_list);
-    column->addSpacing(scaledHeightPx(style::kGeneralResetGap));
+    column->addSpacing(px(scaleHeight(style::kGeneralResetGap)));
     auto* resetRow = new QHBoxLayout;
     resetRow->setContentsMargins(0, 0, gutter, 0);
     resetRow->addStretch(1);
@@ -98,7 +98,7 @@ SettingsCard* GeneralPreferencesPage::buildLanguageCard() {
     card->setObjectName(QStringLiteral("languageSection"));
     card->applyScale(style::kLanguageSectionHeight, style::kSettingsCardTopPadding);
     card->column()->addWidget(newTitle(card, "language"));
-    card->column()->addSpacing(scaledHeightPx(style::kLanguageTitleGap));
+    card->column()->addSpacing(px(scaleHeight(style::kLanguageTitleGap)));
     auto* row = new QHBoxLayout;
     m_selectLanguage = new QLabel(card);
     m_selectLanguage->setObjectName(QStringLiteral("selectLanguageText"));
@@ -142,19 +142,19 @@ SettingsCard* GeneralPreferencesPage::buildBehaviourCard() {
          &State::onSysTrayChanged},
     };
     for (const Row& spec : rows) {
-        card->column()->addSpacing(scaledHeightPx(style::kBehaviourRowGap));
+        card->column()->addSpacing(px(scaleHeight(style::kBehaviourRowGap)));
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
         QLabel* text = newTwoPartLabel(card);
         text->setFont(appFont(textSizes().size21()));
-        text->setFixedSize(scaledWidthPx(style::kSwitchRowTextWidth),
-                           scaledHeightPx(style::kSwitchRowTextHeight));
+        text->setFixedSize(px(scaleWidth(style::kSwitchRowTextWidth)),
+                           px(scaleHeight(style::kSwitchRowTextHeight)));
         auto* toggle = newSettingsSwitch(
             false, [this, change = spec.change](bool on) { (state().*change)(on); }, card);
         toggle->setObjectName(QString::fromLatin1(spec.name));
         text->setObjectName(toggle->objectName() + QStringLiteral("Text"));
         row->addWidget(text);
-        row->addSpacing(scaledWidthPx(style::kSwitchRowGap));
+        row->addSpacing(px(scaleWidth(style::kSwitchRowGap)));
         row->addWidget(toggle, 0, Qt::AlignVCenter);
         row->addStretch(1);
         card->column()->addLayout(row);
@@ -169,7 +169,7 @@ SettingsCard* GeneralPreferencesPage::buildBackgroundCard() {
     card->setObjectName(QStringLiteral("backgroundSection"));
     card->applyScale(style::kBackgroundSectionHeight, style::kSettingsCardTopPadding);
     card->column()->addWidget(newTitle(card, "backgroundLighting"));
-    card->column()->addSpacing(scaledHeightPx(style::kBackgroundTextGap));
+    card->column()->addSpacing(px(scaleHeight(style::kBackgroundTextGap)));
     m_backgroundText = new QLabel(card);
     m_backgroundText->setObjectName(QStringLiteral("backgroundLightingText"));
     m_backgroundText->setWordWrap(true);
@@ -190,12 +190,12 @@ SettingsCard* GeneralPreferencesPage::buildBackgroundCard() {
          &State::isGiveLightToVideo, &State::onGiveLightToVideoChanged},
     };
     for (const Row& spec : rows) {
-        card->column()->addSpacing(scaledHeightPx(style::kBackgroundRowGap));
+        card->column()->addSpacing(px(scaleHeight(style::kBackgroundRowGap)));
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
         auto* box = new QWidget(card);
-        box->setFixedSize(scaledWidthPx(style::kSwitchRowTextWidth),
-                          scaledHeightPx(style::kBackgroundRowHeight));
+        box->setFixedSize(px(scaleWidth(style::kSwitchRowTextWidth)),
+                          px(scaleHeight(style::kBackgroundRowHeight)));
         auto* boxRow = new QHBoxLayout(box);
         boxRow->setContentsMargins(0, 0, 0, 0);
         boxRow->setSpacing(0);
@@ -207,14 +207,14 @@ SettingsCard* GeneralPreferencesPage::buildBackgroundCard() {
         setTextColor(text, style::kWhite);
         text->setFont(appFont(textSizes().size21()));
         boxRow->addWidget(picture, 0, Qt::AlignVCenter);
-        boxRow->addSpacing(scaledWidthPx(style::kBackgroundPictureGap));
+        boxRow->addSpacing(px(scaleWidth(style::kBackgroundPictureGap)));
         boxRow->addWidget(text, 1, Qt::AlignVCenter);
         auto* toggle = newSettingsSwitch(
             false, [this, change = spec.change](bool on) { (state().*change)(on); }, card);
         toggle->setObjectName(QString::fromLatin1(spec.name));
         text->setObjectName(toggle->objectName() + QStringLiteral("Text"));
         row->addWidget(box);
-        row->addSpacing(scaledWidthPx(style::kSwitchRowGap));
+        row->addSpacing(px(scaleWidth(style::kSwitchRowGap)));
         row->addWidget(toggle, 0, Qt::AlignVCenter);
         row->addStretch(1);
         card->column()->addLayout(row);

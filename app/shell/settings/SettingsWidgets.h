@@ -15,7 +15,7 @@ namespace kelto {
 
 class SwitchButton;
 
-// The pieces the settings pages share (and setTextColor of ui/AppText.h).
+// The pieces the settings pages share.
 // A wrapping label of two parts: the first bold in the accent colour, the
 // second white.
 QLabel* newTwoPartLabel(QWidget* parent);

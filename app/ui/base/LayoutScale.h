@@ -64,12 +64,6 @@ inline double scaleHeight(double design) {
 inline int px(double window) {
     return static_cast<int>(std::lround(window));
 }
-inline int scaledWidthPx(double design) {
-    return px(scaleWidth(design));
-}
-inline int scaledHeightPx(double design) {
-    return px(scaleHeight(design));
-}
 
 // The six text sizes, each scaled at its first use and kept: a size first
 // taken before the window size was computed keeps that scaling.
