@@ -141,8 +141,15 @@ void MainPage::keyPressEvent(QKeyEvent* event) {
 }
 
 bool MainPage::focusNextPrevChild(bool next) {
-    if (QWidget* target = nextKeyboardFocus(this, focusWidget(), next)) {
-        target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QWidget* current = focusWidget();
+    if (QWidget* target = nextKeyboardFocus(this, current, next)) {
+        // Qt also passes the focus on when the focused control is hidden
+        // (a click that opened another page): that move is not the
+        // keyboard's, and the control it lands on shows no ring.
+        const bool byKeyboard = current == nullptr || current->isVisible();
+        target->setFocus(!byKeyboard ? Qt::OtherFocusReason
+                         : next      ? Qt::TabFocusReason
+                                     : Qt::BacktabFocusReason);
         return true;
     }
     return StatefulPage::focusNextPrevChild(next);

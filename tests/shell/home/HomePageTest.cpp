@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace kelto {
 namespace {
 
@@ -32,6 +35,33 @@ class HomePageTest : public ::testing::Test {
 protected:
     test::ShellPagesBench bench;
     ConfigReadWrite& config() { return bench.env.context().service<ConfigReadWrite>(); }
+
+    // The main page shown with one bar in SYNC, and a key press that goes where
+    // a keyboard's would: to the focused control. The press gives the name of the
+    // control that has the focus after it.
+    using KeyPress = std::function<std::string(int, Qt::KeyboardModifiers)>;
+    KeyPress showMainWithKeys() {
+        auto bar = bench.product(0, QStringLiteral("ttyBar"));
+        bench.plug({bar});
+        bench.startMain();
+        config().setModelIndex(modetab::kSync);
+        bench.choose(bar);
+        bench.advance(400);
+        EXPECT_EQ(bench.model().currentIndex, modetab::kSync);
+        MainPage& main = *bench.main;
+        main.setAttribute(Qt::WA_DontShowOnScreen);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        bench.advance(1);
+        QCoreApplication::processEvents();
+        return [&main](int key, Qt::KeyboardModifiers modifiers) {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &main;
+            QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+            QCoreApplication::processEvents();
+            QWidget* focused = QApplication::focusWidget();
+            return focused ? focused->objectName().toStdString() : std::string("(none)");
+        };
+    }
 };
 
 // From the tap in the product list: the home page shows at 100 ms, the tab
@@ -268,26 +298,9 @@ TEST_F(HomePageTest, ATabTapSavesItsIndexWhenItsPageShows) {
 // back, the arrows walk the items, each with the focus ring, and Enter opens
 // the focused item's tab as a click does.
 TEST_F(HomePageTest, TheKeyboardWalksTheTitleTabsAndTheModeBarAndEnterOpensATab) {
-    auto bar = bench.product(0, QStringLiteral("ttyBar"));
-    bench.plug({bar});
-    bench.startMain();
-    config().setModelIndex(modetab::kSync);
-    bench.choose(bar);
-    bench.advance(400);
-    ASSERT_EQ(bench.model().currentIndex, modetab::kSync);
-    MainPage& main = *bench.main;
-    main.setAttribute(Qt::WA_DontShowOnScreen);
-    main.show();
-    QApplication::setActiveWindow(&main);
-    bench.advance(1);
-    QCoreApplication::processEvents();
-    // A key goes where a keyboard's would: to the focused control.
-    const auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &main;
-        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
-        QCoreApplication::processEvents();
-        QWidget* focused = QApplication::focusWidget();
-        return focused ? focused->objectName().toStdString() : std::string("(none)");
+    const KeyPress keyPress = showMainWithKeys();
+    const auto press = [&keyPress](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return keyPress(key, modifiers);
     };
 
     std::vector<std::string> walked;
@@ -313,6 +326,27 @@ TEST_F(HomePageTest, TheKeyboardWalksTheTitleTabsAndTheModeBarAndEnterOpensATab)
     EXPECT_EQ(bench.model().currentIndex, modetab::kMovie);
     EXPECT_EQ(bench.take().back(), QStringLiteral("movieMode:show"));
     EXPECT_TRUE(bench.mainState().homePage()->modeBar()->items()[1]->isSelected());
+}
+
+// A click that hides the focused control (it opens another page) makes Qt
+// pass the focus on; the control it lands on shows no ring until a key moves it.
+TEST_F(HomePageTest, FocusPassedOnFromAHiddenControlShowsNoRing) {
+    const KeyPress press = showMainWithKeys();
+    auto* movie = bench.main->findChild<ControlWidget*>(QStringLiteral("movieMode"));
+    ASSERT_NE(movie, nullptr);
+    movie->setFocus(Qt::MouseFocusReason);
+    ASSERT_FALSE(movie->showsFocusRing());
+    movie->hide();
+    QCoreApplication::processEvents();
+    auto* landed = qobject_cast<ControlWidget*>(QApplication::focusWidget());
+    ASSERT_NE(landed, nullptr);
+    ASSERT_NE(landed, movie);
+    EXPECT_FALSE(landed->showsFocusRing()) << landed->objectName().toStdString();
+
+    press(Qt::Key_Tab, Qt::NoModifier);
+    auto* tabbed = qobject_cast<ControlWidget*>(QApplication::focusWidget());
+    ASSERT_NE(tabbed, nullptr);
+    EXPECT_TRUE(tabbed->showsFocusRing()) << tabbed->objectName().toStdString();
 }
 
 // The pointer rests on "Game" when a wireless manager's special item comes
