@@ -20,6 +20,13 @@ class ThreadContext;
 class ScreenThemeColorNative {
 public:
     static inline const QString kErrorHookName = QStringLiteral("class ScreenThemeColorNative");
+    // In the user folder: the desktop's restore token of the last screen
+    // share (Wayland), private to the user.
+    static inline const QString kRestoreTokenFileName = QStringLiteral("screenCastRestoreToken");
+
+    // The thread's capture service, made on first use as this process
+    // captures (its choice is logged once per process).
+    static ScreenCapture& captureOf(ThreadContext& context);
 
     explicit ScreenThemeColorNative(ThreadContext& context);
 
@@ -30,10 +37,10 @@ public:
     // The colours of the cells in areas (already scaled by the thread's
     // scale rate), one per whole cell; empty when the capture had none. A
     // failure is reported and the colours made so far are kept. Reuses the
-    // memory of colours. While the display is gone there are none (the
-    // products keep their last colours); its loss and its return are each
-    // logged once. Ahead: as ScreenCapture::captureCellColorsAhead, for the
-    // capture worker's steady tick.
+    // memory of colours. While capture is not available there are none (the
+    // products keep their last colours). Ahead: as
+    // ScreenCapture::captureCellColorsAhead, for the capture worker's steady
+    // tick.
     enum class Timing { now, ahead };
     void getThemeColorList(const std::vector<int>& areas, ColorRgbList& colours,
                            Timing timing = Timing::now);
@@ -46,12 +53,8 @@ public:
     int screenHeight() const { return m_screenHeight; }
 
 private:
-    // Whether the capture is connected now; logs a change.
-    bool followDisplay();
-
     ErrorLogHandler m_errorHandler;
     ScreenCapture& m_capture;
-    bool m_isDisplayLost = false;
     int m_screenWidth = -1;
     int m_screenHeight = -1;
 };

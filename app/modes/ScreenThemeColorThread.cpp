@@ -1,5 +1,6 @@
 #include "modes/ScreenThemeColorThread.h"
 
+#include "core/ErrorLogHandler.h"
 #include "modes/ScreenCaptureLayout.h"
 #include "modes/ScreenThemeColorNative.h"
 #include "platform/screencapture/ScreenCapture.h"
@@ -58,7 +59,40 @@ const ColorRgbList& ScreenThemeColorThread::captureOnce(Timing timing) {
 }
 
 void ScreenThemeColorThread::onTick() {
-    sendToMain(captureOnce(Timing::ahead));
+    const ScreenCaptureState state =
+        ScreenThemeColorNative::captureOf(ThreadContext::current()).state();
+    followCaptureState(state);
+    if (state.isCapturing()) {
+        sendToMain(captureOnce(Timing::ahead));
+    }
+}
+
+void ScreenThemeColorThread::followCaptureState(const ScreenCaptureState& state) {
+    if (m_captureState == state) {
+        return;
+    }
+    const bool wasCapturing = m_captureState && m_captureState->isCapturing();
+    const bool hadNoDisplay =
+        m_captureState && m_captureState->problem == ScreenCaptureProblem::noDisplay;
+    m_captureState = state;
+    sendToMain(state);
+    if (state.problem == ScreenCaptureProblem::noDisplay && wasCapturing) {
+        reportError(QStringLiteral("screen capture: the display is gone, the products keep "
+                                   "their last colours (%1)")
+                        .arg(state.detail));
+    } else if (state.isCapturing() && hadNoDisplay) {
+        reportError(QStringLiteral("screen capture: the display is back"));
+    } else if (!state.isCapturing() && state.problem != ScreenCaptureProblem::starting) {
+        reportError(QStringLiteral("screen capture ") + state.detail);
+    }
+}
+
+void ScreenThemeColorThread::onPause() {
+    ScreenThemeColorNative::captureOf(ThreadContext::current()).pauseCapturing();
+}
+
+void ScreenThemeColorThread::onResume() {
+    ScreenThemeColorNative::captureOf(ThreadContext::current()).startCapturing();
 }
 
 void ScreenThemeColorThread::onStop() {

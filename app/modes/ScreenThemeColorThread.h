@@ -3,23 +3,26 @@
 #include "core/threads/BaseThread.h"
 #include "model/ColorRgbModel.h"
 #include "modes/ScreenThemeColorNative.h"
+#include "platform/screencapture/ScreenCapture.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kelto {
 
-class ScreenCapture;
-
 // Captures the screen's colours in the 132 cells of the four capture
 // layouts every 100 ms and sends them to the main side as one ColorRgbList
-// (empty when the capture had no colours; nothing when capture is not
-// available, which is logged). Each tick sends the capture asked of the
-// screen at the tick before and asks for the next one, so the worker wakes
-// once per capture instead of once more for the screen's answer.
+// (empty when the capture had no colours; nothing while capture is not
+// available). Each change of the capture's state goes to the main side as a
+// ScreenCaptureState and to the log. Resuming the worker begins capturing
+// (a desktop's portal asks the user then), pausing it pauses the capture.
+// Each tick sends the capture asked of the screen at the tick before and
+// asks for the next one, so the worker wakes once per capture instead of
+// once more for the screen's answer.
 class ScreenThemeColorThread final : public BaseThread {
 public:
     static inline const QString kThreadName = QStringLiteral("ScreenThemeColorThread");
@@ -51,10 +54,16 @@ protected:
     void onInit() override;
     void run(const SendPort& mainPort) override;
     void onTick() override;
+    void onPause() override;
+    void onResume() override;
     void onStop() override;
 
 private:
+    // Tells the main side and the log when the capture's state changed.
+    void followCaptureState(const ScreenCaptureState& state);
+
     CaptureFactory m_captureFactory;
+    std::optional<ScreenCaptureState> m_captureState;
     ColorRgbList m_colourList;
     std::vector<int> m_areaList;
 };

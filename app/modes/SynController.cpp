@@ -44,8 +44,23 @@ void SynController::listenToCaptureWorker() {
     m_context.service<ThreadManager>().addThreadListener(
         ScreenThemeColorThread::kThreadName,
         std::make_shared<CallbackThreadListener>(
-            kName, &m_listenerContext,
-            [this](const MessageValue& message) { onScreenColorList(message); }));
+            kName, &m_listenerContext, [this](const MessageValue& message) {
+                if (const auto* state = message.get<ScreenCaptureState>()) {
+                    onCaptureState(*state);
+                } else {
+                    onScreenColorList(message);
+                }
+            }));
+}
+
+void SynController::onCaptureState(const ScreenCaptureState& state) {
+    if (state == m_captureState) {
+        return;
+    }
+    m_captureState = state;
+    if (onCaptureStateChanged) {
+        onCaptureStateChanged();
+    }
 }
 
 void SynController::onScreenColorList(const MessageValue& message) {

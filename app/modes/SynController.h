@@ -4,12 +4,14 @@
 #include "model/AreaColorModel.h"
 #include "model/ColorRgbModel.h"
 #include "modes/ScreenCaptureLayout.h"
+#include "platform/screencapture/ScreenCapture.h"
 #include "runtime/ThreadContext.h"
 
 #include <QObject>
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace kelto {
 
@@ -69,6 +71,14 @@ public:
     // Registers the worker listener "SynController" on the capture worker.
     void listenToCaptureWorker();
 
+    // The capture worker's last word on its state: why capture is not
+    // available, for the screen pages. Capturing until it says otherwise.
+    const ScreenCaptureState& captureState() const { return m_captureState; }
+    void onCaptureState(const ScreenCaptureState& state);
+    // Called after each change of captureState (one owner: the shell, which
+    // has the pages look again).
+    std::function<void()> onCaptureStateChanged;
+
     bool isSyncMode = false;
     SyncPulseState pulseState;
 
@@ -77,6 +87,7 @@ private:
 
     ThreadContext& m_context;
     CaptureLayoutLists m_layouts;
+    ScreenCaptureState m_captureState;
     // Binds the worker listener: a destroyed controller gets no message.
     QObject m_listenerContext;
 };

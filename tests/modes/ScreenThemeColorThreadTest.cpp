@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 
 namespace kelto {
 namespace {
@@ -152,13 +153,19 @@ class ScreenThemeColorWorkerTest : public ::testing::Test {
 protected:
     void TearDown() override { manager.endAllThreads(); }
 
-    void spawn(std::optional<QString> unavailable = std::nullopt) {
+    void spawn(std::optional<QString> unavailable = std::nullopt,
+               std::optional<ScreenCaptureState> state = std::nullopt) {
         auto worker = std::make_unique<ScreenThemeColorThread>();
-        worker->setCaptureFactory([released = m_released, unavailable]() {
+        worker->setCaptureFactory([released = m_released, starts = m_starts, pauses = m_pauses,
+                                   made = m_made, unavailable, state]() {
             auto screen = std::make_unique<FakeScreenCapture>(1920, 1080);
             screen->fillRect(0, 0, 1920, 1080, 7, 8, 9);
             screen->setUnavailable(unavailable);
+            screen->setState(state);
             screen->onRelease = [released]() { ++*released; };
+            screen->onStart = [starts]() { ++*starts; };
+            screen->onPause = [pauses]() { ++*pauses; };
+            *made = screen.get();
             return screen;
         });
         manager.registerThread(std::move(worker));
@@ -167,18 +174,32 @@ protected:
             makeThreadListener<ColorRgbList>(
                 QStringLiteral("SynController"), nullptr,
                 [this](const ColorRgbList& list) { received.push_back(list); }));
+        manager.addThreadListener(
+            ScreenThemeColorThread::kThreadName,
+            makeThreadListener<ScreenCaptureState>(
+                QStringLiteral("CaptureStates"), nullptr,
+                [this](const ScreenCaptureState& told) { states.push_back(told); }));
         const ThreadHandle& handle = *manager.findHandle(ScreenThemeColorThread::kThreadName);
         ASSERT_TRUE(QTest::qWaitFor([&]() { return handle.hasWorkerPort(); }, kWaitMs));
     }
 
+    // The fake the worker made on its thread (set from there).
+    FakeScreenCapture* capture() const { return *m_made; }
+    int starts() const { return *m_starts; }
+    int pauses() const { return *m_pauses; }
     int released() const { return *m_released; }
 
     test::TestContext env;
     ThreadManager manager{env.context()};
     std::vector<ColorRgbList> received;
+    std::vector<ScreenCaptureState> states;
 
 private:
     std::shared_ptr<std::atomic<int>> m_released = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::atomic<int>> m_starts = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::atomic<int>> m_pauses = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::atomic<FakeScreenCapture*>> m_made =
+        std::make_shared<std::atomic<FakeScreenCapture*>>(nullptr);
 };
 
 TEST_F(ScreenThemeColorWorkerTest, ARunningWorkerSendsCapturesAndAKillReleasesTheImage) {
@@ -211,6 +232,43 @@ TEST_F(ScreenThemeColorWorkerTest, WithoutCaptureTheWorkerSendsNothingAndLogsWhy
     const ThreadHandle& handle = *manager.findHandle(ScreenThemeColorThread::kThreadName);
     ASSERT_TRUE(QTest::qWaitFor([&]() { return !handle.isWorkerThreadRunning(); }, kWaitMs));
     EXPECT_EQ(released(), 0) << "no binding was made, so there is no image to release";
+}
+
+// A capture that waits for the desktop (a portal) is started when the
+// worker resumes and paused with it; the worker sends nothing while it
+// waits, tells each change of the capture's state once, to the main side
+// and to the log, and asks again at the next resume after a refusal.
+TEST_F(ScreenThemeColorWorkerTest, TheCaptureStartsWithTheWorkerAndItsStateIsToldOncePerChange) {
+    const ScreenCaptureState starting{ScreenCaptureProblem::starting, {}};
+    const ScreenCaptureState refused{ScreenCaptureProblem::noPermission,
+                                     QStringLiteral("not available: Start answered 1")};
+    spawn(std::nullopt, starting);
+    EXPECT_EQ(starts(), 0) << "nothing is asked before a screen mode needs the capture";
+
+    manager.startThread(ScreenThemeColorThread::kThreadName);
+    env.scheduler().advance(kStartThreadDelayMs);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !states.empty(); }, kWaitMs));
+    EXPECT_EQ(starts(), 1);
+    EXPECT_EQ(states, (std::vector<ScreenCaptureState>{starting}));
+
+    capture()->setState(refused);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return states.size() == 2; }, kWaitMs));
+    EXPECT_EQ(states.back(), refused);
+
+    capture()->setState(ScreenCaptureState{});
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return received.size() >= 3; }, kWaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(states.size(), 3u) << "each state once, however many ticks saw it";
+    EXPECT_TRUE(states.back().isCapturing());
+    EXPECT_EQ(env.errorLog().count("screen capture not available: Start answered 1"), 1)
+        << env.errorLog().toStdString();
+    EXPECT_EQ(received.front(), ColorRgbList(kCaptureCellCount, ColorRgbModel{7, 8, 9}));
+
+    manager.pauseThread(ScreenThemeColorThread::kThreadName);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return pauses() == 1; }, kWaitMs));
+    manager.startThread(ScreenThemeColorThread::kThreadName);
+    env.scheduler().advance(kStartThreadDelayMs);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return starts() == 2; }, kWaitMs));
 }
 
 }  // namespace

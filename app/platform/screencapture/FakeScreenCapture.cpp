@@ -30,11 +30,42 @@ void FakeScreenCapture::fillRect(int left, int top, int right, int bottom, int r
     }
 }
 
+void FakeScreenCapture::setState(std::optional<ScreenCaptureState> state) {
+    const std::lock_guard lock(m_stateMutex);
+    m_state = std::move(state);
+}
+
 Expected<void> FakeScreenCapture::open() {
     if (m_unavailable) {
         return Error{*m_unavailable};
     }
+    const std::lock_guard lock(m_stateMutex);
+    if (m_state && !m_state->isCapturing() && m_state->problem != ScreenCaptureProblem::starting) {
+        return Error{m_state->detail};
+    }
     return {};
+}
+
+ScreenCaptureState FakeScreenCapture::state() {
+    {
+        const std::lock_guard lock(m_stateMutex);
+        if (m_state) {
+            return *m_state;
+        }
+    }
+    return ScreenCapture::state();
+}
+
+void FakeScreenCapture::startCapturing() {
+    if (onStart) {
+        onStart();
+    }
+}
+
+void FakeScreenCapture::pauseCapturing() {
+    if (onPause) {
+        onPause();
+    }
 }
 
 std::span<const int> FakeScreenCapture::captureCellColors(float scaleRate,

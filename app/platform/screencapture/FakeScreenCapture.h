@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +31,15 @@ public:
     // Set: captures answer these ints instead of the sampled ones.
     void setAnswer(std::optional<std::vector<int>> answer) { m_answer = std::move(answer); }
 
+    // Set: state() answers it, as a capture that waits for the desktop
+    // does, and open() fails while it is neither none nor starting. May be
+    // called from another thread than the capture's.
+    void setState(std::optional<ScreenCaptureState> state);
+
     Expected<void> open() override;
+    ScreenCaptureState state() override;
+    void startCapturing() override;
+    void pauseCapturing() override;
     int screenImageWidth() override { return m_width; }
     int screenImageHeight() override { return m_height; }
     bool isSharedMemorySupported() override { return true; }
@@ -43,14 +52,19 @@ public:
     float lastScaleRate() const { return m_lastScaleRate; }
     const std::vector<int>& lastAreas() const { return m_lastAreas; }
     std::optional<ScreenCapturePath> lastPath() const { return m_lastPath; }
-    // Called by releaseImage (the fake may live on a worker thread).
+    // Called by releaseImage, startCapturing and pauseCapturing (the fake
+    // may live on a worker thread).
     std::function<void()> onRelease;
+    std::function<void()> onStart;
+    std::function<void()> onPause;
 
 private:
     int m_width = 0;
     int m_height = 0;
     std::vector<std::uint32_t> m_pixels;  // 0x00RRGGBB
     std::optional<QString> m_unavailable;
+    std::mutex m_stateMutex;
+    std::optional<ScreenCaptureState> m_state;
     bool m_noColours = false;
     std::optional<std::string> m_failure;
     std::optional<std::vector<int>> m_answer;

@@ -58,12 +58,7 @@ double edgeNudge(double step, int reduced) {
 // The capture layouts have 132 cells; a caller with many more gets no clip.
 constexpr std::size_t kMaxClipRectangles = 1024;
 
-QString unavailable(const QString& why) {
-    return QStringLiteral("not available: ") + why;
-}
-
 }  // namespace
-
 
 struct LinuxScreenCapture::State {
     QByteArray displayName;
@@ -163,7 +158,8 @@ struct LinuxScreenCapture::State {
 Expected<void> LinuxScreenCapture::State::connect() {
     disconnect();
     if (displayName.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY")) {
-        return Error{unavailable(QStringLiteral("no X11 display (DISPLAY is not set)"))};
+        return Error{
+            screenCaptureNotAvailable(QStringLiteral("no X11 display (DISPLAY is not set)"))};
     }
     int screenNumber = 0;
     xcb_connection_t* opened =
@@ -171,8 +167,9 @@ Expected<void> LinuxScreenCapture::State::connect() {
     if (xcb_connection_has_error(opened) != 0) {
         xcb_disconnect(opened);
         const QByteArray name = displayName.isEmpty() ? qgetenv("DISPLAY") : displayName;
-        return Error{unavailable(QStringLiteral("the X11 display \"%1\" cannot be reached")
-                                     .arg(QString::fromLocal8Bit(name)))};
+        return Error{
+            screenCaptureNotAvailable(QStringLiteral("the X11 display \"%1\" cannot be reached")
+                                          .arg(QString::fromLocal8Bit(name)))};
     }
     const xcb_setup_t* setup = xcb_get_setup(opened);
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
@@ -181,8 +178,8 @@ Expected<void> LinuxScreenCapture::State::connect() {
     }
     if (screens.rem <= 0) {
         xcb_disconnect(opened);
-        return Error{
-            unavailable(QStringLiteral("the X11 display has no screen %1").arg(screenNumber))};
+        return Error{screenCaptureNotAvailable(
+            QStringLiteral("the X11 display has no screen %1").arg(screenNumber))};
     }
     const xcb_screen_t& screen = *screens.data;
 
@@ -213,7 +210,7 @@ Expected<void> LinuxScreenCapture::State::connect() {
     const int blue = visual ? channelShift(visual->blue_mask) : -1;
     if (formatBits != 32 || !hostOrder || red < 0 || green < 0 || blue < 0) {
         xcb_disconnect(opened);
-        return Error{unavailable(
+        return Error{screenCaptureNotAvailable(
             QStringLiteral(
                 "the screen's pixel format (depth %1, %2 bits per pixel) is not supported")
                 .arg(screen.root_depth)
@@ -251,9 +248,9 @@ Expected<void> LinuxScreenCapture::State::connect() {
     if (randr != nullptr && randr->present != 0) {
         XcbPtr<xcb_randr_query_version_reply_t> version(xcb_randr_query_version_reply(
             connection, xcb_randr_query_version(connection, 1, 5), nullptr));
-        hasMonitors = version != nullptr &&
-                      (version->major_version > 1 ||
-                       (version->major_version == 1 && version->minor_version >= 5));
+        hasMonitors =
+            version != nullptr && (version->major_version > 1 ||
+                                   (version->major_version == 1 && version->minor_version >= 5));
         if (hasMonitors) {
             randrFirstEvent = randr->first_event;
             xcb_randr_select_input(connection, root,
@@ -265,8 +262,7 @@ Expected<void> LinuxScreenCapture::State::connect() {
     layoutChanged = true;
 
     // Transforms and filters arrived with RENDER 0.6.
-    const xcb_query_extension_reply_t* render =
-        xcb_get_extension_data(connection, &xcb_render_id);
+    const xcb_query_extension_reply_t* render = xcb_get_extension_data(connection, &xcb_render_id);
     hasRender = false;
     renderFailed = false;
     if (options.serverScaling && render != nullptr && render->present != 0) {
@@ -436,8 +432,8 @@ void LinuxScreenCapture::State::detachSegment() {
 }
 
 const std::uint8_t* LinuxScreenCapture::State::copyImage(xcb_drawable_t drawable,
-                                                          const RootArea& part,
-                                                          bool& sharedMemoryRefused) {
+                                                         const RootArea& part,
+                                                         bool& sharedMemoryRefused) {
     sharedMemoryRefused = false;
     const std::size_t bytes =
         static_cast<std::size_t>(bytesPerLine(part.width)) * static_cast<std::size_t>(part.height);
@@ -513,18 +509,17 @@ bool LinuxScreenCapture::State::prepareScaled(const SampleGrid& grid) {
         rootPicture = xcb_generate_id(connection);
         // The windows on the root are what the user sees.
         const std::uint32_t subwindowMode = XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS;
-        requests.push_back(xcb_render_create_picture_checked(
-            connection, rootPicture, root, rootFormat, XCB_RENDER_CP_SUBWINDOW_MODE,
-            &subwindowMode));
+        requests.push_back(
+            xcb_render_create_picture_checked(connection, rootPicture, root, rootFormat,
+                                              XCB_RENDER_CP_SUBWINDOW_MODE, &subwindowMode));
         static constexpr char kNearest[] = "nearest";
         requests.push_back(xcb_render_set_picture_filter_checked(
             connection, rootPicture, sizeof kNearest - 1, kNearest, 0, nullptr));
     }
     scaledPixmap = xcb_generate_id(connection);
-    requests.push_back(xcb_create_pixmap_checked(connection, static_cast<std::uint8_t>(rootDepth),
-                                                 scaledPixmap, root,
-                                                 static_cast<std::uint16_t>(width),
-                                                 static_cast<std::uint16_t>(height)));
+    requests.push_back(xcb_create_pixmap_checked(
+        connection, static_cast<std::uint8_t>(rootDepth), scaledPixmap, root,
+        static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)));
     scaledPicture = xcb_generate_id(connection);
     requests.push_back(xcb_render_create_picture_checked(connection, scaledPicture, scaledPixmap,
                                                          rootFormat, 0, nullptr));
@@ -537,9 +532,15 @@ bool LinuxScreenCapture::State::prepareScaled(const SampleGrid& grid) {
     const double gridStepY = stepY * grid.stride;
     const double shift = grid.offset() + 0.5 - 0.5 * grid.stride;
     const xcb_render_transform_t transform{
-        toFixed(gridStepX), 0, toFixed(area.x + stepX * shift + edgeNudge(gridStepX, width)),
-        0, toFixed(gridStepY), toFixed(area.y + stepY * shift + edgeNudge(gridStepY, height)),
-        0, 0, toFixed(1.0)};
+        toFixed(gridStepX),
+        0,
+        toFixed(area.x + stepX * shift + edgeNudge(gridStepX, width)),
+        0,
+        toFixed(gridStepY),
+        toFixed(area.y + stepY * shift + edgeNudge(gridStepY, height)),
+        0,
+        0,
+        toFixed(1.0)};
     requests.push_back(
         xcb_render_set_picture_transform_checked(connection, rootPicture, transform));
     bool failed = false;
@@ -560,8 +561,8 @@ bool LinuxScreenCapture::State::prepareScaled(const SampleGrid& grid) {
 }
 
 void LinuxScreenCapture::State::clipToCells(std::span<const int> areas) {
-    if (isClipSet && std::equal(areas.begin(), areas.end(), clippedCells.begin(),
-                                clippedCells.end())) {
+    if (isClipSet &&
+        std::equal(areas.begin(), areas.end(), clippedCells.begin(), clippedCells.end())) {
         return;
     }
     // The grid pixels of each cell of the reduced image, as the sampler
@@ -649,10 +650,9 @@ bool LinuxScreenCapture::State::askAhead(float scaleRate, std::span<const int> a
         return false;
     }
     composeScaled(areas);
-    ahead.cookie = xcb_shm_get_image(connection, scaledPixmap, 0, 0,
-                                     static_cast<std::uint16_t>(scaledWidth),
-                                     static_cast<std::uint16_t>(scaledHeight), ~0u,
-                                     XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0);
+    ahead.cookie = xcb_shm_get_image(
+        connection, scaledPixmap, 0, 0, static_cast<std::uint16_t>(scaledWidth),
+        static_cast<std::uint16_t>(scaledHeight), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0);
     xcb_flush(connection);
     ahead.isPending = true;
     ahead.scaleRate = scaleRate;

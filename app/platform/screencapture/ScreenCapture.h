@@ -2,6 +2,8 @@
 
 #include "runtime/Expected.h"
 
+#include <QString>
+
 #include <span>
 
 namespace kelto {
@@ -10,6 +12,30 @@ namespace kelto {
 // path, portrait ones the CPU path. Platforms where the two are the same
 // treat them alike.
 enum class ScreenCapturePath { Default, Cpu };
+
+// Why a capture has no colours to give; the screen pages tell the user.
+enum class ScreenCaptureProblem {
+    none,             // capturing
+    starting,         // asked for the screen, waiting for the desktop or the user
+    noDisplay,        // no X11 display can be reached
+    noScreenSharing,  // the desktop offers no screen sharing (no ScreenCast portal)
+    noPermission,     // the user did not allow the share
+    sharingEnded,     // the desktop (or the user through it) ended the share
+    streamFailed,     // the screen's video stream failed or its server went away
+};
+
+struct ScreenCaptureState {
+    ScreenCaptureProblem problem = ScreenCaptureProblem::none;
+    QString detail;  // for the log: what failed, in the words of the part that failed
+
+    bool isCapturing() const { return problem == ScreenCaptureProblem::none; }
+    friend bool operator==(const ScreenCaptureState&, const ScreenCaptureState&) = default;
+};
+
+// The detail of a capture that is not available, as the log shows it.
+inline QString screenCaptureNotAvailable(const QString& why) {
+    return QStringLiteral("not available: ") + why;
+}
 
 // The screen-capture service of one thread: the size of the screen image
 // and the average colours of sampling cells on it.
@@ -50,8 +76,24 @@ public:
         return captureCellColors(scaleRate, areas, path);
     }
 
+    // Where the capture stands now. Platforms whose capture needs nothing
+    // but open() answer from it.
+    virtual ScreenCaptureState state() {
+        if (Expected<void> opened = open(); !opened) {
+            return {ScreenCaptureProblem::noDisplay, opened.error().message};
+        }
+        return {};
+    }
+
+    // The screen modes begin (the worker resumes) and end (it pauses). A
+    // capture that needs the user's consent asks for it when they begin,
+    // at most once each time, and never before; one that failed tries
+    // again. Pausing stops what the capture costs while nobody needs it.
+    virtual void startCapturing() {}
+    virtual void pauseCapturing() {}
+
     // Frees the captured image and its buffers; the next capture makes them
-    // again.
+    // again. At the end of the worker: ends what startCapturing began.
     virtual void releaseImage() = 0;
 };
 
