@@ -196,13 +196,8 @@ const QImage& ToastView::glyph() {
     const qreal ratio = devicePixelRatioF();
     const int pixels = static_cast<int>(std::ceil(style::kToastGlyphTo * ratio * 2));
     if (m_glyph.isNull() || m_glyph.width() != pixels) {
-        const QString path = assetFilePath(iconPath(m_options.icon));
-        if (auto picture = pictureCache().load(path)) {
-            m_glyph = picture->render(QSizeF(pixels, pixels), ImageFit::contain, 1.0);
-            QPainter tint(&m_glyph);
-            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            tint.fillRect(m_glyph.rect(), style::color(m_options.iconColor));
-        }
+        m_glyph = renderTintedIcon(iconPath(m_options.icon), QSizeF(pixels, pixels), 1.0,
+                                   m_options.iconColor);
     }
     return m_glyph;
 }

@@ -134,6 +134,21 @@ void PictureCache::trim() {
     }
 }
 
+QImage renderTintedIcon(const QString& assetPath, QSizeF box, qreal devicePixelRatio, QRgb color) {
+    const auto picture = pictureCache().load(assetFilePath(assetPath));
+    if (!picture) {
+        return {};
+    }
+    QImage icon = picture->render(box, ImageFit::contain, devicePixelRatio);
+    if (icon.isNull()) {
+        return icon;
+    }
+    QPainter tint(&icon);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tint.fillRect(QRectF(QPointF(0, 0), box), QColor::fromRgba(color));
+    return icon;
+}
+
 QString assetFilePath(const QString& assetPath) {
     const QString root = appConfig().paths().installedAssetsFolder();
     static const QString prefix = QStringLiteral("assets/");

@@ -3,6 +3,7 @@
 #include "runtime/ThreadContext.h"
 
 #include <QImage>
+#include <QRgb>
 #include <QSet>
 #include <QSizeF>
 #include <QString>
@@ -74,5 +75,9 @@ inline PictureCache& pictureCache(ThreadContext& context = ThreadContext::curren
 
 // The file of an asset path ("assets/images/back.png") in the installed assets.
 QString assetFilePath(const QString& assetPath);
+
+// An icon of the installed assets drawn in one colour (its shape kept, its
+// own colours dropped); a null image when the file is missing.
+QImage renderTintedIcon(const QString& assetPath, QSizeF box, qreal devicePixelRatio, QRgb color);
 
 }  // namespace kelto
