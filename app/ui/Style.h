@@ -171,6 +171,19 @@ inline constexpr double kWirelessTipPicture = 150;
 inline constexpr double kWirelessTipPictureGap = 25;
 inline constexpr double kWirelessTipTextWidth = 330;
 
+// The screen pages' notice of a screen that cannot be captured.
+inline constexpr QRgb kCaptureNoticeFill = 0xEB192231;    // kPanel, nearly opaque
+inline constexpr QRgb kCaptureNoticeBorder = 0x1FFFFFFF;  // a faint edge on the dark page
+inline constexpr int kCaptureNoticeIconDiscAlpha = 40;    // the sign's disc: its colour, faint
+inline constexpr double kCaptureNoticeWidth = 1000;
+inline constexpr double kCaptureNoticeRadius = 16;
+inline constexpr double kCaptureNoticePaddingX = 28;
+inline constexpr double kCaptureNoticePaddingY = 22;
+inline constexpr double kCaptureNoticeIconDisc = 48;
+inline constexpr double kCaptureNoticeIconSize = 24;
+inline constexpr double kCaptureNoticeIconGap = 22;
+inline constexpr double kCaptureNoticeLineGap = 6;
+
 // Switch and tab bars.
 inline constexpr int kSwitchAnimationMs = 200;
 inline constexpr int kSegmentSlideMs = 250;

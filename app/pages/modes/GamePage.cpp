@@ -1,6 +1,7 @@
 #include "pages/modes/GamePage.h"
 
 #include "pages/modes/ProductPictureView.h"
+#include "pages/modes/ScreenCaptureNoticeView.h"
 #include "pages/modes/SoundSyncColumn.h"
 #include "pages/modes/SpeedChoiceTile.h"
 #include "ui/AppText.h"
@@ -51,6 +52,10 @@ constexpr double kGameAddGap = 10;
 constexpr double kSpeedTileWidth = 100;
 constexpr double kSpeedTileGap = 40;
 constexpr double kHelpCardHeight = 780;  // its rows need less than the usual 1010
+// The capture notice: over the picture's monitor, under the title bar and
+// above the monitor's top edge, between the help and the edit buttons.
+constexpr double kCaptureNoticeCentreX = 690;
+constexpr double kCaptureNoticeTop = 122;
 
 QvImageView* pictureButton(const QString& path, double size, const QString& key, QWidget* parent) {
     auto* view =
@@ -167,6 +172,8 @@ GamePage::GamePage(QWidget* parent)
     m_syncColumn = new SoundSyncColumn(
         QStringLiteral("game"), page.isGameSyncMusic(),
         [&page](bool v) { page.onSyncMusicChanged(v); }, content());
+    m_captureNotice = new ScreenCaptureNoticeView(content());
+    m_captureNotice->setObjectName(QStringLiteral("gameCaptureNotice"));
 
     page.setListAnimation([this] { m_gameList->startAnimation(); });
     page.setListItemRemoval([this](int index) {
@@ -219,6 +226,7 @@ void GamePage::updatePage() {
     for (SpeedChoiceTile* tile : m_speedTiles) {
         tile->update();
     }
+    m_captureNotice->showNotice(page.captureNotice());
     layOut();
 }
 
@@ -302,6 +310,7 @@ void GamePage::layOut() {
     m_syncColumn->setGeometry(px(area.width() - scaleWidth(kRightInset) - sync.width()),
                               px(area.height() - scaleHeight(kBottomInset) - sync.height()),
                               sync.width(), sync.height());
+    m_captureNotice->placeAt(scaleWidth(kCaptureNoticeCentreX), scaleHeight(kCaptureNoticeTop));
 }
 
 QWidget* createGameKeysHelpCard() {

@@ -15,6 +15,7 @@ class AnimatedListView;
 class GameTile;
 class ProductPictureView;
 class QvImageView;
+class ScreenCaptureNoticeView;
 class SpeedChoiceTile;
 class SoundSyncColumn;
 
@@ -22,7 +23,8 @@ class SoundSyncColumn;
 // front of a gaming computer, the game modes in a column at the right with
 // the add button under them, edit and delete above them for a user's mode,
 // the speed row along the bottom, the sound-sync switch at the bottom right
-// and, where game keys cannot be heard, the help button at the top left.
+// and, where game keys cannot be heard, the help button at the top left;
+// above the monitor, while the screen cannot be captured, the notice of why.
 class GamePage : public StatefulPage<GamePageState> {
     Q_OBJECT
 
@@ -56,6 +58,7 @@ private:
     QWidget* m_speedRow;
     std::array<SpeedChoiceTile*, 3> m_speedTiles{};
     SoundSyncColumn* m_syncColumn;
+    ScreenCaptureNoticeView* m_captureNotice;
 };
 
 // The help dialog's card: why game keys are not heard on this desktop and

@@ -137,6 +137,10 @@ public:
     ProductPictureChoice productPictures() const {
         return chooseProductPictures(ProductPicturePage::game, m_isMixedPicture, context());
     }
+    // Why the screen cannot be followed now, none while capture works.
+    std::optional<ScreenCaptureNotice> captureNotice() const {
+        return currentScreenCaptureNotice(context());
+    }
 
 private:
     void snapGameSpeed();

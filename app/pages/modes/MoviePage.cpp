@@ -1,15 +1,19 @@
 #include "pages/modes/MoviePage.h"
 
+#include "pages/modes/ScreenCaptureNoticeView.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/QvImageView.h"
 
 #include <QBoxLayout>
+
+#include <algorithm>
 
 namespace kelto {
 
 namespace {
 constexpr double kTopGap = 270;    // design units above the row
 constexpr double kMovieButtonGap = 50;  // design units between buttons
+constexpr double kCaptureNoticeGap = 60;  // design units between the row and the notice
 }  // namespace
 
 MoviePage::MoviePage(QWidget* parent) : StatefulPage(std::make_unique<MoviePageState>(), parent) {
@@ -37,6 +41,10 @@ MoviePage::MoviePage(QWidget* parent) : StatefulPage(std::make_unique<MoviePageS
     row->addStretch(1);
     column->addLayout(row);
     column->addStretch(1);
+
+    // Outside the column: it must not push the row when it comes and goes.
+    m_captureNotice = new ScreenCaptureNoticeView(content());
+    m_captureNotice->setObjectName(QStringLiteral("movieCaptureNotice"));
 }
 
 void MoviePage::updatePage() {
@@ -44,6 +52,23 @@ void MoviePage::updatePage() {
         m_buttons[static_cast<std::size_t>(i)]->setSource(
             ImageSourceType::asset, MoviePageState::screenPicture(i, state().isSelected(i)));
     }
+    m_captureNotice->showNotice(state().captureNotice());
+    placeCaptureNotice();
+}
+
+void MoviePage::resizeEvent(QResizeEvent* event) {
+    StatefulPage::resizeEvent(event);
+    placeCaptureNotice();
+}
+
+// Centred under the row of buttons, which all share the row's top.
+void MoviePage::placeCaptureNotice() {
+    double rowHeight = 0;
+    for (const MovieScreenOption& option : MoviePageState::kScreens) {
+        rowHeight = std::max(rowHeight, option.height);
+    }
+    m_captureNotice->placeAt(content()->width() / 2.0,
+                             scaleHeight(kTopGap + rowHeight + kCaptureNoticeGap));
 }
 
 }  // namespace kelto

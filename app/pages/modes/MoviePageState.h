@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ScreenCaptureColorModeEmun.h"
+#include "pages/modes/ScreenSyncPageOps.h"
 #include "ui/base/LightPageState.h"
 
 #include <QString>
@@ -51,6 +52,10 @@ public:
     static QString screenPicture(int index, bool selected);
     // The layout of a button, none outside 0..2.
     static std::optional<ScreenCaptureColorModeEmun> layoutOf(int index);
+    // Why the screen cannot be followed now, none while capture works.
+    std::optional<ScreenCaptureNotice> captureNotice() const {
+        return currentScreenCaptureNotice(context());
+    }
 
 private:
     void refreshScreenIndex();

@@ -3,6 +3,7 @@
 #include "core/ProductCatalogue.h"
 #include "core/RunTimeProductVariable.h"
 #include "model/ProductWirelessManagerModel.h"
+#include "modes/SynController.h"
 
 #include <QSet>
 
@@ -212,6 +213,33 @@ ProductPictureChoice chooseProductPictures(ProductPicturePage page, bool isMixed
         }
     }
     return choice;
+}
+
+std::optional<ScreenCaptureNotice> screenCaptureNoticeFor(ScreenCaptureProblem problem) {
+    const auto notice = [](const char* reason) {
+        const QString key = QString::fromLatin1(reason);
+        return ScreenCaptureNotice{key, key + QStringLiteral("Fix")};
+    };
+    switch (problem) {
+        case ScreenCaptureProblem::none:
+        case ScreenCaptureProblem::starting:
+            return std::nullopt;
+        case ScreenCaptureProblem::noDisplay:
+            return notice("captureNoDisplay");
+        case ScreenCaptureProblem::noScreenSharing:
+            return notice("captureNoScreenSharing");
+        case ScreenCaptureProblem::noPermission:
+            return notice("captureNoPermission");
+        case ScreenCaptureProblem::sharingEnded:
+            return notice("captureSharingEnded");
+        case ScreenCaptureProblem::streamFailed:
+            return notice("captureStreamFailed");
+    }
+    return std::nullopt;
+}
+
+std::optional<ScreenCaptureNotice> currentScreenCaptureNotice(ThreadContext& context) {
+    return screenCaptureNoticeFor(synController(context).captureState().problem);
 }
 
 }  // namespace kelto

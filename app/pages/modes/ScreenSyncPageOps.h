@@ -7,9 +7,12 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace kelto {
+
+enum class ScreenCaptureProblem;
 
 // What the screen-sync pages (sync, movie, game) and the white page share.
 
@@ -64,5 +67,21 @@ struct ProductPictureChoice {
 // page's flag (checkMixedSubDevices at its last show).
 ProductPictureChoice chooseProductPictures(ProductPicturePage page, bool isMixedPicture,
                                            ThreadContext& context = ThreadContext::current());
+
+// Why the screen pages cannot follow the screen, as they tell the user: a
+// short reason and what to do about it (translation keys).
+struct ScreenCaptureNotice {
+    QString reasonKey;
+    QString remedyKey;
+
+    friend bool operator==(const ScreenCaptureNotice&, const ScreenCaptureNotice&) = default;
+};
+
+// The notice of a capture problem; none while capturing or while the
+// desktop (or the user) is still being asked.
+std::optional<ScreenCaptureNotice> screenCaptureNoticeFor(ScreenCaptureProblem problem);
+// The notice for the capture worker's last word on its state.
+std::optional<ScreenCaptureNotice> currentScreenCaptureNotice(
+    ThreadContext& context = ThreadContext::current());
 
 }  // namespace kelto

@@ -1,6 +1,7 @@
 #include "pages/modes/SyncPage.h"
 
 #include "pages/modes/ProductPictureView.h"
+#include "pages/modes/ScreenCaptureNoticeView.h"
 #include "pages/modes/SoundSyncColumn.h"
 #include "pages/modes/SpeedChoiceTile.h"
 #include "ui/Style.h"
@@ -31,6 +32,10 @@ constexpr double kBrightnessLeft = 580;
 constexpr double kBrightnessLeftMixed = 465;
 constexpr double kSyncSliderWidth = 320;
 constexpr double kSyncSliderHeight = 20;
+// The capture notice: over the picture's monitor, under the title bar and
+// above the monitor's top edge, clear of the speed panel.
+constexpr double kCaptureNoticeCentreX = 690;
+constexpr double kCaptureNoticeTop = 122;
 
 // The rounded dark panel behind the speed tiles.
 class SpeedPanel final : public QWidget {
@@ -88,6 +93,9 @@ SyncPage::SyncPage(QWidget* parent)
 
     m_syncColumn = new SoundSyncColumn(QStringLiteral("sync"), page.isSyncMusic(),
                                        [&page](bool v) { page.onSyncMusicChanged(v); }, content());
+
+    m_captureNotice = new ScreenCaptureNoticeView(content());
+    m_captureNotice->setObjectName(QStringLiteral("syncCaptureNotice"));
 }
 
 QSize SyncPage::sizeHint() const {
@@ -105,6 +113,7 @@ void SyncPage::updatePage() {
     for (SpeedChoiceTile* tile : m_speedTiles) {
         tile->update();
     }
+    m_captureNotice->showNotice(page.captureNotice());
     layOut();
 }
 
@@ -139,6 +148,7 @@ void SyncPage::layOut() {
     m_syncColumn->setGeometry(px(area.width() - scaleWidth(kSyncRightInset) - column.width()),
                               px(area.height() - scaleHeight(kSyncBottomInset) - column.height()),
                               column.width(), column.height());
+    m_captureNotice->placeAt(scaleWidth(kCaptureNoticeCentreX), scaleHeight(kCaptureNoticeTop));
 }
 
 }  // namespace kelto

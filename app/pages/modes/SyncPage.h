@@ -10,12 +10,14 @@ namespace kelto {
 class AnimatedListView;
 class MySlider;
 class ProductPictureView;
+class ScreenCaptureNoticeView;
 class SoundSyncColumn;
 class SpeedChoiceTile;
 
 // The page of the SYNC tab: the product in front of a computer, the speed
 // panel at the right, the brightness slider along the bottom and the
-// sound-sync switch at the bottom right.
+// sound-sync switch at the bottom right; above the monitor, while the screen
+// cannot be captured, the notice of why.
 class SyncPage : public StatefulPage<SyncPageState> {
     Q_OBJECT
 
@@ -39,6 +41,7 @@ private:
     std::array<SpeedChoiceTile*, 3> m_speedTiles{};
     MySlider* m_brightness;
     SoundSyncColumn* m_syncColumn;
+    ScreenCaptureNoticeView* m_captureNotice;
 };
 
 }  // namespace kelto

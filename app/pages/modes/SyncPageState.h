@@ -66,6 +66,10 @@ public:
     ProductPictureChoice productPictures() const {
         return chooseProductPictures(ProductPicturePage::sync, m_isMixedPicture, context());
     }
+    // Why the screen cannot be followed now, none while capture works.
+    std::optional<ScreenCaptureNotice> captureNotice() const {
+        return currentScreenCaptureNotice(context());
+    }
 
 private:
     void applyBrightness(double value, bool gated);

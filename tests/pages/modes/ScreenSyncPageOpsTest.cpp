@@ -1,12 +1,21 @@
 #include "core/RunTimeProductVariable.h"
+#include "core/i18n/TranslationTable.h"
 #include "core/threads/BaseThread.h"
 #include "core/threads/ThreadHandle.h"
 #include "core/threads/ThreadManager.h"
 #include "modes/AudioFftThread.h"
+#include "modes/KeyMouseListenerNative.h"
 #include "modes/ModeControllerRegistry.h"
+#include "modes/SynController.h"
 #include "modes/SyncMovieGameModeController.h"
+#include "pages/modes/GamePageState.h"
+#include "pages/modes/MoviePageState.h"
 #include "pages/modes/ScreenSyncPageOps.h"
+#include "pages/modes/SyncPageState.h"
+#include "platform/keylistener/FakeKeyListener.h"
+#include "platform/screencapture/ScreenCapture.h"
 #include "support/ScreenPageBench.h"
+#include "support/StartedPageState.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -348,6 +357,84 @@ TEST(ScreenSyncPageOpsTest, EveryPictureThePagesCanNameIsInTheAssets) {
             name = name.mid(name.indexOf(u':') + 1).mid(QStringLiteral("assets/").size());
         }
         EXPECT_TRUE(QFileInfo::exists(assets + name)) << name.toStdString();
+    }
+}
+
+// Only a capture that cannot go on has a notice; each says its own why and
+// what to do, in every table we ship.
+TEST(ScreenSyncPageOpsTest, EveryProblemThatStopsCaptureHasItsOwnNotice) {
+    using P = ScreenCaptureProblem;
+    const std::pair<P, const char*> cases[] = {
+        {P::none, nullptr},
+        {P::starting, nullptr},
+        {P::noDisplay, "captureNoDisplay"},
+        {P::noScreenSharing, "captureNoScreenSharing"},
+        {P::noPermission, "captureNoPermission"},
+        {P::sharingEnded, "captureSharingEnded"},
+        {P::streamFailed, "captureStreamFailed"},
+    };
+    const TranslationTable& table = TranslationTable::instance();
+    QStringList englishTexts;
+    for (const auto& [problem, reason] : cases) {
+        SCOPED_TRACE(static_cast<int>(problem));
+        const std::optional<ScreenCaptureNotice> notice = screenCaptureNoticeFor(problem);
+        if (reason == nullptr) {
+            EXPECT_FALSE(notice.has_value());
+            continue;
+        }
+        ASSERT_TRUE(notice.has_value());
+        EXPECT_EQ(notice->reasonKey, QString::fromLatin1(reason));
+        EXPECT_EQ(notice->remedyKey, QString::fromLatin1(reason) + QStringLiteral("Fix"));
+        for (const char* tag : {"en", "fr", "zh_Hans", "pl", "zh_Hant"}) {
+            const TranslationSubTable* sub = table.subTable(QString::fromLatin1(tag));
+            ASSERT_NE(sub, nullptr) << tag;
+            EXPECT_TRUE(sub->contains(notice->reasonKey)) << tag;
+            EXPECT_TRUE(sub->contains(notice->remedyKey)) << tag;
+        }
+        const TranslationSubTable& en = *table.subTable(QStringLiteral("en"));
+        englishTexts << *en.find(notice->reasonKey) << *en.find(notice->remedyKey);
+    }
+    EXPECT_EQ(englishTexts.size(), 10);
+    EXPECT_EQ(englishTexts.removeDuplicates(), 0) << "a text said for two problems";
+}
+
+// The three pages read the capture worker's last word at each build: the
+// notice comes with a problem, stays away while the desktop is being asked,
+// and goes when capture works again.
+TEST(ScreenSyncPageOpsTest, TheScreenPagesShowTheNoticeOfTheCurrentCaptureState) {
+    ScreenPageBench bench;
+    bench.select(bench.addProduct(9));
+    bench.env.writeUserFile(QStringLiteral("config.json"), "{}");
+    bench.env.context().setService(
+        std::make_unique<KeyMouseListenerNative>(std::make_shared<FakeKeyListener>()));
+    test::StartedPageState<SyncPageState> sync;
+    test::StartedPageState<MoviePageState> movie;
+    test::StartedPageState<GamePageState> game;
+    const auto notices = [&] {
+        return std::vector<std::optional<ScreenCaptureNotice>>{
+            sync.state.captureNotice(), movie.state.captureNotice(), game.state.captureNotice()};
+    };
+    using Notices = std::vector<std::optional<ScreenCaptureNotice>>;
+    EXPECT_EQ(notices(), Notices(3)) << "capturing until the worker says otherwise";
+
+    SynController& capture = synController(bench.env.context());
+    const std::pair<ScreenCaptureProblem, const char*> steps[] = {
+        {ScreenCaptureProblem::starting, nullptr},
+        {ScreenCaptureProblem::noPermission, "captureNoPermission"},
+        {ScreenCaptureProblem::starting, nullptr},
+        {ScreenCaptureProblem::sharingEnded, "captureSharingEnded"},
+        {ScreenCaptureProblem::none, nullptr},
+    };
+    for (const auto& [problem, reason] : steps) {
+        SCOPED_TRACE(static_cast<int>(problem));
+        capture.onCaptureState({problem, QStringLiteral("not available: for the log")});
+        const auto shown = notices();
+        for (const auto& notice : shown) {
+            EXPECT_EQ(notice.has_value(), reason != nullptr);
+            if (notice && reason) {
+                EXPECT_EQ(notice->reasonKey, QString::fromLatin1(reason));
+            }
+        }
     }
 }
 
