@@ -7,7 +7,9 @@
 #include "modes/GameController.h"
 #include "modes/ListenExeRunningThread.h"
 #include "modes/ModeControllerRegistry.h"
+#include "modes/SynController.h"
 #include "shell/AppExitController.h"
+#include "ui/AppState.h"
 #include "ui/AppText.h"
 #include "ui/Style.h"
 #include "shell/home/HomePage.h"
@@ -45,6 +47,9 @@ MainPageState::~MainPageState() {
         controller->removeListener(kListenerName);
         controller->setNewSubDeviceNotifier({});
     }
+    if (auto* capture = context().findService<SynController>()) {
+        capture->onCaptureStateChanged = {};
+    }
     m_pageController.reset();
     appExitController(context()).exitApp();
 }
@@ -61,6 +66,9 @@ void MainPageState::onPageStart() {
         [this](const QString& source, int value) { onSerialPortListEvent(source, value); });
     setPageCode(kProductTitle);
     modeControllerRegistry(ctx);
+    // The screen pages say why the screen cannot be captured: each change of
+    // the capture's state has the shown pages look again.
+    synController(ctx).onCaptureStateChanged = [&ctx] { appState(ctx).notifyListeners(); };
 
     // In the program the switch to GAME goes through the pages; the mode
     // engine's own reaction to the watcher is for hosts without them.

@@ -6,14 +6,20 @@
 #include "core/threads/BaseThread.h"
 #include "core/threads/ThreadManager.h"
 #include "modes/GameController.h"
+#include "modes/KeyMouseListenerNative.h"
 #include "modes/ListenExeRunningThread.h"
 #include "modes/ModeControllerRegistry.h"
+#include "modes/SynController.h"
+#include "platform/keylistener/FakeKeyListener.h"
+#include "platform/screencapture/ScreenCapture.h"
 #include "shell/MainFrame.h"
 #include "shell/TitleBar.h"
+#include "ui/AppState.h"
 #include "ui/base/ToastView.h"
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -387,6 +393,41 @@ TEST_F(MainPageTest, UserFileNoticesAreToastedOnceEachOneAfterTheOther) {
     EXPECT_TRUE(userFileNoticeText(failed).contains(QStringLiteral("sceneConfig.json")));
     bench.advance(7000);
     EXPECT_TRUE(shownToasts().isEmpty()) << "the repeated notice is not told again";
+}
+
+// With the real tab pages: a change of the capture's state reaches the shown
+// sync page, whose notice comes and goes with it; once the main page is gone
+// a change tells no page.
+TEST_F(MainPageTest, TheShownScreenPageFollowsTheCaptureState) {
+    bench.env.context().setService(
+        std::make_unique<KeyMouseListenerNative>(std::make_shared<FakeKeyListener>()));
+    auto bar = bench.product(0, QStringLiteral("ttyBar"));
+    bench.plug({bar});
+    MainPageParts parts;
+    parts.runUpdateFlow = [] {};
+    bench.main.reset(BasePage::create<MainPage>(std::move(parts)));
+    bench.main->resize(1363, 767);
+    bench.main->show();
+    bench.advance(1600);
+    bench.choose(bar);
+    bench.advance(400);
+    auto* notice = bench.main->findChild<QWidget*>(QStringLiteral("syncCaptureNotice"));
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(notice->parentWidget()->isVisible()) << "the sync tab is shown";
+    EXPECT_FALSE(notice->isVisible());
+
+    SynController& capture = synController();
+    capture.onCaptureState({ScreenCaptureProblem::noPermission, QStringLiteral("refused")});
+    bench.advance(1);
+    EXPECT_TRUE(notice->isVisible());
+    capture.onCaptureState({ScreenCaptureProblem::none, {}});
+    bench.advance(1);
+    EXPECT_FALSE(notice->isVisible());
+
+    QSignalSpy told(&appState(), &AppState::changed);
+    bench.main.reset();
+    capture.onCaptureState({ScreenCaptureProblem::sharingEnded, QStringLiteral("closed")});
+    EXPECT_EQ(told.count(), 0);
 }
 
 }  // namespace
