@@ -56,6 +56,8 @@ QWidget* inModeArea() {
     auto* host = new ModeAreaHost(QSize(qRound(scaleWidth(1600)), qRound(scaleHeight(1080))));
     auto* page = BasePage::create<Page>(host);
     page->setGeometry(host->rect());
+    // The show's own delayed steps (the game page shows 5 ms late).
+    letTimePass(10);
     settleEntryAnimations();
     return host;
 }
