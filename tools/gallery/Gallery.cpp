@@ -52,6 +52,10 @@ void prepareGalleryContext() {
     installAppFonts();
 }
 
+void LanguageScope::install(int languageKey) {
+    AppLocalizationsDelegate::install(ThreadContext::current(), appLocaleFor(languageKey, {}));
+}
+
 void finishAnimations(QObject& root) {
     for (int round = 0; round < 8; ++round) {
         bool ran = false;

@@ -60,6 +60,18 @@ void letTimePass(int ms);
 // Runs every animation under root to its end at once.
 void finishAnimations(QObject& root);
 
+// The language of languageKey (0 French, 1 English, 2 Simplified Chinese)
+// while it lives; English comes back when it goes. Parent it to the
+// picture's widget.
+class LanguageScope final : public QObject {
+public:
+    explicit LanguageScope(int languageKey) { install(languageKey); }
+    ~LanguageScope() override { install(1); }
+
+private:
+    static void install(int languageKey);
+};
+
 // What the pictures assume: the 1920 x 1080 screen at ratio 1, English texts
 // and the installed pictures next to the executable.
 void prepareGalleryContext();

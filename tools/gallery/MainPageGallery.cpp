@@ -3,7 +3,6 @@
 
 #include "core/ProductModelFactory.h"
 #include "core/RunTimeProductVariable.h"
-#include "core/i18n/AppLocalizations.h"
 #include "device/SerialPortListController.h"
 #include "model/ProductWirelessManagerModel.h"
 #include "model/SubDeviceModel.h"
@@ -40,19 +39,6 @@ void finishAnimations(QWidget* page) {
         }
     }
 }
-
-// English comes back when the picture's widget goes.
-class LanguageScope final : public QObject {
-public:
-    explicit LanguageScope(int languageKey) { install(languageKey); }
-    ~LanguageScope() override { install(1); }
-
-private:
-    static void install(int languageKey) {
-        AppLocalizationsDelegate::install(ThreadContext::current(),
-                                          appLocaleFor(languageKey, {}));
-    }
-};
 
 std::shared_ptr<ProductModel> fakeProduct(int typeId, const QString& port) {
     auto product = createProductModel(typeId);

@@ -9,11 +9,13 @@
 #include "model/ProductWirelessManagerModel.h"
 #include "model/SubDeviceModel.h"
 #include "modes/KeyMouseListenerNative.h"
+#include "modes/SynController.h"
 #include "pages/modes/GamePage.h"
 #include "pages/modes/MoviePage.h"
 #include "pages/modes/SyncPage.h"
 #include "pages/modes/WhitePage.h"
 #include "platform/keylistener/FakeKeyListener.h"
+#include "platform/screencapture/ScreenCapture.h"
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/AnimatedListView.h"
@@ -127,6 +129,30 @@ void speedListAtRest(QWidget& area) {
     }
 }
 
+// The capture worker's word on the screen while it lives; capturing again
+// when it goes. Parent it to the picture's widget.
+class CaptureProblemScope final : public QObject {
+public:
+    explicit CaptureProblemScope(ScreenCaptureProblem problem) { report(problem); }
+    ~CaptureProblemScope() override { report(ScreenCaptureProblem::none); }
+
+private:
+    static void report(ScreenCaptureProblem problem) {
+        synController().onCaptureState({problem, QStringLiteral("not available: gallery")});
+    }
+};
+
+// A page in the mode area in a language, while capture has a problem.
+template <class Page>
+QWidget* withCaptureProblem(ScreenCaptureProblem problem, int languageKey) {
+    auto* language = new LanguageScope(languageKey);
+    auto* capture = new CaptureProblemScope(problem);
+    QWidget* area = inModeArea<Page>();
+    language->setParent(area);
+    capture->setParent(area);
+    return area;
+}
+
 }  // namespace
 
 void addModePageEntries(Gallery& gallery) {
@@ -150,6 +176,21 @@ void addModePageEntries(Gallery& gallery) {
         selectProducts({manager({33, 33})}, false);
         return inModeArea<SyncPage>();
     }, speedListAtRest);
+    // The longest notice, in the two languages whose texts run longest.
+    for (const auto& [suffix, languageKey] : {std::pair{"en", 1}, std::pair{"fr", 0}}) {
+        const int key = languageKey;
+        gallery.add(
+            QStringLiteral("sync-page-capture-notice-%1").arg(QLatin1String(suffix)),
+            [key] {
+                selectProducts({product(9, QStringLiteral("gallery-bar"))}, false);
+                return withCaptureProblem<SyncPage>(ScreenCaptureProblem::noScreenSharing, key);
+            },
+            speedListAtRest);
+    }
+    gallery.add(QStringLiteral("movie-page-capture-notice"), [] {
+        selectProducts({product(0, QStringLiteral("gallery-bar"))}, false);
+        return withCaptureProblem<MoviePage>(ScreenCaptureProblem::sharingEnded, 0);
+    });
     gallery.add(QStringLiteral("movie-page"), [] {
         selectProducts({product(0, QStringLiteral("gallery-bar"))}, false);
         return inModeArea<MoviePage>();
@@ -198,6 +239,16 @@ void addModePageEntries(Gallery& gallery) {
             return inModeArea<GamePage>();
         },
         [](QWidget& area) { gameListAtRest(area, false); });
+    // On Wayland: the help button at the top left, a user's mode with its
+    // edit buttons at the top right, the notice between them.
+    gallery.add(
+        QStringLiteral("game-page-capture-notice"),
+        [] {
+            selectProducts({product(9, QStringLiteral("gallery-bar"))}, false);
+            seedGameModes(501, false);
+            return withCaptureProblem<GamePage>(ScreenCaptureProblem::noPermission, 1);
+        },
+        [](QWidget& area) { gameListAtRest(area, true); });
     gallery.add(
         QStringLiteral("game-page-wayland-help"),
         [] {
