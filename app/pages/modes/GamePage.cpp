@@ -55,7 +55,7 @@ constexpr double kHelpCardHeight = 780;  // its rows need less than the usual 10
 // The capture notice: over the picture's monitor, under the title bar and
 // above the monitor's top edge, between the help and the edit buttons.
 constexpr double kCaptureNoticeCentreX = 690;
-constexpr double kCaptureNoticeTop = 122;
+constexpr double kCaptureNoticeTop = 112;
 
 QvImageView* pictureButton(const QString& path, double size, const QString& key, QWidget* parent) {
     auto* view =

@@ -97,8 +97,9 @@ QSize ScreenCaptureNoticeView::sizeHint() const {
         };
         const double text = std::max(oneLine(reasonFont(), appText(m_notice->reasonKey)),
                                      oneLine(remedyFont(), appText(m_notice->remedyKey)));
-        width = std::min(widest,
-                         std::ceil(text) + textLeft() + scaleWidth(style::kCaptureNoticePaddingX));
+        // Rounded up, with a pixel to spare: a line measured to the pixel may wrap.
+        width = std::min(
+            widest, std::ceil(text + textLeft() + scaleWidth(style::kCaptureNoticePaddingX)) + 1);
     }
     return {px(width), heightForWidth(px(width))};
 }

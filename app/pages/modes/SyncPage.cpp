@@ -35,7 +35,7 @@ constexpr double kSyncSliderHeight = 20;
 // The capture notice: over the picture's monitor, under the title bar and
 // above the monitor's top edge, clear of the speed panel.
 constexpr double kCaptureNoticeCentreX = 690;
-constexpr double kCaptureNoticeTop = 122;
+constexpr double kCaptureNoticeTop = 112;
 
 // The rounded dark panel behind the speed tiles.
 class SpeedPanel final : public QWidget {

@@ -109,6 +109,8 @@ TEST_F(ScreenCaptureNoticeUiTest, TheNoticeFollowsTheCaptureStateOnEachPage) {
         ASSERT_TRUE(shown->isVisible());
         ASSERT_TRUE(shown->notice().has_value());
         EXPECT_EQ(shown->notice()->reasonKey, QStringLiteral("captureNoPermission"));
+        ASSERT_LT(shown->width(), qRound(scaleWidth(1000))) << "short texts: a narrower card";
+        EXPECT_EQ(shown->height(), shown->heightForWidth(10000)) << "each text on one line";
 
         report(ScreenCaptureProblem::starting);
         EXPECT_FALSE(shown->isVisible()) << "the desktop asks the user";
