@@ -187,6 +187,14 @@ void addModePageEntries(Gallery& gallery) {
             },
             speedListAtRest);
     }
+    // Linked: the picture's light bar stands on the monitor, right under the notice.
+    gallery.add(
+        QStringLiteral("sync-page-capture-notice-linked"),
+        [] {
+            selectProducts({product(9, QStringLiteral("gallery-bar")), manager({33})}, true);
+            return withCaptureProblem<SyncPage>(ScreenCaptureProblem::noScreenSharing, 1);
+        },
+        speedListAtRest);
     gallery.add(QStringLiteral("movie-page-capture-notice"), [] {
         selectProducts({product(0, QStringLiteral("gallery-bar"))}, false);
         return withCaptureProblem<MoviePage>(ScreenCaptureProblem::sharingEnded, 0);
