@@ -63,7 +63,7 @@ void ScreenThemeColorThread::onTick() {
         ScreenThemeColorNative::captureOf(ThreadContext::current()).state();
     followCaptureState(state);
     if (state.isCapturing()) {
-        sendToMain(captureOnce(Timing::ahead));
+        sendToMain(captureOnce(Timing::now));
     }
 }
 
