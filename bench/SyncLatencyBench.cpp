@@ -65,7 +65,8 @@ void runEventsFor(int ms) {
 std::vector<Rgb> ledsOf(const QByteArray& frame) {
     std::vector<Rgb> leds;
     for (qsizetype i = 6; i + 2 < frame.size() - 2; i += 3) {
-        leds.push_back({static_cast<std::uint8_t>(frame[i]), static_cast<std::uint8_t>(frame[i + 1]),
+        leds.push_back({static_cast<std::uint8_t>(frame[i]),
+                        static_cast<std::uint8_t>(frame[i + 1]),
                         static_cast<std::uint8_t>(frame[i + 2])});
     }
     return leds;
@@ -167,11 +168,12 @@ int run(int changes, const QString& devlinkPath) {
     }
     devlink.terminate();
     devlink.waitForFinished(5000);
-    std::printf("screen change to the first changed frame, %d changes: median %.0f ms, p95 %.0f ms, "
-                "min %.0f ms, max %.0f ms\n",
-                changes, percentile(latencies, 0.5), percentile(latencies, 0.95),
-                *std::min_element(latencies.begin(), latencies.end()),
-                *std::max_element(latencies.begin(), latencies.end()));
+    std::printf(
+        "screen change to the first changed frame, %d changes: median %.0f ms, p95 %.0f ms, "
+        "min %.0f ms, max %.0f ms\n",
+        changes, percentile(latencies, 0.5), percentile(latencies, 0.95),
+        *std::min_element(latencies.begin(), latencies.end()),
+        *std::max_element(latencies.begin(), latencies.end()));
     return 0;
 }
 

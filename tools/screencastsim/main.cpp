@@ -216,7 +216,10 @@ int runSource(QCoreApplication& app, const QStringList& arguments) {
             }
             if (words[0] == QLatin1String("fill")) {
                 if (const std::optional<Rgb> colour = parseRgb(words.mid(1))) {
-                    out << kChangedLine << ' ' << source.fill(*colour) << Qt::endl;
+                    // Changed first: the change may queue a frame, whose line
+                    // must not fall inside this one.
+                    const int sequence = source.fill(*colour);
+                    out << kChangedLine << ' ' << sequence << Qt::endl;
                     continue;
                 }
             } else if (words[0] == QLatin1String("rect") && words.size() == 8) {
@@ -230,9 +233,9 @@ int runSource(QCoreApplication& app, const QStringList& arguments) {
                 }
                 const std::optional<Rgb> colour = parseRgb(words.mid(5));
                 if (ok && colour) {
-                    out << kChangedLine << ' '
-                        << source.paintRect(edges[0], edges[1], edges[2], edges[3], *colour)
-                        << Qt::endl;
+                    const int sequence =
+                        source.paintRect(edges[0], edges[1], edges[2], edges[3], *colour);
+                    out << kChangedLine << ' ' << sequence << Qt::endl;
                     continue;
                 }
             }
