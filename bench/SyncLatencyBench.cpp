@@ -4,9 +4,15 @@
 // change is timed to the first colour frame on the product's wire that has
 // left the old colour. Prints the median, the 95th percentile and the
 // extremes in ms.
-//   bench_synclatency [--changes N] [--devlink PATH]
-// The screen is $DISPLAY's root window (an Xvfb of the bench's own).
+//   bench_synclatency [--path x11|portal] [--changes N] [--devlink PATH]
+// x11: the screen is $DISPLAY's root window (an Xvfb of the bench's own).
+// portal: devlink runs as on a Wayland session; the screen is a simulated
+// screen cast (screencastsim, beside this program) that the portal
+// stand-in shares, on the bus and PipeWire daemon of the environment
+// (scripts/test-hosts wayland); a change counts from the moment its first
+// frame was queued, as a compositor sends it.
 #include "DeviceSimulator.h"
+#include "support/ScreenCastHost.h"
 #include "support/X11Painter.h"
 
 #include <QCoreApplication>
@@ -20,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -91,10 +98,57 @@ double percentile(std::vector<double> values, double p) {
     return values[low] + (values[high] - values[low]) * (rank - static_cast<double>(low));
 }
 
-int run(int changes, const QString& devlinkPath) {
-    test::X11Painter painter;
-    if (!painter.isConnected()) {
-        std::fprintf(stderr, "no X display in $DISPLAY\n");
+// The screen whose changes are timed.
+class Screen {
+public:
+    virtual ~Screen() = default;
+    virtual bool isReady() const = 0;
+    // Shows the colour; the moment it was on the screen (ms, steady clock),
+    // or -1.
+    virtual std::int64_t show(const Rgb& colour) = 0;
+    virtual void prepare(QProcessEnvironment& /*devlink*/) const {}
+};
+
+class X11Screen final : public Screen {
+public:
+    bool isReady() const override { return m_painter.isConnected(); }
+    std::int64_t show(const Rgb& colour) override {
+        m_painter.paintRoot(colour.r, colour.g, colour.b);  // on the server when it returns
+        return nowMs();
+    }
+
+private:
+    test::X11Painter m_painter;
+};
+
+class PortalScreen final : public Screen {
+public:
+    PortalScreen() {
+        test::ScreenCastHost::Options options;
+        m_host = std::make_unique<test::ScreenCastHost>(options);
+        m_isReady = m_host->start();
+        if (!m_isReady) {
+            std::fprintf(stderr, "%s\n", qPrintable(m_host->errorText()));
+        }
+    }
+    bool isReady() const override { return m_isReady; }
+    std::int64_t show(const Rgb& colour) override {
+        const int change = m_host->fill(QColor(colour.r, colour.g, colour.b));
+        const std::optional<qint64> queuedAt = m_host->waitQueued(change);
+        return change > 0 && queuedAt ? *queuedAt : -1;
+    }
+    void prepare(QProcessEnvironment& devlink) const override {
+        devlink.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    }
+
+private:
+    std::unique_ptr<test::ScreenCastHost> m_host;
+    bool m_isReady = false;
+};
+
+int run(Screen& screen, int changes, const QString& devlinkPath) {
+    if (!screen.isReady()) {
+        std::fprintf(stderr, "no screen to change\n");
         return 2;
     }
     QTemporaryDir scratch;
@@ -111,12 +165,13 @@ int run(int changes, const QString& devlinkPath) {
         std::fprintf(stderr, "no simulated product: %s\n", qPrintable(sim.errorText()));
         return 2;
     }
-    painter.paintRoot(kFirst.r, kFirst.g, kFirst.b);
+    screen.show(kFirst);
 
     QProcess devlink;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("KELTO_SERIAL_PORTS"), sim.portPath());
     environment.insert(QStringLiteral("XDG_DATA_HOME"), scratch.path() + QStringLiteral("/data"));
+    screen.prepare(environment);
     devlink.setProcessEnvironment(environment);
     devlink.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     devlink.setStandardOutputFile(QProcess::nullDevice());
@@ -145,8 +200,11 @@ int run(int changes, const QString& devlinkPath) {
         waitFor([&] { return allNear(lastLeds(), shown, 8); }, 5000);
         runEventsFor(pauseMs(random));
         const Rgb next = (i % 2 == 0) ? kSecond : kFirst;
-        painter.paintRoot(next.r, next.g, next.b);  // on the server when it returns
-        const std::int64_t changedAt = nowMs();
+        const std::int64_t changedAt = screen.show(next);
+        if (changedAt < 0) {
+            std::fprintf(stderr, "change %d was not shown\n", i + 1);
+            return 1;
+        }
         std::int64_t seenAt = -1;
         const bool seen = waitFor(
             [&] {
@@ -183,6 +241,7 @@ int run(int changes, const QString& devlinkPath) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int changes = 24;
+    QString path = QStringLiteral("x11");
     QString devlink = QCoreApplication::applicationDirPath() + QStringLiteral("/devlink");
     const QStringList arguments = QCoreApplication::arguments();
     for (int i = 1; i < arguments.size(); ++i) {
@@ -190,7 +249,16 @@ int main(int argc, char** argv) {
             changes = std::max(2, arguments[++i].toInt());
         } else if (arguments[i] == QLatin1String("--devlink") && i + 1 < arguments.size()) {
             devlink = arguments[++i];
+        } else if (arguments[i] == QLatin1String("--path") && i + 1 < arguments.size()) {
+            path = arguments[++i];
         }
     }
-    return kelto::run(changes, devlink);
+    std::unique_ptr<kelto::Screen> screen;
+    if (path == QLatin1String("portal")) {
+        screen = std::make_unique<kelto::PortalScreen>();
+    } else {
+        screen = std::make_unique<kelto::X11Screen>();
+    }
+    std::printf("%s path: ", qPrintable(path));
+    return kelto::run(*screen, changes, devlink);
 }

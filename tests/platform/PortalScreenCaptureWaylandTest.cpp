@@ -175,6 +175,27 @@ TEST_F(PortalScreenCaptureWaylandTest, ARefusalOrAnEndedShareIsToldAndTheNextSta
     EXPECT_EQ(host.callsOf(QStringLiteral("Start")).size(), 3u);
 }
 
+TEST_F(PortalScreenCaptureWaylandTest, APausedCaptureTakesNoFramesAndResumesWithoutAsking) {
+    ScreenCastHost host(hostOptions(Qt::red));
+    ASSERT_TRUE(host.start()) << host.errorText().toStdString();
+    auto screen = makeCapture();
+    screen->startCapturing();
+    ASSERT_TRUE(waitForProblem(*screen, ScreenCaptureProblem::none));
+
+    screen->pauseCapturing();
+    QCoreApplication::processEvents();
+    const int whilePaused = host.fill(Qt::blue);
+    ASSERT_GT(whilePaused, 0);
+    EXPECT_FALSE(host.waitQueued(whilePaused, 1000).has_value())
+        << "a paused stream makes the desktop send nothing";
+
+    screen->startCapturing();
+    EXPECT_TRUE(host.waitQueued(whilePaused).has_value());
+    const std::vector<int> blue = expectedColours(Qt::blue, Qt::black, 0, cells, kRate);
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return capture(*screen) == blue; }, kWaitMs));
+    EXPECT_EQ(host.callsOf(QStringLiteral("Start")).size(), 1u);
+}
+
 TEST_F(PortalScreenCaptureWaylandTest, WithoutAPortalTheDesktopOffersNoScreenSharing) {
     ScreenCastHost host(hostOptions(Qt::black, ScreenCastHost::PortalMode::absent));
     ASSERT_TRUE(host.start()) << host.errorText().toStdString();
