@@ -137,6 +137,8 @@ TEST_F(DevlinkSyncX11WaylandTest, TheProductShowsTheSharedScreenAndTheNextStartR
     const auto frames = sim.framesWithCommand(0x01);
     stopDevlink();
     ASSERT_TRUE(settled) << "no screen colours reached the product\n" << errors.toStdString();
+    EXPECT_TRUE(host.waitForCalls(QStringLiteral("Session.Close"), 1))
+        << "the share ends with the program";
     test::expectScreenEdges(frames.back().bytes, lightBar());
     EXPECT_FALSE(anyLedNear(kXwaylandRoot)) << "the X root is never captured on Wayland";
     EXPECT_TRUE(
