@@ -99,8 +99,8 @@ std::pair<int, int> ScreenThemeColorNative::readScreenSize() {
     return {m_screenWidth, m_screenHeight};
 }
 
-void ScreenThemeColorNative::getThemeColorList(const std::vector<int>& areas, ColorRgbList& colours,
-                                               Timing timing) {
+void ScreenThemeColorNative::getThemeColorList(const std::vector<int>& areas,
+                                               ColorRgbList& colours) {
     colours.clear();
     // Gone since the worker looked: the worker tells it.
     if (!m_capture.open()) {
@@ -111,9 +111,7 @@ void ScreenThemeColorNative::getThemeColorList(const std::vector<int>& areas, Co
         const ScreenCapturePath path =
             m_screenHeight < m_screenWidth ? ScreenCapturePath::Default : ScreenCapturePath::Cpu;
         const auto rate = static_cast<float>(ScreenThemeColorOutPut::scaleRate());
-        const std::span<const int> answer =
-            timing == Timing::ahead ? m_capture.captureCellColorsAhead(rate, areas, path)
-                                    : m_capture.captureCellColors(rate, areas, path);
+        const std::span<const int> answer = m_capture.captureCellColors(rate, areas, path);
         const std::size_t count = std::min(areas.size() / 4 * 3, answer.size());
         for (std::size_t i = 0; i + 2 < count; i += 3) {
             colours.emplace_back(answer[i], answer[i + 1], answer[i + 2]);

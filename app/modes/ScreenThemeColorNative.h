@@ -38,12 +38,8 @@ public:
     // scale rate), one per whole cell; empty when the capture had none. A
     // failure is reported and the colours made so far are kept. Reuses the
     // memory of colours. While capture is not available there are none (the
-    // products keep their last colours). Ahead: as
-    // ScreenCapture::captureCellColorsAhead, for the capture worker's steady
-    // tick.
-    enum class Timing { now, ahead };
-    void getThemeColorList(const std::vector<int>& areas, ColorRgbList& colours,
-                           Timing timing = Timing::now);
+    // products keep their last colours).
+    void getThemeColorList(const std::vector<int>& areas, ColorRgbList& colours);
     ColorRgbList getThemeColorList(const std::vector<int>& areas);
 
     // Frees the captured image (the worker's stop hook).

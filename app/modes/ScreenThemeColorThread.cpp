@@ -48,13 +48,13 @@ void ScreenThemeColorThread::run(const SendPort& mainPort) {
     BaseThread::run(mainPort);
 }
 
-const ColorRgbList& ScreenThemeColorThread::captureOnce(Timing timing) {
+const ColorRgbList& ScreenThemeColorThread::captureOnce() {
     ThreadContext& context = ThreadContext::current();
     ScreenThemeColorOutPut& outPut = context.service<ScreenThemeColorOutPut>();
     outPut.initScreenWH();
     buildCaptureAreaList(outPut.screenWidth(), outPut.screenHeight(), m_areaList);
     scaleCaptureAreaList(m_areaList, ScreenThemeColorOutPut::scaleRate());
-    context.service<ScreenThemeColorNative>().getThemeColorList(m_areaList, m_colourList, timing);
+    context.service<ScreenThemeColorNative>().getThemeColorList(m_areaList, m_colourList);
     return m_colourList;
 }
 
@@ -63,7 +63,7 @@ void ScreenThemeColorThread::onTick() {
         ScreenThemeColorNative::captureOf(ThreadContext::current()).state();
     followCaptureState(state);
     if (state.isCapturing()) {
-        sendToMain(captureOnce(Timing::ahead));
+        sendToMain(captureOnce());
     }
 }
 

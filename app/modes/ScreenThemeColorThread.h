@@ -20,9 +20,8 @@ namespace kelto {
 // available). Each change of the capture's state goes to the main side as a
 // ScreenCaptureState and to the log. Resuming the worker begins capturing
 // (a desktop's portal asks the user then), pausing it pauses the capture.
-// Each tick sends the capture asked of the screen at the tick before and
-// asks for the next one, so the worker wakes once per capture instead of
-// once more for the screen's answer.
+// A tick waits the few milliseconds the screen's server takes: colours of
+// the tick before would trail the screen by a whole period.
 class ScreenThemeColorThread final : public BaseThread {
 public:
     static inline const QString kThreadName = QStringLiteral("ScreenThemeColorThread");
@@ -41,11 +40,9 @@ public:
     void setCaptureFactory(CaptureFactory factory) { m_captureFactory = std::move(factory); }
 
     // One capture on the calling thread: builds and scales the cells and
-    // reads their colours (as the screen is now, or as it was at the last
-    // ahead capture when the cells are the same). Throws when capture is
-    // not available.
-    using Timing = ScreenThemeColorNative::Timing;
-    const ColorRgbList& captureOnce(Timing timing = Timing::now);
+    // reads their colours as the screen is now. Throws when capture is not
+    // available.
+    const ColorRgbList& captureOnce();
 
     const ColorRgbList& colourList() const { return m_colourList; }
     const std::vector<int>& areaList() const { return m_areaList; }

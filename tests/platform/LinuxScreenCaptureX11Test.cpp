@@ -157,44 +157,6 @@ TEST_P(LinuxScreenCapturePathX11Test, CellsAverageWhatIsOnTheScreenAtEachCapture
     EXPECT_EQ(coloursOf(answer), std::vector<Rgb>(5, Rgb{9, 99, 199}));
 }
 
-// The capture worker's way: each call answers what the call before asked of
-// the server, unless the cells changed.
-TEST_P(LinuxScreenCapturePathX11Test, AheadCapturesAnswerTheCallBeforeAndNeverOtherCells) {
-    const std::vector<Rgb> red(1, Rgb{255, 0, 0});
-    const std::vector<Rgb> green(1, Rgb{0, 255, 0});
-    const std::vector<Rgb> blueThenGreen{{0, 0, 255}, {0, 255, 0}};
-    painter.paintRoot(255, 0, 0);
-    LinuxScreenCapture capture({}, GetParam());
-    const std::vector<int> whole{0, 0, 192, 108};
-    const auto ahead = [&](float rate, const std::vector<int>& cells) {
-        return coloursOf(capture.captureCellColorsAhead(rate, cells, ScreenCapturePath::Default));
-    };
-    EXPECT_EQ(ahead(0.1f, whole), red) << "the first call captures at once";
-
-    painter.paintRoot(0, 255, 0);
-    const std::vector<Rgb> next = ahead(0.1f, whole);
-    // Asked before the paint; the server may still have served the paint first.
-    EXPECT_TRUE(next == red || next == green);
-    EXPECT_EQ(ahead(0.1f, whole), green) << "asked after the paint";
-
-    SCOPED_TRACE("other cells are captured at once, never from the capture asked for the old ones");
-    painter.fillRect(0, 0, 960, 1080, 0, 0, 255);
-    const std::vector<int> halves{0, 0, 96, 108, 96, 0, 192, 108};
-    EXPECT_EQ(ahead(0.1f, halves), blueThenGreen);
-    // The same cells at another rate are other pixels: the left half's.
-    EXPECT_EQ(ahead(0.2f, halves), std::vector<Rgb>(2, Rgb{0, 0, 255}));
-
-    SCOPED_TRACE("a plain capture and a release leave nothing pending");
-    painter.clearWindows();
-    painter.paintRoot(7, 8, 9);
-    EXPECT_EQ(coloursOf(capture.captureCellColors(0.2f, halves, ScreenCapturePath::Default)),
-              std::vector<Rgb>(2, Rgb{7, 8, 9}));
-    EXPECT_EQ(ahead(0.2f, halves), std::vector<Rgb>(2, Rgb{7, 8, 9}));
-    capture.releaseImage();
-    painter.paintRoot(1, 2, 3);
-    EXPECT_EQ(ahead(0.2f, halves), std::vector<Rgb>(2, Rgb{1, 2, 3}));
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Paths, LinuxScreenCapturePathX11Test,
     ::testing::Values(LinuxScreenCaptureOptions{true, true}, LinuxScreenCaptureOptions{false, true},

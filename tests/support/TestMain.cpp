@@ -13,8 +13,9 @@ QByteArray firstLineOf(const QString& path) {
     return file.readLine().trimmed();
 }
 
-// The x11 and audio tests reach the private hosts that ctest started for
-// them (scripts/test-hosts), never the session's own display or sound.
+// The x11, audio and wayland tests reach the private hosts that ctest
+// started for them (scripts/test-hosts), never the session's own display,
+// sound, bus or PipeWire daemon; programs they start inherit the same.
 void useTestHosts() {
     const QString hosts = qEnvironmentVariable("KELTO_TEST_HOSTS");
     if (hosts.isEmpty()) {
@@ -27,6 +28,16 @@ void useTestHosts() {
     const QByteArray pulseServer = firstLineOf(hosts + QStringLiteral("/pulseaudio/pulse-server"));
     if (!pulseServer.isEmpty()) {
         qputenv("PULSE_SERVER", pulseServer);
+    }
+    const QByteArray busAddress = firstLineOf(hosts + QStringLiteral("/wayland/bus-address"));
+    const QByteArray pipewireRuntime =
+        firstLineOf(hosts + QStringLiteral("/wayland/pipewire-runtime-dir"));
+    if (!busAddress.isEmpty() && !pipewireRuntime.isEmpty()) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", busAddress);
+        // libpipewire looks here before XDG_RUNTIME_DIR, which stays the
+        // user's; a remote name of the user's would win over both.
+        qputenv("PIPEWIRE_RUNTIME_DIR", pipewireRuntime);
+        qunsetenv("PIPEWIRE_REMOTE");
     }
 }
 

@@ -9,6 +9,7 @@
 #include "support/X11Painter.h"
 #include "support/XvfbServer.h"
 #include "tools/support/DevlinkProcess.h"
+#include "tools/support/SyncFrames.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -22,81 +23,17 @@
 namespace kelto {
 namespace {
 
+using test::allNear;
+using test::expectScreenEdges;
+using test::kBottom;
+using test::kLeft;
+using test::kRight;
+using test::kTop;
+using test::ledsOf;
+using test::near;
+
 using devsim::DeviceSimulator;
 using devsim::LedProductProfile;
-
-constexpr ColorRgbModel kTop{255, 0, 0};
-constexpr ColorRgbModel kRight{0, 255, 0};
-constexpr ColorRgbModel kLeft{0, 0, 255};
-constexpr ColorRgbModel kBottom{255, 255, 0};
-
-ColorRgbModel paintOf(LightArea area) {
-    switch (area) {
-        case LightArea::top:
-            return kTop;
-        case LightArea::right:
-            return kRight;
-        case LightArea::left:
-            return kLeft;
-        default:
-            return kBottom;  // both bottom corners and the centre spot
-    }
-}
-
-struct LedSource {
-    LightArea area = LightArea::top;
-    int position = 0;
-    int count = 0;
-};
-
-// Which area and position each LED of the product's frame shows: the
-// product's own side order applied to a frame whose colours name their place.
-std::vector<LedSource> ledSources(const LedProductProfile& profile) {
-    auto product = std::dynamic_pointer_cast<LedProductModel>(createProductModel(profile.typeId));
-    product->linkageDirectionEnum = static_cast<LightEffectDirectionEnum>(profile.direction);
-    product->leftBottomLightNum = profile.leftBottomLightNum;
-    product->rightBottomLightNum = profile.rightBottomLightNum;
-    product->rightLightNum = profile.rightLightNum;
-    product->topLightNum = profile.topLightNum;
-    product->leftLightNum = profile.leftLightNum;
-    AreaColorModel tagged;
-    const std::pair<LightArea, int> counts[] = {
-        {LightArea::rightBottom, profile.rightBottomLightNum},
-        {LightArea::right, profile.rightLightNum},
-        {LightArea::top, profile.topLightNum},
-        {LightArea::left, profile.leftLightNum},
-        {LightArea::leftBottom, profile.leftBottomLightNum},
-    };
-    for (const auto& [area, count] : counts) {
-        for (int i = 0; i < count; ++i) {
-            tagged.lightList(area).push_back({static_cast<int>(area), i, count});
-        }
-    }
-    std::vector<LedSource> sources;
-    for (const ColorRgbModel& tag : orderLedColors(tagged, *product)) {
-        sources.push_back({static_cast<LightArea>(tag.r), tag.g, tag.b});
-    }
-    return sources;
-}
-
-std::vector<ColorRgbModel> ledsOf(const QByteArray& frame) {
-    std::vector<ColorRgbModel> leds;
-    // AA 55 01 <length: 2 bytes> 00 <R G B ...> 0D 0A
-    for (qsizetype i = 6; i + 2 < frame.size() - 2; i += 3) {
-        leds.push_back({static_cast<std::uint8_t>(frame[i]),
-                        static_cast<std::uint8_t>(frame[i + 1]),
-                        static_cast<std::uint8_t>(frame[i + 2])});
-    }
-    return leds;
-}
-
-bool near(const ColorRgbModel& a, const ColorRgbModel& b) {
-    // The device blends each frame with the one before: allow what the
-    // blending leaves of the first black frames.
-    constexpr int kTolerance = 8;
-    return std::abs(a.r - b.r) <= kTolerance && std::abs(a.g - b.g) <= kTolerance &&
-           std::abs(a.b - b.b) <= kTolerance;
-}
 
 TEST(DevlinkSyncX11Test, EachProductShowsTheScreenEdgesOnItsOwnSides) {
     test::X11Painter painter;
@@ -160,34 +97,11 @@ TEST(DevlinkSyncX11Test, EachProductShowsTheScreenEdgesOnItsOwnSides) {
     int i = 0;
     for (const auto& frames : lastFrames) {
         SCOPED_TRACE(i == 0 ? "bar" : "strip");
-        const std::vector<LedSource> sources = ledSources(*profiles[i]);
-        const std::vector<ColorRgbModel> leds = ledsOf(frames.back().bytes);
-        ASSERT_EQ(leds.size(), sources.size());
-        int checked = 0;
-        for (std::size_t led = 0; led < leds.size(); ++led) {
-            const LedSource& source = sources[led];
-            const bool isSide = source.area == LightArea::left || source.area == LightArea::right;
-            // A side's capture cells run the screen's full height: only its
-            // middle third sees the side band alone.
-            if (isSide &&
-                (3 * source.position < source.count || 3 * source.position >= 2 * source.count)) {
-                continue;
-            }
-            ++checked;
-            EXPECT_TRUE(near(leds[led], paintOf(source.area)))
-                << "LED " << led << " of area " << static_cast<int>(source.area) << " shows "
-                << leds[led].r << "," << leds[led].g << "," << leds[led].b;
-        }
-        EXPECT_GT(checked, static_cast<int>(leds.size()) / 2);
+        expectScreenEdges(frames.back().bytes, *profiles[i]);
         ++i;
     }
 }
 
-bool allNear(const std::vector<ColorRgbModel>& leds, const ColorRgbModel& colour) {
-    return !leds.empty() && std::all_of(leds.begin(), leds.end(), [&](const ColorRgbModel& led) {
-        return near(led, colour);
-    });
-}
 
 // The display goes and comes back under devlink --mode sync: meanwhile the
 // product keeps the last screen colours, the loss and the return are each

@@ -105,16 +105,6 @@ struct LinuxScreenCapture::State {
     std::vector<int> clippedCells;
     bool isClipSet = false;
 
-    // The capture asked ahead: what it was asked for and its reply.
-    struct AheadCapture {
-        bool isPending = false;
-        xcb_shm_get_image_cookie_t cookie{};
-        float scaleRate = 0.0f;
-        RootArea area;
-        std::vector<int> cells;
-    };
-    AheadCapture ahead;
-
     ScreenSampler sampler;
     std::vector<int> colours;
 
@@ -142,15 +132,6 @@ struct LinuxScreenCapture::State {
     void clipToCells(std::span<const int> areas);
     void composeScaled(std::span<const int> areas);
     bool grabScaled(float scaleRate, std::span<const int> areas, ScreenImageView& view);
-    // Sends the scaled copy of these cells and its fetch into the segment,
-    // and leaves the reply for takeAhead; false where it cannot.
-    bool askAhead(float scaleRate, std::span<const int> areas);
-    // The capture asked ahead, once its reply is in (it is by the next
-    // tick); false when the server refused it.
-    bool takeAhead(ScreenImageView& view);
-    bool isAheadFor(float scaleRate, std::span<const int> areas) const;
-    // Drops the reply of a capture asked ahead.
-    void dropAhead();
     void freeScaled();
     void release();
 };
@@ -634,65 +615,6 @@ bool LinuxScreenCapture::State::grabScaled(float scaleRate, std::span<const int>
     return true;
 }
 
-bool LinuxScreenCapture::State::askAhead(float scaleRate, std::span<const int> areas) {
-    if (!scalesOnServer() || !hasSharedMemory || sharedMemoryFailed || area.isEmpty()) {
-        return false;
-    }
-    const SampleGrid grid =
-        ScreenSampler::sampleGrid(ScreenSampler::reducedLength(area.width, scaleRate),
-                                  ScreenSampler::reducedLength(area.height, scaleRate), areas);
-    if (!prepareScaled(grid)) {
-        return false;
-    }
-    const std::size_t bytes = static_cast<std::size_t>(bytesPerLine(scaledWidth)) *
-                              static_cast<std::size_t>(scaledHeight);
-    if (!ensureSegment(bytes)) {
-        return false;
-    }
-    composeScaled(areas);
-    ahead.cookie = xcb_shm_get_image(
-        connection, scaledPixmap, 0, 0, static_cast<std::uint16_t>(scaledWidth),
-        static_cast<std::uint16_t>(scaledHeight), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0);
-    xcb_flush(connection);
-    ahead.isPending = true;
-    ahead.scaleRate = scaleRate;
-    ahead.area = area;
-    ahead.cells.assign(areas.begin(), areas.end());
-    return true;
-}
-
-bool LinuxScreenCapture::State::takeAhead(ScreenImageView& view) {
-    ahead.isPending = false;
-    xcb_generic_error_t* rawError = nullptr;
-    XcbPtr<xcb_shm_get_image_reply_t> reply(
-        xcb_shm_get_image_reply(connection, ahead.cookie, &rawError));
-    XcbPtr<xcb_generic_error_t> error(rawError);
-    if (!reply) {
-        // Our own pixmap at its own size: only the segment can be refused.
-        sharedMemoryFailed = true;
-        detachSegment();
-        return false;
-    }
-    view = format;
-    view.pixels = static_cast<const std::uint8_t*>(segmentAddress);
-    view.width = scaledWidth;
-    view.height = scaledHeight;
-    view.bytesPerLine = bytesPerLine(scaledWidth);
-    return true;
-}
-
-bool LinuxScreenCapture::State::isAheadFor(float scaleRate, std::span<const int> areas) const {
-    return ahead.scaleRate == scaleRate && ahead.area == area &&
-           std::equal(areas.begin(), areas.end(), ahead.cells.begin(), ahead.cells.end());
-}
-
-void LinuxScreenCapture::State::dropAhead() {
-    if (ahead.isPending && isConnected()) {
-        xcb_discard_reply(connection, ahead.cookie.sequence);
-    }
-    ahead.isPending = false;
-}
-
 void LinuxScreenCapture::State::freeScaled() {
     if (isConnected()) {
         if (scaledPicture != 0) {
@@ -713,7 +635,6 @@ void LinuxScreenCapture::State::freeScaled() {
 }
 
 void LinuxScreenCapture::State::release() {
-    dropAhead();
     freeScaled();
     if (rootPicture != 0 && isConnected()) {
         xcb_render_free_picture(connection, rootPicture);
@@ -773,8 +694,6 @@ std::span<const int> LinuxScreenCapture::captureCellColors(float scaleRate,
     if (!open() || !(scaleRate > 0.0f && scaleRate <= 1.0f)) {
         return {};
     }
-    // Its reply would be stale by the next ahead call.
-    m_state->dropAhead();
     m_state->pollEvents();
     ScreenImageView view;
     bool onServerGrid = false;
@@ -796,33 +715,6 @@ std::span<const int> LinuxScreenCapture::captureCellColors(float scaleRate,
         return {};
     }
     return m_state->colours;
-}
-
-std::span<const int> LinuxScreenCapture::captureCellColorsAhead(float scaleRate,
-                                                                std::span<const int> areas,
-                                                                ScreenCapturePath path) {
-    if (!open() || !(scaleRate > 0.0f && scaleRate <= 1.0f)) {
-        return {};
-    }
-    State& state = *m_state;
-    bool averaged = false;
-    if (state.ahead.isPending) {
-        // Taken first in any case: the segment and the pixmap are the
-        // pending capture's until then.
-        ScreenImageView view;
-        const bool taken = state.takeAhead(view);
-        state.pollEvents();
-        if (taken && state.isAheadFor(scaleRate, areas)) {
-            state.colours.resize(areas.size() / 4 * 3);
-            averaged = state.sampler.averageGridCells(view, state.scaledGrid, areas, state.colours);
-        }
-    }
-    if (!averaged && captureCellColors(scaleRate, areas, path).empty()) {
-        return {};
-    }
-    // The next capture is the server's work while this thread sleeps.
-    state.askAhead(scaleRate, areas);
-    return state.colours;
 }
 
 void LinuxScreenCapture::releaseImage() {

@@ -22,12 +22,9 @@ struct LinuxScreenCaptureOptions {
 // part is copied and sampled here. Copies go through one shared-memory
 // segment (MIT-SHM), reused until the image grows, or plain GetImage where
 // the server has no shared memory for us. The size and the monitor follow
-// the root's configure events and RandR's change events. A capture asked
-// ahead (captureCellColorsAhead, with RENDER and shared memory) is the
-// scaled copy and its fetch, sent to the server and taken at the next
-// call. Without a reachable X11 display (a Wayland session without
-// Xwayland, no DISPLAY) it is not available, and it tries again on the next
-// call.
+// the root's configure events and RandR's change events. Without a
+// reachable X11 display (no DISPLAY, or a display that cannot be reached)
+// it is not available, and it tries again on the next call.
 class LinuxScreenCapture final : public ScreenCapture {
 public:
     // displayName: the X display to use; empty means $DISPLAY.
@@ -44,8 +41,6 @@ public:
     bool isSharedMemorySupported() override;
     std::span<const int> captureCellColors(float scaleRate, std::span<const int> areas,
                                            ScreenCapturePath path) override;
-    std::span<const int> captureCellColorsAhead(float scaleRate, std::span<const int> areas,
-                                                ScreenCapturePath path) override;
     void releaseImage() override;
 
     // Whether captures are scaled down on the server (RENDER); only logged.

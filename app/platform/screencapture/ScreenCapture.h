@@ -64,18 +64,6 @@ public:
     virtual std::span<const int> captureCellColors(float scaleRate, std::span<const int> areas,
                                                    ScreenCapturePath path) = 0;
 
-    // As captureCellColors, for a caller that captures at a steady rate: the
-    // answer is the capture asked of the screen at its previous call (when
-    // that call had the same cells and rate, else one made now), and the
-    // next one is asked for before it returns. The screen's server does its
-    // part while the caller sleeps, so the caller never waits for it; the
-    // colours are one call old. Where the platform cannot ask ahead this is
-    // captureCellColors.
-    virtual std::span<const int> captureCellColorsAhead(float scaleRate, std::span<const int> areas,
-                                                        ScreenCapturePath path) {
-        return captureCellColors(scaleRate, areas, path);
-    }
-
     // Where the capture stands now. Platforms whose capture needs nothing
     // but open() answer from it.
     virtual ScreenCaptureState state() {

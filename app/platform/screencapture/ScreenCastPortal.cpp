@@ -281,9 +281,17 @@ void ScreenCastPortal::onResponse(uint response, const QVariantMap& results,
         const QString what = step == Step::createSession   ? QStringLiteral("CreateSession")
                              : step == Step::selectSources ? QStringLiteral("SelectSources")
                                                            : QStringLiteral("Start");
-        fail(response == kResponseCancelled && step != Step::createSession ? Failure::refused
-                                                                           : Failure::failed,
-             QStringLiteral("%1 answered %2").arg(what).arg(response));
+        if (response == kResponseCancelled && step != Step::createSession) {
+            fail(Failure::refused,
+                 QStringLiteral("the user did not allow sharing the screen (%1 answered %2)")
+                     .arg(what)
+                     .arg(response));
+        } else {
+            fail(Failure::failed, QStringLiteral("the desktop's portal did not share the screen "
+                                                 "(%1 answered %2)")
+                                      .arg(what)
+                                      .arg(response));
+        }
         return;
     }
     switch (step) {
