@@ -92,6 +92,8 @@ void ScreenThemeColorThread::onPause() {
 }
 
 void ScreenThemeColorThread::onResume() {
+    // The main side takes a resume for a new start: it hears the state again.
+    m_captureState.reset();
     ScreenThemeColorNative::captureOf(ThreadContext::current()).startCapturing();
 }
 

@@ -97,6 +97,9 @@ void SynController::checkSyncMode() {
     if (wanted && !isSyncMode) {
         isSyncMode = true;
         manager.startThread(ScreenThemeColorThread::kThreadName);
+        // A new start tries again: the last one's problem is no longer
+        // the news (the worker tells its state anew once it runs).
+        onCaptureState({ScreenCaptureProblem::starting, {}});
     } else if (!wanted && isSyncMode) {
         isSyncMode = false;
         manager.pauseThread(ScreenThemeColorThread::kThreadName);

@@ -125,6 +125,29 @@ TEST_F(WorkerChecksTest, CaptureWorkerIsAskedOnlyWhenTheDecisionChanges) {
     EXPECT_EQ(requestsOf(screen), std::vector<bool>{false}) << "one start for two checks";
 }
 
+// A refusal shown on the screen pages goes when the screen modes begin
+// again: that start asks anew.
+TEST_F(WorkerChecksTest, StartingTheCaptureWorkerAgainClearsTheLastCaptureProblem) {
+    SynController& syn = sync().synController();
+    int told = 0;
+    syn.onCaptureStateChanged = [&told]() { ++told; };
+    bench.small->modeAttribute.modeKey = QString(modekey::kSync);
+    syn.checkSyncMode();
+    syn.onCaptureState({ScreenCaptureProblem::noPermission, QStringLiteral("refused")});
+    EXPECT_EQ(syn.captureState().problem, ScreenCaptureProblem::noPermission);
+
+    bench.small->modeAttribute.modeKey = QString(modekey::kMusic);
+    syn.checkSyncMode();
+    EXPECT_EQ(syn.captureState().problem, ScreenCaptureProblem::noPermission)
+        << "a pause says nothing new";
+    const int beforeStart = told;
+    bench.small->modeAttribute.modeKey = QString(modekey::kMovie);
+    syn.checkSyncMode();
+    EXPECT_EQ(syn.captureState().problem, ScreenCaptureProblem::starting);
+    EXPECT_EQ(told, beforeStart + 1);
+    syn.onCaptureStateChanged = nullptr;
+}
+
 TEST_F(WorkerChecksTest, APauseWithinTheStartDelayLeavesTheCaptureWorkerPaused) {
     const QString screen = ScreenThemeColorThread::kThreadName;
     bench.small->modeAttribute.modeKey = QString(modekey::kSync);
