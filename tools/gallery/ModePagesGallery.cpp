@@ -16,6 +16,7 @@
 #include "pages/modes/WhitePage.h"
 #include "platform/keylistener/FakeKeyListener.h"
 #include "platform/screencapture/ScreenCapture.h"
+#include "ui/AppState.h"
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/AnimatedListView.h"
@@ -85,7 +86,6 @@ std::shared_ptr<ProductModel> manager(const std::vector<int>& subTypes) {
     return model;
 }
 
-
 // The installed game modes and two of the user's, the one of selectedId
 // selected; the key listener hears every program unless told otherwise.
 void seedGameModes(int selectedId, bool hearsEveryProgram = true) {
@@ -129,53 +129,78 @@ void speedListAtRest(QWidget& area) {
     }
 }
 
-// The capture worker's word on the screen while it lives; capturing again
-// when it goes. Parent it to the picture's widget.
+// The capture worker's word on the screen for a picture: told once the
+// page's show has run (the show starts the capture anew, which clears any
+// earlier word), and the pages look again as the main page has them do.
+// Capturing again when the picture's widget goes.
+void reportCaptureProblem(ScreenCaptureProblem problem) {
+    synController().onCaptureState({problem, QStringLiteral("not available: gallery")});
+    appState().notifyListeners();
+    letTimePass(1);
+}
+
 class CaptureProblemScope final : public QObject {
 public:
-    explicit CaptureProblemScope(ScreenCaptureProblem problem) { report(problem); }
-    ~CaptureProblemScope() override { report(ScreenCaptureProblem::none); }
-
-private:
-    static void report(ScreenCaptureProblem problem) {
-        synController().onCaptureState({problem, QStringLiteral("not available: gallery")});
-    }
+    ~CaptureProblemScope() override { reportCaptureProblem(ScreenCaptureProblem::none); }
 };
 
-// A page in the mode area in a language, while capture has a problem.
+// A page in the mode area in a language; the picture's last step tells the
+// capture problem (afterShow).
 template <class Page>
-QWidget* withCaptureProblem(ScreenCaptureProblem problem, int languageKey) {
+QWidget* inLanguage(int languageKey) {
     auto* language = new LanguageScope(languageKey);
-    auto* capture = new CaptureProblemScope(problem);
     QWidget* area = inModeArea<Page>();
     language->setParent(area);
-    capture->setParent(area);
+    (new CaptureProblemScope)->setParent(area);
     return area;
+}
+
+std::function<void(QWidget&)> afterShow(ScreenCaptureProblem problem,
+                                        std::function<void(QWidget&)> atRest) {
+    return [problem, atRest = std::move(atRest)](QWidget& area) {
+        atRest(area);
+        reportCaptureProblem(problem);
+    };
 }
 
 }  // namespace
 
 void addModePageEntries(Gallery& gallery) {
-    gallery.add(QStringLiteral("sync-page-light-bar"), [] {
-        selectProducts({product(9, QStringLiteral("gallery-bar"))}, false);
-        return inModeArea<SyncPage>();
-    }, speedListAtRest);
-    gallery.add(QStringLiteral("sync-page-vantu4"), [] {
-        selectProducts({product(20, QStringLiteral("gallery-vantu4"))}, false);
-        return inModeArea<SyncPage>();
-    }, speedListAtRest);
-    gallery.add(QStringLiteral("sync-page-linked"), [] {
-        selectProducts({product(9, QStringLiteral("gallery-bar")), manager({33})}, true);
-        return inModeArea<SyncPage>();
-    }, speedListAtRest);
-    gallery.add(QStringLiteral("sync-page-mixed-manager"), [] {
-        selectProducts({manager({4, 8})}, false);
-        return inModeArea<SyncPage>();
-    }, speedListAtRest);
-    gallery.add(QStringLiteral("sync-page-tree-lamps"), [] {
-        selectProducts({manager({33, 33})}, false);
-        return inModeArea<SyncPage>();
-    }, speedListAtRest);
+    gallery.add(
+        QStringLiteral("sync-page-light-bar"),
+        [] {
+            selectProducts({product(9, QStringLiteral("gallery-bar"))}, false);
+            return inModeArea<SyncPage>();
+        },
+        speedListAtRest);
+    gallery.add(
+        QStringLiteral("sync-page-vantu4"),
+        [] {
+            selectProducts({product(20, QStringLiteral("gallery-vantu4"))}, false);
+            return inModeArea<SyncPage>();
+        },
+        speedListAtRest);
+    gallery.add(
+        QStringLiteral("sync-page-linked"),
+        [] {
+            selectProducts({product(9, QStringLiteral("gallery-bar")), manager({33})}, true);
+            return inModeArea<SyncPage>();
+        },
+        speedListAtRest);
+    gallery.add(
+        QStringLiteral("sync-page-mixed-manager"),
+        [] {
+            selectProducts({manager({4, 8})}, false);
+            return inModeArea<SyncPage>();
+        },
+        speedListAtRest);
+    gallery.add(
+        QStringLiteral("sync-page-tree-lamps"),
+        [] {
+            selectProducts({manager({33, 33})}, false);
+            return inModeArea<SyncPage>();
+        },
+        speedListAtRest);
     // The longest notice, in the two languages whose texts run longest.
     for (const auto& [suffix, languageKey] : {std::pair{"en", 1}, std::pair{"fr", 0}}) {
         const int key = languageKey;
@@ -183,22 +208,25 @@ void addModePageEntries(Gallery& gallery) {
             QStringLiteral("sync-page-capture-notice-%1").arg(QLatin1String(suffix)),
             [key] {
                 selectProducts({product(9, QStringLiteral("gallery-bar"))}, false);
-                return withCaptureProblem<SyncPage>(ScreenCaptureProblem::noScreenSharing, key);
+                return inLanguage<SyncPage>(key);
             },
-            speedListAtRest);
+            afterShow(ScreenCaptureProblem::noScreenSharing, speedListAtRest));
     }
     // Linked: the picture's light bar stands on the monitor, right under the notice.
     gallery.add(
         QStringLiteral("sync-page-capture-notice-linked"),
         [] {
             selectProducts({product(9, QStringLiteral("gallery-bar")), manager({33})}, true);
-            return withCaptureProblem<SyncPage>(ScreenCaptureProblem::noScreenSharing, 1);
+            return inLanguage<SyncPage>(1);
         },
-        speedListAtRest);
-    gallery.add(QStringLiteral("movie-page-capture-notice"), [] {
-        selectProducts({product(0, QStringLiteral("gallery-bar"))}, false);
-        return withCaptureProblem<MoviePage>(ScreenCaptureProblem::sharingEnded, 0);
-    });
+        afterShow(ScreenCaptureProblem::noScreenSharing, speedListAtRest));
+    gallery.add(
+        QStringLiteral("movie-page-capture-notice"),
+        [] {
+            selectProducts({product(0, QStringLiteral("gallery-bar"))}, false);
+            return inLanguage<MoviePage>(0);
+        },
+        afterShow(ScreenCaptureProblem::sharingEnded, [](QWidget&) {}));
     gallery.add(QStringLiteral("movie-page"), [] {
         selectProducts({product(0, QStringLiteral("gallery-bar"))}, false);
         return inModeArea<MoviePage>();
@@ -254,9 +282,10 @@ void addModePageEntries(Gallery& gallery) {
         [] {
             selectProducts({product(9, QStringLiteral("gallery-bar"))}, false);
             seedGameModes(501, false);
-            return withCaptureProblem<GamePage>(ScreenCaptureProblem::noPermission, 1);
+            return inLanguage<GamePage>(1);
         },
-        [](QWidget& area) { gameListAtRest(area, true); });
+        afterShow(ScreenCaptureProblem::noPermission,
+                  [](QWidget& area) { gameListAtRest(area, true); }));
     gallery.add(
         QStringLiteral("game-page-wayland-help"),
         [] {
