@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include <sys/socket.h>
@@ -453,6 +454,10 @@ struct FrameCase {
     int paddingBytes;
     const char* negotiated;
 };
+
+void PrintTo(const FrameCase& frameCase, std::ostream* out) {
+    *out << frameCase.formats << " padding " << frameCase.paddingBytes;
+}
 
 class ScreenCastSimFrameWaylandTest : public ScreenCastSimWaylandTest,
                                       public ::testing::WithParamInterface<FrameCase> {};
