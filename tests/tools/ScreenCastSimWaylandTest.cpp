@@ -13,7 +13,6 @@
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QJsonArray>
 #include <QObject>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -24,8 +23,6 @@
 #include <ostream>
 #include <string>
 
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace kelto {
