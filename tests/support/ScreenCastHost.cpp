@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDBusInterface>
-#include <QDBusReply>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>

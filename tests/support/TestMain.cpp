@@ -13,9 +13,9 @@ QByteArray firstLineOf(const QString& path) {
     return file.readLine().trimmed();
 }
 
-// The x11, audio and wayland tests reach the private hosts that ctest
-// started for them (scripts/test-hosts), never the session's own display,
-// sound, bus or PipeWire daemon; programs they start inherit the same.
+// The x11 and audio tests reach the private hosts that ctest started for
+// them (scripts/test-hosts), never the session's own display or sound;
+// programs they start inherit the same.
 void useTestHosts() {
     const QString hosts = qEnvironmentVariable("KELTO_TEST_HOSTS");
     if (hosts.isEmpty()) {
@@ -29,16 +29,26 @@ void useTestHosts() {
     if (!pulseServer.isEmpty()) {
         qputenv("PULSE_SERVER", pulseServer);
     }
-    const QByteArray busAddress = firstLineOf(hosts + QStringLiteral("/wayland/bus-address"));
-    const QByteArray pipewireRuntime =
-        firstLineOf(hosts + QStringLiteral("/wayland/pipewire-runtime-dir"));
-    if (!busAddress.isEmpty() && !pipewireRuntime.isEmpty()) {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", busAddress);
-        // libpipewire looks here before XDG_RUNTIME_DIR, which stays the
-        // user's; a remote name of the user's would win over both.
-        qputenv("PIPEWIRE_RUNTIME_DIR", pipewireRuntime);
-        qunsetenv("PIPEWIRE_REMOTE");
+}
+
+// The wayland tests (and only they, so no other test's bus depends on
+// whether that host happens to run) use the host's session bus and PipeWire
+// daemon, and so do the programs they start.
+void useWaylandHost() {
+    const QString host = qEnvironmentVariable("KELTO_TEST_WAYLAND_HOST");
+    if (host.isEmpty()) {
+        return;
     }
+    const QByteArray busAddress = firstLineOf(host + QStringLiteral("/bus-address"));
+    const QByteArray pipewireRuntime = firstLineOf(host + QStringLiteral("/pipewire-runtime-dir"));
+    if (busAddress.isEmpty() || pipewireRuntime.isEmpty()) {
+        return;
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", busAddress);
+    // libpipewire looks here before XDG_RUNTIME_DIR, which stays the user's;
+    // a remote name of the user's would win over both.
+    qputenv("PIPEWIRE_RUNTIME_DIR", pipewireRuntime);
+    qunsetenv("PIPEWIRE_REMOTE");
 }
 
 }  // namespace
@@ -52,6 +62,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     useTestHosts();
+    useWaylandHost();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("KeltoTests"));
     QCoreApplication::setApplicationName(QStringLiteral("KeltoTests"));

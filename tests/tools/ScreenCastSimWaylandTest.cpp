@@ -13,7 +13,6 @@
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QJsonArray>
 #include <QObject>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,10 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace kelto {
@@ -453,6 +451,10 @@ struct FrameCase {
     int paddingBytes;
     const char* negotiated;
 };
+
+void PrintTo(const FrameCase& frameCase, std::ostream* out) {
+    *out << frameCase.formats << " padding " << frameCase.paddingBytes;
+}
 
 class ScreenCastSimFrameWaylandTest : public ScreenCastSimWaylandTest,
                                       public ::testing::WithParamInterface<FrameCase> {};

@@ -150,7 +150,9 @@ VideoSource::VideoSource(VideoSourceOptions options, QObject* parent)
     m_frameTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_frameTimer, &QTimer::timeout, this, &VideoSource::queueFrame);
     m_repeatTimer.setSingleShot(true);
-    connect(&m_repeatTimer, &QTimer::timeout, this, &VideoSource::queueFrame);
+    // A repeat is held to the frame rate as a change is: it carries any
+    // change made since the last frame.
+    connect(&m_repeatTimer, &QTimer::timeout, this, &VideoSource::requestFrame);
 }
 
 VideoSource::~VideoSource() {
