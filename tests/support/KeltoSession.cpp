@@ -169,6 +169,9 @@ bool KeltoSession::startKelto(int timeoutMs) {
     m_kelto->setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_kelto->setEnvironment(QStringLiteral("DISPLAY"), QString::fromLatin1(display()));
     m_kelto->setEnvironment(QStringLiteral("KELTO_SERIAL_PORTS"), m_ports);
+    for (const auto& [name, value] : m_options.environment) {
+        m_kelto->setEnvironment(name, value);
+    }
     m_kelto->setEnvironment(QStringLiteral("KELTO_WIDGET_MAP"),
                             m_world.path() + QStringLiteral("/widget-map.txt"));
     m_kelto->start();

@@ -57,6 +57,9 @@ public:
         // (tools/pagewindow shows one page in a window of its own).
         QString program;
         QStringList programArguments;
+        // Environment of Kelto's own, set last (a Wayland session's
+        // variables, a bus of the test's).
+        std::vector<std::pair<QString, QString>> environment;
     };
 
     explicit KeltoSession(QString testName);
