@@ -196,6 +196,24 @@ TEST_F(PortalScreenCaptureWaylandTest, APausedCaptureTakesNoFramesAndResumesWith
     EXPECT_EQ(host.callsOf(QStringLiteral("Start")).size(), 1u);
 }
 
+TEST_F(PortalScreenCaptureWaylandTest, AStreamThatEndsIsToldAndTheNextStartAsksAgain) {
+    ScreenCastHost host(hostOptions(Qt::red));
+    ASSERT_TRUE(host.start()) << host.errorText().toStdString();
+    auto screen = makeCapture();
+    screen->startCapturing();
+    ASSERT_TRUE(waitForProblem(*screen, ScreenCaptureProblem::none));
+
+    host.stopSource();
+    ASSERT_TRUE(waitForProblem(*screen, ScreenCaptureProblem::streamFailed));
+    EXPECT_TRUE(screen->state().detail.contains(QStringLiteral("PipeWire")))
+        << screen->state().detail.toStdString();
+    EXPECT_TRUE(capture(*screen).empty());
+    EXPECT_TRUE(host.waitForCalls(QStringLiteral("Session.Close"), 1)) << "the share ends with it";
+
+    screen->startCapturing();
+    EXPECT_TRUE(host.waitForCalls(QStringLiteral("Start"), 2));
+}
+
 TEST_F(PortalScreenCaptureWaylandTest, WithoutAPortalTheDesktopOffersNoScreenSharing) {
     ScreenCastHost host(hostOptions(Qt::black, ScreenCastHost::PortalMode::absent));
     ASSERT_TRUE(host.start()) << host.errorText().toStdString();

@@ -142,6 +142,10 @@ void ScreenCastHost::stopPortal() {
     endProcess(m_portal, {});
 }
 
+void ScreenCastHost::stopSource() {
+    endProcess(m_source, {});
+}
+
 bool ScreenCastHost::readSourceLines(int waitMs) {
     if (!m_source || m_source->state() == QProcess::NotRunning) {
         return false;

@@ -64,6 +64,9 @@ public:
     bool startPortal();
     // Ends the portal, as a desktop whose portal went away.
     void stopPortal();
+    // Ends the video source: its node leaves the daemon, as a compositor's
+    // stream that stops.
+    void stopSource();
     const QString& errorText() const { return m_errorText; }
     std::uint32_t nodeId() const { return m_nodeId; }
 
