@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QMessageBox>
 #include <QPalette>
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <future>
 
 namespace kelto::runner {
 
@@ -64,22 +66,43 @@ private:
     bool m_reported = false;
 };
 
-AppEntryPoint loadApplication(QLibrary& library) {
-    library.setFileName(QCoreApplication::applicationDirPath() + QStringLiteral("/libapp.so"));
-    if (!library.load()) {
-        std::fprintf(stderr, "Kelto: %s\n", qPrintable(library.errorString()));
-        return nullptr;
+// libapp.so from the runner's own folder, loaded on a thread of its own from
+// the runner's first line: its loading and relocation (some 15 ms) overlap
+// the toolkit's connection to the display instead of delaying the window.
+// Nothing in the library runs before its entry point but its static
+// initialisers, which need neither the application object nor its thread.
+class ApplicationLoader {
+public:
+    ApplicationLoader()
+        : m_library(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
+                    QStringLiteral("/libapp.so")),
+          m_loaded(std::async(std::launch::async, [this]() { return m_library.load(); })) {}
+    ApplicationLoader(const ApplicationLoader&) = delete;
+    ApplicationLoader& operator=(const ApplicationLoader&) = delete;
+
+    // Waits for the load; null (and the reason on standard error) when it failed.
+    AppEntryPoint entry() {
+        if (!m_loaded.get()) {
+            std::fprintf(stderr, "Kelto: %s\n", qPrintable(m_library.errorString()));
+            return nullptr;
+        }
+        auto found = reinterpret_cast<AppEntryPoint>(m_library.resolve(kAppEntryPointName));
+        if (found == nullptr) {
+            std::fprintf(stderr, "Kelto: %s\n", qPrintable(m_library.errorString()));
+        }
+        return found;
     }
-    auto entry = reinterpret_cast<AppEntryPoint>(library.resolve(kAppEntryPointName));
-    if (entry == nullptr) {
-        std::fprintf(stderr, "Kelto: %s\n", qPrintable(library.errorString()));
-    }
-    return entry;
-}
+
+private:
+    QLibrary m_library;
+    // Declared last: a return before entry() waits here for the load to end.
+    std::future<bool> m_loaded;
+};
 
 int runnerMain(int argc, char** argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    ApplicationLoader appLibrary;
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QLatin1String(kCaption));
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -118,8 +141,7 @@ int runnerMain(int argc, char** argv) {
         host.windowManager().focus();
     });
 
-    QLibrary library;
-    const AppEntryPoint entry = loadApplication(library);
+    const AppEntryPoint entry = appLibrary.entry();
     if (entry == nullptr) {
         return 1;
     }

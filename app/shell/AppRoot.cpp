@@ -1,10 +1,10 @@
 #include "shell/AppRoot.h"
 
 #include "core/i18n/AppLocalizations.h"
-#include "ui/AppState.h"
 #include "shell/MainPage.h"
-#include "ui/Style.h"
+#include "ui/AppState.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 
 namespace kelto {
@@ -20,7 +20,9 @@ AppRoot::AppRoot(ThreadContext& context, NativeHost& host, QWidget* parent)
     installLanguage();
     // Before the pages, so that their rebuilds read the new language.
     connect(&appState(context), &AppState::changed, this, &AppRoot::installLanguage);
-    m_mainPage = BasePage::create<MainPage>(MainPageParts{}, this);
+    MainPageParts parts;
+    parts.pagesAfterFirstFrame = true;
+    m_mainPage = BasePage::create<MainPage>(std::move(parts), this);
     m_mainPage->setFocus();
 }
 

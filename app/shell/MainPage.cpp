@@ -5,10 +5,10 @@
 #include "pages/devices/NewSubDeviceNotifier.h"
 #include "shell/InstallFolderPermissionDialog.h"
 #include "shell/MainFrame.h"
+#include "shell/home/HomePage.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/base/BackgroundPictureView.h"
 #include "ui/base/ToastView.h"
-#include "shell/home/HomePage.h"
 #include "ui/widgets/MyKeepAlivePageView.h"
 
 #include <QKeyEvent>
@@ -55,6 +55,7 @@ void MainPage::updatePage() {
         if (!m_splash) {
             m_splash = new BackgroundPictureView(QStringLiteral("MainPage"), content());
             m_splash->setObjectName(QStringLiteral("splash"));
+            m_splash->installEventFilter(this);
         }
         m_splash->setGeometry(content()->rect());
         m_splash->show();
@@ -130,6 +131,13 @@ void MainPage::layOut() {
     if (m_splash) {
         m_splash->setGeometry(content()->rect());
     }
+}
+
+bool MainPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_splash && event->type() == QEvent::Paint) {
+        state().onFirstFrame();
+    }
+    return StatefulPage::eventFilter(watched, event);
 }
 
 void MainPage::keyPressEvent(QKeyEvent* event) {

@@ -31,6 +31,8 @@ protected:
     void updatePage() override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The splash's first paint is the page's first frame.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Tab and Shift+Tab walk the controls in reading order.
     bool focusNextPrevChild(bool next) override;
 

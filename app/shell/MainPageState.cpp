@@ -9,13 +9,13 @@
 #include "modes/ModeControllerRegistry.h"
 #include "modes/SynController.h"
 #include "shell/AppExitController.h"
-#include "ui/AppState.h"
-#include "ui/AppText.h"
-#include "ui/Style.h"
 #include "shell/home/HomePage.h"
 #include "shell/home/ModeTabPages.h"
-#include "ui/ModeTabs.h"
 #include "shell/update/UpdateManager.h"
+#include "ui/AppState.h"
+#include "ui/AppText.h"
+#include "ui/ModeTabs.h"
+#include "ui/Style.h"
 
 #include <QDebug>
 #include <QDir>
@@ -55,8 +55,31 @@ MainPageState::~MainPageState() {
 }
 
 void MainPageState::onPageStart() {
-    ThreadContext& ctx = context();
     after(style::kSplashMs, [this] { setState([&] { m_isSplashShown = false; }); });
+    if (m_parts.pagesAfterFirstFrame) {
+        // The top pages are most of what the start builds (the home page with
+        // its mode tab, the settings): the splash is on the screen first.
+        after(kPagesLatestMs, [this] { startPages(); });
+    } else {
+        startPages();
+    }
+}
+
+void MainPageState::onFirstFrame() {
+    if (m_arePagesStarted || m_isPagesStartPending) {
+        return;
+    }
+    // Out of the paint, after the frame has reached the window.
+    m_isPagesStartPending = true;
+    after(0, [this] { startPages(); });
+}
+
+void MainPageState::startPages() {
+    if (m_arePagesStarted) {
+        return;
+    }
+    m_arePagesStarted = true;
+    ThreadContext& ctx = context();
     buildPageTable();
     m_current = m_pageTable.value(kProductTitle);
     m_pageController = std::make_unique<PageController>(m_current.pageIndex);
@@ -75,19 +98,17 @@ void MainPageState::onPageStart() {
     gameController(ctx).stopListeningToRunningGames();
     ctx.service<ThreadManager>().addThreadListener(
         ListenExeRunningThread::kThreadName,
-        std::make_shared<CallbackThreadListener>(kListenerName, &m_listenerOwner,
-                                                 [this](const MessageValue& message) {
-                                                     if (const auto* game =
-                                                             message.get<GamePreferenceModel>()) {
-                                                         handleAutoGame(*game);
-                                                     }
-                                                 }));
-    serialPortListController(ctx).setNewSubDeviceNotifier(
-        [this](const ProductModelList& list) {
-            if (m_newSubDeviceNotifier) {
-                m_newSubDeviceNotifier(list);
-            }
-        });
+        std::make_shared<CallbackThreadListener>(
+            kListenerName, &m_listenerOwner, [this](const MessageValue& message) {
+                if (const auto* game = message.get<GamePreferenceModel>()) {
+                    handleAutoGame(*game);
+                }
+            }));
+    serialPortListController(ctx).setNewSubDeviceNotifier([this](const ProductModelList& list) {
+        if (m_newSubDeviceNotifier) {
+            m_newSubDeviceNotifier(list);
+        }
+    });
     m_visiblePageNames = computeVisiblePageNames();
     // Start-up may have raised some before the page was there.
     ctx.service<UserFileNotices>().setListener([this] { setState([] {}); });
@@ -228,10 +249,10 @@ void MainPageState::onSerialPortListEvent(const QString&, int) {
     ThreadContext& ctx = context();
     RunTimeSelectionState& selection = runTimeSelectionState(ctx);
     RunTimeProductVariable& registry = runTimeProductVariable(ctx);
-    const bool lostSelection =
-        selection.isLinkage ? serialPortListController(ctx).productModelList().empty()
-                            : registry.getCurrentOneProductModel() == nullptr ||
-                                  selection.currentProductIdentityID == kNoProductIdentityId;
+    const bool lostSelection = selection.isLinkage
+                                   ? serialPortListController(ctx).productModelList().empty()
+                                   : registry.getCurrentOneProductModel() == nullptr ||
+                                         selection.currentProductIdentityID == kNoProductIdentityId;
     const bool leave = m_hadSelection || m_current.title == kHomeTitle;
     m_hadSelection = !lostSelection;
     if (lostSelection) {

@@ -41,6 +41,10 @@ struct MainPageParts {
     std::function<BasePage*()> makeSettingHomePage;
     // The update dialog flow (by default the update manager's).
     std::function<void()> runUpdateFlow;
+    // The window's root: the first frame shows the splash alone, and the top
+    // pages and the listeners follow it (onFirstFrame), at the latest
+    // kPagesLatestMs after the start. Otherwise they are made at the start.
+    bool pagesAfterFirstFrame = false;
 };
 
 // What a build of the main page shows and starts.
@@ -62,6 +66,9 @@ public:
     // then the step to the GAME preferences and the selection.
     static constexpr int kAutoGameDelayMs = 3000;
     static constexpr int kAutoGameApplyDelayMs = 500;
+    // The latest start of the top pages when they wait for a first frame
+    // that does not come (a window that is never exposed).
+    static constexpr int kPagesLatestMs = 200;
 
     explicit MainPageState(MainPageParts parts = {},
                            ThreadContext& context = ThreadContext::current());
@@ -69,6 +76,9 @@ public:
     QString typeName() const override { return QStringLiteral("MainPageState"); }
 
     void onPageStart() override;
+    // The page has painted its first frame.
+    void onFirstFrame();
+    bool arePagesStarted() const { return m_arePagesStarted; }
 
     void onClickTabView(const QString& name, bool isMust, bool isAutoGame);
     void goToAutoPage(bool isAutoGame, bool isLinkage, const QString& productIdentityID);
@@ -117,6 +127,9 @@ public:
     void setStackAttached(bool attached) { m_stackAttached = attached; }
 
 private:
+    // The rest of the state's start, once: the page table, the page
+    // controller and the listeners.
+    void startPages();
     void buildPageTable();
     void setPageCode(const QString& name);
     void refreshHomePage(bool switchColumn, bool showProductList, bool isAutoGame);
@@ -139,6 +152,8 @@ private:
     bool m_isUpdatePending = true;
     bool m_isFirstBuild = true;
     bool m_isUpdateScheduled = false;
+    bool m_arePagesStarted = false;
+    bool m_isPagesStartPending = false;
     bool m_stackAttached = false;
     // Between the first opening of an automatic switch and its GAME step: the
     // home page's tab waits, so the old tab is not closed and shown again.

@@ -3,6 +3,7 @@
 #include "support/X11Windows.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,11 +67,13 @@ TEST_F(RunnerX11Test, TheMainWindowIsAFramelessCentredFixedSixteenByNineWindowWi
     EXPECT_EQ(geometry.x(), (1920 - 1363) / 2);
     EXPECT_EQ(geometry.y(), (1080 - 767) / 2);
 
-    const QString hints = test::runCommand(QStringLiteral("xprop"),
-                                           {QStringLiteral("-id"), window, QStringLiteral("WM_NORMAL_HINTS"),
-                                            QStringLiteral("_MOTIF_WM_HINTS"), QStringLiteral("WM_NAME")});
-    EXPECT_TRUE(hints.contains(QStringLiteral("program specified minimum size: 1363 by 767"))) << hints.toStdString();
-    EXPECT_TRUE(hints.contains(QStringLiteral("program specified maximum size: 1363 by 767"))) << hints.toStdString();
+    const QString hints = test::runCommand(
+        QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_NORMAL_HINTS"),
+                                  QStringLiteral("_MOTIF_WM_HINTS"), QStringLiteral("WM_NAME")});
+    EXPECT_TRUE(hints.contains(QStringLiteral("program specified minimum size: 1363 by 767")))
+        << hints.toStdString();
+    EXPECT_TRUE(hints.contains(QStringLiteral("program specified maximum size: 1363 by 767")))
+        << hints.toStdString();
     // Decorations given (flags 0x2) and none (the third field 0).
     EXPECT_TRUE(hints.contains(QRegularExpression(
         QStringLiteral("_MOTIF_WM_HINTS\\(_MOTIF_WM_HINTS\\) = 0x2, 0x[0-9a-f]+, 0x0"))))
@@ -125,6 +128,23 @@ TEST_F(RunnerX11Test, ASecondStartShowsTheMessageBringsTheFirstForwardAndExitsWi
     EXPECT_EQ(first->process().state(), QProcess::Running);
 }
 
+// The library is loaded from the executable's own folder: a copy of the
+// runner without libapp.so beside it says what failed and exits with 1.
+TEST_F(RunnerX11Test, WithoutItsLibraryBesideItTheRunnerSaysWhyAndExitsWithOne) {
+    const QString folder = world.path() + QStringLiteral("/alone");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString copy = folder + QStringLiteral("/Kelto");
+    ASSERT_TRUE(QFile::copy(test::KeltoProcess::executablePath(), copy));
+    test::KeltoProcess kelto(world.path());
+    kelto.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    kelto.setProgram(copy, {});
+    kelto.start();
+    ASSERT_TRUE(kelto.waitForExit(10000));
+    EXPECT_EQ(kelto.process().exitCode(), 1);
+    EXPECT_TRUE(kelto.errors().contains(folder + QStringLiteral("/libapp.so")))
+        << kelto.errors().toStdString();
+}
+
 // Two starts at the same moment: exactly one runs on.
 TEST_F(RunnerX11Test, TwoStartsAtOnceLeaveOneRunning) {
     auto a = startKelto();
@@ -134,7 +154,7 @@ TEST_F(RunnerX11Test, TwoStartsAtOnceLeaveOneRunning) {
         [&]() {
             loser = a->errors().contains(QLatin1String(kAlreadyRunning))   ? a.get()
                     : b->errors().contains(QLatin1String(kAlreadyRunning)) ? b.get()
-                                                                            : nullptr;
+                                                                           : nullptr;
             return loser != nullptr;
         },
         10000));

@@ -36,8 +36,7 @@ QByteArray readSmallFile(const QString& path, qint64 limit) {
 
 }  // namespace
 
-UpdateManager::UpdateManager(ThreadContext& context)
-    : m_context(context), m_tls(QSslConfiguration::defaultConfiguration()) {
+UpdateManager::UpdateManager(ThreadContext& context) : m_context(context) {
     // The version is the build's own; there is nothing to wait for.
     PackageInfo package;
     package.appName = QStringLiteral("Kelto");
@@ -54,6 +53,13 @@ UpdateManager::~UpdateManager() {
     }
 }
 
+const QSslConfiguration& UpdateManager::tls() {
+    if (!m_tls) {
+        m_tls = QSslConfiguration::defaultConfiguration();
+    }
+    return *m_tls;
+}
+
 QString UpdateManager::installerFolder() const {
     return m_context.service<AppConfig>().userFolderPath() + QStringLiteral("/installer");
 }
@@ -61,7 +67,8 @@ QString UpdateManager::installerFolder() const {
 template <class Result>
 void UpdateManager::runOffThread(std::function<Result()> work, std::function<void(Result)> done) {
     auto result = std::make_shared<std::optional<Result>>();
-    QThread* thread = QThread::create([work = std::move(work), result] { result->emplace(work()); });
+    QThread* thread =
+        QThread::create([work = std::move(work), result] { result->emplace(work()); });
     m_threads.push_back(thread);
     // finished reaches this thread queued; a manager gone by then hears nothing.
     connect(thread, &QThread::finished, this, [this, thread, result, done = std::move(done)] {
@@ -86,11 +93,11 @@ void UpdateManager::checkAppVersion(std::function<void(bool)> done) {
     limits.connectTimeoutMs = kConnectTimeoutMs;
     limits.totalTimeoutMs = kTotalTimeoutMs;
     limits.maxBytes = kMaxAnswerBytes;
-    auto* get = new HttpsGet(m_network, m_context.scheduler(), m_tls, host, limits);
+    auto* get = new HttpsGet(m_network, m_context.scheduler(), tls(), host, limits);
     get->setParent(this);
     const UpdateCipher cipher(config.value(ConfigReadWrite::kUpdateKey).toUtf8());
-    get->onFinished = [this, get, cipher, done = std::move(done)](
-                          const Expected<HttpsResponse>& response) {
+    get->onFinished = [this, get, cipher,
+                       done = std::move(done)](const Expected<HttpsResponse>& response) {
         get->deleteLater();
         if (!response) {
             logUpdateError(QStringLiteral("the check failed"), response.error().message);
@@ -204,7 +211,7 @@ void UpdateManager::startDownload(std::function<void()> onDone) {
     limits.connectTimeoutMs = kConnectTimeoutMs;
     limits.totalTimeoutMs = kTotalTimeoutMs;
     limits.maxBytes = kMaxDownloadBytes;
-    auto* get = new HttpsGet(m_network, m_context.scheduler(), m_tls, host, limits, zip.get());
+    auto* get = new HttpsGet(m_network, m_context.scheduler(), tls(), host, limits, zip.get());
     get->setParent(this);
     get->onBodyStarts = [this](qint64) { openDownloadDialog(); };
     get->onProgress = [this](qint64 received, qint64 total) {
@@ -228,16 +235,16 @@ void UpdateManager::startDownload(std::function<void()> onDone) {
             endDownload();
             return;
         }
-        unzipInstaller(m_zipPath, installerFolder(),
-                       [this, onDone = std::move(onDone)](
-                           const Expected<ExtractedInstaller>& extracted) {
-                           dismissDialogs();
-                           endDownload();
-                           if (!extracted) {
-                               return;
-                           }
-                           onDone();
-                       });
+        unzipInstaller(
+            m_zipPath, installerFolder(),
+            [this, onDone = std::move(onDone)](const Expected<ExtractedInstaller>& extracted) {
+                dismissDialogs();
+                endDownload();
+                if (!extracted) {
+                    return;
+                }
+                onDone();
+            });
     };
     get->start(*address);
 }

@@ -73,6 +73,9 @@ public:
     void setTlsConfiguration(const QSslConfiguration& tls) { m_tls = tls; }
 
 private:
+    // The TLS settings, made at the first request: the system's defaults
+    // load the TLS library, which a start without updates never needs.
+    const QSslConfiguration& tls();
     void startDownload(std::function<void()> onDone);
     void endDownload();
     void dismissDialogs();
@@ -82,7 +85,7 @@ private:
 
     ThreadContext& m_context;
     QNetworkAccessManager m_network;
-    QSslConfiguration m_tls;
+    std::optional<QSslConfiguration> m_tls;
     UpdatePrompts* m_prompts = nullptr;
     std::function<void()> m_exitApp;
 

@@ -61,9 +61,7 @@ protected:
         return *threads().findHandle(ListenExeRunningThread::kThreadName);
     }
     ConfigReadWrite& config() { return bench.env.context().service<ConfigReadWrite>(); }
-    QStringList titleBarTitles() {
-        return bench.main->frame()->titleBar()->state().titles();
-    }
+    QStringList titleBarTitles() { return bench.main->frame()->titleBar()->state().titles(); }
 
     test::ShellPagesBench bench;
 };
@@ -74,8 +72,8 @@ TEST_F(MainPageTest, TheTitlesAndTheRepeatedTap) {
     auto bar = bench.product(0, QStringLiteral("ttyBar"));
     bench.plug({bar});
     MainPageState& main = bench.startMain();
-    EXPECT_EQ(main.visiblePageNames(),
-              (QStringList{QStringLiteral("SelectProductHelper"), QStringLiteral("SettingHomePage")}));
+    EXPECT_EQ(main.visiblePageNames(), (QStringList{QStringLiteral("SelectProductHelper"),
+                                                    QStringLiteral("SettingHomePage")}));
     EXPECT_EQ(titleBarTitles(), main.visiblePageNames());
     EXPECT_EQ(runTimeSelectionState().pageCode, 0);
 
@@ -194,8 +192,8 @@ TEST_F(MainPageTest, AStartedGameOpensTheGameTabOnTheTimeline) {
         int products;
         bool linked;
     };
-    for (const Case& c : {Case{"one product: selected", 1, false},
-                          Case{"two products: all linked", 2, true}}) {
+    for (const Case& c :
+         {Case{"one product: selected", 1, false}, Case{"two products: all linked", 2, true}}) {
         SCOPED_TRACE(c.name);
         test::ShellPagesBench run;
         ProductModelList products = {run.product(0, QStringLiteral("ttyBar"))};
@@ -312,9 +310,8 @@ TEST_F(MainPageTest, TheKeyFilterTakesArrowsEnterAndEscapeOnly) {
     } parent;
     bench.startMain();
     bench.main->setParent(&parent);
-    const std::vector<int> taken = {Qt::Key_Up,     Qt::Key_Down,  Qt::Key_Left,
-                                    Qt::Key_Right,  Qt::Key_Return, Qt::Key_Enter,
-                                    Qt::Key_Escape};
+    const std::vector<int> taken = {Qt::Key_Up,     Qt::Key_Down,  Qt::Key_Left,  Qt::Key_Right,
+                                    Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape};
     const std::vector<int> passed = {Qt::Key_A, Qt::Key_Space, Qt::Key_F1, Qt::Key_Backspace};
     for (int key : taken) {
         EXPECT_TRUE(MainPageState::mainKeyFilter(key));
@@ -328,6 +325,44 @@ TEST_F(MainPageTest, TheKeyFilterTakesArrowsEnterAndEscapeOnly) {
     EXPECT_EQ(parent.reached, passed);
     EXPECT_EQ(bench.env.errorLogEntryCount(), 0) << "no key goes to the log file";
     bench.main->setParent(nullptr);
+}
+
+// At the window's root the first frame shows the splash alone: the top pages
+// follow that frame, out of its paint, or come 200 ms after the start when
+// no frame comes.
+TEST_F(MainPageTest, AtTheWindowsRootThePagesFollowTheFirstFrame) {
+    const auto startAtRoot = [this] {
+        MainPageParts parts;
+        parts.makeHomePage = [this] { return bench.makeHome(); };
+        parts.runUpdateFlow = [] {};
+        parts.pagesAfterFirstFrame = true;
+        bench.main.reset(BasePage::create<MainPage>(std::move(parts)));
+        bench.main->resize(1363, 767);
+    };
+    {
+        SCOPED_TRACE("a first frame");
+        startAtRoot();
+        bench.advance(50);
+        EXPECT_NE(bench.main->splash(), nullptr);
+        EXPECT_EQ(bench.main->state().homePage(), nullptr) << "only the splash before the frame";
+        (void)bench.main->grab();
+        EXPECT_EQ(bench.main->state().homePage(), nullptr) << "not inside the paint";
+        bench.advance(0);
+        ASSERT_NE(bench.main->state().homePage(), nullptr);
+        EXPECT_EQ(bench.main->state().currentMainPageModel().title,
+                  QStringLiteral("SelectProductHelper"));
+        bench.advance(1450);
+        ASSERT_NE(bench.main->frame(), nullptr);
+        EXPECT_EQ(bench.main->stack()->currentIndex(), 0);
+    }
+    {
+        SCOPED_TRACE("no frame");
+        startAtRoot();
+        bench.advance(199);
+        EXPECT_EQ(bench.main->state().homePage(), nullptr);
+        bench.advance(1);
+        EXPECT_NE(bench.main->state().homePage(), nullptr);
+    }
 }
 
 // The splash for 1.5 s, the update flow once 3 s after the first build, and
