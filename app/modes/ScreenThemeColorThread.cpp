@@ -1,6 +1,7 @@
 #include "modes/ScreenThemeColorThread.h"
 
 #include "core/ErrorLogHandler.h"
+#include "device/DeviceCommunicateThread.h"
 #include "modes/ScreenCaptureLayout.h"
 #include "modes/ScreenThemeColorNative.h"
 #include "platform/screencapture/ScreenCapture.h"
@@ -26,6 +27,7 @@ public:
 
 ScreenThemeColorThread::ScreenThemeColorThread() : BaseThread(kThreadName) {
     setPeriodMs(kPeriodMs);
+    setBeatPhaseMs(DeviceCommunicateThread::kPeriodMs - kLeadBeforeFrameMs);
 }
 
 // The lists are the worker's own: a copy starts without them.

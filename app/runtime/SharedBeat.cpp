@@ -7,9 +7,18 @@
 
 namespace kelto {
 
-SharedBeat::SharedBeat(Scheduler& scheduler, const MonotonicClock& clock, int periodMs)
+SharedBeat::SharedBeat(Scheduler& scheduler, const MonotonicClock& clock, int periodMs,
+                       int phaseMs)
     // A period below 1 ms would spin the thread's event loop.
-    : m_scheduler(scheduler), m_clock(clock), m_periodMs(std::max(1, periodMs)) {}
+    : m_scheduler(scheduler),
+      m_clock(clock),
+      m_periodMs(std::max(1, periodMs)),
+      m_phaseMs(phaseWithin(phaseMs, m_periodMs)) {}
+
+int SharedBeat::phaseWithin(int phaseMs, int periodMs) {
+    const int period = std::max(1, periodMs);
+    return ((phaseMs % period) + period) % period;
+}
 
 SharedBeat::~SharedBeat() = default;
 
@@ -37,6 +46,15 @@ SharedBeat::MemberId SharedBeat::join(const QObject* context, Scheduler::Task ta
     if (!m_hasOrigin) {
         m_hasOrigin = true;
         m_originUs = nowUs;
+        if (m_clock.isProcessWide()) {
+            // The clock's grid: phase + k * period, the last moment at or
+            // before now.
+            const std::int64_t phaseUs = std::int64_t{m_phaseMs} * 1000;
+            const std::int64_t sincePhase = nowUs - phaseUs;
+            const std::int64_t moments =
+                sincePhase >= 0 ? sincePhase / periodUs() : (sincePhase + 1) / periodUs() - 1;
+            m_originUs = phaseUs + moments * periodUs();
+        }
     }
     auto member = std::make_unique<Member>();
     member->id = m_nextId++;
@@ -198,14 +216,16 @@ void SharedBeat::runMoment() {
     reschedule();
 }
 
-std::shared_ptr<SharedBeat> SharedBeats::of(int periodMs) {
+std::shared_ptr<SharedBeat> SharedBeats::of(int periodMs, int phaseMs) {
+    const int period = std::max(1, periodMs);
+    const int phase = SharedBeat::phaseWithin(phaseMs, period);
     for (const std::shared_ptr<SharedBeat>& beat : m_beats) {
-        if (beat->periodMs() == std::max(1, periodMs)) {
+        if (beat->periodMs() == period && beat->phaseMs() == phase) {
             return beat;
         }
     }
     m_beats.push_back(
-        std::make_shared<SharedBeat>(m_context.scheduler(), m_context.clock(), periodMs));
+        std::make_shared<SharedBeat>(m_context.scheduler(), m_context.clock(), period, phase));
     return m_beats.back();
 }
 

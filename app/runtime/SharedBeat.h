@@ -20,23 +20,31 @@ class ThreadContext;
 // moment for all of them instead of once per call on phases of their own. A
 // call of every n-th moment keeps its own phase on the grid. The beat's
 // timer stands still while no call is active, and wakes only for the calls
-// that are due while none runs every moment.
+// that are due while none runs every moment. On a process-wide clock the
+// grid is the clock's own (its moments are phase + k * period from the
+// clock's zero), so the beats of different threads keep a known phase to
+// each other: a worker whose results another thread's beat sends can tick
+// just before it.
 class SharedBeat : public std::enable_shared_from_this<SharedBeat> {
 public:
     using MemberId = std::uint64_t;
 
-    SharedBeat(Scheduler& scheduler, const MonotonicClock& clock, int periodMs);
+    SharedBeat(Scheduler& scheduler, const MonotonicClock& clock, int periodMs, int phaseMs = 0);
     SharedBeat(const SharedBeat&) = delete;
     SharedBeat& operator=(const SharedBeat&) = delete;
     ~SharedBeat();
 
     int periodMs() const { return m_periodMs; }
+    int phaseMs() const { return m_phaseMs; }
+    // The phase as the beat keeps it: 0 <= phase < period.
+    static int phaseWithin(int phaseMs, int periodMs);
 
     // A new active call of every everyMoments-th moment, bound to context as
     // Scheduler::every is. Its first moment is the first one at least its
     // period (everyMoments periods of the beat) from now, so nothing runs
     // sooner than a timer of its own would have. The first call ever sets
-    // the grid: origin = now.
+    // the grid: origin = now, or on a process-wide clock the last moment of
+    // the clock's own grid.
     MemberId join(const QObject* context, Scheduler::Task task, int everyMoments = 1);
     void leave(MemberId member);
 
@@ -86,6 +94,7 @@ private:
     Scheduler& m_scheduler;
     const MonotonicClock& m_clock;
     int m_periodMs;
+    int m_phaseMs;
     bool m_hasOrigin = false;
     std::int64_t m_originUs = 0;
     bool m_isRunningMoment = false;
@@ -104,7 +113,7 @@ private:
 class SharedBeats {
 public:
     explicit SharedBeats(ThreadContext& context) : m_context(context) {}
-    std::shared_ptr<SharedBeat> of(int periodMs);
+    std::shared_ptr<SharedBeat> of(int periodMs, int phaseMs = 0);
 
 private:
     ThreadContext& m_context;

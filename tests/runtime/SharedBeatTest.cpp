@@ -182,3 +182,47 @@ TEST_F(SharedBeatTest, AThreadHasOneBeatPerPeriod) {
 
 }  // namespace
 }  // namespace kelto
+
+namespace kelto {
+namespace {
+
+// The virtual time, read as the steady clock is: one time for every thread.
+class ProcessWideClock final : public MonotonicClock {
+public:
+    explicit ProcessWideClock(const VirtualScheduler& time) : m_time(time) {}
+    std::int64_t nowMs() const override { return m_time.nowMs(); }
+    bool isProcessWide() const override { return true; }
+
+private:
+    const VirtualScheduler& m_time;
+};
+
+// The capture worker and the device worker: each thread's beat lies on the
+// clock's own grid, so a 100 ms tick of phase 32 comes 8 ms before a 40 ms
+// frame tick every 200 ms, whenever either thread started.
+TEST(SharedBeatGridTest, BeatsOnAProcessWideClockKeepTheirPhaseAcrossThreads) {
+    VirtualScheduler scheduler{1'000'013};
+    ProcessWideClock clock(scheduler);
+    QObject context;
+    std::vector<std::int64_t> frames;
+    std::vector<std::int64_t> captures;
+    GridTimer frameTick;
+    frameTick.start(std::make_shared<SharedBeat>(scheduler, clock, 40), &context,
+                    [&] { frames.push_back(scheduler.nowMs()); });
+    scheduler.advance(77);
+    GridTimer captureTick;
+    captureTick.start(std::make_shared<SharedBeat>(scheduler, clock, 100, 32), &context,
+                      [&] { captures.push_back(scheduler.nowMs()); });
+    scheduler.advance(400);
+    EXPECT_EQ(frames.front(), 1'000'080) << "the first moment of the grid a period on";
+    for (const std::int64_t frame : frames) {
+        EXPECT_EQ(frame % 40, 0);
+    }
+    EXPECT_EQ(captures, (std::vector<std::int64_t>{1'000'232, 1'000'332, 1'000'432}))
+        << "at 32 past each hundred, the first a period after the start at 1'000'090";
+    EXPECT_EQ(SharedBeat::phaseWithin(-8, 40), 32);
+    EXPECT_EQ(SharedBeat::phaseWithin(132, 100), 32);
+}
+
+}  // namespace
+}  // namespace kelto

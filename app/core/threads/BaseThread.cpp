@@ -25,6 +25,7 @@ BaseThread::BaseThread(const BaseThread& other)
     : m_threadName(other.m_threadName),
       m_errorHandler(other.m_errorHandler),
       m_periodMs(other.m_periodMs),
+      m_beatPhaseMs(other.m_beatPhaseMs),
       m_isStarted(other.m_isStarted),
       m_mainSendPort(other.m_mainSendPort),
       m_isPause(other.m_isPause),
@@ -138,7 +139,7 @@ void BaseThread::run(const SendPort& mainPort) {
     // On the thread's beat of its period: the device worker's ports send on
     // the moments of its tick, so one wake-up serves both. (A period below
     // 1 ms would spin the event loop; the beat keeps it at 1 ms at least.)
-    m_tickTimer.start(ThreadContext::current().service<SharedBeats>().of(m_periodMs),
+    m_tickTimer.start(ThreadContext::current().service<SharedBeats>().of(m_periodMs, m_beatPhaseMs),
                       m_workerPort.get(), [this]() { runTask(); });
     followPauseWithTimer();
 }

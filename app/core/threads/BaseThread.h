@@ -80,6 +80,9 @@ protected:
     BaseThread(const BaseThread& other);
 
     void setPeriodMs(int periodMs) { m_periodMs = periodMs; }
+    // Where the tick lies on the process's grid of its period (SharedBeat):
+    // a worker whose results another worker sends ticks a known time before.
+    void setBeatPhaseMs(int phaseMs) { m_beatPhaseMs = phaseMs; }
     void setTicksWhilePaused(bool ticks) { m_ticksWhilePaused = ticks; }
     // Inserts a handler, or replaces the one of the same name in place.
     // Meant for onInit.
@@ -128,6 +131,7 @@ private:
     ThreadHandler* m_mainSendHandler = nullptr;
     ErrorLogHandler m_errorHandler;
     int m_periodMs = kDefaultThreadPeriodMs;
+    int m_beatPhaseMs = 0;
     bool m_isStarted = false;
     SendPort m_mainSendPort;
     bool m_isPause = true;
