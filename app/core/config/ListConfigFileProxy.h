@@ -120,8 +120,7 @@ public:
         } else {
             m_configDeviceList.push_back(record);
         }
-        writeList();
-        return {};
+        return writeList();
     }
 
     // Removes the first matching record; true when one was removed. Nothing
@@ -135,7 +134,9 @@ public:
             return false;
         }
         m_configDeviceList.erase(m_configDeviceList.begin() + found.index);
-        writeList();
+        if (Expected<void> written = writeList(); !written) {
+            return written.error();
+        }
         return true;
     }
 
@@ -155,13 +156,19 @@ private:
         return {};
     }
 
-    void writeList() {
+    // The list stays changed in memory when the write fails: the caller
+    // tells the user, and the next save writes it all.
+    Expected<void> writeList() {
         Json list = Json::array();
         for (const Record& record : m_configDeviceList) {
             list.push_back(Codec::toJson(record));
         }
         configMap()[m_listKey] = std::move(list);
         saveConfig();
+        if (lastSaveFailed()) {
+            return Error{QStringLiteral("FileSystemException: %1 was not written").arg(path())};
+        }
+        return {};
     }
 
     std::string m_listKey;
