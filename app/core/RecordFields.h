@@ -8,8 +8,14 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace kelto {
+
+// What a codec cut from a record it read (a colour list or a name longer
+// than a record may hold), one line each; the store logs them with the
+// file's path and the record's index.
+using RecordNotes = std::vector<QString>;
 
 // Reads the fields of one stored record. The first required field that is
 // missing, or field of another JSON type, is remembered and later reads give
