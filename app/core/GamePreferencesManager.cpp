@@ -17,8 +17,7 @@ Expected<void> GamePreferencesManager::reloadGamePreferences() {
         // The watcher reloads every tick: one entry per distinct failure.
         if (list.error().message != m_lastReportedError) {
             m_lastReportedError = list.error().message;
-            // The record's fault alone does not say which file holds it.
-            reportError(list.error().message + QStringLiteral(" (") + m_store.path() + u')');
+            reportError(list.error().message);  // it names the file
         }
         return list.error();
     }

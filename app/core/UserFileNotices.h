@@ -12,12 +12,13 @@ namespace kelto {
 // Something the user should hear about one of their files.
 struct UserFileNotice {
     enum class Kind {
-        keptAside,    // unreadable: moved to keptAsPath before it was written anew
-        writeFailed,  // a save did not reach the disk
+        keptAside,        // unreadable: moved to keptAsPath before it was written anew
+        partlyKeptAside,  // some records unreadable: the file as it was moved to keptAsPath
+        writeFailed,      // a save did not reach the disk
     };
     Kind kind = Kind::keptAside;
     QString path;
-    QString keptAsPath;  // keptAside only
+    QString keptAsPath;  // keptAside and partlyKeptAside only
     bool operator==(const UserFileNotice&) const = default;
 };
 

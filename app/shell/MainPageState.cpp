@@ -139,7 +139,10 @@ QString userFileNoticeText(const UserFileNotice& notice) {
     if (!home.isEmpty() && home != QStringLiteral("/") && keptAs.startsWith(home + u'/')) {
         keptAs = u'~' + keptAs.mid(home.size());
     }
-    return appText(QStringLiteral("userFileKeptAside")).arg(name, keptAs);
+    return appText(notice.kind == UserFileNotice::Kind::partlyKeptAside
+                       ? QStringLiteral("userFilePartlyKeptAside")
+                       : QStringLiteral("userFileKeptAside"))
+        .arg(name, keptAs);
 }
 
 void MainPageState::buildPageTable() {

@@ -47,6 +47,7 @@ TEST_F(ColorCardConfigTest, CardsAndChoicesRoundTripInTheirKeyOrder) {
     EXPECT_EQ(env.readUserFile(kChoices), choices);
 }
 
+// A record without one of its keys is left out of the list.
 TEST_F(ColorCardConfigTest, EveryKeyIsRequired) {
     for (const char* key : {"\"id\":-1,", ",\"isWireless\":true", ",\"colorCardId\":3"}) {
         SCOPED_TRACE(key);
@@ -56,12 +57,12 @@ TEST_F(ColorCardConfigTest, EveryKeyIsRequired) {
         record.replace(key, "");
         local.writeUserFile(kChoices, "{\"colorCardProduct\":[" + record + "]}");
         ColorCardProductConfigFileProxy store(local.context());
-        EXPECT_FALSE(store.getColorCardProductList());
-        EXPECT_FALSE(store.findByProduct("k"));
+        EXPECT_TRUE(store.getColorCardProductList()->empty());
+        EXPECT_FALSE(store.findByProduct("k").value());
     }
     env.writeUserFile(kCards, "{\"colorCard\":[{\"id\":1,\"colorRgbList\":[],\"name\":\"a\"}]}");
     UserColorCardConfigFileProxy cards(env.context());
-    EXPECT_FALSE(cards.getColorCardList());
+    EXPECT_TRUE(cards.getColorCardList()->empty());
 }
 
 TEST_F(ColorCardConfigTest, ChoicesAreFoundByTheProductKeyAloneAfterALoad) {
@@ -123,7 +124,7 @@ TEST_F(ColorCardConfigTest, CardsAreGroupedIntoTheSixTabsInOrder) {
 }
 
 TEST_F(ColorCardConfigTest, ABadFileLeavesItsListAsItWas) {
-    env.writeUserFile(kCards, "{\"colorCard\":[{\"id\":1}]}");
+    env.writeUserFile(kCards, "{\"colorCard\":{\"id\":1}}");
     env.writeInstalledConfig(kCards, "{\"colorCard\":[" + card(5, "scene_game") + "]}");
     ColorCardLists lists;
     lists.userCards.resize(2);

@@ -97,7 +97,7 @@ TEST_F(ColorConfigTest, OptionalListsAreReadLeniently) {
         ","));
 }
 
-TEST_F(ColorConfigTest, ARequiredFieldMissingFailsTheFile) {
+TEST_F(ColorConfigTest, ARequiredFieldMissingLeavesItsRecordOut) {
     for (const char* key : {"\"id\":1,", ",\"name\":\"n\"", ",\"topLightList\":[]"}) {
         SCOPED_TRACE(key);
         test::TestContext local;
@@ -105,7 +105,10 @@ TEST_F(ColorConfigTest, ARequiredFieldMissingFailsTheFile) {
         bad.replace(key, "");
         local.writeUserFile(kFile, "{\"colors\":[" + sidesOnly(2) + "," + bad + "]}");
         UserColorConfigFileProxy store(local.context());
-        EXPECT_FALSE(store.getColorConfigList());
+        const auto list = store.getColorConfigList();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->size(), 1u);
+        EXPECT_EQ(list->front().id, 2);
     }
 }
 

@@ -99,10 +99,81 @@ TEST_F(ConfigReadWriteTest, AWrongTypeIsLoggedOnceAndKeptInTheFileUntilSet) {
     EXPECT_EQ(file(), Json::parse(R"({"syncSpeed":50,"gameId":4})"))
         << "the hand-edited value stays until the user changes it";
 
-    config.setSyncSpeed(50);
-    EXPECT_EQ(env.readUserFile(kConfig), R"({"syncSpeed":50.0,"gameId":4})");
-    EXPECT_EQ(config.getSyncSpeed(), 50.0);
+    config.setSyncSpeed(0.65);
+    EXPECT_EQ(env.readUserFile(kConfig), R"({"syncSpeed":0.65,"gameId":4})");
+    EXPECT_EQ(config.getSyncSpeed(), 0.65);
     EXPECT_EQ(env.errorLogEntryCount(), 1);
+}
+
+// A value the program cannot use stays in the file byte for byte through
+// what the pages write as they show (the value they read again, a speed
+// snapped to a choice, a rate raised to the slider's start) and through
+// writes of other settings; the user's own change replaces it.
+TEST_F(ConfigReadWriteTest, AnUnusableValueStaysUntilTheUserChangesThatSetting) {
+    struct Case {
+        const char* value;
+        std::function<void(ConfigReadWrite&)> pageWrites;
+        std::function<void(ConfigReadWrite&)> userChange;
+        const char* changed;
+    };
+    const auto snapSpeed = [](ConfigReadWrite& c) {
+        c.normalise(ConfigReadWrite::kSyncSpeed, 0.65);
+    };
+    const Case cases[] = {
+        {R"("fast")", snapSpeed, [](ConfigReadWrite& c) { c.setSyncSpeed(0.95); }, "0.95"},
+        {"null", snapSpeed, [](ConfigReadWrite& c) { c.setSyncSpeed(0.95); }, "0.95"},
+        {"7.5", snapSpeed, [](ConfigReadWrite& c) { c.setSyncSpeed(0.95); }, "0.95"},
+        {"2", snapSpeed, [](ConfigReadWrite& c) { c.setSyncSpeed(0.95); }, "0.95"},
+    };
+    const Case indexCases[] = {
+        {R"("first")", [](ConfigReadWrite& c) { c.setMusicIndex(c.getMusicIndex()); },
+         [](ConfigReadWrite& c) { c.setMusicIndex(2); }, "2"},
+        {"null", [](ConfigReadWrite& c) { c.setMusicIndex(c.getMusicIndex()); },
+         [](ConfigReadWrite& c) { c.setMusicIndex(2); }, "2"},
+        {"99999999999", [](ConfigReadWrite& c) { c.setMusicIndex(c.getMusicIndex()); },
+         [](ConfigReadWrite& c) { c.setMusicIndex(2); }, "2"},
+        {"9.5", [](ConfigReadWrite& c) { c.setMusicIndex(c.getMusicIndex()); },
+         [](ConfigReadWrite& c) { c.setMusicIndex(1); }, "1"},
+    };
+    const auto run = [](const Case& c, const char* key) {
+        SCOPED_TRACE(std::string(key) + " = " + c.value);
+        test::TestContext local;
+        const QByteArray text =
+            QByteArray("{ \"") + key + "\": " + c.value + ",\n  \"gameId\": 3 }";
+        local.writeUserFile(kConfig, text);
+        local.context().service<MainConfigFileProxy>();
+        ConfigReadWrite& config = local.context().service<ConfigReadWrite>();
+        c.pageWrites(config);
+        EXPECT_EQ(local.readUserFile(kConfig), text);
+
+        config.setGameId(4);
+        const QByteArray kept = QByteArray("\"") + key + "\":" + c.value;
+        EXPECT_TRUE(local.readUserFile(kConfig).contains(kept))
+            << local.readUserFile(kConfig).toStdString();
+        c.pageWrites(config);
+        EXPECT_TRUE(local.readUserFile(kConfig).contains(kept));
+
+        c.userChange(config);
+        EXPECT_TRUE(
+            local.readUserFile(kConfig).contains(QByteArray("\"") + key + "\":" + c.changed))
+            << local.readUserFile(kConfig).toStdString();
+    };
+    for (const Case& c : cases) {
+        run(c, "syncSpeed");
+    }
+    for (const Case& c : indexCases) {
+        run(c, "musicIndexKey");
+    }
+}
+
+// A page's normalised value is written where the file holds none.
+TEST_F(ConfigReadWriteTest, ANormalisedValueIsWrittenOnlyForAnAbsentKey) {
+    ConfigReadWrite& config = withFile(R"({"gameId":3})");
+    config.normalise(ConfigReadWrite::kSyncSpeed, 0.65);
+    config.normalise(ConfigReadWrite::kSyncLightRate, 10);
+    EXPECT_EQ(file(), Json::parse(R"({"gameId":3,"syncSpeed":0.65,"syncLightRate":10})"));
+    config.normalise(ConfigReadWrite::kSyncSpeed, 0.95);
+    EXPECT_EQ(config.getSyncSpeed(), 0.65);
 }
 
 // The pages set their values again as they start: a value the file holds

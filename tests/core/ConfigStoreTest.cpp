@@ -100,12 +100,12 @@ TEST_F(ConfigStoreTest, AnUpsertBeforeAnyGetterKeepsTheStoredRecords) {
               R"({"notes":[{"id":1,"name":"a"},{"id":2,"name":"b"},{"id":3,"name":"c"}]})");
 }
 
-TEST_F(ConfigStoreTest, AnUpsertReplacesTheFirstMatchAndKeepsUnknownKeys) {
-    writeNotes(R"({"version":2,"notes":[{"id":7,"name":"a"},{"id":7,"name":"b"}],"speed":50.0})");
+TEST_F(ConfigStoreTest, AnUpsertReplacesItsRecordAndKeepsUnknownKeys) {
+    writeNotes(R"({"version":2,"notes":[{"id":6,"name":"a"},{"id":7,"name":"b"}],"speed":50.0})");
     NoteStore store(env.context());
     ASSERT_TRUE(store.saveRecord(NoteRecord{7, QStringLiteral("new")}));
     EXPECT_EQ(notesFile(),
-              R"({"version":2,"notes":[{"id":7,"name":"new"},{"id":7,"name":"b"}],"speed":50.0})");
+              R"({"version":2,"notes":[{"id":6,"name":"a"},{"id":7,"name":"new"}],"speed":50.0})");
 }
 
 TEST_F(ConfigStoreTest, TheFirstUpsertCreatesTheListEntry) {
@@ -129,13 +129,40 @@ TEST_F(ConfigStoreTest, DeletingAMissingIdWritesNothing) {
     EXPECT_EQ(notesFile(), R"({"notes":[]})");
 }
 
-TEST_F(ConfigStoreTest, AMalformedRecordFailsTheListAndBlocksTheSave) {
-    const QByteArray original = R"({"notes":[{"id":1,"name":"a"},{"id":"2"}]})";
+// The records that decode are kept, the one that does not is logged once
+// with where it is, and the first save keeps the file as it was aside.
+TEST_F(ConfigStoreTest, AMalformedRecordIsLeftOutAndASaveKeepsTheOthers) {
+    const QByteArray original = R"({"notes":[{"id":1,"name":"a"},{"id":"2"},{"id":4,"name":"d"}]})";
     writeNotes(original);
     NoteStore store(env.context());
-    EXPECT_FALSE(store.getList());
-    EXPECT_FALSE(store.saveRecord(NoteRecord{3, QStringLiteral("c")}));
-    EXPECT_EQ(notesFile(), original) << "the stored records must not be lost";
+    for (int i = 0; i < 3; ++i) {
+        const auto list = store.getList();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->size(), 2u);
+        EXPECT_EQ((*list)[1].name, QStringLiteral("d"));
+    }
+    const QString path = env.userPath(QStringLiteral("notes.json"));
+    EXPECT_EQ(env.errorLogEntryCount(), 1);
+    EXPECT_TRUE(env.errorLog().contains((path + R"(: record 1 of "notes": )").toUtf8()))
+        << env.errorLog().toStdString();
+
+    ASSERT_TRUE(store.saveRecord(NoteRecord{3, QStringLiteral("c")}));
+    EXPECT_EQ(notesFile(), R"({"notes":[{"id":1,"name":"a"},{"id":4,"name":"d"},{"id":3,"name":"c"}]})");
+    EXPECT_EQ(env.readUserFile(QStringLiteral("notes.json.damaged")), original);
+}
+
+// A value that is no list is logged and fails the getter; a save starts a
+// new list and keeps the file as it was aside.
+TEST_F(ConfigStoreTest, AListThatIsNoListFailsTheGetterButNotTheSave) {
+    const QByteArray original = R"({"notes":"none","other":1})";
+    writeNotes(original);
+    NoteStore store(env.context());
+    const auto list = store.getList();
+    ASSERT_FALSE(list);
+    EXPECT_TRUE(list.error().message.contains(env.userPath(QStringLiteral("notes.json"))));
+    ASSERT_TRUE(store.saveRecord(NoteRecord{3, QStringLiteral("c")}));
+    EXPECT_EQ(notesFile(), R"({"notes":[{"id":3,"name":"c"}],"other":1})");
+    EXPECT_EQ(env.readUserFile(QStringLiteral("notes.json.damaged")), original);
 }
 
 TEST_F(ConfigStoreTest, WritesCompactUtf8WithRealsKeepingTheirFraction) {
@@ -155,6 +182,27 @@ TEST_F(ConfigStoreTest, WritesCompactUtf8WithRealsKeepingTheirFraction) {
     EXPECT_TRUE(store.configMap()["count"].is_number_integer());
 }
 
+// Extra closing braces left by an old writer are cut; a valid file that ends
+// in an object is read as it is.
+TEST_F(ConfigStoreTest, OnlyAFileThatDoesNotDecodeHasItsTrailingBracesRepaired) {
+    const struct {
+        const char* text;
+        const char* read;
+    } cases[] = {
+        {R"({"notes":[],"x":{"y":1}})", R"({"notes":[],"x":{"y":1}})"},
+        {R"({"notes":[],"x":{}})", R"({"notes":[],"x":{}})"},
+        {R"({"notes":[]}}})", R"({"notes":[]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        test::TestContext local;
+        local.writeUserFile(QStringLiteral("notes.json"), c.text);
+        const Expected<Json> read = readJsonFile(local.userPath(QStringLiteral("notes.json")));
+        ASSERT_TRUE(read) << read.error().message.toStdString();
+        EXPECT_EQ(*read, Json::parse(c.read));
+    }
+}
+
 TEST_F(ConfigStoreTest, AnInterruptedSaveLeavesTheOldFileWhole) {
     const QByteArray original = R"({"notes":[{"id":1,"name":"a"}]})";
     writeNotes(original);
@@ -166,7 +214,8 @@ TEST_F(ConfigStoreTest, AnInterruptedSaveLeavesTheOldFileWhole) {
     store.saveRecord(NoteRecord{2, QStringLiteral("b")});
     EXPECT_EQ(notesFile(), original);
     EXPECT_EQ(env.errorLogEntryCount(), 1);
-    EXPECT_EQ(store.configDeviceList().size(), 2u) << "the store keeps the new content";
+    EXPECT_EQ(store.configDeviceList().size(), 1u) << "the store keeps what the file holds";
+    EXPECT_EQ(store.configMap(), Json::parse(original.toStdString()));
 }
 
 TEST_F(ConfigStoreTest, ReadIfChangedSkipsAnUnchangedFileAndSeesANewOne) {

@@ -20,10 +20,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace kelto {
 namespace {
+
+// How the records of a list store look, for damage inside one record.
+struct Records {
+    // Record n (1, 2, ...) as the store writes it, each of its own identity.
+    std::function<Json(int n)> record;
+    // The identities of the records the store reads now.
+    std::function<QStringList(ThreadContext&)> identities;
+    const char* wrongKey = "";  // a field that fails with another type or null
+    const char* rangeKey = "";  // an integer field; empty: the record has none
+};
 
 struct Store {
     const char* fileName;
@@ -31,12 +43,40 @@ struct Store {
     // What start-up writes (config.json: the pages' normalised values).
     std::function<void(ThreadContext&)> startUpWrites;
     std::function<void(ThreadContext&)> userSave;
+    Records records;
 };
 
 template <class Proxy, class Record>
 std::function<void(ThreadContext&)> saveOne() {
     return
         [](ThreadContext& context) { ASSERT_TRUE(context.service<Proxy>().saveRecord(Record{})); };
+}
+
+template <class Proxy, class Record>
+Records records(void (*identify)(Record&, int), const char* wrongKey, const char* rangeKey = "") {
+    return {[identify](int n) {
+                Record record;
+                identify(record, n);
+                return ConfigRecordCodec<Record>::toJson(record);
+            },
+            [](ThreadContext& context) {
+                QStringList identities;
+                const auto list = context.service<Proxy>().getList();
+                for (const Record& record : list.value()) {
+                    identities << ConfigRecordCodec<Record>::identityText(record);
+                }
+                return identities;
+            },
+            wrongKey, rangeKey};
+}
+
+template <class Record>
+void numbered(Record& record, int n) {
+    record.id = 100 + n;
+}
+template <class Record>
+void named(Record& record, int n) {
+    record.id = QStringLiteral("-%1-1-1-1-1-1").arg(n);
 }
 
 const std::vector<Store>& stores() {
@@ -48,50 +88,76 @@ const std::vector<Store>& stores() {
              config.setMovieScreenIndex(1);
              config.setCoolWarmIndex(1);
          },
-         [](ThreadContext& context) { context.service<ConfigReadWrite>().setLanguageKey(2); }},
-        {"colorConfig.json", "colors", {}, saveOne<UserColorConfigFileProxy, ColorModeModel>()},
+         [](ThreadContext& context) { context.service<ConfigReadWrite>().setLanguageKey(2); },
+         {}},
+        {"colorConfig.json", "colors", {}, saveOne<UserColorConfigFileProxy, ColorModeModel>(),
+         records<UserColorConfigFileProxy, ColorModeModel>(numbered, "name", "id")},
         {"autoSaveColorConfig.json",
          "colors",
          {},
          [](ThreadContext& context) {
              ASSERT_TRUE(
                  context.service<DefaultColorConfigFileProxy>().saveAutoSaveColorConfig({}));
-         }},
-        {"sceneConfig.json", "scenes", {}, saveOne<UserSceneConfigFileProxy, SceneModel>()},
-        {"musicConfig.json", "musics", {}, saveOne<UserMusicConfigFileProxy, MusicModel>()},
-        {"gameKeyConfig.json", "game", {}, saveOne<UserGameKeyConfigFileProxy, GameModeModel>()},
+         },
+         records<DefaultColorConfigFileProxy, ColorModeModel>(numbered, "name", "id")},
+        {"sceneConfig.json", "scenes", {}, saveOne<UserSceneConfigFileProxy, SceneModel>(),
+         records<UserSceneConfigFileProxy, SceneModel>(numbered, "name", "id")},
+        {"musicConfig.json", "musics", {}, saveOne<UserMusicConfigFileProxy, MusicModel>(),
+         records<UserMusicConfigFileProxy, MusicModel>(numbered, "name", "id")},
+        {"gameKeyConfig.json", "game", {}, saveOne<UserGameKeyConfigFileProxy, GameModeModel>(),
+         records<UserGameKeyConfigFileProxy, GameModeModel>(numbered, "name", "id")},
         {"colorCardConfig.json",
          "colorCard",
          {},
-         saveOne<UserColorCardConfigFileProxy, ColorCardModel>()},
+         saveOne<UserColorCardConfigFileProxy, ColorCardModel>(),
+         records<UserColorCardConfigFileProxy, ColorCardModel>(numbered, "name", "id")},
         {"colorCardProductConfig.json",
          "colorCardProduct",
          {},
-         saveOne<ColorCardProductConfigFileProxy, ColorCardProductModel>()},
+         saveOne<ColorCardProductConfigFileProxy, ColorCardProductModel>(),
+         records<ColorCardProductConfigFileProxy, ColorCardProductModel>(
+             [](ColorCardProductModel& record, int n) {
+                 record.productIdentityID = QStringLiteral("product-%1").arg(n);
+             },
+             "productIdentityID", "colorCardId")},
         {"gamePreferencesConfig.json",
          "gamePreferences",
          {},
-         saveOne<GamePreferencesConfigFileProxy, GamePreferenceModel>()},
+         saveOne<GamePreferencesConfigFileProxy, GamePreferenceModel>(),
+         records<GamePreferencesConfigFileProxy, GamePreferenceModel>(
+             [](GamePreferenceModel& record, int n) {
+                 record.exeName = QStringLiteral("game%1").arg(n);
+             },
+             "exeName", "gameModeId")},
         {"subdeviceConfig.json",
          "subdevice",
          {},
-         saveOne<SubdeviceConfigFileProxy, SubdeviceConfigFileModel>()},
+         saveOne<SubdeviceConfigFileProxy, SubdeviceConfigFileModel>(),
+         records<SubdeviceConfigFileProxy, SubdeviceConfigFileModel>(
+             [](SubdeviceConfigFileModel& record, int n) {
+                 record.subdeviceId = QStringLiteral("-%1-1-1-1-1-1").arg(n);
+             },
+             "subdeviceId")},
         {"TreeLampUserConfig.json",
          "TreeLamp",
          {},
-         saveOne<TreeLampUserConfigFileProxy, TreeLampConfigModel>()},
+         saveOne<TreeLampUserConfigFileProxy, TreeLampConfigModel>(),
+         records<TreeLampUserConfigFileProxy, TreeLampConfigModel>(named, "id", "index")},
         {"nolvaVantuUserConfig.json",
          "NolvaVantu",
          {},
-         saveOne<NolvaVantuUserConfigFileProxy, ReversalConfigModel>()},
+         saveOne<NolvaVantuUserConfigFileProxy, ReversalConfigModel>(),
+         records<NolvaVantuUserConfigFileProxy, ReversalConfigModel>(named, "isReversal")},
         {"plimLampUserConfig.json",
          "PlimLamp",
          {},
-         saveOne<PlimLampUserConfigFileProxy, ReversalConfigModel>()},
+         saveOne<PlimLampUserConfigFileProxy, ReversalConfigModel>(),
+         records<PlimLampUserConfigFileProxy, ReversalConfigModel>(named, "id")},
         {"win11DlUserConfig.json",
          "Win11DL",
          {},
-         saveOne<Win11DlUserConfigFileProxy, Win11DlConfigModel>()},
+         saveOne<Win11DlUserConfigFileProxy, Win11DlConfigModel>(),
+         records<Win11DlUserConfigFileProxy, Win11DlConfigModel>(named, "isWin11DL")},
     };
     return all;
 }
@@ -211,6 +277,97 @@ TEST(DamagedUserFilesTest, EveryStoreKeepsADamagedFileAsideBeforeItsFirstWrite) 
             EXPECT_EQ(
                 notices,
                 (std::vector<UserFileNotice>{{UserFileNotice::Kind::keptAside, path, aside}}));
+        }
+    }
+}
+
+enum class RecordDamage { wrongType, null, outOfRange, duplicateIdentity };
+
+struct RecordDamageCase {
+    RecordDamage damage;
+    const char* what;
+};
+constexpr RecordDamageCase kRecordDamages[] = {
+    {RecordDamage::wrongType, "a field of another type"},
+    {RecordDamage::null, "a null field"},
+    {RecordDamage::outOfRange, "an integer beyond int"},
+    {RecordDamage::duplicateIdentity, "a second record of the same identity"},
+};
+
+// The middle record of three, damaged; nothing when the kind does not apply.
+std::optional<Json> recordsWithOneBad(const Records& records, RecordDamage kind) {
+    Json bad = records.record(3);
+    switch (kind) {
+        case RecordDamage::wrongType:
+            bad[records.wrongKey] = Json::array({1});
+            break;
+        case RecordDamage::null:
+            bad[records.wrongKey] = nullptr;
+            break;
+        case RecordDamage::outOfRange:
+            if (*records.rangeKey == '\0') {
+                return std::nullopt;
+            }
+            bad[records.rangeKey] = std::int64_t{1} << 40;
+            break;
+        case RecordDamage::duplicateIdentity:
+            bad = records.record(1);
+            break;
+    }
+    return Json::array({records.record(1), bad, records.record(2)});
+}
+
+// One record that does not decode loses none of the others: they are read,
+// the change is saved beside them, and the file as it was is kept aside.
+TEST(DamagedUserFilesTest, ARecordThatDoesNotDecodeIsLeftOutAndKeptAside) {
+    for (const Store& store : stores()) {
+        if (*store.listKey == '\0') {
+            continue;
+        }
+        for (const RecordDamageCase& damageCase : kRecordDamages) {
+            const std::optional<Json> list = recordsWithOneBad(store.records, damageCase.damage);
+            if (!list) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(store.fileName) + ", " + damageCase.what);
+            test::TestContext env;
+            env.writeInstalledConfig(QStringLiteral("config.json"), "{}");
+            Json file = Json::object();
+            file[store.listKey] = *list;
+            file["other"] = 1;
+            const QByteArray bytes = QByteArray::fromStdString(file.dump(2));
+            const QString name = QString::fromLatin1(store.fileName);
+            env.writeUserFile(name, bytes);
+            const QString path = env.userPath(name);
+
+            startUp(env.context(), store);
+            const QStringList first = store.records.identities(env.context());
+            ASSERT_EQ(first.size(), 2) << first.join(u',').toStdString();
+            EXPECT_FALSE(QFileInfo::exists(path + ".damaged")) << "read only: nothing moved";
+
+            store.userSave(env.context());
+            store.userSave(env.context());
+
+            EXPECT_TRUE(test::readFile(path + ".damaged") == bytes)
+                << "the file as it was is not in " << path.toStdString() << ".damaged";
+            const Expected<Json> written = readJsonFile(path);
+            ASSERT_TRUE(written) << written.error().message.toStdString();
+            const Json& writtenList = written->at(store.listKey);
+            EXPECT_EQ(writtenList.size(), 3u) << writtenList.dump();
+            EXPECT_EQ(written->at("other"), 1);
+            const QStringList after = store.records.identities(env.context());
+            EXPECT_EQ(after.size(), 3);
+            EXPECT_EQ(after.mid(0, 2), first) << "the good records, in their order";
+
+            const QString log = QString::fromUtf8(env.errorLog());
+            EXPECT_TRUE(log.contains(path + ": record 1 of \"" + store.listKey + "\""))
+                << log.toStdString();
+            EXPECT_TRUE(log.contains(path + " held records that could not be read: kept as " +
+                                     path + ".damaged"))
+                << log.toStdString();
+            EXPECT_EQ(env.context().service<UserFileNotices>().takePending(),
+                      (std::vector<UserFileNotice>{
+                          {UserFileNotice::Kind::partlyKeptAside, path, path + ".damaged"}}));
         }
     }
 }

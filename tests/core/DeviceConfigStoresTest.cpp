@@ -84,26 +84,27 @@ TEST_F(DeviceConfigStoresTest, SubdeviceLookupsAndNickNames) {
     EXPECT_EQ(store.getSubdeviceNickName(*subDevice(14, {1, 1, 1, 1, 1, 1})), "Shelf");
 }
 
-TEST_F(DeviceConfigStoresTest, AWrongTypedValueFailsTheListAndSavesNothing) {
+// A wrong-typed value leaves its record out; the others answer, and a save
+// keeps them beside the change with the file as it was aside.
+TEST_F(DeviceConfigStoresTest, AWrongTypedValueLeavesItsRecordOutAndTheOthersAnswer) {
     const QByteArray text = R"({"subdevice":[{"subdeviceId":"-1-1-1-1-1-1","nikeName":"A"},)"
                             R"({"subdeviceId":"-2-2-2-2-2-2","isSpotSwitch":1}]})";
     env.writeUserFile(kSubdeviceFile, text);
     SubdeviceConfigFileProxy store(env.context());
     const auto list = store.getSubdeviceList();
-    ASSERT_FALSE(list);
-    EXPECT_TRUE(list.error().message.contains("isSpotSwitch"))
-        << list.error().message.toStdString();
-    EXPECT_FALSE(store.findSubdevice(QStringLiteral("-1-1-1-1-1-1")));
-
-    // The nickname logs the failure and answers from what was parsed before (nothing).
-    const int entries = env.errorLogEntryCount();
-    EXPECT_EQ(store.getSubdeviceNickName(*subDevice(4, {1, 1, 1, 1, 1, 1})), "Nolva Tesk1");
-    EXPECT_EQ(env.errorLogEntryCount(), entries + 1);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_TRUE(env.errorLog().contains("isSpotSwitch")) << env.errorLog().toStdString();
+    EXPECT_TRUE(env.errorLog().contains(env.userPath(kSubdeviceFile).toUtf8()));
+    EXPECT_EQ(store.getSubdeviceNickName(*subDevice(4, {1, 1, 1, 1, 1, 1})), "A");
+    EXPECT_EQ(store.getSubdeviceNickName(*subDevice(4, {2, 2, 2, 2, 2, 2})), "Nolva Tesk1");
 
     SubdeviceConfigFileModel record;
     record.subdeviceId = QStringLiteral("-3-3-3-3-3-3");
-    EXPECT_FALSE(store.saveSubdevice(record));
-    EXPECT_EQ(env.readUserFile(kSubdeviceFile), text) << "the hand-edited file is kept";
+    ASSERT_TRUE(store.saveSubdevice(record));
+    EXPECT_EQ(env.readUserFile(kSubdeviceFile + QStringLiteral(".damaged")), text);
+    store.readConfig();
+    EXPECT_EQ(store.getSubdeviceList()->size(), 2u);
 
     const struct {
         const char* file;
@@ -122,8 +123,8 @@ TEST_F(DeviceConfigStoresTest, AWrongTypedValueFailsTheListAndSavesNothing) {
         TreeLampUserConfigFileProxy treeLamps(local.context());
         Win11DlUserConfigFileProxy win11(local.context());
         NolvaVantuUserConfigFileProxy barLights(local.context());
-        EXPECT_FALSE(treeLamps.getTreeLampList() && win11.getWin11DlList() &&
-                     barLights.getReversalList());
+        EXPECT_TRUE(treeLamps.getTreeLampList()->empty() && win11.getWin11DlList()->empty() &&
+                    barLights.getReversalList()->empty());
         EXPECT_EQ(local.errorLogEntryCount(), 1) << "the parse at creation logs it";
     }
 }
@@ -184,13 +185,12 @@ TEST_F(DeviceConfigStoresTest, TheWorkerSideReadParsesOnlyAChangedFile) {
     EXPECT_EQ(workerStore.selectedPictureIndex(lamp), 5);
     EXPECT_FALSE(workerStore.refreshIfChanged());
 
-    // A file that fails, as a whole or in its list, keeps the previous records
-    // and is logged once, not on every tick.
+    // A file that fails as a whole, or whose list is no list, keeps the
+    // previous records and is logged once, not on every tick.
     const QByteArray broken[] = {
         R"({"TreeLamp":[{"id":"-1-2-3-4-5-6","index":7}]}x)",
-        R"({"TreeLamp":[{"id":"-1-2-3-4-5-6","index":"7"}]})",
-        R"({"TreeLamp":[{"id":"-1-2-3-4-5-6","index":7}])",  // cut: the bad list above stays
         R"({"TreeLamp":"none"})",
+        R"({"TreeLamp":[{"id":"-1-2-3-4-5-6","index":7}])",  // cut: the map above stays
     };
     for (const QByteArray& text : broken) {
         SCOPED_TRACE(text.constData());
@@ -198,8 +198,16 @@ TEST_F(DeviceConfigStoresTest, TheWorkerSideReadParsesOnlyAChangedFile) {
         env.writeUserFile(kTreeLampFile, text);
         EXPECT_TRUE(workerStore.refreshIfChanged());
         EXPECT_EQ(workerStore.selectedPictureIndex(lamp), 5);
+        EXPECT_EQ(workerStore.selectedPictureIndex(lamp), 5);
         EXPECT_EQ(env.errorLogEntryCount(), entries + 1);
     }
+    // A record that does not decode is left out, logged once.
+    const int entries = env.errorLogEntryCount();
+    env.writeUserFile(kTreeLampFile, R"({"TreeLamp":[{"id":"-1-2-3-4-5-6","index":"7"},)"
+                                     R"({"id":"-9-9-9-9-9-9","index":3}]})");
+    EXPECT_EQ(workerStore.selectedPictureIndex(lamp), std::nullopt);
+    EXPECT_EQ(workerStore.selectedPictureIndex(QStringLiteral("-9-9-9-9-9-9")), 3);
+    EXPECT_EQ(env.errorLogEntryCount(), entries + 1);
 
     // A list that lost the record is taken as it stands.
     env.writeUserFile(kTreeLampFile, R"({"TreeLamp":[]})");

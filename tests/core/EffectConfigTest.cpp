@@ -105,7 +105,8 @@ TEST_F(EffectConfigTest, EmptyCombinationListsAndKeyListsReadAsEmpty) {
     EXPECT_TRUE((*modes)[1].gameKeyModelList[0].keys.empty());
 }
 
-TEST_F(EffectConfigTest, AnyMissingOrMistypedFieldFailsTheWholeFile) {
+// The record is left out, logged with the file and its index; the others stay.
+TEST_F(EffectConfigTest, AnyMissingOrMistypedFieldLeavesItsRecordOut) {
     const QByteArray good = R"({"id":1,"name":"s","colors":[],"colorTransform":"c",)"
                             R"("effectTransform":"e","speed":50,"classify":"scene_time"})";
     struct Case {
@@ -130,9 +131,12 @@ TEST_F(EffectConfigTest, AnyMissingOrMistypedFieldFailsTheWholeFile) {
         local.writeUserFile("sceneConfig.json", "{\"scenes\":[" + good + "," + bad + "]}");
         UserSceneConfigFileProxy store(local.context());
         const auto scenes = store.getSceneList();
-        ASSERT_FALSE(scenes);
-        EXPECT_TRUE(scenes.error().message.startsWith("FormatException"));
-        EXPECT_TRUE(store.configDeviceList().empty());
+        ASSERT_TRUE(scenes);
+        EXPECT_EQ(scenes->size(), 1u);
+        EXPECT_TRUE(local.errorLog().contains(
+            (local.userPath("sceneConfig.json") + R"(: record 1 of "scenes": FormatException)")
+                .toUtf8()))
+            << local.errorLog().toStdString();
     }
 
     const QByteArray key = R"({"keys":[65],"result":1,"isKeyboard":true,"KeyMouseEffect":)"
@@ -158,7 +162,7 @@ TEST_F(EffectConfigTest, AnyMissingOrMistypedFieldFailsTheWholeFile) {
         local.writeUserFile("gameKeyConfig.json",
                             R"({"game":[{"id":1,"name":"n","gameKeyModelList":[)" + bad + "]}]}");
         UserGameKeyConfigFileProxy store(local.context());
-        EXPECT_FALSE(store.getGameModeList());
+        EXPECT_TRUE(store.getGameModeList()->empty());
     }
 }
 

@@ -77,22 +77,28 @@ TEST_F(GamePreferencesManagerTest, DeletingAnUnregisteredProgramWritesNothing) {
     EXPECT_EQ(env.readUserFile(kFile), R"({"gamePreferences":[]})");
 }
 
+// A record that does not decode is left out and logged once with the file;
+// a list that is no list keeps the programs as they were.
 TEST_F(GamePreferencesManagerTest, AFileThatDoesNotParseKeepsTheProgramsAndIsLoggedOnce) {
     ASSERT_TRUE(manager().saveGamePreference(program("kept")));
     ASSERT_TRUE(manager().reloadGamePreferences());
-    const char* bad[] = {
+    const QByteArray good =
+        R"({"exeName":"kept","exeImgPath":"i","isAutoGame":false,"speedRate":0.5,)"
+        R"("gameModeId":1,"isMusicSync":false})";
+    const QByteArray bad[] = {
         R"({"gamePreferences":[{"exeName":"a","exeImgPath":"i","isAutoGame":false,)"
-        R"("speedRate":1,"gameModeId":1,"isMusicSync":false}]})",
+        R"("speedRate":1,"gameModeId":1,"isMusicSync":false},)" + good + "]}",
         R"({"gamePreferences":[{"exeName":"a","exeImgPath":"i","isAutoGame":false,)"
-        R"("speedRate":0.5,"gameModeId":1}]})",
+        R"("speedRate":0.5,"gameModeId":1},)" + good + "]}",
+        R"({"gamePreferences":"none"})",
     };
     int entries = env.errorLogEntryCount();
-    for (const char* text : bad) {
-        SCOPED_TRACE(text);
+    for (const QByteArray& text : bad) {
+        SCOPED_TRACE(text.constData());
         env.writeUserFile(kFile, text);
         manager().store().readConfig();
         for (int tick = 0; tick < 3; ++tick) {
-            EXPECT_FALSE(manager().reloadGamePreferences());
+            manager().reloadGamePreferences();
         }
         ASSERT_EQ(manager().exeAllModelList().size(), 1u);
         EXPECT_EQ(manager().exeAllModelList()[0].exeName, "kept");

@@ -34,8 +34,8 @@ TEST(ColorControllerTest, ReloadTakesTheUserConfigurationsInFileOrder) {
     EXPECT_EQ(list[0].topLightList, (ColorRgbList{{0, 0, 255}})) << "channels clamped at the read";
     EXPECT_EQ(list[1].name, QStringLiteral("work"));
 
-    SCOPED_TRACE("a broken file keeps the list");
-    env.writeUserFile(QStringLiteral("colorConfig.json"), R"({"colors":[{"id":"x"}]})");
+    SCOPED_TRACE("a list that is no list keeps the list");
+    env.writeUserFile(QStringLiteral("colorConfig.json"), R"({"colors":{"id":"x"}})");
     controller.userStore().readConfig();
     EXPECT_FALSE(controller.reloadColorConfigs());
     EXPECT_EQ(controller.colorModeModelList().size(), 2u);

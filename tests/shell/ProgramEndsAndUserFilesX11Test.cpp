@@ -98,6 +98,47 @@ TEST(ProgramEndsAndUserFilesX11Test, AStartLeavesValidFilesByteForByte) {
     EXPECT_FALSE(session.widgetRect(QStringLiteral("userFileNotice")));
 }
 
+// Hand-edited values the program cannot use (another type, null, out of
+// the range a page offers) stay in config.json through the start and the
+// showing of every mode page: only the tapped mode is the user's change.
+TEST(ProgramEndsAndUserFilesX11Test, UnusableSettingsStayThroughTheStartAndEveryModePage) {
+    const QByteArray config =
+        R"({"modeIndex":0,"syncLightRate":5,"syncSpeed":"fast","isSyncMusic":"yes",)"
+        R"("movieScreenIndex":9,"colorHueKey":null,"colorSatKey":"x","colorBrightnessKey":7,)"
+        R"("isGameInitTip":1,"gameSyncLightRate":"x","gameSyncSpeed":2,"isGameSyncMusic":null,)"
+        R"("gameId":"x","sceneId":99999,"whiteValueKey":"x","coolWarmIndexKey":7,)"
+        R"("whiteColorTemperatureValueKey":null,"musicIndexKey":999,"languageKey":"fr",)"
+        R"("isSysTray":"x","sysTrayHandleOption":null,"isStartAppSyncKey":0})";
+    test::KeltoSession::Options options;
+    options.userFiles = {{QStringLiteral("config.json"), config}};
+    test::KeltoSession session(QStringLiteral("ProgramEndsAndUserFilesX11Test-unusable"), options);
+    ASSERT_TRUE(session.start()) << session.errorText().toStdString();
+    ASSERT_TRUE(session.chooseProduct(QStringLiteral("0-")));
+    const struct {
+        const char* tab;
+        const char* page;
+    } modes[] = {{"movieMode", "MoviePage"}, {"gameMode", "GamePage"},
+                 {"whiteMode", "WhitePage"}, {"colorMode", "ColorPageNavigation"},
+                 {"sceneMode", "SceneColorPage"}, {"musicMode", "MusicPage"},
+                 {"syncMode", "SyncPage"}};
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.tab);
+        ASSERT_TRUE(session.click(QString::fromLatin1(mode.tab)));
+        ASSERT_TRUE(session.waitForWidget(QString::fromLatin1(mode.page), 5000));
+        QTest::qWait(800);  // past the page's first steps
+    }
+
+    const Expected<Json> before = json::parseObject(config);
+    const Expected<Json> after =
+        json::parseObject(readFile(session.userFolder() + QStringLiteral("/config.json")));
+    ASSERT_TRUE(after);
+    for (const auto& [key, value] : before->items()) {
+        if (key != "modeIndex") {
+            EXPECT_EQ(after->value(key, Json("absent")), value) << key;
+        }
+    }
+}
+
 // The installed config.json as a first start copies it: the pages find
 // their own speeds in it and write nothing.
 TEST(ProgramEndsAndUserFilesX11Test, AFirstStartLeavesTheInstalledConfigAsCopied) {

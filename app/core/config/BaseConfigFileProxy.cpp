@@ -63,7 +63,14 @@ Expected<Json> readJsonFile(const QString& path, std::optional<qint64> maxBytes)
     if (text.isEmpty()) {
         return Json::object();
     }
-    Expected<Json> decoded = json::parseObject(repairTrailingBraces(text));
+    // The brace repair is only for a file that does not decode as it is: a
+    // valid file may well end in "}}".
+    Expected<Json> decoded = json::parseObject(text);
+    if (!decoded) {
+        if (const QByteArray repaired = repairTrailingBraces(text); repaired.size() != text.size()) {
+            decoded = json::parseObject(repaired);
+        }
+    }
     if (!decoded) {
         return Error{decoded.error().message + QStringLiteral(" (") + path + u')'};
     }
@@ -96,12 +103,22 @@ const Json& BaseConfigFileProxy::readConfig() {
         m_path, m_folder == ConfigFolder::User ? std::optional(kMaxUserFileBytes) : std::nullopt);
     if (decoded) {
         m_configMap = std::move(decoded).value();
+        ++m_readCount;
     } else {
         hook.reportError(decoded.error().message, currentStackTrace());
     }
     m_isUnreadableOnDisk = !decoded && stamp.exists;
+    m_isPartlyRead = false;
     m_lastStamp = stamp;
     return m_configMap;
+}
+
+void BaseConfigFileProxy::keepReadFileAsideBeforeWriting() {
+    if (!m_lastStamp.exists || m_isUnreadableOnDisk) {
+        return;
+    }
+    m_isUnreadableOnDisk = true;
+    m_isPartlyRead = true;
 }
 
 bool BaseConfigFileProxy::readConfigIfChanged() {
@@ -166,6 +183,7 @@ bool BaseConfigFileProxy::keepUnreadableFileAside() {
     if (currentStamp() != m_lastStamp) {
         // The file that could not be read was replaced or removed since.
         m_isUnreadableOnDisk = false;
+        m_isPartlyRead = false;
         return true;
     }
     const QString aside = damagedFilePath(m_path);
@@ -193,11 +211,17 @@ bool BaseConfigFileProxy::keepUnreadableFileAside() {
     m_isUnreadableOnDisk = false;
     if (moved) {
         ErrorLogHandler().reportError(
-            QStringLiteral("%1 could not be read: kept as %2, written anew").arg(m_path, aside),
+            (m_isPartlyRead ? QStringLiteral("%1 held records that could not be read: kept as %2, "
+                                             "written anew with the others")
+                            : QStringLiteral("%1 could not be read: kept as %2, written anew"))
+                .arg(m_path, aside),
             currentStackTrace());
         m_context.service<UserFileNotices>().raise(
-            {UserFileNotice::Kind::keptAside, m_path, aside});
+            {m_isPartlyRead ? UserFileNotice::Kind::partlyKeptAside
+                            : UserFileNotice::Kind::keptAside,
+             m_path, aside});
     }
+    m_isPartlyRead = false;
     return true;
 }
 

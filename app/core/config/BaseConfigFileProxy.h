@@ -81,6 +81,11 @@ public:
 
 protected:
     ThreadContext& context() { return m_context; }
+    // The file as last read decoded, but some of its records were left out:
+    // it goes aside before the first write, as an unreadable one does.
+    void keepReadFileAsideBeforeWriting();
+    // Counts the reads that replaced the map.
+    std::uint64_t readCount() const { return m_readCount; }
 
 private:
     // Atomic writes replace the file, so its inode changes with every save.
@@ -101,8 +106,11 @@ private:
     ConfigFolder m_folder;
     Json m_configMap = Json::object();
     FileStamp m_lastStamp;
-    // The file as m_lastStamp saw it was there but could not be used.
+    // The file as m_lastStamp saw it was there but could not be used, or
+    // only in part.
     bool m_isUnreadableOnDisk = false;
+    bool m_isPartlyRead = false;
+    std::uint64_t m_readCount = 0;
     std::function<void(QSaveFile&)> m_beforeCommit;
     std::int64_t m_lastWriteMs = 0;
     bool m_hasWritten = false;

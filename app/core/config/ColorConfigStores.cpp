@@ -59,34 +59,6 @@ void putSubdeviceColors(ColorModeModel& record,
 
 }  // namespace
 
-void UserColorConfigFileProxy::keepIfNotWritten(const Json& map,
-                                                const std::vector<ColorModeModel>& list) {
-    configMap() = map;
-    setConfigDeviceList(list);
-}
-
-Expected<void> UserColorConfigFileProxy::saveColorConfig(const ColorModeModel& model) {
-    const Json map = configMap();
-    const std::vector<ColorModeModel> list = configDeviceList();
-    Expected<void> saved = saveRecord(model);
-    if (saved && lastSaveFailed()) {
-        keepIfNotWritten(map, list);
-        return Error{QStringLiteral("FileSystemException: %1 was not written").arg(path())};
-    }
-    return saved;
-}
-
-Expected<bool> UserColorConfigFileProxy::deleteColorConfig(const ColorModeModel& model) {
-    const Json map = configMap();
-    const std::vector<ColorModeModel> list = configDeviceList();
-    Expected<bool> removed = deleteRecord(model);
-    if (removed && *removed && lastSaveFailed()) {
-        keepIfNotWritten(map, list);
-        return Error{QStringLiteral("FileSystemException: %1 was not written").arg(path())};
-    }
-    return removed;
-}
-
 DefaultColorConfigFileProxy::DefaultColorConfigFileProxy(ThreadContext& context)
     : ListConfigFileProxy(context, seededAutoSaveFile(context), ConfigFolder::User, kListKey) {}
 

@@ -19,11 +19,8 @@ public:
     Expected<std::vector<ColorModeModel>> getColorConfigList() { return getList(); }
     // Upsert and delete by id. A write that fails is an error, and the store
     // keeps its list as it was before the call (the file holds that too).
-    Expected<void> saveColorConfig(const ColorModeModel& model);
-    Expected<bool> deleteColorConfig(const ColorModeModel& model);
-
-private:
-    void keepIfNotWritten(const Json& map, const std::vector<ColorModeModel>& list);
+    Expected<void> saveColorConfig(const ColorModeModel& model) { return saveRecord(model); }
+    Expected<bool> deleteColorConfig(const ColorModeModel& model) { return deleteRecord(model); }
 };
 
 // The colours of one wireless sub-device for the AutoSave record.

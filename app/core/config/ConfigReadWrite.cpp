@@ -151,20 +151,52 @@ QString ConfigReadWrite::value(const TextPreference& key) {
     return fallback;
 }
 
+bool ConfigReadWrite::holdsUnusable(std::string_view name) {
+    const Json* stored = store().getValue(name);
+    return stored != nullptr &&
+           (stored->is_null() || m_reportedWrongTypes.find(name) != m_reportedWrongTypes.end());
+}
+
+// The pages select again what they read as they show: the default over a
+// value they could not use changes nothing a getter gives.
 void ConfigReadWrite::setValue(const TextPreference& key, const QString& value) {
+    if (value == this->value(key) && holdsUnusable(key.name)) {
+        return;
+    }
     write(key.name, Json(value.toStdString()));
 }
 
 void ConfigReadWrite::setValue(const IntPreference& key, int value, ConfigSave save) {
+    if (value == this->value(key) && holdsUnusable(key.name)) {
+        return;
+    }
     write(key.name, Json(value), save);
 }
 
 void ConfigReadWrite::setValue(const RealPreference& key, double value, ConfigSave save) {
+    if (value == this->value(key) && holdsUnusable(key.name)) {
+        return;
+    }
     write(key.name, Json(value), save);
 }
 
 void ConfigReadWrite::setValue(const BoolPreference& key, bool value) {
+    if (value == this->value(key) && holdsUnusable(key.name)) {
+        return;
+    }
     write(key.name, Json(value));
+}
+
+void ConfigReadWrite::normalise(const IntPreference& key, int value) {
+    if (store().getValue(key.name) == nullptr) {
+        setValue(key, value);
+    }
+}
+
+void ConfigReadWrite::normalise(const RealPreference& key, double value) {
+    if (store().getValue(key.name) == nullptr) {
+        setValue(key, value);
+    }
 }
 
 int ConfigReadWrite::modeKeyToModelIndex(const QString& modeKey) {

@@ -45,7 +45,9 @@ struct TextPreference {
 // Typed access to config.json. An absent key or null reads as its default. A
 // value of another JSON type (50 for a real key, "en" for an integer key) also
 // reads as the default and is logged once; the file keeps it until a setter
-// changes the key. Setters write the whole file. Main thread.
+// changes what the key reads as (setting the value it reads as already, the
+// default included, leaves the file alone). Setters write the whole file.
+// Main thread.
 class ConfigReadWrite {
 public:
     static constexpr IntPreference kModeIndex{"modeIndex", 0};
@@ -130,6 +132,13 @@ public:
     void setValue(const RealPreference& key, double value, ConfigSave save = ConfigSave::now);
     void setValue(const BoolPreference& key, bool value);
     void setValue(const TextPreference& key, const QString& value);
+
+    // For a value a page derives from what it read (a speed snapped to a
+    // choice, a rate raised to the slider's start): written only when the
+    // file holds nothing under the key. A value the user put there, even one
+    // the page cannot use, stays until the user changes that setting.
+    void normalise(const IntPreference& key, int value);
+    void normalise(const RealPreference& key, double value);
 
     int getModelIndex() { return value(kModeIndex); }
     void setModelIndex(int index) { setValue(kModeIndex, index); }
@@ -217,6 +226,8 @@ private:
     template <class Key, class Convert>
     auto read(const Key& key, Convert convert, const char* expected) -> decltype(key.defaultValue);
     void write(std::string_view name, Json value, ConfigSave save = ConfigSave::now);
+    // The file's value is one a getter cannot use (null or another type).
+    bool holdsUnusable(std::string_view name);
     void reportWrongType(std::string_view name, const Json& stored, const char* expected,
                          const QString& fallback);
     void forgetWrongType(std::string_view name);

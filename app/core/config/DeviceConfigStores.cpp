@@ -16,7 +16,8 @@ Json text(const QString& value) {
 }  // namespace
 
 void reportDeviceListError(const QString& path, const Error& error) {
-    reportError(error.message + QStringLiteral(" (") + path + u')');
+    reportError(error.message.contains(path) ? error.message
+                                             : error.message + QStringLiteral(" (") + path + u')');
 }
 
 Expected<SubdeviceConfigFileModel> ConfigRecordCodec<SubdeviceConfigFileModel>::fromJson(

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "core/ErrorLogHandler.h"
+#include "core/RecordFields.h"
 #include "core/config/BaseConfigFileProxy.h"
 
+#include <QSet>
+
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,7 +21,8 @@ struct ConfigIndexResult {
 
 // How a record type of a list file is read, written and matched. Specialise
 // for each record:
-//   static Expected<Record> fromJson(const Json&);  // a bad record fails the list
+//   static Expected<Record> fromJson(const Json&);  // a bad record is left out
+//   (or fromJson(const Json&, RecordNotes&), noting what it cut)
 //   static Json toJson(const Record&);              // keys in the file's order
 //   static QString identityText(const Record&);     // the record's first field
 //   static constexpr bool kMatchById;               // upserts match by id, else by identityText
@@ -56,29 +62,41 @@ public:
 
     const std::string& listKey() const { return m_listKey; }
 
-    // Parses the list; no entry under the key gives an empty list and leaves
-    // the cached list alone. A malformed entry fails and changes nothing.
+    // Parses the list record by record; no entry under the key gives an
+    // empty list and leaves the cached list alone, a value that is no list
+    // fails (and a save starts a new list). A record that does not
+    // decode, or repeats an earlier record's identity, is left out and logged
+    // once with the file, its index and why; what a codec cut from a record
+    // is logged the same way. Either way the file as read is kept aside
+    // before the store first writes over it.
     Expected<std::vector<Record>> getList() {
         const auto it = configMap().find(m_listKey);
         if (it == configMap().end()) {
             return std::vector<Record>{};
         }
         if (!it->is_array()) {
-            return Error{QStringLiteral("FormatException: \"%1\" is not a list")
-                             .arg(QString::fromStdString(m_listKey))};
+            // The caller logs the error.
+            keepReadFileAsideBeforeWriting();
+            return Error{QStringLiteral("FormatException: %1: \"%2\" is not a list")
+                             .arg(path(), listName())};
         }
         std::vector<Record> parsed;
         parsed.reserve(it->size());
+        QSet<QString> identities;
+        int index = 0;
         for (const Json& entry : *it) {
-            if (!entry.is_object()) {
-                return Error{QStringLiteral("FormatException: an entry of \"%1\" is not an object")
-                                 .arg(QString::fromStdString(m_listKey))};
-            }
-            Expected<Record> record = Codec::fromJson(entry);
+            Expected<Record> record = decode(entry, index);
             if (!record) {
-                return record.error();
+                noteLeftOut(index, record.error().message);
+            } else if (const QString identity = Codec::identityText(*record);
+                       identities.contains(identity)) {
+                noteLeftOut(index, QStringLiteral("an earlier record has its identity %1")
+                                       .arg(identity));
+            } else {
+                identities.insert(identity);
+                parsed.push_back(std::move(record).value());
             }
-            parsed.push_back(std::move(record).value());
+            ++index;
         }
         m_configDeviceList = parsed;
         return parsed;
@@ -109,32 +127,32 @@ public:
         }
     }
 
-    // Replaces the first matching record or appends it.
+    // Replaces the first matching record or appends it. A write that fails
+    // is an error and leaves the store as it was before the call, as the
+    // file is: the page keeps the user's work and says so.
     Expected<void> saveRecord(const Record& record) {
-        if (Expected<void> loaded = loadIfEmpty(); !loaded) {
-            return loaded;
-        }
+        loadIfEmpty();
+        std::vector<Record> changed = m_configDeviceList;
         const ConfigIndexResult found = findIndex(record);
         if (found.isExist) {
-            m_configDeviceList[static_cast<std::size_t>(found.index)] = record;
+            changed[static_cast<std::size_t>(found.index)] = record;
         } else {
-            m_configDeviceList.push_back(record);
+            changed.push_back(record);
         }
-        return writeList();
+        return writeList(std::move(changed));
     }
 
     // Removes the first matching record; true when one was removed. Nothing
-    // is written when none matches.
+    // is written when none matches; a failed write is as for saveRecord.
     Expected<bool> deleteRecord(const Record& record) {
-        if (Expected<void> loaded = loadIfEmpty(); !loaded) {
-            return loaded.error();
-        }
+        loadIfEmpty();
         const ConfigIndexResult found = findIndex(record);
         if (!found.isExist) {
             return false;
         }
-        m_configDeviceList.erase(m_configDeviceList.begin() + found.index);
-        if (Expected<void> written = writeList(); !written) {
+        std::vector<Record> changed = m_configDeviceList;
+        changed.erase(changed.begin() + found.index);
+        if (Expected<void> written = writeList(std::move(changed)); !written) {
             return written.error();
         }
         return true;
@@ -144,35 +162,82 @@ protected:
     void setConfigDeviceList(std::vector<Record> list) { m_configDeviceList = std::move(list); }
 
 private:
-    Expected<void> loadIfEmpty() {
+    // A value that is no list leaves the list empty: the file as it was
+    // goes aside at the write.
+    void loadIfEmpty() {
         if (!m_configDeviceList.empty()) {
-            return {};
+            return;
         }
-        Expected<std::vector<Record>> loaded = getList();
-        if (!loaded) {
-            return loaded.error();
+        if (Expected<std::vector<Record>> loaded = getList(); loaded) {
+            m_configDeviceList = std::move(loaded).value();
         }
-        m_configDeviceList = std::move(loaded).value();
+    }
+
+    Expected<void> writeList(std::vector<Record> changed) {
+        Json list = Json::array();
+        for (const Record& record : changed) {
+            list.push_back(Codec::toJson(record));
+        }
+        const auto it = configMap().find(m_listKey);
+        std::optional<Json> before;
+        if (it != configMap().end()) {
+            before = std::exchange(*it, std::move(list));
+        } else {
+            configMap()[m_listKey] = std::move(list);
+        }
+        saveConfig();
+        if (lastSaveFailed()) {
+            if (before) {
+                configMap()[m_listKey] = std::move(*before);
+            } else {
+                configMap().erase(m_listKey);
+            }
+            return Error{QStringLiteral("FileSystemException: %1 was not written").arg(path())};
+        }
+        m_configDeviceList = std::move(changed);
         return {};
     }
 
-    // The list stays changed in memory when the write fails: the caller
-    // tells the user, and the next save writes it all.
-    Expected<void> writeList() {
-        Json list = Json::array();
-        for (const Record& record : m_configDeviceList) {
-            list.push_back(Codec::toJson(record));
+    QString listName() const { return QString::fromStdString(m_listKey); }
+
+    Expected<Record> decode(const Json& entry, int index) {
+        if (!entry.is_object()) {
+            return Error{QStringLiteral("FormatException: the record is not an object")};
         }
-        configMap()[m_listKey] = std::move(list);
-        saveConfig();
-        if (lastSaveFailed()) {
-            return Error{QStringLiteral("FileSystemException: %1 was not written").arg(path())};
+        if constexpr (requires(const Json& json, RecordNotes& notes) { Codec::fromJson(json, notes); }) {
+            RecordNotes notes;
+            Expected<Record> record = Codec::fromJson(entry, notes);
+            for (const QString& note : notes) {
+                noteLeftOut(index, note);
+            }
+            return record;
+        } else {
+            return Codec::fromJson(entry);
         }
-        return {};
+    }
+
+    // The getter runs on every page build: each finding is logged once per
+    // read of the file.
+    void noteLeftOut(int index, const QString& why) {
+        keepReadFileAsideBeforeWriting();
+        if (m_loggedRead != readCount()) {
+            m_loggedRead = readCount();
+            m_logged.clear();
+        }
+        QString line = QStringLiteral("%1: record %2 of \"%3\": %4")
+                           .arg(path())
+                           .arg(index)
+                           .arg(listName(), why);
+        if (!m_logged.contains(line)) {
+            reportError(line);
+            m_logged.insert(std::move(line));
+        }
     }
 
     std::string m_listKey;
     std::vector<Record> m_configDeviceList;
+    QSet<QString> m_logged;
+    std::uint64_t m_loggedRead = 0;
 };
 
 // An installed list file: its records are built in and only read.

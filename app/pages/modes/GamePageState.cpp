@@ -42,7 +42,7 @@ void GamePageState::onPageStart() {
 void GamePageState::snapGameSpeed() {
     if (snapSpeed(m_gameSpeed) != m_gameSpeed) {
         m_gameSpeed = snapSpeed(m_gameSpeed);
-        context().service<ConfigReadWrite>().setGameSyncSpeed(m_gameSpeed);
+        context().service<ConfigReadWrite>().normalise(ConfigReadWrite::kGameSyncSpeed, m_gameSpeed);
     }
 }
 
@@ -81,11 +81,13 @@ void GamePageState::refreshGameParams() {
         GameModeAttribute* record = target ? &target->gameAttribute : nullptr;
         int id = 0;
         bool seeded = false;
+        bool idFromFile = true;
         if (record && !record->useConfigDefaults) {
             m_gameSpeed = record->speed;
             m_isGameSyncMusic = record->isMusicSyn;
             // A record whose selection failed holds no mode: the last choice.
-            id = record->gameModeModel ? record->gameModeModel->id : config.getGameId();
+            idFromFile = !record->gameModeModel;
+            id = idFromFile ? config.getGameId() : record->gameModeModel->id;
         } else {
             m_gameSpeed = config.getGameSyncSpeed();
             snapGameSpeed();
@@ -100,7 +102,15 @@ void GamePageState::refreshGameParams() {
             }
         }
         m_selectedGameIndex = m_controller ? m_controller->gameController().gameIdToIndex(id) : 0;
-        selectGame(m_selectedGameIndex, true);
+        if (applyGame(m_selectedGameIndex)) {
+            // The mode shown in place of a stored id that names none is no
+            // choice of the user's: the file keeps that id.
+            if (idFromFile && selectedGameId() != id) {
+                config.normalise(ConfigReadWrite::kGameId, selectedGameId());
+            } else {
+                config.setGameId(selectedGameId());
+            }
+        }
         if (seeded && m_controller) {
             // The workers were checked before the record had its sound sync.
             m_controller->checkMusicThread();
@@ -112,13 +122,23 @@ void GamePageState::selectGame(int index, bool force) {
     if (index == m_selectedGameIndex && !force) {
         return;
     }
+    if (applyGame(index)) {
+        context().service<ConfigReadWrite>().setGameId(selectedGameId());
+    }
+}
+
+bool GamePageState::applyGame(int index) {
     if (!m_controller || index < 0 || !m_controller->selectGameMode(index)) {
-        return;
+        return false;
     }
     m_selectedGameIndex = index;
-    const GameController& games = m_controller->gameController();
-    context().service<ConfigReadWrite>().setGameId(
-        games.gameModes[static_cast<std::size_t>(index)].id);
+    return true;
+}
+
+int GamePageState::selectedGameId() const {
+    return m_controller->gameController()
+        .gameModes[static_cast<std::size_t>(m_selectedGameIndex)]
+        .id;
 }
 
 void GamePageState::rebuildGameItems() {

@@ -143,6 +143,10 @@ public:
     }
 
 private:
+    // Applies the mode at index and selects it; false (nothing changed) for
+    // an index that names no mode.
+    bool applyGame(int index);
+    int selectedGameId() const;
     void snapGameSpeed();
     void blinkStep(int step);
     void replayListAnimation();

@@ -22,7 +22,7 @@ void SyncPageState::onPageStart() {
     m_lightRate = config.getSyncLightRate();
     if (m_lightRate < kMinLightRate) {
         m_lightRate = kMinLightRate;
-        config.setSyncLightRate(static_cast<int>(kMinLightRate));
+        config.normalise(ConfigReadWrite::kSyncLightRate, static_cast<int>(kMinLightRate));
     }
     // A hand-edited rate above the slider's end shows at the end.
     m_lightRate = std::min(m_lightRate, kMaxLightRate);
@@ -31,7 +31,7 @@ void SyncPageState::onPageStart() {
     m_speed = config.getSyncSpeed();
     if (snapSpeed(m_speed) != m_speed) {
         m_speed = snapSpeed(m_speed);
-        config.setSyncSpeed(m_speed);
+        config.normalise(ConfigReadWrite::kSyncSpeed, m_speed);
     }
     after(kFirstShowDelayMs, [this]() {
         replaySpeedListAnimation();
@@ -86,7 +86,7 @@ void SyncPageState::refreshParams() {
         m_speed = config.getSyncSpeed();
         if (snapSpeed(m_speed) != m_speed) {
             m_speed = snapSpeed(m_speed);
-            config.setSyncSpeed(m_speed);
+            config.normalise(ConfigReadWrite::kSyncSpeed, m_speed);
         }
         if (record) {
             record->useConfigDefaults = false;

@@ -140,7 +140,8 @@ TEST_F(GamePageStateTest, ShowingSeedsAProductOnceAndOtherwiseShowsItsOwnValues)
         int playedId;
     } cases[] = {
         {"no speed stored", "{}", false, 0.65, false, 1.0, 0.65, 80},
-        {"an odd speed", R"({"gameSyncSpeed": 0.3})", false, 0.65, false, 1.0, 0.65, 80},
+        // The page shows the snapped choice; the file keeps the user's value.
+        {"an odd speed", R"({"gameSyncSpeed": 0.3})", false, 0.65, false, 1.0, 0.3, 80},
         {"stored choices", R"({"gameSyncSpeed": 0.1, "isGameSyncMusic": true,
                                "gameSyncLightRate": 55, "gameId": 82})",
          false, 0.1, true, 0.55, 0.1, 82},
@@ -213,7 +214,7 @@ TEST_F(GamePageStateTest, TheGameIdFindsItsModeOrTheFirstOne) {
 
     GamePageState& shown = open(R"({"gameId": 12345})");
     EXPECT_EQ(shown.selectedGameIndex(), 0);
-    EXPECT_EQ(stored()["gameId"], 80) << "the unknown id is overwritten";
+    EXPECT_EQ(stored()["gameId"], 12345) << "the unknown id stays until the user chooses";
     EXPECT_EQ(playedId(product->modeAttribute), 80);
 
     SCOPED_TRACE("a seeded record that holds no mode");

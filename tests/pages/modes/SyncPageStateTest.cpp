@@ -60,16 +60,16 @@ struct SeedCase {
 TEST_F(SyncPageStateTest, ShowingSeedsAProductOnceAndOtherwiseShowsItsOwnValues) {
     const SeedCase cases[] = {
         {"first opening", "{}", false, 100, 0.65, false, nullptr, 0.65},
-        {"low rate raised", R"({"syncLightRate": 5})", false, 10, 0.65, false, 10, 0.65},
+        {"low rate raised", R"({"syncLightRate": 5})", false, 10, 0.65, false, 5, 0.65},
         {"stored choices", R"({"syncLightRate": 40, "syncSpeed": 0.1, "isSyncMusic": true})", false,
          40, 0.1, true, 40, 0.1},
-        {"odd speed snapped", R"({"syncSpeed": 0.3})", false, 100, 0.65, false, nullptr, 0.65},
+        // The page shows the snapped choice; the file keeps the user's value.
+        {"odd speed snapped", R"({"syncSpeed": 0.3})", false, 100, 0.65, false, nullptr, 0.3},
         {"seeded product keeps its own", R"({"syncLightRate": 80, "syncSpeed": 0.1})", true, 30,
          0.95, true, 80, 0.1},
-        // Only the start's own snap can write this one: the product shows its
-        // own speed.
+        // The product shows its own speed.
         {"seeded product, odd stored speed", R"({"syncSpeed": 0.3})", true, 30, 0.95, true, nullptr,
-         0.65},
+         0.3},
     };
     for (const SeedCase& c : cases) {
         SCOPED_TRACE(c.name);
