@@ -141,6 +141,31 @@ TEST_F(MusicPagesUiTest, ASaveThatIsNotWrittenKeepsTheEditorOpenWithTheUsersMusi
     EXPECT_TRUE(bench.screen.env.errorLog().contains(store().path().toUtf8()));
 }
 
+TEST_F(MusicPagesUiTest, ADeleteThatIsNotWrittenBringsTheTileBackSelected) {
+    MusicPage* page = openOnUserMusic();
+    ASSERT_NE(page, nullptr);
+    const QByteArray before = userFile();
+    test::failWrites(store());
+
+    click("musicDeleteButton");
+    advance(MusicPageState::kDeleteDelayMs);
+    advance(200);
+    EXPECT_EQ(toastMessages(window), QStringList{notSavedText(QStringLiteral("musicConfig.json"))});
+    EXPECT_NE(shown("musicTile_3"), nullptr) << "the tile is back";
+    EXPECT_EQ(page->state().musics().size(), 4u);
+    EXPECT_EQ(page->state().currentIndex(), 3);
+    EXPECT_NE(shown("musicDeleteButton"), nullptr);
+    EXPECT_EQ(bench.runningColours(), benchMusic(3).colors);
+    EXPECT_EQ(userFile(), before);
+
+    // The store holds the music again, so a second delete tries again.
+    test::allowWrites(store());
+    click("musicDeleteButton");
+    advance(MusicPageState::kDeleteDelayMs);
+    EXPECT_EQ(bench.storedUserMusics(), std::vector<MusicModel>{benchMusic(2)});
+    EXPECT_EQ(page->state().currentIndex(), 2);
+}
+
 TEST_F(MusicPagesUiTest, TheEditorsButtonsOpenTheirPickersAndAPickClosesThem) {
     host->onPageShow();
     advance(150);

@@ -179,6 +179,33 @@ TEST_F(SceneTabUiTest, ASaveThatIsNotWrittenKeepsTheEditorOpenWithTheUsersSceneA
     EXPECT_EQ(bench.storedUserScenes().front(), typed);
 }
 
+TEST_F(SceneTabUiTest, ADeleteThatIsNotWrittenKeepsTheSceneShownAndSelected) {
+    ASSERT_NO_FATAL_FAILURE(openTab(1006));
+    const QByteArray before = bench.screen.env.readUserFile(QStringLiteral("sceneConfig.json"));
+    auto& store = bench.screen.env.context().service<UserSceneConfigFileProxy>();
+    test::failWrites(store);
+
+    click("sceneDeleteButton");
+    advance(100);
+    settle();
+    EXPECT_EQ(toastMessages(window), QStringList{notSavedText(QStringLiteral("sceneConfig.json"))});
+    auto* tile = shown<SceneTileView>("sceneTile_1006");
+    ASSERT_NE(tile, nullptr) << "still shown";
+    EXPECT_TRUE(tile->isSelected());
+    EXPECT_EQ(page()->state().currentSceneId(), 1006);
+    EXPECT_EQ(bench.storedSceneId(), 1006);
+    EXPECT_EQ(bench.runningColours(), benchScene(6, false).colors);
+    EXPECT_EQ(bench.screen.env.readUserFile(QStringLiteral("sceneConfig.json")), before);
+
+    // The store holds the scene again, so a second delete tries again.
+    test::allowWrites(store);
+    click("sceneDeleteButton");
+    advance(100);
+    settle();
+    EXPECT_EQ(shown("sceneTile_1006"), nullptr);
+    EXPECT_EQ(bench.storedUserScenes(), std::vector<SceneModel>{benchScene(7, false)});
+}
+
 TEST_F(SceneTabUiTest, TheAddTileOpensTheEditorAndItsBackButtonReturnsWithNothingSaved) {
     ASSERT_NO_FATAL_FAILURE(openTab(1007));
     click("sceneAddTile");
