@@ -5,8 +5,7 @@
 
 namespace kelto {
 
-void keepRecordOfFailedDelete(BasePageState& page, BaseConfigFileProxy& store,
-                              const Error& error) {
+void keepRecordOfFailedDelete(BasePageState& page, BaseConfigFileProxy& store, const Error& error) {
     store.readConfig();
     page.reportFailedSave(error, store.path());
 }

@@ -11,7 +11,6 @@ class BasePageState;
 // has already dropped the record from its list; it reads its file back,
 // which still holds the record, so the page shows it again and a second
 // delete tries again. The page warns that the file was not written.
-void keepRecordOfFailedDelete(BasePageState& page, BaseConfigFileProxy& store,
-                              const Error& error);
+void keepRecordOfFailedDelete(BasePageState& page, BaseConfigFileProxy& store, const Error& error);
 
 }  // namespace kelto

@@ -70,7 +70,8 @@ void BasePageState::popPage() {
 void BasePageState::reportFailedSave(const Error& error, const QString& path) {
     reportError(error.message);
     if (m_mounted && m_warningToastRequest) {
-        m_warningToastRequest(appText(QStringLiteral("saveFailed")).arg(QFileInfo(path).fileName()));
+        const QString name = QFileInfo(path).fileName();
+        m_warningToastRequest(appText(QStringLiteral("saveFailed")).arg(name));
     }
 }
 
