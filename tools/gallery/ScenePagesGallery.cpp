@@ -1,6 +1,7 @@
 // The scene tab's pages: the scene page on each of its six category tabs,
-// the scene editor with its scene template picker, and the colour-card
-// editor of a new card and of a card of eight colours.
+// the scene editor with its scene template picker and with the warning of a
+// save that was not written (English, French), and the colour-card editor of
+// a new card and of a card of eight colours.
 #include "Gallery.h"
 
 #include "core/config/ConfigReadWrite.h"
@@ -15,8 +16,10 @@
 #include "ui/base/BaseAlertDialog.h"
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
+#include "ui/base/ToastView.h"
 
 #include <QPainter>
+#include <QSaveFile>
 
 namespace kelto::gallery {
 
@@ -97,6 +100,34 @@ ColorCardModel galleryCard(int colours) {
     return card;
 }
 
+// The scene editor in a language, after a Save whose write did not reach the
+// disk.
+QWidget* sceneEditorNotSaved(int languageKey) {
+    auto* language = new LanguageScope(languageKey);
+    auto* host = new SceneAreaHost;
+    auto* page = BasePage::create<SceneDiyPage>(
+        SceneDiyPageState::routeArguments(newScene(), false, 24), host);
+    page->setGeometry(host->rect());
+    language->setParent(host);
+    return host;
+}
+
+void saveFailsAtRest(QWidget& host) {
+    auto* page = host.findChild<SceneDiyPage*>();
+    if (page == nullptr) {
+        return;
+    }
+    letTimePass(0);
+    UserSceneConfigFileProxy& store = ThreadContext::current().service<UserSceneConfigFileProxy>();
+    store.setBeforeCommitHook([](QSaveFile& file) { file.cancelWriting(); });
+    page->state().saveAndClose();
+    store.setBeforeCommitHook(nullptr);
+    letTimePass(0);
+    for (ToastView* toast : host.findChildren<ToastView*>()) {
+        toast->completeSlideIn();
+    }
+}
+
 }  // namespace
 
 void addScenePageEntries(Gallery& gallery) {
@@ -116,6 +147,10 @@ void addScenePageEntries(Gallery& gallery) {
                                   templateTexts(TemplateNameCatalog::sceneTemplateNames), [](int) {}));
         return host;
     });
+    gallery.add(QStringLiteral("scene-editor-not-saved"), [] { return sceneEditorNotSaved(1); },
+                saveFailsAtRest);
+    gallery.add(QStringLiteral("scene-editor-not-saved-fr"), [] { return sceneEditorNotSaved(0); },
+                saveFailsAtRest);
     gallery.add(QStringLiteral("colorcard-editor"), [] {
         return inSceneArea<ColorCardDiyPage>(
             ColorCardDiyPageState::routeArguments(galleryCard(2), false));

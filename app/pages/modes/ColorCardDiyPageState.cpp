@@ -65,12 +65,8 @@ EditedEffect ColorCardDiyPageState::editedEffect() {
 }
 
 void ColorCardDiyPageState::onSave() {
-    setPopWithResult();
-    Expected<void> saved = context().service<UserColorCardConfigFileProxy>().saveColorCard(m_card);
-    if (!saved) {
-        reportError(saved.error().message);
-    }
-    popPage();
+    UserColorCardConfigFileProxy& store = context().service<UserColorCardConfigFileProxy>();
+    popIfSaved(store.saveColorCard(m_card), store.path());
 }
 
 }  // namespace kelto

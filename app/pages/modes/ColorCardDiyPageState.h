@@ -41,7 +41,8 @@ public:
     void onRemoveChip() { removeColour(); }
     void syncSlidersFromChip(int index) { takeHsv(index); }
     void applyHsvToChip() { recolour(); }
-    // Stores the card as it is (no checks) and pops the route with true.
+    // Stores the card as it is (no checks) and pops the route with true; a
+    // write that fails warns and leaves the editor as it is.
     void onSave();
 
 protected:

@@ -200,12 +200,8 @@ void GameKeyDiyPageState::save() {
 }
 
 void GameKeyDiyPageState::saveAndClose() {
-    setState([&] { setPopWithResult(); });
-    Expected<void> saved = context().service<UserGameKeyConfigFileProxy>().saveGameMode(*m_model);
-    if (!saved) {
-        reportError(saved.error().message);
-    }
-    popPage();
+    UserGameKeyConfigFileProxy& store = context().service<UserGameKeyConfigFileProxy>();
+    popIfSaved(store.saveGameMode(*m_model), store.path());
 }
 
 }  // namespace kelto

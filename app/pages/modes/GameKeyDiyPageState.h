@@ -78,6 +78,8 @@ public:
     void showGameModeError(const QString& messageKey);
     // The Save button: the error dialog for an invalid mode, else saveAndClose.
     void save();
+    // Pops the route with true once stored; a write that fails warns and
+    // leaves the editor as it is.
     void saveAndClose();
 
     // The widget's error dialog (title, message, "Please reset").

@@ -1,12 +1,12 @@
 #include "pages/modes/GamePageState.h"
 
-#include "core/ErrorLogHandler.h"
 #include "core/NewRecords.h"
 #include "core/config/ConfigReadWrite.h"
 #include "core/config/EffectConfigStores.h"
 #include "modes/KeyMouseListenerNative.h"
 #include "modes/ModeControllerRegistry.h"
 #include "modes/SyncMovieGameModeController.h"
+#include "pages/modes/FailedDelete.h"
 #include "runtime/RandomSource.h"
 #include "ui/AppText.h"
 
@@ -261,9 +261,13 @@ void GamePageState::removeSelectedAfterAnimation() {
         if (m_controller) {
             const GameModeModel mode =
                 m_controller->gameController().gameModes[static_cast<std::size_t>(removed)];
-            if (auto deleted = context().service<UserGameKeyConfigFileProxy>().deleteGameMode(mode);
-                !deleted) {
-                reportError(deleted.error().message);
+            UserGameKeyConfigFileProxy& store = context().service<UserGameKeyConfigFileProxy>();
+            if (auto deleted = store.deleteGameMode(mode); !deleted) {
+                // The tile comes back, still selected.
+                keepRecordOfFailedDelete(*this, store, deleted.error());
+                rebuildGameItems();
+                ++m_listReloads;
+                return;
             }
         }
         rebuildGameItems();

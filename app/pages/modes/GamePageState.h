@@ -81,7 +81,8 @@ public:
     // (or, for a new mode left unsaved, the selected one) applied again.
     void onGameEditorReturn(const std::optional<QVariant>& result, bool isEdit, int index);
     // The delete button: the tile leaves, 80 ms later the mode leaves the
-    // user's file and the mode before it is selected.
+    // user's file and the mode before it is selected; a write that fails
+    // warns and brings the tile back, still selected.
     void deleteSelectedGame();
 
     void onSpeedSelected(int index);

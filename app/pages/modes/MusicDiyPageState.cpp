@@ -79,12 +79,8 @@ void MusicDiyPageState::previewMusic() {
 }
 
 void MusicDiyPageState::saveAndClose() {
-    setPopWithResult();
-    Expected<void> saved = context().service<UserMusicConfigFileProxy>().saveMusic(m_model);
-    if (!saved) {
-        reportError(saved.error().message);
-    }
-    popPage();
+    UserMusicConfigFileProxy& store = context().service<UserMusicConfigFileProxy>();
+    popIfSaved(store.saveMusic(m_model), store.path());
 }
 
 }  // namespace kelto

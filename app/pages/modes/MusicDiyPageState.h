@@ -34,6 +34,8 @@ public:
     bool isEdit() const { return m_isEdit; }
 
     void previewMusic();
+    // Pops the route with true once stored; a write that fails warns and
+    // leaves the editor as it is.
     void saveAndClose();
 
 protected:

@@ -1,11 +1,11 @@
 #include "pages/modes/MusicPageState.h"
 
-#include "core/ErrorLogHandler.h"
 #include "core/NewRecords.h"
 #include "core/config/ConfigReadWrite.h"
 #include "core/config/EffectConfigStores.h"
 #include "modes/EffectModeControllers.h"
 #include "modes/ModeControllerRegistry.h"
+#include "pages/modes/FailedDelete.h"
 #include "pages/modes/MusicDiyPageState.h"
 #include "runtime/RandomSource.h"
 #include "ui/AppText.h"
@@ -178,9 +178,15 @@ void MusicPageState::deleteCurrentMusic() {
     after(kDeleteDelayMs, [this, position, music] {
         m_deletePending = false;
         if (m_controller) {
-            Expected<bool> deleted = context().service<UserMusicConfigFileProxy>().deleteMusic(music);
-            if (!deleted) {
-                reportError(deleted.error().message);
+            UserMusicConfigFileProxy& store = context().service<UserMusicConfigFileProxy>();
+            if (Expected<bool> deleted = store.deleteMusic(music); !deleted) {
+                // The tile comes back, still selected.
+                keepRecordOfFailedDelete(*this, store, deleted.error());
+                setState([&] { rebuildTiles(); });
+                if (m_list.reloadAllItems) {
+                    m_list.reloadAllItems();
+                }
+                return;
             }
         }
         setState([&] {

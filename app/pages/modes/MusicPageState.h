@@ -86,6 +86,9 @@ public:
     void hoverTile(int index);
     void leaveTile(int index);
     void editCurrentMusic();
+    // The tile leaves, 80 ms later the music leaves the user's file and the
+    // one before it is selected; a write that fails warns and brings the
+    // tile back, still selected.
     void deleteCurrentMusic();
     void addMusic();
     // Completes after the editor route was popped and the page reacted.

@@ -1,12 +1,12 @@
 #include "pages/modes/SceneColorPageState.h"
 
-#include "core/ErrorLogHandler.h"
 #include "core/NewRecords.h"
 #include "core/config/ConfigReadWrite.h"
 #include "core/config/EffectConfigStores.h"
 #include "model/ModeAttribute.h"
 #include "modes/EffectModeControllers.h"
 #include "modes/ModeControllerRegistry.h"
+#include "pages/modes/FailedDelete.h"
 #include "pages/modes/SceneDiyPageState.h"
 #include "runtime/RandomSource.h"
 #include "ui/AppText.h"
@@ -152,9 +152,11 @@ void SceneColorPageState::removeScene(int id) {
         return;
     }
     auto position = static_cast<std::size_t>(item - m_sceneItems.data());
-    Expected<bool> deleted = context().service<UserSceneConfigFileProxy>().deleteScene(item->scene);
-    if (!deleted) {
-        reportError(deleted.error().message);
+    UserSceneConfigFileProxy& store = context().service<UserSceneConfigFileProxy>();
+    if (Expected<bool> deleted = store.deleteScene(item->scene); !deleted) {
+        // The scene stays shown and selected.
+        keepRecordOfFailedDelete(*this, store, deleted.error());
+        return;
     }
     rebuildData();
     if (m_sceneItems.empty()) {

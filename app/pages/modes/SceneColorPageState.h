@@ -91,7 +91,8 @@ public:
     void tapScene(int id);
     void editCurrentScene();
     // 100 ms later the current scene goes and the one after it (or the new
-    // last one) is selected.
+    // last one) is selected; a write that fails warns and keeps the scene
+    // shown and selected.
     void deleteCurrentScene();
     // The add tile: the editor on a new scene.
     void addScene();

@@ -81,12 +81,8 @@ void SceneDiyPageState::previewScene() {
 }
 
 void SceneDiyPageState::saveAndClose() {
-    setPopWithResult();
-    Expected<void> saved = context().service<UserSceneConfigFileProxy>().saveScene(m_model);
-    if (!saved) {
-        reportError(saved.error().message);
-    }
-    popPage();
+    UserSceneConfigFileProxy& store = context().service<UserSceneConfigFileProxy>();
+    popIfSaved(store.saveScene(m_model), store.path());
 }
 
 }  // namespace kelto

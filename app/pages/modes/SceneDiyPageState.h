@@ -36,6 +36,8 @@ public:
     bool isEdit() const { return m_isEdit; }
 
     void previewScene();
+    // Pops the route with true once stored; a write that fails warns and
+    // leaves the editor as it is.
     void saveAndClose();
 
 protected:

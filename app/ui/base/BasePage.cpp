@@ -5,6 +5,7 @@
 #include "ui/base/LightPageState.h"
 #include "ui/base/LightStateOverlay.h"
 #include "ui/base/PageNavigator.h"
+#include "ui/base/ToastView.h"
 #include "ui/widgets/QvImageView.h"
 
 #include <QLoggingCategory>
@@ -23,6 +24,8 @@ BasePage::BasePage(std::unique_ptr<BasePageState> state, QWidget* parent)
       m_content(new QWidget(this)) {
     setObjectName(pageState().typeName());
     pageState().setPopRequest([this] { popPage(); });
+    pageState().setWarningToastRequest(
+        [this](const QString& text) { showToast(initWarningToastOptions(text), this); });
     m_content->setObjectName(QStringLiteral("pageContent"));
     if (dynamic_cast<LightPageState*>(&pageState())) {
         m_overlay = new LightStateOverlay(this);

@@ -1,5 +1,9 @@
 #include "ui/base/BasePageState.h"
 
+#include "core/ErrorLogHandler.h"
+#include "ui/AppText.h"
+
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <cxxabi.h>
@@ -63,6 +67,23 @@ void BasePageState::popPage() {
     }
 }
 
+void BasePageState::reportFailedSave(const Error& error, const QString& path) {
+    reportError(error.message);
+    if (m_mounted && m_warningToastRequest) {
+        const QString name = QFileInfo(path).fileName();
+        m_warningToastRequest(appText(QStringLiteral("saveFailed")).arg(name));
+    }
+}
+
+void BasePageState::popIfSaved(const Expected<void>& saved, const QString& path) {
+    if (!saved) {
+        reportFailedSave(saved.error(), path);
+        return;
+    }
+    setPopWithResult();
+    popPage();
+}
+
 void BasePageState::initBasePageState(PageElement* element) {
     qCDebug(lcPages).noquote() << "初始化()--" << typeName() << "mounted" << m_mounted
                                << static_cast<const void*>(this);
@@ -83,6 +104,7 @@ void BasePageState::disposeBasePageState() {
     m_element = nullptr;
     m_rebuildRequest = nullptr;
     m_popRequest = nullptr;
+    m_warningToastRequest = nullptr;
 }
 
 void BasePageState::markNeedsBuild() {

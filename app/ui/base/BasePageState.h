@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/Expected.h"
 #include "runtime/Scheduler.h"
 #include "runtime/ThreadContext.h"
 
@@ -54,6 +55,18 @@ public:
     void popPage();
     void setPopRequest(std::function<void()> request) { m_popRequest = std::move(request); }
 
+    // A save the user asked for did not reach the disk at path: logged, and
+    // the page warns that the file was not written. The caller leaves the
+    // page as it was, so the user's work is still there.
+    void reportFailedSave(const Error& error, const QString& path);
+    // An editor's Save: the route completes with true once the save reached
+    // the disk at path; else reportFailedSave and the editor stays open.
+    void popIfSaved(const Expected<void>& saved, const QString& path);
+    // How the widget shows a warning toast with a text.
+    void setWarningToastRequest(std::function<void(const QString& text)> request) {
+        m_warningToastRequest = std::move(request);
+    }
+
     // The page element's hooks land here; a page's own rules override them.
     virtual void onPageShow() {}
     virtual void onPageClose() {}
@@ -90,6 +103,7 @@ private:
     PageElement* m_element = nullptr;
     std::function<void()> m_rebuildRequest;
     std::function<void()> m_popRequest;
+    std::function<void(const QString&)> m_warningToastRequest;
     bool m_mounted = false;
 
     bool m_isShowBack = false;

@@ -1,3 +1,4 @@
+#include "core/config/EffectConfigStores.h"
 #include "pages/modes/EffectEditorControls.h"
 #include "pages/modes/GameKeyDiyPage.h"
 #include "pages/modes/GameKeyDiyRoute.h"
@@ -12,6 +13,7 @@
 #include "ui/widgets/DialogButton.h"
 #include "ui/widgets/KeyCapView.h"
 #include "ui/widgets/KeyComboStrip.h"
+#include "support/FailedWrites.h"
 #include "support/GameKeyBench.h"
 
 #include <QCoreApplication>
@@ -337,6 +339,36 @@ TEST_F(GameKeyEditorUiTest, SaveShowsTheErrorDialogForTheSameKeysAndPopsWithTrue
     const std::vector<GameModeModel> stored = bench.storedUserModes();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].gameKeyModelList[1].keys, std::vector<int>{65});
+}
+
+TEST_F(GameKeyEditorUiTest, ASaveThatIsNotWrittenKeepsTheEditorOpenWithTheUsersModeAndWarns) {
+    const auto mode = std::make_shared<GameModeModel>(benchGameMode(2, {benchKey({65}, 11)}));
+    GameKeyDiyPage* page = open(mode);
+    ASSERT_NE(page, nullptr);
+    auto* name = page->findChild<QLineEdit*>();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Raid"));
+    click(page, QStringLiteral("gameKeyAddButton"));
+    advance(50);
+    click(item(page, 1), QStringLiteral("virtualKey_16"));  // [65, 16]: a valid mode
+    const GameModeModel typed = page->state().model();
+    auto& store = bench.screen.env.context().service<UserGameKeyConfigFileProxy>();
+    test::failWrites(store);
+
+    click(page, QStringLiteral("saveButton"));
+    EXPECT_EQ(test::toastMessages(window),
+              QStringList{test::notSavedText(QStringLiteral("gameKeyConfig.json"))});
+    EXPECT_FALSE(result.has_value()) << "the route is not completed";
+    EXPECT_EQ(navigator->currentPage(), page);
+    EXPECT_FALSE(page->state().popWithResult());
+    EXPECT_EQ(page->state().model(), typed);
+    EXPECT_EQ(typed.name, QStringLiteral("Raid"));
+    ASSERT_EQ(typed.gameKeyModelList.size(), 2u);
+    EXPECT_EQ(typed.gameKeyModelList[1].keys, (std::vector<int>{65, 16}));
+    EXPECT_EQ(name->text(), QStringLiteral("Raid"));
+    EXPECT_NE(item(page, 1), nullptr);
+    EXPECT_TRUE(bench.screen.env.readUserFile(QStringLiteral("gameKeyConfig.json")).isEmpty());
+    EXPECT_TRUE(bench.screen.env.errorLog().contains(store.path().toUtf8()));
 }
 
 TEST_F(GameKeyEditorUiTest, TheTemplateButtonsOpenTheirPickersAtTheFirstEntryForANewItem) {

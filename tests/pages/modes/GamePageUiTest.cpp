@@ -8,6 +8,7 @@
 #include "pages/modes/GamePageNavigation.h"
 #include "pages/modes/ProductPictureView.h"
 #include "platform/keylistener/FakeKeyListener.h"
+#include "support/FailedWrites.h"
 #include "support/ScreenPageBench.h"
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace kelto {
@@ -150,6 +152,40 @@ TEST_F(GamePageUiTest, TheTilesTheEditorRouteAndItsBackButton) {
         << "the stored mode again";
     ASSERT_EQ(keys->combinations().size(), 1u);
     EXPECT_EQ(keys->combinations()[0].keys, std::vector<std::int32_t>{0x31});
+}
+
+TEST_F(GamePageUiTest, ADeleteThatIsNotWrittenBringsTheTileBackSelected) {
+    GameModeModel mine;
+    mine.id = 4242;
+    mine.name = QStringLiteral("Racing");
+    mine.gameKeyModelList = {GameKeyModel{{0x31}, 7, true, {}}};
+    auto& store = bench.env.context().service<UserGameKeyConfigFileProxy>();
+    ASSERT_TRUE(store.saveGameMode(mine));
+    const QByteArray before = bench.env.readUserFile(QStringLiteral("gameKeyConfig.json"));
+    auto product = bench.addProduct(9);
+    bench.select(product);
+    GamePage& page = openTab();
+    auto* list = find<QScrollArea>("gameList");
+    list->ensureWidgetVisible(find("gameItem_3"));
+    settle();
+    click(find("gameItem_3"));
+    ASSERT_EQ(page.state().selectedGameIndex(), 3);
+    test::failWrites(store);
+
+    click(find("gameDeleteButton"));
+    settle(GamePageState::kDeleteDelayMs);
+    EXPECT_EQ(test::toastMessages(*tab),
+              QStringList{test::notSavedText(QStringLiteral("gameKeyConfig.json"))});
+    // The removed tile waits for its deletion; a new one takes its place.
+    const QList<QWidget*> tiles = tab->findChildren<QWidget*>(QStringLiteral("gameItem_3"));
+    EXPECT_TRUE(std::any_of(tiles.begin(), tiles.end(),
+                            [this](QWidget* tile) { return tile->isVisibleTo(tab.get()); }))
+        << "the tile is back";
+    EXPECT_EQ(page.state().gameName(3), QStringLiteral("Racing"));
+    EXPECT_EQ(page.state().selectedGameIndex(), 3);
+    EXPECT_TRUE(find("gameDeleteButton")->isVisible());
+    EXPECT_EQ(product->modeAttribute.gameAttribute.gameModeModel->id, 4242);
+    EXPECT_EQ(bench.env.readUserFile(QStringLiteral("gameKeyConfig.json")), before);
 }
 
 // Where game keys cannot be heard: the help button, and its dialog with the

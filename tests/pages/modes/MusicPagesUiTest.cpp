@@ -10,6 +10,7 @@
 #include "ui/base/RouteStack.h"
 #include "ui/widgets/PictureCache.h"
 #include "ui/widgets/QvImageView.h"
+#include "support/FailedWrites.h"
 #include "support/MusicBench.h"
 #include "support/OffscreenPageWindow.h"
 
@@ -25,6 +26,8 @@ namespace {
 
 using test::benchMusic;
 using test::MusicBench;
+using test::notSavedText;
+using test::toastMessages;
 
 // The music tab as the home page holds it, on two installed musics and two
 // of the user's.
@@ -45,6 +48,22 @@ protected:
         return ui.shown<T>(name);
     }
     void click(const QString& name) { ui.click(name); }
+    // The tab shown with its user music at position 3 selected.
+    MusicPage* openOnUserMusic() {
+        host->onPageShow();
+        advance(150);
+        auto* page = dynamic_cast<MusicPage*>(navigator().currentPage());
+        if (page) {
+            click("musicTile_3");
+        }
+        return page;
+    }
+    QByteArray userFile() const {
+        return bench.screen.env.readUserFile(QStringLiteral("musicConfig.json"));
+    }
+    UserMusicConfigFileProxy& store() {
+        return bench.screen.env.context().service<UserMusicConfigFileProxy>();
+    }
 
     MusicBench bench;
     test::OffscreenPageWindow ui{bench.screen.env};
@@ -92,6 +111,59 @@ TEST_F(MusicPagesUiTest, TheTabMakesItsMusicPageAtItsFirstShowAndEditsAUserMusic
     // The host passes its close and show to the music page below.
     host->onPageClose();
     EXPECT_TRUE(page->state().applyOnShow());
+}
+
+TEST_F(MusicPagesUiTest, ASaveThatIsNotWrittenKeepsTheEditorOpenWithTheUsersMusicAndWarns) {
+    ASSERT_NE(openOnUserMusic(), nullptr);
+    click("musicEditButton");
+    auto* editor = dynamic_cast<MusicDiyPage*>(navigator().currentPage());
+    ASSERT_NE(editor, nullptr);
+    advance(0);
+    auto* name = editor->findChild<QLineEdit*>();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Mine"));
+    click("colorChipAdd");
+    const MusicModel typed = editor->state().model();
+    const QByteArray before = userFile();
+    test::failWrites(store());
+
+    click("saveButton");
+    advance(10);
+    EXPECT_EQ(toastMessages(window), QStringList{notSavedText(QStringLiteral("musicConfig.json"))});
+    ASSERT_EQ(navigator().routeCount(), 2) << "the editor stays open";
+    EXPECT_EQ(navigator().currentPage(), editor);
+    EXPECT_FALSE(editor->state().popWithResult());
+    EXPECT_EQ(editor->state().model(), typed);
+    EXPECT_EQ(typed.name, QStringLiteral("Mine"));
+    EXPECT_EQ(typed.colors.size(), 2u);
+    EXPECT_EQ(name->text(), QStringLiteral("Mine"));
+    EXPECT_EQ(userFile(), before);
+    EXPECT_TRUE(bench.screen.env.errorLog().contains(store().path().toUtf8()));
+}
+
+TEST_F(MusicPagesUiTest, ADeleteThatIsNotWrittenBringsTheTileBackSelected) {
+    MusicPage* page = openOnUserMusic();
+    ASSERT_NE(page, nullptr);
+    const QByteArray before = userFile();
+    test::failWrites(store());
+
+    click("musicDeleteButton");
+    advance(MusicPageState::kDeleteDelayMs);
+    advance(200);
+    EXPECT_EQ(toastMessages(window), QStringList{notSavedText(QStringLiteral("musicConfig.json"))});
+    EXPECT_NE(shown("musicTile_3"), nullptr) << "the tile is back";
+    EXPECT_EQ(page->state().musics().size(), 4u);
+    EXPECT_EQ(page->state().currentIndex(), 3);
+    EXPECT_NE(shown("musicDeleteButton"), nullptr);
+    EXPECT_EQ(bench.runningColours(), benchMusic(3).colors);
+    EXPECT_EQ(userFile(), before);
+
+    // The store holds the music again, so a second delete tries again.
+    test::allowWrites(store());
+    click("musicDeleteButton");
+    advance(MusicPageState::kDeleteDelayMs);
+    EXPECT_EQ(bench.storedUserMusics(), std::vector<MusicModel>{benchMusic(2)});
+    EXPECT_EQ(page->state().currentIndex(), 2);
 }
 
 TEST_F(MusicPagesUiTest, TheEditorsButtonsOpenTheirPickersAndAPickClosesThem) {

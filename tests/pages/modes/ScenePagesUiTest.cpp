@@ -1,4 +1,5 @@
 #include "core/AppConfig.h"
+#include "core/config/ColorCardConfigStores.h"
 #include "core/config/EffectConfigStores.h"
 #include "pages/modes/ColorCardDiyPage.h"
 #include "pages/modes/SceneColorPage.h"
@@ -9,6 +10,7 @@
 #include "ui/widgets/CategoryTabView.h"
 #include "ui/widgets/ColorCardTile.h"
 #include "ui/widgets/PictureCache.h"
+#include "support/FailedWrites.h"
 #include "support/OffscreenPageWindow.h"
 #include "support/SceneBench.h"
 
@@ -21,7 +23,9 @@ namespace kelto {
 namespace {
 
 using test::benchScene;
+using test::notSavedText;
 using test::SceneBench;
+using test::toastMessages;
 
 // Offscreen widgets in a window of the mode area's size, on virtual time.
 class ScenePagesUiTest : public ::testing::Test {
@@ -143,6 +147,65 @@ TEST_F(SceneTabUiTest, AUserSceneIsEditedThroughTheEditorAndDeleted) {
     EXPECT_EQ(bench.storedUserScenes().size(), 1u);
 }
 
+TEST_F(SceneTabUiTest, ASaveThatIsNotWrittenKeepsTheEditorOpenWithTheUsersSceneAndWarns) {
+    ASSERT_NO_FATAL_FAILURE(openTab(1006));
+    click("sceneEditButton");
+    auto* editor = dynamic_cast<SceneDiyPage*>(navigator().currentPage());
+    ASSERT_NE(editor, nullptr);
+    advance(0);
+    typeName(QStringLiteral("Mine"));
+    click("colorChipAdd");
+    const SceneModel typed = editor->state().model();
+    const QByteArray before = bench.screen.env.readUserFile(QStringLiteral("sceneConfig.json"));
+    auto& store = bench.screen.env.context().service<UserSceneConfigFileProxy>();
+    test::failWrites(store);
+
+    click("saveButton");
+    advance(10);
+    EXPECT_EQ(toastMessages(window), QStringList{notSavedText(QStringLiteral("sceneConfig.json"))});
+    ASSERT_EQ(navigator().routeCount(), 2) << "the editor stays open";
+    EXPECT_EQ(navigator().currentPage(), editor);
+    EXPECT_FALSE(editor->state().popWithResult());
+    EXPECT_EQ(editor->state().model(), typed);
+    EXPECT_EQ(editor->findChild<QLineEdit*>()->text(), QStringLiteral("Mine"));
+    EXPECT_EQ(bench.screen.env.readUserFile(QStringLiteral("sceneConfig.json")), before);
+    EXPECT_TRUE(bench.screen.env.errorLog().contains(store.path().toUtf8()));
+
+    // Once the file can be written, the same Save stores what was typed.
+    test::allowWrites(store);
+    click("saveButton");
+    advance(10);
+    EXPECT_EQ(navigator().routeCount(), 1);
+    EXPECT_EQ(bench.storedUserScenes().front(), typed);
+}
+
+TEST_F(SceneTabUiTest, ADeleteThatIsNotWrittenKeepsTheSceneShownAndSelected) {
+    ASSERT_NO_FATAL_FAILURE(openTab(1006));
+    const QByteArray before = bench.screen.env.readUserFile(QStringLiteral("sceneConfig.json"));
+    auto& store = bench.screen.env.context().service<UserSceneConfigFileProxy>();
+    test::failWrites(store);
+
+    click("sceneDeleteButton");
+    advance(100);
+    settle();
+    EXPECT_EQ(toastMessages(window), QStringList{notSavedText(QStringLiteral("sceneConfig.json"))});
+    auto* tile = shown<SceneTileView>("sceneTile_1006");
+    ASSERT_NE(tile, nullptr) << "still shown";
+    EXPECT_TRUE(tile->isSelected());
+    EXPECT_EQ(page()->state().currentSceneId(), 1006);
+    EXPECT_EQ(bench.storedSceneId(), 1006);
+    EXPECT_EQ(bench.runningColours(), benchScene(6, false).colors);
+    EXPECT_EQ(bench.screen.env.readUserFile(QStringLiteral("sceneConfig.json")), before);
+
+    // The store holds the scene again, so a second delete tries again.
+    test::allowWrites(store);
+    click("sceneDeleteButton");
+    advance(100);
+    settle();
+    EXPECT_EQ(shown("sceneTile_1006"), nullptr);
+    EXPECT_EQ(bench.storedUserScenes(), std::vector<SceneModel>{benchScene(7, false)});
+}
+
 TEST_F(SceneTabUiTest, TheAddTileOpensTheEditorAndItsBackButtonReturnsWithNothingSaved) {
     ASSERT_NO_FATAL_FAILURE(openTab(1007));
     click("sceneAddTile");
@@ -220,6 +283,32 @@ TEST_F(ColorCardEditorUiTest, ANewCardIsShownNamedAndEditedAndSaveCompletesTheRo
     EXPECT_EQ(stored[0].id, 777);
     EXPECT_EQ(stored[0].name, QStringLiteral("Dusk"));
     EXPECT_EQ(stored[0].colorRgbList.size(), 3u);
+}
+
+TEST_F(ColorCardEditorUiTest, ASaveThatIsNotWrittenKeepsTheEditorOpenWithTheUsersCardAndWarns) {
+    const ColorCardModel stored{60, {ColorRgbModel(1, 2, 3), ColorRgbModel(4, 5, 6)}, "mine",
+                                QString(classify::kCustomize)};
+    ASSERT_TRUE(bench.screen.env.context().service<UserColorCardConfigFileProxy>().saveColorCard(
+        stored));
+    const QByteArray before = bench.screen.env.readUserFile(QStringLiteral("colorCardConfig.json"));
+    open(stored, true);
+    typeName(QStringLiteral("Dusk"));
+    click("colorChipAdd");
+    const ColorCardModel typed = editor()->state().card();
+    test::failWrites(bench.screen.env.context().service<UserColorCardConfigFileProxy>());
+
+    click("saveButton");
+    settle();
+    EXPECT_EQ(toastMessages(window),
+              QStringList{notSavedText(QStringLiteral("colorCardConfig.json"))});
+    EXPECT_TRUE(results.empty()) << "the route is not completed";
+    EXPECT_EQ(navigator->routeCount(), 2);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->state().card(), typed);
+    EXPECT_EQ(typed.name, QStringLiteral("Dusk"));
+    EXPECT_EQ(typed.colorRgbList.size(), 3u);
+    EXPECT_EQ(shown<ColorCardTile>("colorCardPreview")->card(), typed);
+    EXPECT_EQ(bench.screen.env.readUserFile(QStringLiteral("colorCardConfig.json")), before);
 }
 
 TEST_F(ColorCardEditorUiTest, TheBackButtonCompletesTheRouteWithNothing) {
