@@ -32,6 +32,8 @@ public:
     // when it already matches, without a record, or for a model that is not
     // an LED product.
     void applyStoredReversal(ProductModel& product);
+    // The file the records go to (for what the user is told of a failed save).
+    const QString& storePath() const { return m_store.path(); }
     Expected<void> save(const QString& productIdentity, bool isReversal, bool isLeftRightReversal);
     std::optional<ReversalConfigModel> record(const QString& productIdentity) const {
         return m_store.getConfigDevice(productIdentity);

@@ -34,6 +34,8 @@ public:
     // marker)]. isLeftRightReversal does not go into the command.
     void sendCommandData(LedProductModel& product, LightEffectDirectionEnum direction,
                          bool isLeftRightReversal, bool swap);
+    // The file the records go to (for what the user is told of a failed save).
+    const QString& storePath() const { return m_store.path(); }
     Expected<void> save(const QString& productIdentity, bool isReversal, bool isLeftRightReversal);
 
 private:

@@ -34,13 +34,13 @@ Expected<void> Win11DynamicLightController::save(const QString& productIdentity,
     return m_store.saveWin11Dl(record);
 }
 
-bool toggleWin11DynamicLight(Win11DynamicLightController& controller, LedProductModel& product) {
+Expected<void> toggleWin11DynamicLight(Win11DynamicLightController& controller,
+                                       LedProductModel& product) {
     const QString identity = product.getIdentityID();
     product.isWin11DL = !product.isWin11DL;
     postExtraCommand(controller.context(), identity, ExtraSendCommandEnum::win11DlSend,
                      product.isWin11DL);
-    (void)controller.save(identity, product.isWin11DL);  // the store logs a failed write
-    return product.isWin11DL;
+    return controller.save(identity, product.isWin11DL);
 }
 
 }  // namespace kelto

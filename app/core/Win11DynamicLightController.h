@@ -26,6 +26,8 @@ public:
     // with it. Any other model: nothing.
     void applyStoredWin11Dl(ProductModel& product);
     Expected<void> save(const QString& productIdentity, bool isWin11DL);
+    // The file the flags go to (for what the user is told of a failed save).
+    const QString& storePath() const { return m_store.path(); }
 
     ThreadContext& context() const { return m_context; }
 
@@ -37,8 +39,9 @@ private:
 
 // The switch's tap: flips the product's isWin11DL, posts win11DlSend with the
 // new flag (also when the product's port has gone) and stores it. Returns
-// the new flag; a failed write is logged, the flag stays flipped.
-bool toggleWin11DynamicLight(Win11DynamicLightController& controller, LedProductModel& product);
+// the store's answer; after a failed write the flag stays flipped.
+Expected<void> toggleWin11DynamicLight(Win11DynamicLightController& controller,
+                                       LedProductModel& product);
 
 inline Win11DynamicLightController& win11DynamicLightController(
     ThreadContext& context = ThreadContext::current()) {

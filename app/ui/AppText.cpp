@@ -3,6 +3,7 @@
 #include "core/i18n/AppLocalizations.h"
 #include "ui/Style.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPalette>
 #include <QStringList>
@@ -33,6 +34,10 @@ QFont appFont(double pixelSize, int weight) {
 QString appText(const QString& key) {
     const AppLocalizations* texts = AppLocalizations::of();
     return texts ? texts->tr(key) : key;
+}
+
+QString saveFailedText(const QString& filePath) {
+    return appText(QStringLiteral("saveFailed")).arg(QFileInfo(filePath).fileName());
 }
 
 void setTextColor(QLabel* label, QRgb color) {

@@ -23,5 +23,8 @@ void setTextColor(QLabel* label, QRgb color);
 // The text of a translation key in the thread's current language; the key
 // itself before the root has loaded a language.
 QString appText(const QString& key);
+// What a toast says when a save the user asked for did not reach the disk:
+// the "saveFailed" text with the file's name.
+QString saveFailedText(const QString& filePath);
 
 }  // namespace kelto

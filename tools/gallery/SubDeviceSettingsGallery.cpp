@@ -15,10 +15,13 @@
 #include "ui/base/BaseAlertDialog.h"
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
+#include "ui/base/ToastView.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
+
+#include <utility>
 
 namespace kelto::gallery {
 namespace {
@@ -125,6 +128,24 @@ void addSubDeviceSettingsEntries(Gallery& gallery) {
         PageHost* host = settingsPage();
         return over(host, createEditNameCard(host->page->state(), host->page, placed(host, 0)));
     });
+    // A rename of a lamp whose MAC has not come: the dialog stays under the
+    // toast that says so (French has the longest text).
+    for (const auto& [name, languageKey] : {std::pair{"devices-settings-rename-not-known", 1},
+                                            std::pair{"devices-settings-rename-not-known-fr", 0}}) {
+        gallery.add(QString::fromLatin1(name), [languageKey] {
+            auto* language = new LanguageScope(languageKey);
+            PageHost* host = settingsPage();
+            language->setParent(host);
+            const auto lamp = placed(host, 0);
+            lamp->mac.assign(6, 0);
+            over(host, createEditNameCard(host->page->state(), host->page, lamp));
+            showToast(initToastOptions(host->page->state().saveSubDeviceNickName(
+                          *lamp, QStringLiteral("Shelf lamp"))),
+                      host->page)
+                ->completeSlideIn();
+            return host;
+        });
+    }
     gallery.add(QStringLiteral("devices-settings-lamp-switch"), [] {
         PageHost* host = settingsPage();
         LampSwitchDialogModel& model = host->page->state().lampSwitchDialogModel();

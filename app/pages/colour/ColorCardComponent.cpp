@@ -10,6 +10,7 @@
 #include "modes/EffectModeControllers.h"
 #include "pages/colour/ColorPageHelper.h"
 #include "pages/modes/ColorCardDiyPageState.h"
+#include "ui/AppText.h"
 
 #include <algorithm>
 
@@ -117,23 +118,26 @@ void ColorCardComponent::fixMissingUserCard(BaseProductModel& product) {
     applyColorCard(product, replacement);
 }
 
-void ColorCardComponent::selectColorCard(BaseProductModel& product, const ColorCardModel& card) {
+QString ColorCardComponent::selectColorCard(BaseProductModel& product,
+                                            const ColorCardModel& card) {
     applyColorCard(product, card);
     ColorCardProductConfigFileProxy& store = m_context.service<ColorCardProductConfigFileProxy>();
     const Expected<std::optional<ColorCardProductModel>> found = store.getOrCreate(&product);
     if (!found) {
         reportError(found.error().message);
-        return;
+        return {};
     }
     if (!found->has_value()) {
-        return;
+        return {};
     }
     ColorCardProductModel record = **found;
     record.isSingleColorNoColorCard = false;
     record.colorCardId = card.id;
     if (const Expected<void> saved = store.saveColorCardProduct(record, product); !saved) {
         reportError(saved.error().message);
+        return saveFailedText(store.path());
     }
+    return {};
 }
 
 void ColorCardComponent::applyColorCard(BaseProductModel& product, const ColorCardModel& card) {
@@ -242,23 +246,26 @@ std::optional<ColorCardModel> ColorCardComponent::cardToEdit(
     return found;
 }
 
-bool ColorCardComponent::deleteColorCard(BaseProductModel& product) {
+std::optional<QString> ColorCardComponent::deleteColorCard(BaseProductModel& product) {
     const std::optional<ColorCardModel> card = findColorCardById(product.colorCardId);
     if (!card) {
-        return false;
+        return std::nullopt;
     }
     UserColorCardConfigFileProxy& store = m_context.service<UserColorCardConfigFileProxy>();
+    QString failure;
     if (const Expected<bool> deleted = store.deleteColorCard(*card); !deleted) {
         reportError(deleted.error().message);
+        failure = saveFailedText(store.path());
     }
     loadColorCardLists();
     const std::vector<ColorCardModel>& userCards = m_lists.userCards;
+    QString selected;
     if (!userCards.empty()) {
-        selectColorCard(product, userCards.back());
+        selected = selectColorCard(product, userCards.back());
     } else if (!m_lists.builtInCards.empty()) {
-        selectColorCard(product, m_lists.builtInCards.front());
+        selected = selectColorCard(product, m_lists.builtInCards.front());
     }
-    return true;
+    return failure.isEmpty() ? selected : failure;
 }
 
 void ColorCardComponent::openColorCardEditor(const ChildPageOpener& opener,

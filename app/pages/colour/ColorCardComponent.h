@@ -80,8 +80,9 @@ public:
     // the first built-in one (applied, not stored).
     void fixMissingUserCard(BaseProductModel& product);
 
-    // The user's pick: applied and stored as the product's choice.
-    void selectColorCard(BaseProductModel& product, const ColorCardModel& card);
+    // The user's pick: applied and stored as the product's choice. Returns
+    // what to tell the user when that was not written; empty otherwise.
+    QString selectColorCard(BaseProductModel& product, const ColorCardModel& card);
     // The card spread over the product, a manager's sub-devices or the
     // linked group, and sent. A card without colours changes no colour.
     void applyColorCard(BaseProductModel& product, const ColorCardModel& card);
@@ -104,8 +105,9 @@ public:
     std::optional<ColorCardModel> cardToEdit(const BaseProductModel& product) const;
     // The product's card removed from the user's file; the product then
     // takes the last user card left, else the first built-in one (stored).
-    // Returns false when the product's card is not found.
-    bool deleteColorCard(BaseProductModel& product);
+    // None when the product's card is not found; else what to tell the user
+    // when a file was not written, empty when both were.
+    std::optional<QString> deleteColorCard(BaseProductModel& product);
     // Pushes the editor; when it closes with a result, or from an edit,
     // onReturn runs and the page is rebuilt.
     void openColorCardEditor(const ChildPageOpener& opener, const ColorCardModel& card, bool isEdit,

@@ -211,14 +211,17 @@ void ColorConfigComponent::startColor(const ColorModeModel& configuration, bool 
     }
 }
 
-void ColorConfigComponent::saveColorConfig(ColorModeModel model, bool isAdd, bool isAutoSave,
+bool ColorConfigComponent::saveColorConfig(ColorModeModel model, bool isAdd, bool isAutoSave,
                                            bool withPage) {
-    clickThrottle(m_context).run([this, model = std::move(model), isAdd, isAutoSave, withPage] {
-        runSave(model, isAdd, isAutoSave, withPage);
-    });
+    bool written = true;
+    clickThrottle(m_context).run(
+        [this, &written, model = std::move(model), isAdd, isAutoSave, withPage] {
+            written = runSave(model, isAdd, isAutoSave, withPage);
+        });
+    return written;
 }
 
-void ColorConfigComponent::runSave(ColorModeModel model, bool isAdd, bool isAutoSave,
+bool ColorConfigComponent::runSave(ColorModeModel model, bool isAdd, bool isAutoSave,
                                    bool withPage) {
     int newIndex = selectedIndex;
     const ColorRgbList noCells;
@@ -308,7 +311,7 @@ void ColorConfigComponent::runSave(ColorModeModel model, bool isAdd, bool isAuto
     model.subdeviceConfigFileModelList = std::move(subdevices);
 
     if (m_controller == nullptr) {
-        return;
+        return true;
     }
     ColorController& colours = m_controller->colorController();
     if (isAutoSave) {
@@ -317,12 +320,12 @@ void ColorConfigComponent::runSave(ColorModeModel model, bool isAdd, bool isAuto
             !saved) {
             reportError(saved.error().message);
         }
-        return;
+        return true;
     }
     if (const Expected<void> saved = colours.userStore().saveColorConfig(model); !saved) {
         reportError(saved.error().message);
         warn(kSaveFailedText);
-        return;
+        return false;
     }
     if (withPage) {
         selectedIndex = newIndex;
@@ -332,6 +335,7 @@ void ColorConfigComponent::runSave(ColorModeModel model, bool isAdd, bool isAuto
             m_page.reloadAllItems();
         }
     }
+    return true;
 }
 
 void ColorConfigComponent::addNewColorConfig() {
@@ -352,7 +356,7 @@ void ColorConfigComponent::addOrEditColorConfig(ColorModeModel model, bool isAdd
         return;
     }
     m_page.openNameDialog([this, model = std::move(model), isAdd] {
-        saveColorConfig(model, isAdd, false, true);
+        return saveColorConfig(model, isAdd, false, true);
     });
 }
 

@@ -53,8 +53,9 @@ public:
         // The list widget is there to animate.
         std::function<bool()> isListReady;
         // The name dialog: its field reports to setInputColorName, its
-        // confirm button calls onConfirm.
-        std::function<void(std::function<void()> onConfirm)> openNameDialog;
+        // confirm button calls onConfirm and closes the dialog when that
+        // gives true (false: the save failed, the typed name stays).
+        std::function<void(std::function<bool()> onConfirm)> openNameDialog;
         // A warning toast with the text of a translation key.
         std::function<void(const QString& textKey)> showWarningToast;
     };
@@ -97,8 +98,10 @@ public:
 
     // The page's colours into model, stored behind the click throttle: as
     // the AutoSave record, or in the user's file (withPage: the list then
-    // shows it selected).
-    void saveColorConfig(ColorModeModel model, bool isAdd, bool isAutoSave, bool withPage);
+    // shows it selected). False when the user's file was not written: the
+    // page has warned and keeps its list and selection. A failed AutoSave
+    // is only logged (the store tells the user once per file).
+    bool saveColorConfig(ColorModeModel model, bool isAdd, bool isAutoSave, bool withPage);
     // The name dialog for a new configuration.
     void addNewColorConfig();
     void addOrEditColorConfig(ColorModeModel model, bool isAdd);
@@ -110,7 +113,7 @@ public:
     void startListAnimation();
 
 private:
-    void runSave(ColorModeModel model, bool isAdd, bool isAutoSave, bool withPage);
+    bool runSave(ColorModeModel model, bool isAdd, bool isAutoSave, bool withPage);
     void deleteAt(int index);
     void rebuild();
     void warn(const QString& textKey);

@@ -144,6 +144,8 @@ ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidg
     s.setPowerOffTip([this] {
         showToast(initToastOptions(appText(QStringLiteral("color_power_off_tip"))), this);
     });
+    s.setWarningToast(
+        [this](const QString& text) { showToast(initWarningToastOptions(text), this); });
 }
 
 void ColorPage::installConfigHooks() {
@@ -156,7 +158,7 @@ void ColorPage::installConfigHooks() {
     };
     hooks.removeItemAt = [this](int index) { m_configList->list()->removeItemAt(index); };
     hooks.isListReady = [this] { return m_configList->isVisibleTo(this); };
-    hooks.openNameDialog = [this](std::function<void()> onConfirm) {
+    hooks.openNameDialog = [this](std::function<bool()> onConfirm) {
         openConfigNameDialog(std::move(onConfirm));
     };
     hooks.showWarningToast = [this](const QString& textKey) {
@@ -165,15 +167,17 @@ void ColorPage::installConfigHooks() {
     state().helper().colorConfigComponent.setPageHooks(std::move(hooks));
 }
 
-void ColorPage::openConfigNameDialog(std::function<void()> onConfirm) {
+void ColorPage::openConfigNameDialog(std::function<bool()> onConfirm) {
     auto controller = std::make_shared<InputTextController>();
     std::vector<QWidget*> buttons = {
         dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton,
                      [] { dismissAllDialogs(); }),
         dialogButton(appText(QStringLiteral("sure")), style::kAccent,
                      [onConfirm = std::move(onConfirm)] {
-                         dismissAllDialogs();
-                         onConfirm();
+                         // A save that failed keeps the dialog and its name.
+                         if (onConfirm()) {
+                             dismissAllDialogs();
+                         }
                      }),
     };
     dialogManager().showAppDialog(

@@ -55,7 +55,7 @@ private:
     void place();
     void openChild(const QString& route, const QVariantMap& arguments, ColorRouteResult onResult);
     void installConfigHooks();
-    void openConfigNameDialog(std::function<void()> onConfirm);
+    void openConfigNameDialog(std::function<bool()> onConfirm);
     void placeSavedColors();
 
     QWidget* m_view;

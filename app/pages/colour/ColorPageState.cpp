@@ -437,7 +437,7 @@ void ColorPageState::switchColorMode(bool isSingleColor) {
     if (m_switchProduct == nullptr) {
         return;
     }
-    setState([&] { kelto::switchColorMode(m_helper, *m_switchProduct, isSingleColor); });
+    setState([&] { warn(kelto::switchColorMode(m_helper, *m_switchProduct, isSingleColor)); });
 }
 
 bool ColorPageState::showsColorCardEditAndDelete() const {
@@ -449,7 +449,7 @@ void ColorPageState::tapColorCard(const ColorCardModel& card) {
     if (cards == nullptr || m_switchProduct == nullptr) {
         return;
     }
-    setState([&] { cards->selectColorCard(*m_switchProduct, card); });
+    setState([&] { warn(cards->selectColorCard(*m_switchProduct, card)); });
 }
 
 void ColorPageState::tapAddColorCard() {
@@ -481,11 +481,17 @@ void ColorPageState::tapDeleteColorCard() {
     if (cards == nullptr || m_switchProduct == nullptr) {
         return;
     }
-    setState([&] { cards->deleteColorCard(*m_switchProduct); });
+    setState([&] { warn(cards->deleteColorCard(*m_switchProduct).value_or(QString())); });
 }
 
 bool ColorPageState::isLightOnForTaps() const {
     return runTimeProductVariable(context()).isLightOpenForBindProduct();
+}
+
+void ColorPageState::warn(const QString& text) {
+    if (!text.isEmpty() && m_warningToast) {
+        m_warningToast(text);
+    }
 }
 
 void ColorPageState::showPowerOffTip() {

@@ -7,6 +7,7 @@
 #include "model/SubDeviceModel.h"
 #include "pages/colour/ColorCardComponent.h"
 #include "pages/colour/ColorPageHelper.h"
+#include "ui/AppText.h"
 
 #include <memory>
 
@@ -88,9 +89,9 @@ void applySingleColor(ColorPageHelper& helper, BaseProductModel& product) {
     }
 }
 
-bool switchColorMode(ColorPageHelper& helper, BaseProductModel& product, bool isSingleColor) {
+QString switchColorMode(ColorPageHelper& helper, BaseProductModel& product, bool isSingleColor) {
     if (!isKnownKind(&product) || product.isSingleColorNoColorCard == isSingleColor) {
-        return false;
+        return {};
     }
     ColorCardProductConfigFileProxy& store = colorCardStore();
     if (helper.treeLampHelper() == nullptr) {
@@ -99,10 +100,10 @@ bool switchColorMode(ColorPageHelper& helper, BaseProductModel& product, bool is
     const Expected<std::optional<ColorCardProductModel>> found = store.getOrCreate(&product);
     if (!found) {
         reportError(found.error().message);
-        return false;
+        return {};
     }
     if (!found->has_value()) {
-        return false;
+        return {};
     }
     ColorCardProductModel record = **found;
     product.isSingleColorNoColorCard = isSingleColor;
@@ -114,8 +115,9 @@ bool switchColorMode(ColorPageHelper& helper, BaseProductModel& product, bool is
     }
     if (const Expected<void> saved = store.saveColorCardProduct(record, product); !saved) {
         reportError(saved.error().message);
+        return saveFailedText(store.path());
     }
-    return true;
+    return {};
 }
 
 }  // namespace kelto

@@ -3,6 +3,7 @@
 #include "model/ProductModel.h"
 
 #include <QRgb>
+#include <QString>
 
 namespace kelto {
 
@@ -24,7 +25,8 @@ BaseProductModel* loadColorCardChoice(ColorPageHelper& helper, BaseProductModel*
 void applySingleColor(ColorPageHelper& helper, BaseProductModel& product);
 
 // The switch between single colour (true) and colour card: stored at once
-// in colorCardProductConfig.json. Returns false when nothing changed.
-bool switchColorMode(ColorPageHelper& helper, BaseProductModel& product, bool isSingleColor);
+// in colorCardProductConfig.json. Returns what to tell the user when that
+// file was not written (the mode stays switched); empty otherwise.
+[[nodiscard]] QString switchColorMode(ColorPageHelper& helper, BaseProductModel& product, bool isSingleColor);
 
 }  // namespace kelto

@@ -54,8 +54,9 @@ void BarFamilyPageState::setLeftRightReversal(bool value) {
     product->isReversal = value;
     postExtraCommand(context(), identity, ExtraSendCommandEnum::lightDirectionAndReversalColor,
                      LightDirectionReversalData{product->linkageDirectionEnum, value, false});
-    // The store logs a failed write; the device has the value all the same.
-    static_cast<void>(barLightReversalRecorder(context()).save(identity, false, value));
+    // The device has the value even when the file does not.
+    BarLightReversalRecorder& recorder = barLightReversalRecorder(context());
+    tellIfNotSaved(recorder.save(identity, false, value), recorder.storePath());
     m_isLeftRightReversal = value;
 }
 

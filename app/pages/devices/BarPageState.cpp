@@ -1,9 +1,11 @@
 #include "pages/devices/BarPageState.h"
 
+#include "core/ErrorLogHandler.h"
 #include "core/RunTimeProductVariable.h"
 #include "modes/EffectModeControllers.h"
 #include "modes/ModeControllerRegistry.h"
 #include "runtime/TimeGate.h"
+#include "ui/AppText.h"
 
 namespace kelto {
 
@@ -91,6 +93,16 @@ bool BarPageState::startSceneModel() {
     // The controller marks the target "SCENE" after 5 ms; this key is the one that stays.
     after(kSpecialModeDelayMs, [this] { setSpecialDeviceSceneMode(); });
     return true;
+}
+
+void BarPageState::tellIfNotSaved(const Expected<void>& saved, const QString& storePath) {
+    if (saved) {
+        return;
+    }
+    reportError(saved.error().message);
+    if (m_toast) {
+        m_toast(saveFailedText(storePath));
+    }
 }
 
 std::shared_ptr<LedProductModel> BarPageState::shownLedProduct() const {

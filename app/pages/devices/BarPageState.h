@@ -4,10 +4,12 @@
 #include "model/ProductModel.h"
 #include "model/SceneModel.h"
 #include "pages/devices/SpecialViewModel.h"
+#include "runtime/Expected.h"
 #include "ui/base/BasePageState.h"
 
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -52,6 +54,8 @@ public:
     const std::optional<SpecialViewModel>& specialViewModel() const { return m_specialViewModel; }
     bool isWaitingForArguments() const { return m_isWaitingForArguments; }
     const SceneModel& sceneModel() const { return m_sceneModel; }
+    // The toast of a choice that was not stored (the page's widget shows it).
+    void setToast(std::function<void(const QString&)> toast) { m_toast = std::move(toast); }
 
 protected:
     // The scene the page starts 100 ms after each show.
@@ -67,6 +71,9 @@ protected:
     // Starts sceneModel when the gate lets it (then the mode key 10 ms
     // later); false when the gate refused it.
     bool startSceneModel();
+    // A choice the user made that did not reach its file: the page says so;
+    // the product and the page keep the choice.
+    void tellIfNotSaved(const Expected<void>& saved, const QString& storePath);
     // The shown product, when it is connected and drives LEDs.
     std::shared_ptr<LedProductModel> shownLedProduct() const;
 
@@ -80,6 +87,7 @@ private:
     SceneModeController* m_sceneModeController;
     std::optional<SpecialViewModel> m_specialViewModel;
     bool m_isWaitingForArguments = true;
+    std::function<void(const QString&)> m_toast;
 };
 
 }  // namespace kelto

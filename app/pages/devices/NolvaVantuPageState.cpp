@@ -36,9 +36,8 @@ void NolvaVantuPageState::applyDirectionAndReversal(bool isReversalButton, bool 
     const QString& identity = specialViewModel()->productIdentityID;
     postExtraCommand(context(), identity, ExtraSendCommandEnum::lightDirectionAndReversalColor,
                      LightDirectionReversalData{direction, rev, false});
-    // The store logs a failed write.
-    static_cast<void>(
-        barLightReversalRecorder(context()).save(identity, direction == kHanging, rev));
+    BarLightReversalRecorder& recorder = barLightReversalRecorder(context());
+    tellIfNotSaved(recorder.save(identity, direction == kHanging, rev), recorder.storePath());
     m_direction = direction;
     m_isLeftRightReversal = rev;
 }
@@ -66,6 +65,8 @@ void NolvaVantuPageState::showFirstUseTip() {
         m_showTip();
     }
     if (!hasRecord) {
+        // Not asked for by the user: the store logs a failed write and tells
+        // the user once per file.
         static_cast<void>(recorder.saveReversal(ReversalConfigModel{identity, false, false}));
     }
 }

@@ -3,7 +3,10 @@
 #include "core/ErrorLogHandler.h"
 #include "core/ProductModelFactory.h"
 #include "core/TreeLampHelper.h"
+#include "core/config/DeviceConfigStores.h"
 #include "pages/devices/SubDeviceAreaPageState.h"
+#include "pages/devices/SubDeviceSettings.h"
+#include "ui/AppText.h"
 #include "ui/base/DialogManager.h"
 
 namespace kelto {
@@ -21,18 +24,28 @@ std::vector<TreeLampPictureModel> PatternSelectState::buildPatternTiles() const 
     return tiles;
 }
 
-void PatternSelectState::confirmPattern() {
+QString PatternSelectState::confirmPattern() {
     if (m_subDevice) {
+        if (!m_subDevice->hasKnownMac()) {
+            return macNotKnownYet("confirmPattern", *m_subDevice);
+        }
         if (auto* lamp = dynamic_cast<TreeLampModel*>(m_subDevice.get())) {
             lamp->selectPicIndex = m_selectedIndex;
         }
+        QString failure;
         if (Expected<void> saved = treeLampHelper(m_context).save(*m_subDevice); !saved) {
             reportError(QStringLiteral("saveTreeLamp--%1--%2")
                             .arg(m_subDevice->getMacKey(), saved.error().message));
+            failure = saveFailedText(m_context.service<TreeLampUserConfigFileProxy>().path());
         }
+        // The lamp shows the shape either way; the dialog stays for a retry.
         sendPatternLedNumber(m_context, *m_subDevice);
+        if (!failure.isEmpty()) {
+            return failure;
+        }
     }
     dialogManager(m_context).closeAllDialogs();
+    return {};
 }
 
 void PatternSelectState::cancel() {

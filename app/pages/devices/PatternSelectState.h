@@ -4,6 +4,8 @@
 #include "model/TreeLampPictureModel.h"
 #include "runtime/ThreadContext.h"
 
+#include <QString>
+
 #include <memory>
 #include <vector>
 
@@ -25,8 +27,10 @@ public:
     const std::shared_ptr<SubDeviceModel>& subDevice() const { return m_subDevice; }
 
     // Keeps the choice on the lamp, stores it under the lamp's MAC key, sends
-    // its LED number and closes the dialogs.
-    void confirmPattern();
+    // its LED number and closes the dialogs. Returns what to tell the user
+    // when it was not stored (the dialog then stays open): the file not
+    // written, or the lamp's MAC not known yet (nothing kept or sent).
+    QString confirmPattern();
     // Closes the dialogs; nothing is stored or sent.
     void cancel();
 

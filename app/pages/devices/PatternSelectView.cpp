@@ -5,6 +5,7 @@
 #include "pages/devices/TappableTile.h"
 #include "ui/AppText.h"
 #include "ui/base/LayoutScale.h"
+#include "ui/base/ToastView.h"
 #include "ui/widgets/DialogButton.h"
 #include "ui/widgets/QvImageView.h"
 
@@ -112,7 +113,12 @@ PatternSelectView::PatternSelectView(std::shared_ptr<SubDeviceModel> subDevice, 
                                 [this] { m_state.cancel(); });
     cancel->setObjectName(QStringLiteral("patternCancel"));
     auto* sure = dialogButton(appText(QStringLiteral("sure")), ds::kAccent,
-                              [this] { m_state.confirmPattern(); });
+                              [this] {
+                                  if (const QString failure = m_state.confirmPattern();
+                                      !failure.isEmpty()) {
+                                      showToast(initToastOptions(failure), this);
+                                  }
+                              });
     sure->setObjectName(QStringLiteral("patternConfirm"));
     buttons->addWidget(cancel);
     buttons->addWidget(sure);

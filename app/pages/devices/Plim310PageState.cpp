@@ -47,9 +47,9 @@ void Plim310PageState::onReversal() {
         const LightEffectDirectionEnum newDirection =
             PlimLampReversalRecorder::getDirection(!wasLeft);
         recorder.sendCommandData(*product, newDirection, wasLeft, true);
-        // The store logs a failed write.
-        static_cast<void>(recorder.save(specialViewModel()->productIdentityID,
-                                        newDirection == LightEffectDirectionEnum::right, wasLeft));
+        tellIfNotSaved(recorder.save(specialViewModel()->productIdentityID,
+                                     newDirection == LightEffectDirectionEnum::right, wasLeft),
+                       recorder.storePath());
         getCurrentLightEffectDirectionEnum();
         reStartSceneModel();
     });

@@ -395,10 +395,11 @@ QString SubDeviceAreaPageState::subDeviceName(const SubDeviceModel& subDevice) c
     return m_subdeviceConfig.getSubdeviceNickName(subDevice);
 }
 
-void SubDeviceAreaPageState::saveSubDeviceNickName(const SubDeviceModel& subDevice,
-                                                   const QString& text) {
-    kelto::saveSubDeviceNickName(m_subdeviceConfig, subDevice, text);
+QString SubDeviceAreaPageState::saveSubDeviceNickName(const SubDeviceModel& subDevice,
+                                                      const QString& text) {
+    QString failure = kelto::saveSubDeviceNickName(m_subdeviceConfig, subDevice, text);
     refreshPage();
+    return failure;
 }
 
 std::shared_ptr<SubDeviceModel> SubDeviceAreaPageState::currentSubDevice(

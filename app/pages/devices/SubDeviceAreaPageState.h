@@ -126,7 +126,9 @@ public:
     // The stored nickname, else the catalogue's name.
     QString subDeviceName(const SubDeviceModel& subDevice) const;
     // Stores the name as typed and rebuilds the page, which shows it at once.
-    void saveSubDeviceNickName(const SubDeviceModel& subDevice, const QString& text);
+    // Returns what to tell the user when it was not stored; empty when it was.
+    [[nodiscard]] QString saveSubDeviceNickName(const SubDeviceModel& subDevice,
+                                                const QString& text);
     // The list's entry for the same sub-device now (the registry's models are
     // replaced about once a second), else the one given.
     std::shared_ptr<SubDeviceModel> currentSubDevice(

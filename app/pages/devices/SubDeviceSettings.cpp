@@ -6,6 +6,7 @@
 #include "core/config/DeviceConfigStores.h"
 #include "device/DeviceThreadSender.h"
 #include "model/ExtraSendCommand.h"
+#include "ui/AppText.h"
 
 #include <algorithm>
 #include <array>
@@ -31,17 +32,23 @@ SubdeviceConfigFileModel recordOf(SubdeviceConfigFileProxy& store, const QString
     return record ? *record : SubdeviceConfigFileModel{};
 }
 
-// Until the manager has told the MAC, every such lamp has the key of six
-// zeros: a record under it would name them all.
-
-void save(SubdeviceConfigFileProxy& store, const SubdeviceConfigFileModel& record) {
+// What the user hears when the record was not written; empty when it was.
+QString save(SubdeviceConfigFileProxy& store, const SubdeviceConfigFileModel& record) {
     if (Expected<void> saved = store.saveSubdevice(record); !saved) {
         reportError(QStringLiteral("saveSubdevice--%1--%2").arg(record.subdeviceId,
                                                                 saved.error().message));
+        return saveFailedText(store.path());
     }
+    return {};
 }
 
 }  // namespace
+
+QString macNotKnownYet(const char* action, const SubDeviceModel& subDevice) {
+    reportError(QStringLiteral("%1--%2--MAC not known yet")
+                    .arg(QLatin1String(action), subDevice.getIdentityID()));
+    return appText(QStringLiteral("lampNotKnownYet"));
+}
 
 bool hasSettings(int typeId) {
     return std::ranges::find(kSingleColorTypes, typeId) != kSingleColorTypes.end() ||
@@ -64,37 +71,41 @@ bool getStoredLampSwitch(const LampSwitchDialogModel& model, const SubDeviceMode
     return model.isSpotSelected ? found.value()->isSpotSwitch : found.value()->isAmbientSwitch;
 }
 
-void sendLampSwitch(ThreadContext& context, const LampSwitchDialogModel& model,
-                    const SubDeviceModel& subDevice, bool isSpot, bool on) {
+QString sendLampSwitch(ThreadContext& context, LampSwitchDialogModel& model,
+                       const SubDeviceModel& subDevice, bool isSpot, bool on) {
+    QString failure;
     // Stored before it is sent: the device worker reads the switches from the
     // file again when the command comes.
-    if (model.subdeviceConfig != nullptr && subDevice.hasKnownMac()) {
+    if (model.subdeviceConfig != nullptr) {
+        if (!subDevice.hasKnownMac()) {
+            return macNotKnownYet("sendLampSwitch", subDevice);
+        }
         SubdeviceConfigFileProxy& store = *model.subdeviceConfig;
         const QString key = subDevice.getMacKey();
         SubdeviceConfigFileModel record = recordOf(store, key);
         record.subdeviceId = key;
         record.nikeName = store.getSubdeviceNickName(subDevice);
         (isSpot ? record.isSpotSwitch : record.isAmbientSwitch) = on;
-        save(store, record);
+        failure = save(store, record);
     }
+    model.isOn = on;
     deviceThreadSender(context).sendExtraCommand(ExtraSendCommand{
         runTimeProductVariable(context).getBindProductId(), runTimeSelectionState(context),
         isSpot ? ExtraSendCommandEnum::spotLampSwitch : ExtraSendCommandEnum::ambientLampSwitch,
         LampSwitchData{subDevice.getIdentityIDMac(), on}});
+    return failure;
 }
 
-void saveSubDeviceNickName(SubdeviceConfigFileProxy& store, const SubDeviceModel& subDevice,
-                           const QString& text) {
+QString saveSubDeviceNickName(SubdeviceConfigFileProxy& store, const SubDeviceModel& subDevice,
+                              const QString& text) {
     if (!subDevice.hasKnownMac()) {
-        reportError(QStringLiteral("saveSubDeviceNickName--%1--MAC not known yet")
-                        .arg(subDevice.getIdentityID()));
-        return;
+        return macNotKnownYet("saveSubDeviceNickName", subDevice);
     }
     const QString key = subDevice.getMacKey();
     SubdeviceConfigFileModel record = recordOf(store, key);
     record.subdeviceId = key;
     record.nikeName = text;
-    save(store, record);
+    return save(store, record);
 }
 
 }  // namespace kelto

@@ -10,6 +10,7 @@
 #include "ui/base/BaseAlertDialog.h"
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
+#include "ui/base/ToastView.h"
 #include "ui/widgets/DialogButton.h"
 #include "ui/widgets/DownloadProgressView.h"
 #include "ui/widgets/InputDialogCard.h"
@@ -205,11 +206,19 @@ BaseAlertDialog* createEditNameCard(SubDeviceAreaPageState& state, QWidget* cont
     auto* cancel = dialogButton(state.cancelText(), style::kDismissButton, dismissAllDialogs);
     cancel->setObjectName(QStringLiteral("editNameCancel"));
     // The text at the moment of the tap: unchanged, the name it started with.
+    // A name that was not stored keeps the dialog open with the typed text.
     auto* sure = dialogButton(appText(QStringLiteral("sure")), style::kAccent,
                               [page, owner, controller, subDevice] {
-                                  dismissAllDialogs();
-                                  if (page) {
+                                  if (!page) {
+                                      dismissAllDialogs();
+                                      return;
+                                  }
+                                  const QString failure =
                                       owner->saveSubDeviceNickName(*subDevice, controller->text);
+                                  if (failure.isEmpty()) {
+                                      dismissAllDialogs();
+                                  } else {
+                                      showToast(initToastOptions(failure), page);
                                   }
                               });
     sure->setObjectName(QStringLiteral("editNameConfirm"));
@@ -331,10 +340,13 @@ void LampSwitchDialogContent::setSwitch(bool on) {
     if (!isUsable()) {
         return;
     }
-    m_model.isOn = on;
-    rebuild();
     // Sent even when the state does not change: the lamp may have missed it.
-    sendLampSwitch(ThreadContext::current(), m_model, *m_subDevice, m_model.isSpotSelected, on);
+    const QString failure =
+        sendLampSwitch(ThreadContext::current(), m_model, *m_subDevice, m_model.isSpotSelected, on);
+    rebuild();
+    if (!failure.isEmpty()) {
+        showToast(initToastOptions(failure), m_page);
+    }
 }
 
 void LampSwitchDialogContent::rebuild() {

@@ -6,6 +6,7 @@
 #include "ui/AppText.h"
 #include "ui/base/BasePageState.h"
 #include "ui/base/LayoutScale.h"
+#include "ui/base/ToastView.h"
 #include "ui/widgets/QvImageView.h"
 
 #include <QFontMetricsF>
@@ -97,30 +98,33 @@ void Win11DynamicLightButton::activate(const QPointF&) {
 Win11DynamicLightButton* buildWin11DynamicLightBtn(bool isWin11DL, BasePageState& home,
                                                    std::function<void()> refreshCurrentModePage,
                                                    QWidget* parent) {
-    return new Win11DynamicLightButton(
-        isWin11DL,
-        [&home, refresh = std::move(refreshCurrentModePage)] {
-            onWin11DynamicLightTap(home, refresh);
-        },
-        parent);
+    auto* button = new Win11DynamicLightButton(isWin11DL, {}, parent);
+    button->setOnTap([button, &home, refresh = std::move(refreshCurrentModePage)] {
+        if (const QString failure = onWin11DynamicLightTap(home, refresh); !failure.isEmpty()) {
+            showToast(initToastOptions(failure), button);
+        }
+    });
+    return button;
 }
 
-void onWin11DynamicLightTap(BasePageState& home,
-                            const std::function<void()>& refreshCurrentModePage) {
+QString onWin11DynamicLightTap(BasePageState& home,
+                               const std::function<void()>& refreshCurrentModePage) {
     RunTimeProductVariable& registry = runTimeProductVariable();
     if (runTimeSelectionState().isLinkage) {
-        return;
+        return {};
     }
     const std::shared_ptr<ProductModel> current = registry.getCurrentOneProductModel();
     auto* led = dynamic_cast<LedProductModel*>(current.get());
     if (led == nullptr || !registry.isWin11DlProduct(led->pid)) {
-        return;
+        return {};
     }
-    toggleWin11DynamicLight(win11DynamicLightController(), *led);
+    Win11DynamicLightController& controller = win11DynamicLightController();
+    const Expected<void> saved = toggleWin11DynamicLight(controller, *led);
     if (refreshCurrentModePage) {
         refreshCurrentModePage();
     }
     home.refreshPage();
+    return saved ? QString() : saveFailedText(controller.storePath());
 }
 
 }  // namespace kelto

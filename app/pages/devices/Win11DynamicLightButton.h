@@ -2,6 +2,8 @@
 
 #include "ui/widgets/ControlPainting.h"
 
+#include <QString>
+
 #include <functional>
 
 namespace kelto {
@@ -45,8 +47,9 @@ Win11DynamicLightButton* buildWin11DynamicLightBtn(bool isWin11DL, BasePageState
 
 // What the tap does. The product is the current one at tap time; nothing
 // when there is none, linkage is on or the product is no LED product of a
-// Dynamic Lighting type.
-void onWin11DynamicLightTap(BasePageState& home,
-                            const std::function<void()>& refreshCurrentModePage);
+// Dynamic Lighting type. Returns what to tell the user when the flag was not
+// stored (it stays flipped); empty otherwise.
+[[nodiscard]] QString onWin11DynamicLightTap(BasePageState& home,
+                                             const std::function<void()>& refreshCurrentModePage);
 
 }  // namespace kelto

@@ -5,19 +5,12 @@
 #include "modes/GameController.h"
 #include "modes/ProcessLookupService.h"
 #include "platform/processwatch/ProcessLookup.h"
+#include "ui/AppText.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace kelto {
-
-namespace {
-void reportFailure(const Expected<void>& result) {
-    if (!result) {
-        reportError(result.error().message);
-    }
-}
-}  // namespace
 
 QString exeNameOfProgram(const QString& programPath) {
     QString name = QFileInfo(programPath).fileName();
@@ -50,6 +43,16 @@ QString gameProgramStartFolder() {
 
 GamePreferencesPageState::GamePreferencesPageState(ThreadContext& context)
     : BasePageState(context) {}
+
+void GamePreferencesPageState::tellIfNotSaved(const Expected<void>& saved) {
+    if (saved) {
+        return;
+    }
+    reportError(saved.error().message);
+    if (m_toast) {
+        m_toast(saveFailedText(manager().store().path()));
+    }
+}
 
 GamePreferencesManager& GamePreferencesPageState::manager() const {
     return context().service<GamePreferencesManager>();
@@ -114,7 +117,7 @@ bool GamePreferencesPageState::addProgram(const QString& programPath) {
     entry.gameModeId = 0;
     entry.isMusicSync = false;
     setState([&] {
-        reportFailure(manager().saveGamePreference(entry));
+        tellIfNotSaved(manager().saveGamePreference(entry));
         reloadLists();
         ++m_listReloadCount;
         ++m_listAnimationCount;
@@ -130,7 +133,7 @@ void GamePreferencesPageState::changeEntry(int row, Change change) {
     GamePreferenceModel entry = entries()[static_cast<std::size_t>(row)];
     setState([&] {
         change(entry);
-        reportFailure(manager().saveGamePreference(entry));
+        tellIfNotSaved(manager().saveGamePreference(entry));
     });
 }
 
@@ -157,9 +160,8 @@ void GamePreferencesPageState::deleteEntry(int row) {
     }
     const GamePreferenceModel entry = entries()[static_cast<std::size_t>(row)];
     setState([&] {
-        const Expected<bool> deleted = manager().deleteGamePreference(entry);
-        if (!deleted) {
-            reportError(deleted.error().message);
+        if (const Expected<bool> deleted = manager().deleteGamePreference(entry); !deleted) {
+            tellIfNotSaved(deleted.error());
         }
         reloadLists();
     });

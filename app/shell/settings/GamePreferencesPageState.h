@@ -1,10 +1,12 @@
 #pragma once
 
 #include "model/GamePreferenceModel.h"
+#include "runtime/Expected.h"
 #include "ui/base/BasePageState.h"
 
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace kelto {
@@ -66,9 +68,15 @@ public:
     int listReloadCount() const { return m_listReloadCount; }
     int listAnimationCount() const { return m_listAnimationCount; }
 
+    // The toast of a change that did not reach the file; the list keeps
+    // the change.
+    void setToast(std::function<void(const QString&)> toast) { m_toast = std::move(toast); }
+
 private:
     GamePreferencesManager& manager() const;
     GameController& games() const;
+    // Logs a save or delete that failed and says so on the page.
+    void tellIfNotSaved(const Expected<void>& saved);
     // Applies change to the entry of row and saves it.
     template <class Change>
     void changeEntry(int row, Change change);
@@ -77,6 +85,7 @@ private:
     std::vector<int> m_gameModeIds;
     int m_listReloadCount = 0;
     int m_listAnimationCount = 0;
+    std::function<void(const QString&)> m_toast;
 };
 
 }  // namespace kelto

@@ -116,7 +116,7 @@ struct ConfigPage {
         hooks.reloadAllItems = [this] { ++reloads; };
         hooks.removeItemAt = [this](int index) { removed.push_back(index); };
         hooks.isListReady = [this] { return listReady; };
-        hooks.openNameDialog = [this](std::function<void()> onConfirm) {
+        hooks.openNameDialog = [this](std::function<bool()> onConfirm) {
             confirm = std::move(onConfirm);
         };
         hooks.showWarningToast = [this](const QString& key) { toasts.push_back(key); };
@@ -135,7 +135,7 @@ struct ConfigPage {
     int reloads = 0;
     std::vector<int> removed;
     bool listReady = true;
-    std::function<void()> confirm;
+    std::function<bool()> confirm;
     std::vector<QString> toasts;
 };
 
@@ -451,43 +451,67 @@ TEST(ColorConfigComponentTest, AnAutoSaveWithThreeSubDevicesWritesTheFileOnce) {
         << "an auto-save leaves the user's file alone";
 }
 
-TEST(ColorConfigComponentTest, AFailedUserWriteWarnsAndKeepsTheList) {
+TEST(ColorConfigComponentTest, AFailedWriteWarnsOnlyWhenTheUserAskedAndKeepsTheList) {
+    enum class Action { add, overwrite, remove, autoSave };
     const struct {
         const char* name;
-        bool isDelete;
-        const QString toast;
-    } cases[] = {{"a save", false, ColorConfigComponent::kSaveFailedText},
-                 {"a delete", true, ColorConfigComponent::kDeleteFailedText}};
+        Action action;
+        std::vector<QString> toasts;
+    } cases[] = {
+        {"an add", Action::add, {ColorConfigComponent::kSaveFailedText}},
+        {"an overwrite", Action::overwrite, {ColorConfigComponent::kSaveFailedText}},
+        {"a delete", Action::remove, {ColorConfigComponent::kDeleteFailedText}},
+        // A background save: the store's own notice tells the user once.
+        {"a tap's AutoSave", Action::autoSave, {}},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ColorPageBench bench;
+        bench.select(bench.addWired());
         const QByteArray before = userFile({config(1, "One", colours(1, 1))});
         bench.env.writeUserFile(kUserFile, before);
+        const QString autoSaveFile = QString::fromLatin1(DefaultColorConfigFileProxy::kFileName);
         ConfigPage page(bench);
-        page.configs().selectedIndex = c.isDelete ? 0 : -1;
+        const QByteArray autoSaveBefore = bench.env.readUserFile(autoSaveFile);
+        page.configs().selectedIndex = 0;
         page.configs().buildConfigItems();
         const std::vector<ColorConfigItem> shown = page.configs().items();
-        // The user file cannot be replaced (as a read-only file is for a
-        // user other than root).
-        bench.env.context().service<UserColorConfigFileProxy>().setBeforeCommitHook(
-            [](QSaveFile& file) { file.cancelWriting(); });
+        // Neither file can be replaced (as a read-only file is for a user
+        // other than root).
+        const auto cancel = [](QSaveFile& file) { file.cancelWriting(); };
+        bench.env.context().service<UserColorConfigFileProxy>().setBeforeCommitHook(cancel);
+        bench.env.context().service<DefaultColorConfigFileProxy>().setBeforeCommitHook(cancel);
+        page.strip().colorRgbList.assign(page.strip().colorRgbList.size(), kWhite);
 
-        if (c.isDelete) {
-            page.configs().deleteSelectedColorConfig();
-            bench.env.scheduler().advance(ColorConfigComponent::kDeleteDelayMs);
-        } else {
+        switch (c.action) {
+        case Action::add:
             page.configs().addNewColorConfig();
             page.configs().setInputColorName(QStringLiteral("Night"));
-            page.confirm();
+            EXPECT_FALSE(page.confirm()) << "the name dialog stays open";
+            EXPECT_EQ(page.configs().inputColorName, QStringLiteral("Night"));
+            break;
+        case Action::overwrite:
+            page.configs().saveSelectedColorConfig();
+            break;
+        case Action::remove:
+            page.configs().deleteSelectedColorConfig();
+            bench.env.scheduler().advance(ColorConfigComponent::kDeleteDelayMs);
+            break;
+        case Action::autoSave:
+            page.configs().tapItem(0);
+            break;
         }
 
-        EXPECT_EQ(page.toasts, std::vector<QString>{c.toast});
+        EXPECT_EQ(page.toasts, c.toasts);
         EXPECT_EQ(bench.env.readUserFile(kUserFile), before);
+        EXPECT_EQ(bench.env.readUserFile(autoSaveFile), autoSaveBefore);
         page.configs().buildConfigItems();
         EXPECT_EQ(page.configs().items(), shown) << "the list as it was";
-        EXPECT_EQ(page.configs().selectedIndex, c.isDelete ? 0 : -1);
-        EXPECT_EQ(page.reloads, c.isDelete ? 1 : 0) << "a removed item comes back";
-        EXPECT_TRUE(bench.env.errorLog().contains("colorConfig.json"));
+        EXPECT_EQ(page.configs().selectedIndex, 0);
+        EXPECT_EQ(page.reloads, c.action == Action::remove ? 1 : 0)
+            << "a removed item comes back";
+        EXPECT_TRUE(bench.env.errorLog().contains(
+            (c.action == Action::autoSave ? autoSaveFile : kUserFile).toUtf8()));
     }
 }
 

@@ -7,8 +7,11 @@
 
 #include "core/RunTimeProductVariable.h"
 #include "core/config/ColorCardConfigStores.h"
+#include "core/i18n/AppLocalizations.h"
 #include "model/ProductIdentity.h"
 #include "support/ColorPageBench.h"
+
+#include <QSaveFile>
 
 #include <gtest/gtest.h>
 
@@ -375,6 +378,67 @@ TEST(ColorPageStateTest, TheSwitchStoresTheModeAndTheNextPageLoadsIt) {
         bar->getIdentityID());
     ASSERT_TRUE(stored && stored->has_value());
     EXPECT_FALSE((*stored)->isSingleColorNoColorCard);
+}
+
+// A choice that cannot be written says so, names the file and stays on the
+// page; the file keeps what it held.
+TEST(ColorPageStateTest, AChoiceThatIsNotWrittenWarnsAndStays) {
+    enum class Tap { singleColour, pickCard, deleteCard };
+    const QString choices = QStringLiteral("colorCardProductConfig.json");
+    const QString cards = QStringLiteral("colorCardConfig.json");
+    const struct {
+        const char* name;
+        Tap tap;
+        QString file;
+    } cases[] = {{"back to a single colour", Tap::singleColour, choices},
+                 {"another card", Tap::pickCard, choices},
+                 {"the card deleted", Tap::deleteCard, cards}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ColorPageBench bench;
+        AppLocalizationsDelegate::install(bench.env.context(), AppLocale{QStringLiteral("en"), {}, {}});
+        auto& cardStore = bench.env.context().service<UserColorCardConfigFileProxy>();
+        for (const int id : {60, 61}) {
+            ColorCardModel card;
+            card.id = id;
+            card.colorRgbList = {{255, 0, 0}};
+            ASSERT_TRUE(cardStore.saveColorCard(card));
+        }
+        const auto bar = bench.addWired();
+        bench.select(bar);
+        MountedPage page;
+        std::vector<QString> toasts;
+        page.state.setWarningToast([&toasts](const QString& text) { toasts.push_back(text); });
+        bench.env.scheduler().advance(200);
+        page.state.switchColorMode(false);
+        ASSERT_NE(page.state.colorCardComponent(), nullptr);
+        const ColorCardModel first = page.state.colorCardComponent()->findColorCardById(60).value();
+        page.state.tapColorCard(first);
+        ASSERT_TRUE(toasts.empty());
+        const QByteArray before = bench.env.readUserFile(c.file);
+        const auto cancel = [](QSaveFile& file) { file.cancelWriting(); };
+        cardStore.setBeforeCommitHook(cancel);
+        bench.env.context().service<ColorCardProductConfigFileProxy>().setBeforeCommitHook(cancel);
+
+        switch (c.tap) {
+        case Tap::singleColour:
+            page.state.switchColorMode(true);
+            EXPECT_FALSE(page.state.isColorCardMode());
+            break;
+        case Tap::pickCard:
+            page.state.tapColorCard(page.state.colorCardComponent()->findColorCardById(61).value());
+            EXPECT_EQ(bar->colorCardId, 61);
+            break;
+        case Tap::deleteCard:
+            page.state.tapDeleteColorCard();
+            break;
+        }
+
+        EXPECT_EQ(toasts, std::vector<QString>{QStringLiteral(
+                              "Not saved: %1 could not be written.\nYour changes are still here.")
+                                                  .arg(c.file)});
+        EXPECT_EQ(bench.env.readUserFile(c.file), before);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "core/BarLightReversalRecorder.h"
 #include "core/ProductCatalogue.h"
 #include "core/RunTimeProductVariable.h"
+#include "core/config/DeviceConfigStores.h"
+#include "core/i18n/AppLocalizations.h"
 #include "pages/devices/BarFamilyPage.h"
 #include "pages/devices/DevicePagesStyle.h"
 #include "pages/devices/ModelPageTipRow.h"
@@ -12,9 +14,11 @@
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/base/RouteStack.h"
+#include "ui/base/ToastView.h"
 #include "ui/widgets/QvImageView.h"
 
 #include <QLoggingCategory>
+#include <QSaveFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -273,6 +277,68 @@ TEST_F(ModelPagesTest, MountingsAndSwapsOfTheStandingBarAreStoredAsItsDirection)
     EXPECT_EQ(directionCommands(), expected);
     bench.env.scheduler().runDue();
     EXPECT_EQ(page->mountingButton(true)->fill(), devices::style::kAccent);
+}
+
+// A mounting or a swap whose file cannot be written: the page says so and
+// the lamp and the page keep the choice; the file keeps what it held.
+TEST_F(ModelPagesTest, AChoiceThatIsNotWrittenSaysSoAndTheLampKeepsIt) {
+    AppLocalizationsDelegate::install(bench.env.context(), AppLocale{QStringLiteral("en"), {}, {}});
+    enum class Tap { nolvaDesk, barSwap, plimSwap };
+    const struct {
+        const char* name;
+        Tap tap;
+        int typeId;
+        Dir direction;
+        const char* file;
+    } cases[] = {{"standing bar on the desk", Tap::nolvaDesk, 9, Dir::all, "nolvaVantuUserConfig.json"},
+                 {"bar swapped", Tap::barSwap, 24, Dir::top, "nolvaVantuUserConfig.json"},
+                 {"Plim-310 reversed", Tap::plimSwap, 28, Dir::left, "plimLampUserConfig.json"}};
+    const auto cancel = [](QSaveFile& file) { file.cancelWriting(); };
+    bench.env.context().service<NolvaVantuUserConfigFileProxy>().setBeforeCommitHook(cancel);
+    bench.env.context().service<PlimLampUserConfigFileProxy>().setBeforeCommitHook(cancel);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto product = addLed(c.typeId, c.direction, false);
+        bench.select(product);
+        const QString before = userFile(c.file);
+        switch (c.tap) {
+        case Tap::nolvaDesk: {
+            auto* page = open<NolvaVantuPage>(*product);
+            bench.advance(BarPageState::kArgumentsDelayMs);
+            QTest::mouseClick(page->mountingButton(false), Qt::LeftButton);
+            bench.env.scheduler().runDue();
+            EXPECT_EQ(product->linkageDirectionEnum, Dir::rightOrderLeftReversal);
+            EXPECT_EQ(page->mountingButton(false)->fill(), devices::style::kAccent);
+            break;
+        }
+        case Tap::barSwap: {
+            auto* page = open<BarFamilyPage>(*product);
+            bench.advance(BarPageState::kArgumentsDelayMs);
+            QTest::mouseClick(page->tipRow()->swapButton(), Qt::LeftButton);
+            EXPECT_TRUE(product->isReversal);
+            break;
+        }
+        case Tap::plimSwap: {
+            auto* page = open<Plim310Page>(*product);
+            bench.advance(BarPageState::kArgumentsDelayMs);
+            QTest::mouseClick(page->tipRow()->swapButton(), Qt::LeftButton);
+            EXPECT_EQ(product->linkageDirectionEnum, Dir::right);
+            bench.env.scheduler().runDue();
+            EXPECT_TRUE(page->directionPicture()->path().endsWith(u"plim_310_reversal.dll"));
+            break;
+        }
+        }
+
+        const auto toasts = bench.window.findChildren<ToastView*>();
+        ASSERT_EQ(toasts.size(), 1u);
+        EXPECT_EQ(toasts.front()->options().message,
+                  QStringLiteral("Not saved: %1 could not be written.\nYour changes are still "
+                                 "here.")
+                      .arg(QLatin1String(c.file)));
+        EXPECT_EQ(userFile(c.file), before);
+        qDeleteAll(toasts);
+        dismissAllDialogs();
+    }
 }
 
 TEST_F(ModelPagesTest, TheFirstUseTipShowsOncePerRun) {

@@ -1,10 +1,16 @@
 #include "pages/devices/PatternSelectState.h"
 
 #include "core/config/DeviceConfigStores.h"
+#include "core/i18n/AppLocalizations.h"
 #include "pages/devices/PatternSelectView.h"
+#include "pages/devices/SubDeviceSettingsViews.h"
 #include "support/AreaPageBench.h"
+#include "ui/base/BaseAlertDialog.h"
+#include "ui/base/DialogManager.h"
+#include "ui/base/ToastView.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -123,6 +129,56 @@ TEST_F(PatternSelectTest, TappedTilesAndCancelChangeNothingAndTheNextOpeningStar
     auto* confirm = again.findChild<QWidget*>(QStringLiteral("patternConfirm"));
     QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
     EXPECT_EQ(store().getConfigDevice(device->getMacKey())->index, -1);
+}
+
+// A shape that cannot be kept: the picker says why and stays open on the
+// chosen tile. After a failed write the lamp shows the shape (kept in
+// memory); a lamp whose MAC has not come gets nothing stored or sent.
+TEST_F(PatternSelectTest, AShapeThatIsNotKeptSaysWhyAndThePickerStays) {
+    AppLocalizationsDelegate::install(bench.env.context(), AppLocale{QStringLiteral("en"), {}, {}});
+    const struct {
+        const char* name;
+        bool macKnown;
+        QString toast;
+    } cases[] = {{"file not written", true,
+                  QStringLiteral("Not saved: TreeLampUserConfig.json could not be written.\n"
+                                 "Your changes are still here.")},
+                 {"MAC not known", false,
+                  QStringLiteral("This lamp is not known yet, so the change cannot be kept.\n"
+                                 "Try again once it has connected.")}};
+    store().setBeforeCommitHook([](QSaveFile& file) { file.cancelWriting(); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bench.sender.commands.clear();
+        const auto device = lamp(33);
+        auto& treeLamp = static_cast<TreeLampModel&>(*device);
+        treeLamp.selectPicIndex = 2;
+        if (!c.macKnown) {
+            device->mac.assign(6, 0);
+        }
+        dialogManager().showAppDialog(&bench.window, createTreeLampPatternCard(device));
+        bench.advance(DialogManager::kShowDelayMs);
+        auto* view = bench.window.findChild<PatternSelectView*>();
+        ASSERT_NE(view, nullptr);
+        auto* tile = view->findChild<QWidget*>(QStringLiteral("patternTile-4"));
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+        auto* confirm = view->findChild<QWidget*>(QStringLiteral("patternConfirm"));
+        QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
+
+        EXPECT_EQ(bench.openDialogs(), 1u) << "the picker stays";
+        EXPECT_EQ(view->state().selectedIndex(), 4);
+        const auto toasts = bench.window.findChildren<ToastView*>();
+        ASSERT_EQ(toasts.size(), 1u);
+        EXPECT_EQ(toasts.front()->options().message, c.toast);
+        EXPECT_EQ(treeLamp.selectPicIndex, c.macKnown ? 4 : 2);
+        EXPECT_EQ(bench.commandsOf(Enum::wirelessManagerSendLedNumber).size(),
+                  c.macKnown ? 1u : 0u);
+        TreeLampUserConfigFileProxy onDisk(bench.env.context());
+        EXPECT_TRUE(onDisk.getTreeLampList().value().empty()) << "nothing reached the file";
+        qDeleteAll(toasts);
+        dismissAllDialogs();
+        bench.advance(DialogManager::kShowDelayMs);
+    }
 }
 
 }  // namespace

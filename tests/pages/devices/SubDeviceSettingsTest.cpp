@@ -2,17 +2,20 @@
 
 #include "core/ProductCatalogue.h"
 #include "core/config/DeviceConfigStores.h"
+#include "core/i18n/AppLocalizations.h"
 #include "pages/devices/SubDeviceAreaPage.h"
 #include "pages/devices/SubDeviceSettingsViews.h"
 #include "support/AreaPageBench.h"
 #include "ui/Style.h"
 #include "ui/base/DialogManager.h"
+#include "ui/base/ToastView.h"
 #include "ui/widgets/DialogButton.h"
 #include "ui/widgets/InputDialogCard.h"
 #include "ui/widgets/QvImageView.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSaveFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -160,6 +163,68 @@ TEST_F(SubDeviceSettingsTest, ConfirmingTheRenameStoresWhatTheFieldHoldsAndShows
     }
 }
 
+// A rename or a switch that cannot be kept says why and leaves the dialog as
+// the user left it: the typed name, the chosen state (a write that failed)
+// or the stored one (a lamp whose MAC has not come yet, which is not sent).
+TEST_F(SubDeviceSettingsTest, ANameOrSwitchThatIsNotKeptSaysSoAndKeepsTheDialog) {
+    const QString notWritten = QStringLiteral(
+        "Not saved: subdeviceConfig.json could not be written.\nYour changes are still here.");
+    const QString notKnown = QStringLiteral(
+        "This lamp is not known yet, so the change cannot be kept.\nTry again once it has "
+        "connected.");
+    const struct {
+        const char* name;
+        bool rename;
+        bool macKnown;
+        QString toast;
+    } cases[] = {{"rename, file not written", true, true, notWritten},
+                 {"rename, MAC not known", true, false, notKnown},
+                 {"switch, file not written", false, true, notWritten},
+                 {"switch, MAC not known", false, false, notKnown}};
+    AppLocalizationsDelegate::install(bench.env.context(), AppLocale{QStringLiteral("en"), {}, {}});
+    const std::vector<int> mac = device(1)->mac;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(store().path());
+        store().reload();
+        device(1)->mac = c.macKnown ? mac : std::vector<int>(6, 0);
+        store().setBeforeCommitHook([](QSaveFile& file) { file.cancelWriting(); });
+        openPage();
+        bench.sender.commands.clear();
+
+        if (c.rename) {
+            tap(menuKey(1, "--subdevice_edit_name"));
+            bench.window.findChildren<InputCardField*>().front()->setText(
+                QStringLiteral("Shelf lamp"));
+            tap(QStringLiteral("editNameConfirm"));
+            const auto fields = bench.window.findChildren<InputCardField*>();
+            ASSERT_EQ(fields.size(), 1u) << "the dialog stays";
+            EXPECT_EQ(fields.front()->text(), QStringLiteral("Shelf lamp"));
+        } else {
+            tap(menuKey(1, "--subdevice_ShowSetting"));
+            tap(QStringLiteral("lampSwitchOff"));
+            ASSERT_NE(find<QWidget>(QStringLiteral("lampSwitchDialog")), nullptr);
+            EXPECT_EQ(find<DialogButton>(QStringLiteral("lampSwitchOff"))->backgroundColor(),
+                      c.macKnown ? style::kAccent : style::kDismissButton);
+            EXPECT_EQ(bench.commandsOf(Enum::spotLampSwitch).size(), c.macKnown ? 1u : 0u);
+        }
+
+        EXPECT_EQ(bench.openDialogs(), 1u);
+        const auto toasts = bench.window.findChildren<ToastView*>();
+        ASSERT_EQ(toasts.size(), 1u);
+        EXPECT_EQ(toasts.front()->options().message, c.toast);
+        SubdeviceConfigFileProxy onDisk(bench.env.context());
+        EXPECT_TRUE(onDisk.getSubdeviceList().value().empty()) << "nothing reached the file";
+        EXPECT_TRUE(bench.env.errorLog().contains(c.macKnown ? "subdeviceConfig.json"
+                                                             : "MAC not known yet"));
+        dismissAllDialogs();
+        qDeleteAll(toasts);
+        store().setBeforeCommitHook({});
+        delete page;
+        page = nullptr;
+    }
+}
+
 TEST_F(SubDeviceSettingsTest, CancellingTheRenameStoresNothing) {
     openPage();
     tap(menuKey(0, "--subdevice_edit_name"));
@@ -195,7 +260,9 @@ TEST_F(SubDeviceSettingsTest, ASwitchIsSentAndStoredInTheLampsRecord) {
             QFile::remove(store().path());  // the switch must write it again
         }
         bench.sender.commands.clear();
-        sendLampSwitch(bench.env.context(), model, *device(1), c.isSpot, c.on);
+        EXPECT_EQ(sendLampSwitch(bench.env.context(), model, *device(1), c.isSpot, c.on),
+                  QString());
+        EXPECT_EQ(model.isOn, c.on);
 
         ASSERT_EQ(bench.sender.commands.size(), 1u);
         const ExtraSendCommand& sent = bench.sender.commands[0];
@@ -216,7 +283,7 @@ TEST_F(SubDeviceSettingsTest, ASwitchIsSentAndStoredInTheLampsRecord) {
 TEST_F(SubDeviceSettingsTest, BeforeThePageIsShownTheSwitchIsSentAndNothingStored) {
     LampSwitchDialogModel model;  // as the page state makes it
     EXPECT_TRUE(getStoredLampSwitch(model, *device(1)));
-    sendLampSwitch(bench.env.context(), model, *device(1), true, false);
+    EXPECT_EQ(sendLampSwitch(bench.env.context(), model, *device(1), true, false), QString());
     ASSERT_EQ(bench.commandsOf(Enum::spotLampSwitch).size(), 1u);
     store().reload();
     EXPECT_TRUE(store().getSubdeviceList().value().empty());

@@ -7,11 +7,13 @@
 #include "core/i18n/AppLocalizations.h"
 #include "platform/dynamiclighting/FakeDynamicLightingProbe.h"
 #include "ui/base/LayoutScale.h"
+#include "ui/base/ToastView.h"
 #include "ui/widgets/QvImageView.h"
 #include "support/HomeStateStub.h"
 #include "support/RecordingDeviceCommandSink.h"
 #include "support/TestContext.h"
 
+#include <QSaveFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -43,9 +45,8 @@ protected:
             runTimeProductVariable().getCurrentOneProductModel());
     }
 
-    void tap() {
-        onWin11DynamicLightTap(home, [this] { ++modePageShows; });
-    }
+    // What the user is told: empty when the flag was stored.
+    QString tap() { return onWin11DynamicLightTap(home, [this] { ++modePageShows; }); }
 
     QByteArray storedFile() const {
         return env.readUserFile(QStringLiteral("win11DlUserConfig.json"));
@@ -65,7 +66,7 @@ TEST_F(Win11DynamicLightTest, AFirstTapSendsStoresAndShowsTheModePageAgain) {
     const QString id = strip->getIdentityID();
     const int rebuilds = home.rebuilds;
 
-    tap();
+    EXPECT_EQ(tap(), QString());
     EXPECT_TRUE(strip->isWin11DL);
     ASSERT_EQ(sink.commands.size(), 1u);
     EXPECT_EQ(sink.commands[0].productIdentityID, id);
@@ -163,6 +164,34 @@ TEST_F(Win11DynamicLightTest, TheSwitchShowsItsFlagAndForwardsTaps) {
     button->setWin11DL(true);
     EXPECT_EQ(picture->path(), "assets/images/win11_dynamic_light_on.png");
     EXPECT_TRUE(picture->hasPicture());
+}
+
+// A flag that cannot be written: the switch says so, naming the file; the
+// product keeps the flag it was given and the lamp has been told.
+TEST_F(Win11DynamicLightTest, AFlagThatIsNotWrittenIsToldAndKept) {
+    AppPaths paths = appConfig().paths();
+    paths.installDirectory = AppConfig::executableDirectory();
+    appConfig().setPaths(paths);
+    AppLocalizationsDelegate::install(env.context(), AppLocale{QStringLiteral("en"), {}, {}});
+    const auto strip = select(31);
+    const QByteArray before = storedFile();
+    env.context().service<Win11DlUserConfigFileProxy>().setBeforeCommitHook(
+        [](QSaveFile& file) { file.cancelWriting(); });
+    std::unique_ptr<Win11DynamicLightButton> button(
+        buildWin11DynamicLightBtn(false, home, [this] { ++modePageShows; }));
+    button->show();
+
+    QTest::mouseClick(button.get(), Qt::LeftButton);
+
+    const auto toasts = button->findChildren<ToastView*>();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts.front()->options().message,
+              QStringLiteral("Not saved: win11DlUserConfig.json could not be written.\n"
+                             "Your changes are still here."));
+    EXPECT_TRUE(strip->isWin11DL);
+    ASSERT_EQ(sink.commands.size(), 1u);
+    EXPECT_EQ(sink.commands[0].otherData, ExtraSendData(true));
+    EXPECT_EQ(storedFile(), before);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "core/AppConfig.h"
 #include "core/GamePreferencesManager.h"
 #include "core/Json.h"
+#include "core/config/GamePreferencesConfigFileProxy.h"
+#include "core/i18n/AppLocalizations.h"
 #include "platform/processwatch/FakeProcessLookup.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/AnimatedListView.h"
@@ -12,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -152,6 +155,75 @@ TEST_F(GamePreferencesTest, ChangesOfARowAreSavedAtOnce) {
     state.setAutoGame(1, false);  // no such row
     EXPECT_EQ(stored("gameModeId"), 0);
     EXPECT_EQ(file()["gamePreferences"].size(), 1u);
+}
+
+// A change that does not reach the file: the page says so, naming the file,
+// and its list keeps the change; the file keeps what it held.
+TEST_F(GamePreferencesTest, AChangeThatIsNotWrittenSaysSoAndTheListKeepsIt) {
+    enum class Change { add, autoGame, gameMode, remove };
+    const struct {
+        const char* name;
+        Change change;
+    } cases[] = {{"a program added", Change::add},
+                 {"auto start on", Change::autoGame},
+                 {"another mode", Change::gameMode},
+                 {"the entry deleted", Change::remove}};
+    AppLocalizationsDelegate::install(env.context(), AppLocale{QStringLiteral("en"), {}, {}});
+    const QString quest = program(QStringLiteral("quest"), kExecutable);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before =
+            R"({"gamePreferences":[{"exeName":"a","exeImgPath":"","isAutoGame":false,)"
+            R"("speedRate":0.65,"gameModeId":7,"isMusicSync":false}]})";
+        GamePreferencesPageState& state = start(before);
+        // The store outlives a case: it reads the file of this one.
+        auto& store = env.context().service<GamePreferencesConfigFileProxy>();
+        store.readConfig();
+        state.reloadLists();
+        std::vector<QString> toasts;
+        state.setToast([&toasts](const QString& text) { toasts.push_back(text); });
+        store.setBeforeCommitHook([](QSaveFile& file) { file.cancelWriting(); });
+
+        switch (c.change) {
+        case Change::add:
+            ASSERT_TRUE(state.addProgram(quest));
+            break;
+        case Change::autoGame:
+            state.setAutoGame(0, true);
+            break;
+        case Change::gameMode:
+            state.chooseGameMode(0, 2);
+            break;
+        case Change::remove:
+            state.deleteEntry(0);
+            break;
+        }
+
+        EXPECT_EQ(toasts, std::vector<QString>{QStringLiteral(
+                              "Not saved: gamePreferencesConfig.json could not be written.\n"
+                              "Your changes are still here.")});
+        EXPECT_EQ(env.readUserFile(kPreferences), before);
+        state.reloadLists();
+        const auto& entries = state.entries();
+        switch (c.change) {
+        case Change::add:
+            ASSERT_EQ(entries.size(), 2u);
+            EXPECT_EQ(entries[1].exeName, QStringLiteral("quest"));
+            break;
+        case Change::autoGame:
+            ASSERT_EQ(entries.size(), 1u);
+            EXPECT_TRUE(entries[0].isAutoGame);
+            break;
+        case Change::gameMode:
+            ASSERT_EQ(entries.size(), 1u);
+            EXPECT_EQ(entries[0].gameModeId, 9);
+            break;
+        case Change::remove:
+            EXPECT_TRUE(entries.empty());
+            break;
+        }
+        store.setBeforeCommitHook({});
+    }
 }
 
 TEST_F(GamePreferencesTest, DeletingTheLastEntryLeavesAnEmptyListThatDoesNotReplay) {
