@@ -144,8 +144,6 @@ ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidg
     s.setPowerOffTip([this] {
         showToast(initToastOptions(appText(QStringLiteral("color_power_off_tip"))), this);
     });
-    s.setWarningToast(
-        [this](const QString& text) { showToast(initWarningToastOptions(text), this); });
 }
 
 void ColorPage::installConfigHooks() {

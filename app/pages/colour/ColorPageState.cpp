@@ -489,9 +489,7 @@ bool ColorPageState::isLightOnForTaps() const {
 }
 
 void ColorPageState::warn(const QString& text) {
-    if (!text.isEmpty() && m_warningToast) {
-        m_warningToast(text);
-    }
+    showWarning(text);
 }
 
 void ColorPageState::showPowerOffTip() {

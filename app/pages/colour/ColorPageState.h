@@ -110,13 +110,9 @@ public:
     bool hasWirelessRefreshTimer() const { return m_refreshTimer.has_value(); }
     void wirelessRefresh();
 
-    // The page's navigator, for the child pages; the power-off toast; the
-    // warning toast of a choice that was not stored.
+    // The page's navigator, for the child pages; the power-off toast.
     void setChildPageOpener(ChildPageOpener opener) { m_opener = std::move(opener); }
     void setPowerOffTip(std::function<void()> tip) { m_powerOffTip = std::move(tip); }
-    void setWarningToast(std::function<void(const QString&)> toast) {
-        m_warningToast = std::move(toast);
-    }
 
 private:
     View chooseParentView();
@@ -138,7 +134,6 @@ private:
     std::optional<TimerId> m_refreshTimer;
     ChildPageOpener m_opener;
     std::function<void()> m_powerOffTip;
-    std::function<void(const QString&)> m_warningToast;
     // Owns the periodic refresh, which ends with the page.
     QObject m_timerOwner;
 };

@@ -3,7 +3,6 @@
 #include "pages/devices/DevicePagesStyle.h"
 #include "pages/devices/ModelPageTipRow.h"
 #include "ui/base/LayoutScale.h"
-#include "ui/base/ToastView.h"
 #include "ui/widgets/QvImageView.h"
 
 #include <QBoxLayout>
@@ -15,7 +14,6 @@ namespace ds = devices::style;
 BarFamilyPage::BarFamilyPage(const BarFamilyModel& family, std::optional<QVariantMap> arguments,
                              QWidget* parent)
     : StatefulPage(std::make_unique<BarFamilyPageState>(family, std::move(arguments)), parent) {
-    state().setToast([this](const QString& text) { showToast(initToastOptions(text), this); });
     QWidget* view = content();
     view->setObjectName(family.pageName + QStringLiteral("-buildView---"));
     auto* column = new QVBoxLayout(view);

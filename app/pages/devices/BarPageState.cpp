@@ -99,10 +99,7 @@ void BarPageState::tellIfNotSaved(const Expected<void>& saved, const QString& st
     if (saved) {
         return;
     }
-    reportError(saved.error().message);
-    if (m_toast) {
-        m_toast(saveFailedText(storePath));
-    }
+    reportFailedSave(saved.error(), storePath);
 }
 
 std::shared_ptr<LedProductModel> BarPageState::shownLedProduct() const {

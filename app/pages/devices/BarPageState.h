@@ -54,8 +54,6 @@ public:
     const std::optional<SpecialViewModel>& specialViewModel() const { return m_specialViewModel; }
     bool isWaitingForArguments() const { return m_isWaitingForArguments; }
     const SceneModel& sceneModel() const { return m_sceneModel; }
-    // The toast of a choice that was not stored (the page's widget shows it).
-    void setToast(std::function<void(const QString&)> toast) { m_toast = std::move(toast); }
 
 protected:
     // The scene the page starts 100 ms after each show.
@@ -87,7 +85,6 @@ private:
     SceneModeController* m_sceneModeController;
     std::optional<SpecialViewModel> m_specialViewModel;
     bool m_isWaitingForArguments = true;
-    std::function<void(const QString&)> m_toast;
 };
 
 }  // namespace kelto

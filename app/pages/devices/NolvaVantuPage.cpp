@@ -6,7 +6,6 @@
 #include "ui/base/BaseAlertDialog.h"
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
-#include "ui/base/ToastView.h"
 #include "ui/widgets/DialogButton.h"
 #include "ui/widgets/QvImageView.h"
 
@@ -71,7 +70,6 @@ void MountingButton::mouseReleaseEvent(QMouseEvent* event) {
 NolvaVantuPage::NolvaVantuPage(std::optional<QVariantMap> arguments, QWidget* parent)
     : StatefulPage(std::make_unique<NolvaVantuPageState>(std::move(arguments)), parent) {
     state().setShowTip([this] { showFirstUseTipDialog(); });
-    state().setToast([this](const QString& text) { showToast(initToastOptions(text), this); });
     QWidget* view = content();
     view->setObjectName(NolvaVantuPageState::kPageName + QStringLiteral("-buildView---"));
     auto* column = new QVBoxLayout(view);

@@ -116,7 +116,7 @@ PatternSelectView::PatternSelectView(std::shared_ptr<SubDeviceModel> subDevice, 
                               [this] {
                                   if (const QString failure = m_state.confirmPattern();
                                       !failure.isEmpty()) {
-                                      showToast(initToastOptions(failure), this);
+                                      showToast(initWarningToastOptions(failure), this);
                                   }
                               });
     sure->setObjectName(QStringLiteral("patternConfirm"));

@@ -4,7 +4,6 @@
 #include "pages/devices/DevicePagesStyle.h"
 #include "pages/devices/ModelPageTipRow.h"
 #include "ui/base/LayoutScale.h"
-#include "ui/base/ToastView.h"
 #include "ui/widgets/QvImageView.h"
 
 #include <QBoxLayout>
@@ -16,7 +15,6 @@ namespace ds = devices::style;
 Plim310Page::Plim310Page(std::optional<QVariantMap> arguments, QWidget* parent)
     : StatefulPage(std::make_unique<Plim310PageState>(std::move(arguments)), parent) {
     const QString& name = Plim310PageState::kPageName;
-    state().setToast([this](const QString& text) { showToast(initToastOptions(text), this); });
     QWidget* view = content();
     view->setObjectName(name + QStringLiteral("-buildView---"));
     auto* column = new QVBoxLayout(view);

@@ -218,7 +218,7 @@ BaseAlertDialog* createEditNameCard(SubDeviceAreaPageState& state, QWidget* cont
                                   if (failure.isEmpty()) {
                                       dismissAllDialogs();
                                   } else {
-                                      showToast(initToastOptions(failure), page);
+                                      showToast(initWarningToastOptions(failure), page);
                                   }
                               });
     sure->setObjectName(QStringLiteral("editNameConfirm"));
@@ -345,7 +345,7 @@ void LampSwitchDialogContent::setSwitch(bool on) {
         sendLampSwitch(ThreadContext::current(), m_model, *m_subDevice, m_model.isSpotSelected, on);
     rebuild();
     if (!failure.isEmpty()) {
-        showToast(initToastOptions(failure), m_page);
+        showToast(initWarningToastOptions(failure), m_page);
     }
 }
 

@@ -101,7 +101,7 @@ Win11DynamicLightButton* buildWin11DynamicLightBtn(bool isWin11DL, BasePageState
     auto* button = new Win11DynamicLightButton(isWin11DL, {}, parent);
     button->setOnTap([button, &home, refresh = std::move(refreshCurrentModePage)] {
         if (const QString failure = onWin11DynamicLightTap(home, refresh); !failure.isEmpty()) {
-            showToast(initToastOptions(failure), button);
+            showToast(initWarningToastOptions(failure), button);
         }
     });
     return button;

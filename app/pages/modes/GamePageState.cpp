@@ -6,7 +6,6 @@
 #include "modes/KeyMouseListenerNative.h"
 #include "modes/ModeControllerRegistry.h"
 #include "modes/SyncMovieGameModeController.h"
-#include "pages/modes/FailedDelete.h"
 #include "runtime/RandomSource.h"
 #include "ui/AppText.h"
 
@@ -264,7 +263,7 @@ void GamePageState::removeSelectedAfterAnimation() {
             UserGameKeyConfigFileProxy& store = context().service<UserGameKeyConfigFileProxy>();
             if (auto deleted = store.deleteGameMode(mode); !deleted) {
                 // The tile comes back, still selected.
-                keepRecordOfFailedDelete(*this, store, deleted.error());
+                reportFailedSave(deleted.error(), store.path());
                 rebuildGameItems();
                 ++m_listReloads;
                 return;

@@ -5,7 +5,6 @@
 #include "core/config/EffectConfigStores.h"
 #include "modes/EffectModeControllers.h"
 #include "modes/ModeControllerRegistry.h"
-#include "pages/modes/FailedDelete.h"
 #include "pages/modes/MusicDiyPageState.h"
 #include "runtime/RandomSource.h"
 #include "ui/AppText.h"
@@ -181,7 +180,7 @@ void MusicPageState::deleteCurrentMusic() {
             UserMusicConfigFileProxy& store = context().service<UserMusicConfigFileProxy>();
             if (Expected<bool> deleted = store.deleteMusic(music); !deleted) {
                 // The tile comes back, still selected.
-                keepRecordOfFailedDelete(*this, store, deleted.error());
+                reportFailedSave(deleted.error(), store.path());
                 setState([&] { rebuildTiles(); });
                 if (m_list.reloadAllItems) {
                     m_list.reloadAllItems();

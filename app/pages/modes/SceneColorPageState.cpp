@@ -6,7 +6,6 @@
 #include "model/ModeAttribute.h"
 #include "modes/EffectModeControllers.h"
 #include "modes/ModeControllerRegistry.h"
-#include "pages/modes/FailedDelete.h"
 #include "pages/modes/SceneDiyPageState.h"
 #include "runtime/RandomSource.h"
 #include "ui/AppText.h"
@@ -155,7 +154,7 @@ void SceneColorPageState::removeScene(int id) {
     UserSceneConfigFileProxy& store = context().service<UserSceneConfigFileProxy>();
     if (Expected<bool> deleted = store.deleteScene(item->scene); !deleted) {
         // The scene stays shown and selected.
-        keepRecordOfFailedDelete(*this, store, deleted.error());
+        reportFailedSave(deleted.error(), store.path());
         return;
     }
     rebuildData();

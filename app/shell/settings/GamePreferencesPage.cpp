@@ -3,7 +3,6 @@
 #include "ui/Style.h"
 #include "ui/AppText.h"
 #include "ui/base/LayoutScale.h"
-#include "ui/base/ToastView.h"
 #include "shell/settings/SettingsStyle.h"
 #include "shell/settings/SettingsWidgets.h"
 #include "ui/widgets/AnimatedListView.h"
@@ -127,7 +126,6 @@ GamePreferencesPage::GamePreferencesPage(QWidget* parent)
           AnimatedListOptions{true, scaleHeight(style::kGameRowSpacing)}, m_card)),
       m_picker(&GamePreferencesPage::pickProgramWithDialog) {
     setObjectName(QStringLiteral("GamePreferencesPage"));
-    state().setToast([this](const QString& text) { showToast(initToastOptions(text), this); });
     m_card->setObjectName(QStringLiteral("gamePreferenceCard"));
     m_addButton->setObjectName(QStringLiteral("addGameButton"));
     m_title->setObjectName(QStringLiteral("gamePreferenceTitle"));

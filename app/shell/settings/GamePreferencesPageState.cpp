@@ -48,10 +48,7 @@ void GamePreferencesPageState::tellIfNotSaved(const Expected<void>& saved) {
     if (saved) {
         return;
     }
-    reportError(saved.error().message);
-    if (m_toast) {
-        m_toast(saveFailedText(manager().store().path()));
-    }
+    reportFailedSave(saved.error(), manager().store().path());
 }
 
 GamePreferencesManager& GamePreferencesPageState::manager() const {

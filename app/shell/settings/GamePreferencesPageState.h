@@ -68,10 +68,6 @@ public:
     int listReloadCount() const { return m_listReloadCount; }
     int listAnimationCount() const { return m_listAnimationCount; }
 
-    // The toast of a change that did not reach the file; the list keeps
-    // the change.
-    void setToast(std::function<void(const QString&)> toast) { m_toast = std::move(toast); }
-
 private:
     GamePreferencesManager& manager() const;
     GameController& games() const;
@@ -85,7 +81,6 @@ private:
     std::vector<int> m_gameModeIds;
     int m_listReloadCount = 0;
     int m_listAnimationCount = 0;
-    std::function<void(const QString&)> m_toast;
 };
 
 }  // namespace kelto

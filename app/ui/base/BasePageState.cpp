@@ -3,7 +3,6 @@
 #include "core/ErrorLogHandler.h"
 #include "ui/AppText.h"
 
-#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <cxxabi.h>
@@ -69,9 +68,12 @@ void BasePageState::popPage() {
 
 void BasePageState::reportFailedSave(const Error& error, const QString& path) {
     reportError(error.message);
-    if (m_mounted && m_warningToastRequest) {
-        const QString name = QFileInfo(path).fileName();
-        m_warningToastRequest(appText(QStringLiteral("saveFailed")).arg(name));
+    showWarning(saveFailedText(path));
+}
+
+void BasePageState::showWarning(const QString& text) {
+    if (m_mounted && m_warningToastRequest && !text.isEmpty()) {
+        m_warningToastRequest(text);
     }
 }
 

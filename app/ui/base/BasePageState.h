@@ -62,6 +62,8 @@ public:
     // An editor's Save: the route completes with true once the save reached
     // the disk at path; else reportFailedSave and the editor stays open.
     void popIfSaved(const Expected<void>& saved, const QString& path);
+    // A warning toast with text, while the page is mounted.
+    void showWarning(const QString& text);
     // How the widget shows a warning toast with a text.
     void setWarningToastRequest(std::function<void(const QString& text)> request) {
         m_warningToastRequest = std::move(request);

@@ -408,7 +408,7 @@ TEST(ColorPageStateTest, AChoiceThatIsNotWrittenWarnsAndStays) {
         bench.select(bar);
         MountedPage page;
         std::vector<QString> toasts;
-        page.state.setWarningToast([&toasts](const QString& text) { toasts.push_back(text); });
+        page.state.setWarningToastRequest([&toasts](const QString& text) { toasts.push_back(text); });
         bench.env.scheduler().advance(200);
         page.state.switchColorMode(false);
         ASSERT_NE(page.state.colorCardComponent(), nullptr);

@@ -181,7 +181,7 @@ TEST_F(GamePreferencesTest, AChangeThatIsNotWrittenSaysSoAndTheListKeepsIt) {
         store.readConfig();
         state.reloadLists();
         std::vector<QString> toasts;
-        state.setToast([&toasts](const QString& text) { toasts.push_back(text); });
+        state.setWarningToastRequest([&toasts](const QString& text) { toasts.push_back(text); });
         store.setBeforeCommitHook([](QSaveFile& file) { file.cancelWriting(); });
 
         switch (c.change) {
