@@ -15,6 +15,7 @@
 #include "core/config/ConfigStartup.h"
 #include "core/i18n/AppLocalizations.h"
 #include "model/ProductWirelessManagerModel.h"
+#include "modes/ModeControllerRegistry.h"
 #include "model/RunTimeSelectionState.h"
 #include "model/SubDeviceModel.h"
 #include "pages/colour/ColorPageNavigation.h"
@@ -335,10 +336,13 @@ public:
         return manager->wirelessDeviceList.front()->getMacKey();
     }
 
-    // The stores the program makes before its window: they read their files.
+    // What the program reads before a tab is opened: the stores of its
+    // start-up, and the mode controllers that the main page makes when it
+    // starts (the colour controller's stores among them).
     void startUp() {
         createDefaultConfigProxies(m_context);
         createUserConfigProxies(m_context);
+        modeControllerRegistry(m_context);
     }
 
     // The events and the due steps, a few rounds; then the virtual time of
@@ -403,10 +407,10 @@ double threadCpuMs() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// Runs open on a fresh PageEnv whose files prepare wrote, after the stores
-// that the program makes at start-up have read them. The time is the open's
-// (stores made on first use read their file in it); startUpMs is the
-// start-up's reading, before any window.
+// Runs open on a fresh PageEnv whose files prepare wrote, after what the
+// program reads before a tab opens. The time is the open's (stores made on
+// first use read their file in it); startUpMs is that earlier reading, CPU
+// time of the start-up and of the main page's start.
 void measure(benchmark::State& state, const std::function<void(PageEnv&)>& prepare,
              const std::function<void(PageEnv&)>& open) {
     double slowest = 0;
@@ -416,11 +420,11 @@ void measure(benchmark::State& state, const std::function<void(PageEnv&)>& prepa
         state.PauseTiming();
         auto env = std::make_unique<PageEnv>();
         prepare(*env);
-        QElapsedTimer timer;
-        timer.start();
+        const double before = threadCpuMs();
         env->startUp();
-        startUp = std::max(startUp, msSince(timer));
+        startUp = std::max(startUp, threadCpuMs() - before);
         state.ResumeTiming();
+        QElapsedTimer timer;
         timer.start();
         const double cpu = threadCpuMs();
         open(*env);
