@@ -48,7 +48,6 @@ public:
 
     // Notes that a list of total entries under key was cut to kept ("colours").
     void noteCut(std::string_view key, std::size_t kept, std::size_t total, const char* unit);
-    RecordNotes* notes() const { return m_notes; }
 
     // Marks the record as failed from outside (a bad nested element).
     void fail(const QString& message);
