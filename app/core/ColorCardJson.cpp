@@ -2,15 +2,17 @@
 
 #include "core/ColorJson.h"
 #include "core/RecordFields.h"
+#include "core/RecordLimits.h"
 
 namespace kelto {
 
-Expected<ColorCardModel> ConfigRecordCodec<ColorCardModel>::fromJson(const Json& object) {
-    RecordFields fields(object, "a colour card");
+Expected<ColorCardModel> ConfigRecordCodec<ColorCardModel>::fromJson(const Json& object,
+                                                                      RecordNotes& notes) {
+    RecordFields fields(object, "a colour card", &notes);
     ColorCardModel card;
     card.id = fields.integer("id");
-    card.colorRgbList = fields.colors("colorRgbList");
-    card.name = fields.text("name");
+    card.colorRgbList = fields.colors("colorRgbList", record_limits::kEditorColours);
+    card.name = fields.text("name", record_limits::kNameLength);
     card.classify = fields.text("classify");
     return fields.result(std::move(card));
 }

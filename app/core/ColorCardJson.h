@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RecordFields.h"
 #include "core/config/ListConfigFileProxy.h"
 #include "model/ColorCardModel.h"
 
@@ -10,7 +11,12 @@ namespace kelto {
 template <>
 struct ConfigRecordCodec<ColorCardModel> {
     static constexpr bool kMatchById = true;
-    static Expected<ColorCardModel> fromJson(const Json& object);
+    // notes gets what was cut from the record (core/RecordLimits.h).
+    static Expected<ColorCardModel> fromJson(const Json& object, RecordNotes& notes);
+    static Expected<ColorCardModel> fromJson(const Json& object) {
+        RecordNotes notes;
+        return fromJson(object, notes);
+    }
     static Json toJson(const ColorCardModel& card);
     static QString identityText(const ColorCardModel& card) { return QString::number(card.id); }
 };

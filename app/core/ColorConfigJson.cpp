@@ -2,6 +2,7 @@
 
 #include "core/ColorJson.h"
 #include "core/RecordFields.h"
+#include "core/RecordLimits.h"
 
 namespace kelto {
 
@@ -19,7 +20,7 @@ constexpr const char* kCentreList = "exeCenterBottomLightList";
 
 void readSides(RecordFields& fields, AreaColorModel& areas) {
     for (const auto& [key, area] : kSideLists) {
-        areas.lightList(area) = fields.colors(key);
+        areas.lightList(area) = fields.colors(key, record_limits::kAreaColours);
     }
 }
 
@@ -29,46 +30,31 @@ void writeSides(Json& object, const AreaColorModel& areas) {
     }
 }
 
-// An absent key leaves the text as it is; a present one must be a text.
-bool readOptionalText(const Json& entry, const char* key, QString& text) {
-    if (!entry.contains(key)) {
-        return true;
-    }
-    std::optional<QString> value = json::stringValue(entry, key);
-    if (!value) {
-        return false;
-    }
-    text = *std::move(value);
-    return true;
-}
-
-std::optional<SubdeviceConfigFileModel> subdeviceEntry(const Json& entry) {
-    SubdeviceConfigFileModel subdevice;
-    if (!entry.is_object() || !readOptionalText(entry, "subdeviceId", subdevice.subdeviceId) ||
-        !readOptionalText(entry, "nikeName", subdevice.nikeName)) {
-        return std::nullopt;
-    }
-    const Json* colors = json::arrayValue(entry, "colorRgbList");
-    if (colors == nullptr) {
-        return std::nullopt;
-    }
-    Expected<ColorRgbList> list = colorRgbListFromJson(*colors);
-    if (!list) {
-        return std::nullopt;
-    }
-    subdevice.colorRgbList = std::move(list).value();
-    return subdevice;
-}
-
-std::optional<ColorOneProductModel> productEntry(const Json& entry) {
+// The entries are read with the notes of their configuration.
+std::optional<SubdeviceConfigFileModel> subdeviceEntry(const Json& entry, RecordNotes* notes) {
     if (!entry.is_object()) {
         return std::nullopt;
     }
-    RecordFields fields(entry, "a product's colours");
+    RecordFields fields(entry, "a sub-device's colours", notes);
+    SubdeviceConfigFileModel subdevice;
+    fields.optionalText("subdeviceId", subdevice.subdeviceId);
+    fields.optionalText("nikeName", subdevice.nikeName, record_limits::kNameLength);
+    subdevice.colorRgbList = fields.colors("colorRgbList", record_limits::kSubdeviceColours);
+    if (!fields.ok()) {
+        return std::nullopt;
+    }
+    return subdevice;
+}
+
+std::optional<ColorOneProductModel> productEntry(const Json& entry, RecordNotes* notes) {
+    if (!entry.is_object()) {
+        return std::nullopt;
+    }
+    RecordFields fields(entry, "a product's colours", notes);
     ColorOneProductModel product;
     product.name = fields.text("name");
     readSides(fields, product);
-    product.exeCenterBottomLightList = fields.colors(kCentreList);
+    product.exeCenterBottomLightList = fields.colors(kCentreList, record_limits::kAreaColours);
     if (!fields.ok()) {
         return std::nullopt;
     }
@@ -77,14 +63,15 @@ std::optional<ColorOneProductModel> productEntry(const Json& entry) {
 
 // Entries up to the first one that does not read.
 template <class Entry, class Read>
-std::vector<Entry> leadingEntries(const Json& object, const char* key, Read read) {
+std::vector<Entry> leadingEntries(const Json& object, const char* key, RecordNotes* notes,
+                                  Read read) {
     std::vector<Entry> entries;
     const Json* list = json::arrayValue(object, key);
     if (list == nullptr) {
         return entries;
     }
     for (const Json& element : *list) {
-        std::optional<Entry> entry = read(element);
+        std::optional<Entry> entry = read(element, notes);
         if (!entry) {
             break;
         }
@@ -95,24 +82,27 @@ std::vector<Entry> leadingEntries(const Json& object, const char* key, Read read
 
 }  // namespace
 
-Expected<ColorModeModel> ConfigRecordCodec<ColorModeModel>::fromJson(const Json& object) {
-    RecordFields fields(object, "a colour configuration");
+Expected<ColorModeModel> ConfigRecordCodec<ColorModeModel>::fromJson(const Json& object,
+                                                                      RecordNotes& notes) {
+    RecordFields fields(object, "a colour configuration", &notes);
     ColorModeModel model;
     model.id = fields.integer("id");
-    model.name = fields.text("name");
+    model.name = fields.text("name", record_limits::kNameLength);
     readSides(fields, model);
     if (!fields.ok()) {
         return fields.error();
     }
     if (const Json* centre = json::arrayValue(object, kCentreList)) {
-        if (Expected<ColorRgbList> list = colorRgbListFromJson(*centre)) {
+        if (Expected<ColorRgbList> list =
+                colorRgbListFromJson(*centre, record_limits::kAreaColours)) {
             model.exeCenterBottomLightList = std::move(list).value();
+            fields.noteCut(kCentreList, record_limits::kAreaColours, centre->size(), "colours");
         }
     }
     model.subdeviceConfigFileModelList = leadingEntries<SubdeviceConfigFileModel>(
-        object, "subdeviceConfigFileModelList", subdeviceEntry);
-    model.colorOneProductModelList =
-        leadingEntries<ColorOneProductModel>(object, "colorOneProductModelList", productEntry);
+        object, "subdeviceConfigFileModelList", &notes, subdeviceEntry);
+    model.colorOneProductModelList = leadingEntries<ColorOneProductModel>(
+        object, "colorOneProductModelList", &notes, productEntry);
     return model;
 }
 

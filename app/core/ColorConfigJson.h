@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RecordFields.h"
 #include "core/config/ListConfigFileProxy.h"
 #include "model/ColorModeModel.h"
 
@@ -13,7 +14,12 @@ namespace kelto {
 template <>
 struct ConfigRecordCodec<ColorModeModel> {
     static constexpr bool kMatchById = true;
-    static Expected<ColorModeModel> fromJson(const Json& object);
+    // notes gets what was cut from the record (core/RecordLimits.h).
+    static Expected<ColorModeModel> fromJson(const Json& object, RecordNotes& notes);
+    static Expected<ColorModeModel> fromJson(const Json& object) {
+        RecordNotes notes;
+        return fromJson(object, notes);
+    }
     static Json toJson(const ColorModeModel& model);
     static QString identityText(const ColorModeModel& model) { return QString::number(model.id); }
 };

@@ -45,12 +45,19 @@ Expected<ColorRgbModel> colorRgbFromJson(const Json& object) {
 }
 
 Expected<ColorRgbList> colorRgbListFromJson(const Json& array) {
+    return colorRgbListFromJson(array, array.size());
+}
+
+Expected<ColorRgbList> colorRgbListFromJson(const Json& array, std::size_t limit) {
     if (!array.is_array()) {
         return Error{QStringLiteral("FormatException: a colour list is not a list")};
     }
     ColorRgbList list;
-    list.reserve(array.size());
+    list.reserve(std::min(limit, array.size()));
     for (const Json& element : array) {
+        if (list.size() == limit) {
+            break;
+        }
         Expected<ColorRgbModel> color = colorRgbFromJson(element);
         if (!color) {
             return color.error();

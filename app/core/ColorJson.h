@@ -4,6 +4,8 @@
 #include "model/ColorRgbModel.h"
 #include "runtime/Expected.h"
 
+#include <cstddef>
+
 namespace kelto {
 
 // {"r": int, "g": int, "b": int}, keys in this order.
@@ -15,5 +17,7 @@ Json colorRgbListToJson(const ColorRgbList& list);
 Expected<ColorRgbModel> colorRgbFromJson(const Json& object);
 // One colour per element, in order; the first bad element fails the list.
 Expected<ColorRgbList> colorRgbListFromJson(const Json& array);
+// The same for the first limit elements only; the rest are not looked at.
+Expected<ColorRgbList> colorRgbListFromJson(const Json& array, std::size_t limit);
 
 }  // namespace kelto

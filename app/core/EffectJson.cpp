@@ -2,6 +2,7 @@
 
 #include "core/ColorJson.h"
 #include "core/RecordFields.h"
+#include "core/RecordLimits.h"
 
 namespace kelto {
 
@@ -11,8 +12,8 @@ namespace {
 template <class Effect>
 void readEffect(RecordFields& fields, Effect& effect) {
     effect.id = fields.integer("id");
-    effect.name = fields.text("name");
-    effect.colors = fields.colors("colors");
+    effect.name = fields.text("name", record_limits::kNameLength);
+    effect.colors = fields.colors("colors", record_limits::kEditorColours);
     effect.colorTransform = fields.text("colorTransform");
     effect.effectTransform = fields.text("effectTransform");
     effect.speed = clampEffectSpeed(fields.integer("speed"));
@@ -30,23 +31,24 @@ Json writeEffect(const Effect& effect) {
     return object;
 }
 
-Expected<KeyMouseEffectModel> keyMouseEffectFromJson(const Json& object) {
-    RecordFields fields(object, "a key effect");
+Expected<KeyMouseEffectModel> keyMouseEffectFromJson(const Json& object, RecordNotes* notes) {
+    RecordFields fields(object, "a key effect", notes);
     KeyMouseEffectModel effect;
-    effect.colorRgbs = fields.colors("colorRgbs");
+    effect.colorRgbs = fields.colors("colorRgbs", record_limits::kEditorColours);
     effect.colorTemplate = fields.text("colorTemplate");
     effect.effectTransform = fields.text("effectTransform");
     effect.speed = clampEffectSpeed(fields.integer("speed"));
     return fields.result(std::move(effect));
 }
 
-Expected<GameKeyModel> gameKeyFromJson(const Json& object) {
+Expected<GameKeyModel> gameKeyFromJson(const Json& object, RecordNotes* notes) {
     if (!object.is_object()) {
         return Error{QStringLiteral("FormatException: a key combination is not an object")};
     }
-    RecordFields fields(object, "a key combination");
+    RecordFields fields(object, "a key combination", notes);
     GameKeyModel key;
-    Expected<KeyMouseEffectModel> effect = keyMouseEffectFromJson(fields.object("KeyMouseEffect"));
+    Expected<KeyMouseEffectModel> effect =
+        keyMouseEffectFromJson(fields.object("KeyMouseEffect"), notes);
     if (!fields.ok()) {
         return fields.error();
     }
@@ -54,13 +56,18 @@ Expected<GameKeyModel> gameKeyFromJson(const Json& object) {
         return effect.error();
     }
     key.KeyMouseEffect = std::move(effect).value();
-    for (const Json& code : fields.array("keys")) {
+    const Json& codes = fields.array("keys");
+    for (const Json& code : codes) {
+        if (key.keys.size() == record_limits::kComboKeys) {
+            break;
+        }
         const std::optional<int> value = intInRange(code);
         if (!value) {
             return Error{QStringLiteral("FormatException: \"keys\" must hold integers")};
         }
         key.keys.push_back(*value);
     }
+    fields.noteCut("keys", record_limits::kComboKeys, codes.size(), "key codes");
     key.result = fields.integer("result");
     key.isKeyboard = fields.boolean("isKeyboard");
     return fields.result(std::move(key));
@@ -83,8 +90,9 @@ Json gameKeyToJson(const GameKeyModel& key) {
 
 }  // namespace
 
-Expected<SceneModel> ConfigRecordCodec<SceneModel>::fromJson(const Json& object) {
-    RecordFields fields(object, "a scene");
+Expected<SceneModel> ConfigRecordCodec<SceneModel>::fromJson(const Json& object,
+                                                              RecordNotes& notes) {
+    RecordFields fields(object, "a scene", &notes);
     SceneModel scene;
     readEffect(fields, scene);
     scene.classify = fields.text("classify");
@@ -97,8 +105,9 @@ Json ConfigRecordCodec<SceneModel>::toJson(const SceneModel& scene) {
     return object;
 }
 
-Expected<MusicModel> ConfigRecordCodec<MusicModel>::fromJson(const Json& object) {
-    RecordFields fields(object, "a music effect");
+Expected<MusicModel> ConfigRecordCodec<MusicModel>::fromJson(const Json& object,
+                                                              RecordNotes& notes) {
+    RecordFields fields(object, "a music effect", &notes);
     MusicModel music;
     readEffect(fields, music);
     return fields.result(std::move(music));
@@ -108,20 +117,21 @@ Json ConfigRecordCodec<MusicModel>::toJson(const MusicModel& music) {
     return writeEffect(music);
 }
 
-Expected<GameModeModel> ConfigRecordCodec<GameModeModel>::fromJson(const Json& object) {
+Expected<GameModeModel> ConfigRecordCodec<GameModeModel>::fromJson(const Json& object,
+                                                                    RecordNotes& notes) {
     // Every field comes from the file: nothing of a new mode's defaults is kept.
-    RecordFields fields(object, "a game mode");
+    RecordFields fields(object, "a game mode", &notes);
     GameModeModel mode;
     const Json& keys = fields.array("gameKeyModelList");
     for (const Json& entry : keys) {
-        Expected<GameKeyModel> key = gameKeyFromJson(entry);
+        Expected<GameKeyModel> key = gameKeyFromJson(entry, &notes);
         if (!key) {
             return key.error();
         }
         mode.gameKeyModelList.push_back(std::move(key).value());
     }
     mode.id = fields.integer("id");
-    mode.name = fields.text("name");
+    mode.name = fields.text("name", record_limits::kNameLength);
     return fields.result(std::move(mode));
 }
 

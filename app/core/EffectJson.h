@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RecordFields.h"
 #include "core/config/ListConfigFileProxy.h"
 #include "model/GameModeModel.h"
 #include "model/MusicModel.h"
@@ -13,7 +14,12 @@ namespace kelto {
 template <>
 struct ConfigRecordCodec<SceneModel> {
     static constexpr bool kMatchById = true;
-    static Expected<SceneModel> fromJson(const Json& object);
+    // notes gets what was cut from the record (core/RecordLimits.h).
+    static Expected<SceneModel> fromJson(const Json& object, RecordNotes& notes);
+    static Expected<SceneModel> fromJson(const Json& object) {
+        RecordNotes notes;
+        return fromJson(object, notes);
+    }
     static Json toJson(const SceneModel& scene);
     static QString identityText(const SceneModel& scene) { return QString::number(scene.id); }
 };
@@ -21,7 +27,12 @@ struct ConfigRecordCodec<SceneModel> {
 template <>
 struct ConfigRecordCodec<MusicModel> {
     static constexpr bool kMatchById = true;
-    static Expected<MusicModel> fromJson(const Json& object);
+    // notes gets what was cut from the record (core/RecordLimits.h).
+    static Expected<MusicModel> fromJson(const Json& object, RecordNotes& notes);
+    static Expected<MusicModel> fromJson(const Json& object) {
+        RecordNotes notes;
+        return fromJson(object, notes);
+    }
     static Json toJson(const MusicModel& music);
     static QString identityText(const MusicModel& music) { return QString::number(music.id); }
 };
@@ -29,7 +40,12 @@ struct ConfigRecordCodec<MusicModel> {
 template <>
 struct ConfigRecordCodec<GameModeModel> {
     static constexpr bool kMatchById = true;
-    static Expected<GameModeModel> fromJson(const Json& object);
+    // notes gets what was cut from the record (core/RecordLimits.h).
+    static Expected<GameModeModel> fromJson(const Json& object, RecordNotes& notes);
+    static Expected<GameModeModel> fromJson(const Json& object) {
+        RecordNotes notes;
+        return fromJson(object, notes);
+    }
     static Json toJson(const GameModeModel& mode);
     static QString identityText(const GameModeModel& mode) { return QString::number(mode.id); }
 };

@@ -1,14 +1,16 @@
 #include "core/GamePreferenceJson.h"
 
 #include "core/RecordFields.h"
+#include "core/RecordLimits.h"
 
 namespace kelto {
 
-Expected<GamePreferenceModel> ConfigRecordCodec<GamePreferenceModel>::fromJson(const Json& object) {
-    RecordFields fields(object, "a game preference");
+Expected<GamePreferenceModel> ConfigRecordCodec<GamePreferenceModel>::fromJson(
+    const Json& object, RecordNotes& notes) {
+    RecordFields fields(object, "a game preference", &notes);
     GamePreferenceModel preference;
-    preference.exeName = fields.text("exeName");
-    preference.exeImgPath = fields.text("exeImgPath");
+    preference.exeName = fields.text("exeName", record_limits::kFileNameLength);
+    preference.exeImgPath = fields.text("exeImgPath", record_limits::kPathLength);
     preference.isAutoGame = fields.boolean("isAutoGame");
     preference.speedRate = fields.real("speedRate");
     preference.gameModeId = fields.integer("gameModeId");

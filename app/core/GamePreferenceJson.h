@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RecordFields.h"
 #include "core/config/ListConfigFileProxy.h"
 #include "model/GamePreferenceModel.h"
 
@@ -10,7 +11,12 @@ namespace kelto {
 template <>
 struct ConfigRecordCodec<GamePreferenceModel> {
     static constexpr bool kMatchById = false;
-    static Expected<GamePreferenceModel> fromJson(const Json& object);
+    // notes gets what was cut from the record (core/RecordLimits.h).
+    static Expected<GamePreferenceModel> fromJson(const Json& object, RecordNotes& notes);
+    static Expected<GamePreferenceModel> fromJson(const Json& object) {
+        RecordNotes notes;
+        return fromJson(object, notes);
+    }
     static Json toJson(const GamePreferenceModel& preference);
     static QString identityText(const GamePreferenceModel& preference) {
         return preference.exeName;

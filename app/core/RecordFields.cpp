@@ -2,6 +2,7 @@
 
 #include "core/ColorJson.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kelto {
@@ -19,6 +20,23 @@ const Json& emptyArray() {
 }
 
 }  // namespace
+
+QString leadingText(const std::string& utf8, qsizetype limit, qsizetype& total) {
+    // A code point starts at every byte that is not a continuation byte.
+    const auto starts = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; };
+    total = 0;
+    std::size_t end = 0;
+    for (; end < utf8.size(); ++end) {
+        if (starts(utf8[end])) {
+            if (total == limit) {
+                break;
+            }
+            ++total;
+        }
+    }
+    total += std::count_if(utf8.begin() + static_cast<std::ptrdiff_t>(end), utf8.end(), starts);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(end));
+}
 
 std::optional<int> intInRange(const Json& value) {
     if (!value.is_number_integer()) {
@@ -90,18 +108,44 @@ QString RecordFields::text(std::string_view key) {
     return {};
 }
 
-ColorRgbList RecordFields::colors(std::string_view key) {
+QString RecordFields::text(std::string_view key, qsizetype limit) {
+    const auto it = m_object.find(key);
+    if (it == m_object.end() || !it->is_string()) {
+        missing(key, "a text");
+        return {};
+    }
+    qsizetype total = 0;
+    QString value = leadingText(it->get_ref<const std::string&>(), limit, total);
+    noteCut(key, static_cast<std::size_t>(limit), static_cast<std::size_t>(total), "characters");
+    return value;
+}
+
+ColorRgbList RecordFields::colors(std::string_view key, std::size_t limit) {
     const Json* list = json::arrayValue(m_object, key);
     if (list == nullptr) {
         missing(key, "a colour list");
         return {};
     }
-    Expected<ColorRgbList> parsed = colorRgbListFromJson(*list);
+    Expected<ColorRgbList> parsed = colorRgbListFromJson(*list, limit);
     if (!parsed) {
         fail(parsed.error().message);
         return {};
     }
+    noteCut(key, limit, list->size(), "colours");
     return std::move(parsed).value();
+}
+
+void RecordFields::noteCut(std::string_view key, std::size_t kept, std::size_t total,
+                           const char* unit) {
+    if (m_notes == nullptr || total <= kept) {
+        return;
+    }
+    m_notes->push_back(
+        QStringLiteral("kept the first %1 of %2 %3 of \"%4\"")
+            .arg(kept)
+            .arg(total)
+            .arg(QString::fromUtf8(unit),
+                 QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))));
 }
 
 const Json& RecordFields::object(std::string_view key) {
@@ -135,6 +179,12 @@ void RecordFields::optionalBoolean(std::string_view key, bool& target) {
 void RecordFields::optionalText(std::string_view key, QString& target) {
     if (m_object.find(key) != m_object.end()) {
         target = text(key);
+    }
+}
+
+void RecordFields::optionalText(std::string_view key, QString& target, qsizetype limit) {
+    if (m_object.find(key) != m_object.end()) {
+        target = text(key, limit);
     }
 }
 

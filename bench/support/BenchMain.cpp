@@ -1,16 +1,10 @@
 // The main of every benchmark program: a Qt application object first, so
 // event loops, timers and threads work as in the program.
-#include <benchmark/benchmark.h>
+#include "RunBenchmarks.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kelto::bench::runBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "core/ErrorLogHandler.h"
 #include "core/ProductCatalogue.h"
 #include "core/RecordFields.h"
+#include "core/RecordLimits.h"
 #include "model/SubDeviceModel.h"
 
 namespace kelto {
@@ -21,11 +22,11 @@ void reportDeviceListError(const QString& path, const Error& error) {
 }
 
 Expected<SubdeviceConfigFileModel> ConfigRecordCodec<SubdeviceConfigFileModel>::fromJson(
-    const Json& object) {
+    const Json& object, RecordNotes& notes) {
     SubdeviceConfigFileModel record;
-    RecordFields read(object, "a subdevice record");
+    RecordFields read(object, "a subdevice record", &notes);
     read.optionalText("subdeviceId", record.subdeviceId);
-    read.optionalText("nikeName", record.nikeName);
+    read.optionalText("nikeName", record.nikeName, record_limits::kNameLength);
     // "colorRgbList" is not read: the record's list stays empty.
     read.optionalBoolean("isSpotSwitch", record.isSpotSwitch);
     read.optionalBoolean("isAmbientSwitch", record.isAmbientSwitch);

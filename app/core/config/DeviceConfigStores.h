@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TreeLampSelectionReader.h"
+#include "core/RecordFields.h"
 #include "core/config/ListConfigFileProxy.h"
 #include "model/DeviceConfigModels.h"
 
@@ -17,7 +18,12 @@ class SubDeviceModel;
 template <>
 struct ConfigRecordCodec<SubdeviceConfigFileModel> {
     static constexpr bool kMatchById = false;
-    static Expected<SubdeviceConfigFileModel> fromJson(const Json& object);
+    // notes gets what was cut from the record (core/RecordLimits.h).
+    static Expected<SubdeviceConfigFileModel> fromJson(const Json& object, RecordNotes& notes);
+    static Expected<SubdeviceConfigFileModel> fromJson(const Json& object) {
+        RecordNotes notes;
+        return fromJson(object, notes);
+    }
     static Json toJson(const SubdeviceConfigFileModel& record);
     static QString identityText(const SubdeviceConfigFileModel& record) {
         return record.subdeviceId;

@@ -72,7 +72,12 @@ void ColorCardComponent::loadColorCardLists() {
 std::vector<ColorCardComponent::Section> ColorCardComponent::sections() const {
     ColorCardTabs tabs = emptyColorCardTabs();
     groupColorCardsByClassify(m_lists.builtInCards, tabs);
-    groupColorCardsByClassify(m_lists.userCards, tabs);
+    // No more user cards than the add tile lets a user make: a hand-made
+    // file of thousands would cost a tile each.
+    const auto& own = m_lists.userCards;
+    groupColorCardsByClassify(
+        {own.begin(), own.begin() + std::min<std::ptrdiff_t>(std::ssize(own), kCustomizeCardLimit)},
+        tabs);
     std::vector<Section> sections;
     sections.reserve(tabs.size());
     for (auto& [key, cards] : tabs) {

@@ -70,8 +70,9 @@ const std::vector<ColorConfigItem>& ColorConfigComponent::buildConfigItems() {
     }
     m_controller->reloadColorConfigList();
     const std::vector<ColorModeModel>& list = m_controller->colorConfigList();
-    m_items.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::size_t shown = std::min(list.size(), kMostShownConfigurations);
+    m_items.reserve(shown);
+    for (std::size_t i = 0; i < shown; ++i) {
         ColorConfigItem item;
         item.name = list[i].name;
         item.colours = getConfigColors(list[i]);

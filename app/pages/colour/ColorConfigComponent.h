@@ -33,6 +33,9 @@ struct ColorConfigItem {
 class ColorConfigComponent {
 public:
     static constexpr int kDeleteDelayMs = 80;
+    // The items: more than a user saves by hand only comes from a made file,
+    // and each costs a widget.
+    static constexpr std::size_t kMostShownConfigurations = 100;
     static constexpr int kAnimationRetryMs = 100;
     static constexpr int kMaxAnimationCalls = 5;
     static constexpr QRgb kSelectedBorder = 0xFFFFFFFF;

@@ -4,6 +4,7 @@
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/AnimatedListView.h"
+#include "ui/widgets/ColorCardTile.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/QvImageView.h"
 
@@ -49,13 +50,9 @@ bool sameExceptBorder(const std::vector<ColorConfigItem>& a, const std::vector<C
 
 QConicalGradient configSweepGradient(const QPointF& centre, const ColorRgbList& colours) {
     // Qt's angle 270 is the bottom of the circle.
+    // The first colour at 1, the last at 0.
     QConicalGradient sweep(centre, 270);
-    const std::size_t n = colours.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const double t = n > 1 ? static_cast<double>(i) / static_cast<double>(n - 1) : 0.0;
-        const ColorRgbModel& c = colours[i];
-        sweep.setColorAt(1.0 - t, QColor(c.r, c.g, c.b));
-    }
+    sweep.setStops(evenGradientStops(rgbListToColors(colours), true));
     return sweep;
 }
 

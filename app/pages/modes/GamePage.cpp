@@ -237,7 +237,7 @@ void GamePage::syncGameTiles() {
     if (page.isDeletePending()) {
         return;  // the removed tile is on its way out; the list follows the store after it
     }
-    const int count = page.gameCount();
+    const int count = page.shownGameCount();
     std::erase_if(m_gameTiles, [](const QPointer<GameTile>& tile) { return tile.isNull(); });
     bool changed = false;
     while (static_cast<int>(m_gameTiles.size()) < count) {

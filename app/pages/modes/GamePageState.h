@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <cstdint>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -115,6 +116,9 @@ public:
     int selectedGameIndex() const { return m_selectedGameIndex; }
     bool isGameSelected(int index) const { return index == m_selectedGameIndex; }
     bool canAddGame() const { return gameCount() < kGameLimit; }
+    // The tiles: no more than the add button lets a user make (a hand-made
+    // file of thousands of modes would cost a tile each).
+    int shownGameCount() const { return std::min(gameCount(), kGameLimit); }
     // Edit and delete are offered for a user's mode only.
     bool showsEditButtons() const;
     // From the delete button's tap until the mode has left the store.

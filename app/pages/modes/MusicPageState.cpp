@@ -9,6 +9,8 @@
 #include "runtime/RandomSource.h"
 #include "ui/AppText.h"
 
+#include <algorithm>
+
 namespace kelto {
 
 namespace {
@@ -73,7 +75,10 @@ void MusicPageState::rebuildTiles() {
     m_controller->loadMusics();
     const std::vector<MusicModel>& list = musics();
     const int builtIn = builtInMusicCount();
-    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+    // No more tiles than the add tile lets a user make: a hand-made file of
+    // thousands of musics would cost a widget each.
+    const int shown = std::min(static_cast<int>(list.size()), kMaxMusicCount);
+    for (int i = 0; i < shown; ++i) {
         const MusicModel& music = list[static_cast<std::size_t>(i)];
         MusicTile tile;
         tile.index = i;

@@ -72,7 +72,12 @@ void SceneColorPageState::rebuildData() {
     if (m_controller) {
         m_controller->loadScenes();
         m_sceneItems.clear();
+        // No more than the add tile lets a user make: a hand-made file of
+        // thousands of scenes would cost a tile each.
         for (const SceneModel& scene : m_controller->sceneController().scenes) {
+            if (static_cast<int>(m_sceneItems.size()) == kMaxSceneCount) {
+                break;
+            }
             m_sceneItems.push_back({scene, scenePicture(scene.id)});
         }
     }

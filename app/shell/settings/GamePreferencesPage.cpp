@@ -216,15 +216,16 @@ void GamePreferencesPage::updatePage() {
     m_addButton->setText(appText(QStringLiteral("addGame")));
 
     const auto& entries = state().entries();
-    const bool countChanged = entries.size() != m_rows.size();
-    const bool grew = entries.size() > m_rows.size();
-    while (m_rows.size() < entries.size()) {
+    const std::size_t shown = state().shownEntryCount();
+    const bool countChanged = shown != m_rows.size();
+    const bool grew = shown > m_rows.size();
+    while (m_rows.size() < shown) {
         m_rows.push_back(newRow(static_cast<int>(m_rows.size())));
     }
-    if (m_rows.size() > entries.size()) {
-        m_rows.resize(entries.size());  // the list deletes the rows it no longer gets
+    if (m_rows.size() > shown) {
+        m_rows.resize(shown);  // the list deletes the rows it no longer gets
     }
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    for (std::size_t i = 0; i < shown; ++i) {
         m_rows[i]->showEntry(entries[i], state().gameModeNames(),
                              state().shownGameModeName(entries[i]));
     }

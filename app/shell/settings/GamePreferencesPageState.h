@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
     // stores.
     void reloadLists();
     const std::vector<GamePreferenceModel>& entries() const;
+    // The rows: more than a user registers by hand only comes from a made
+    // file, and each costs a widget.
+    static constexpr std::size_t kMostShownPrograms = 100;
+    std::size_t shownEntryCount() const { return std::min(entries().size(), kMostShownPrograms); }
     const QStringList& gameModeNames() const { return m_gameModeNames; }
     // The game mode shown for an entry: the first with its id, else the first
     // mode; -1 with no modes. The entry keeps its id.

@@ -19,14 +19,24 @@ constexpr char kCustomizePicture[] = "assets/images/scene_customize.png";
 // Bottom-left to top-right over box.
 QLinearGradient diagonalGradient(const QRectF& box, const QVector<QRgb>& stops) {
     QLinearGradient gradient(box.bottomLeft(), box.topRight());
-    for (int i = 0; i < stops.size(); ++i) {
-        gradient.setColorAt(stops.size() == 1 ? 0.0 : static_cast<double>(i) / (stops.size() - 1),
-                            style::color(stops[i]));
-    }
+    gradient.setStops(evenGradientStops(stops));
     return gradient;
 }
 
 }  // namespace
+
+QGradientStops evenGradientStops(const QVector<QRgb>& colours, bool reversed) {
+    const qsizetype n = std::min(colours.size(), kMostGradientStops);
+    QGradientStops stops;
+    stops.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        // Ascending positions; the colour taken from its share of the list.
+        const double t = n == 1 ? 0.0 : static_cast<double>(i) / static_cast<double>(n - 1);
+        const qsizetype k = n == 1 ? 0 : i * (colours.size() - 1) / (n - 1);
+        stops.push_back({t, style::color(colours[reversed ? colours.size() - 1 - k : k])});
+    }
+    return stops;
+}
 
 QVector<QRgb> rgbListToColors(const ColorRgbList& colours) {
     QVector<QRgb> out;

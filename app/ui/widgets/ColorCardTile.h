@@ -3,6 +3,7 @@
 #include "model/ColorCardModel.h"
 #include "ui/widgets/ControlPainting.h"
 
+#include <QGradient>
 #include <QVector>
 
 #include <functional>
@@ -13,6 +14,11 @@ namespace kelto {
 QVector<QRgb> rgbListToColors(const ColorRgbList& colours);
 // The gradient stops of a colour tile: one colour is doubled into a plain disc.
 QVector<QRgb> gradientTileColors(const ColorRgbList& colours);
+// Stops of colours spread evenly from 0 to 1 (reversed: from 1 to 0), at
+// most kMostGradientStops of them taken evenly: a tile shows no more, and Qt
+// places each stop with a scan of the stops before it.
+inline constexpr qsizetype kMostGradientStops = 256;
+QGradientStops evenGradientStops(const QVector<QRgb>& colours, bool reversed = false);
 
 bool isUserColorCard(const ColorCardModel& card);
 // A user card's name as stored; a built-in card's name is a translation key,
