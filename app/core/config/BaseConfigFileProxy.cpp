@@ -104,6 +104,7 @@ const Json& BaseConfigFileProxy::readConfig() {
     if (decoded) {
         m_configMap = std::move(decoded).value();
         ++m_readCount;
+        ++m_mapGeneration;
     } else {
         hook.reportError(decoded.error().message, currentStackTrace());
     }
@@ -131,6 +132,7 @@ bool BaseConfigFileProxy::readConfigIfChanged() {
 
 void BaseConfigFileProxy::saveConfig(Json map) {
     m_configMap = std::move(map);
+    ++m_mapGeneration;
     saveConfig();
 }
 

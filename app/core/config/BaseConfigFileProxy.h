@@ -44,8 +44,15 @@ public:
     const QString& path() const { return m_path; }
     ConfigFolder folder() const { return m_folder; }
 
-    Json& configMap() { return m_configMap; }
+    // The writable map counts as changed (see mapGeneration).
+    Json& configMap() {
+        ++m_mapGeneration;
+        return m_configMap;
+    }
     const Json& configMap() const { return m_configMap; }
+    // Changes with every read that replaced the map and every writable use
+    // of it: what a store parsed from the map holds while it stays the same.
+    std::uint64_t mapGeneration() const { return m_mapGeneration; }
 
     // Reads the file again: a missing or empty file gives an empty map, an
     // unreadable or undecodable one (or a user file above kMaxUserFileBytes)
@@ -111,6 +118,7 @@ private:
     bool m_isUnreadableOnDisk = false;
     bool m_isPartlyRead = false;
     std::uint64_t m_readCount = 0;
+    std::uint64_t m_mapGeneration = 0;
     std::function<void(QSaveFile&)> m_beforeCommit;
     std::int64_t m_lastWriteMs = 0;
     bool m_hasWritten = false;

@@ -70,9 +70,15 @@ public:
     // is logged the same way. Either way the file as read is kept aside
     // before the store first writes over it.
     Expected<std::vector<Record>> getList() {
-        const auto it = configMap().find(m_listKey);
-        if (it == configMap().end()) {
+        const Json& map = std::as_const(*this).configMap();
+        const auto it = map.find(m_listKey);
+        if (it == map.end()) {
             return std::vector<Record>{};
+        }
+        // The pages ask on every build: a map parsed before answers from
+        // the records it gave.
+        if (m_parsedGeneration == mapGeneration()) {
+            return m_configDeviceList;
         }
         if (!it->is_array()) {
             // The caller logs the error.
@@ -99,6 +105,7 @@ public:
             ++index;
         }
         m_configDeviceList = parsed;
+        m_parsedGeneration = mapGeneration();
         return parsed;
     }
 
@@ -159,7 +166,10 @@ public:
     }
 
 protected:
-    void setConfigDeviceList(std::vector<Record> list) { m_configDeviceList = std::move(list); }
+    void setConfigDeviceList(std::vector<Record> list) {
+        m_configDeviceList = std::move(list);
+        m_parsedGeneration = ~std::uint64_t{0};
+    }
 
 private:
     // A value that is no list leaves the list empty: the file as it was
@@ -195,6 +205,7 @@ private:
             return Error{QStringLiteral("FileSystemException: %1 was not written").arg(path())};
         }
         m_configDeviceList = std::move(changed);
+        m_parsedGeneration = mapGeneration();
         return {};
     }
 
@@ -238,6 +249,8 @@ private:
     std::vector<Record> m_configDeviceList;
     QSet<QString> m_logged;
     std::uint64_t m_loggedRead = 0;
+    // The map's generation m_configDeviceList was parsed from; none yet.
+    std::uint64_t m_parsedGeneration = ~std::uint64_t{0};
 };
 
 // An installed list file: its records are built in and only read.

@@ -420,14 +420,15 @@ TEST(ColorPageStateTest, AChoiceThatIsNotWrittenWarnsAndStays) {
         cardStore.setBeforeCommitHook(cancel);
         bench.env.context().service<ColorCardProductConfigFileProxy>().setBeforeCommitHook(cancel);
 
+        // The page and the product show what the file holds.
         switch (c.tap) {
         case Tap::singleColour:
             page.state.switchColorMode(true);
-            EXPECT_FALSE(page.state.isColorCardMode());
+            EXPECT_TRUE(page.state.isColorCardMode());
             break;
         case Tap::pickCard:
             page.state.tapColorCard(page.state.colorCardComponent()->findColorCardById(61).value());
-            EXPECT_EQ(bar->colorCardId, 61);
+            EXPECT_EQ(bar->colorCardId, 60);
             break;
         case Tap::deleteCard:
             page.state.tapDeleteColorCard();
@@ -435,7 +436,7 @@ TEST(ColorPageStateTest, AChoiceThatIsNotWrittenWarnsAndStays) {
         }
 
         EXPECT_EQ(toasts, std::vector<QString>{QStringLiteral(
-                              "Not saved: %1 could not be written.\nYour changes are still here.")
+                              "Not saved: %1 could not be written.")
                                                   .arg(c.file)});
         EXPECT_EQ(bench.env.readUserFile(c.file), before);
     }

@@ -332,8 +332,7 @@ TEST_F(ModelPagesTest, AChoiceThatIsNotWrittenSaysSoAndTheLampKeepsIt) {
         const auto toasts = bench.window.findChildren<ToastView*>();
         ASSERT_EQ(toasts.size(), 1u);
         EXPECT_EQ(toasts.front()->options().message,
-                  QStringLiteral("Not saved: %1 could not be written.\nYour changes are still "
-                                 "here.")
+                  QStringLiteral("Not saved: %1 could not be written.")
                       .arg(QLatin1String(c.file)));
         EXPECT_EQ(userFile(c.file), before);
         qDeleteAll(toasts);

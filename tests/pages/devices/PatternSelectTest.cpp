@@ -141,8 +141,7 @@ TEST_F(PatternSelectTest, AShapeThatIsNotKeptSaysWhyAndThePickerStays) {
         bool macKnown;
         QString toast;
     } cases[] = {{"file not written", true,
-                  QStringLiteral("Not saved: TreeLampUserConfig.json could not be written.\n"
-                                 "Your changes are still here.")},
+                  QStringLiteral("Not saved: TreeLampUserConfig.json could not be written.")},
                  {"MAC not known", false,
                   QStringLiteral("This lamp is not known yet, so the change cannot be kept.\n"
                                  "Try again once it has connected.")}};

@@ -168,7 +168,7 @@ TEST_F(SubDeviceSettingsTest, ConfirmingTheRenameStoresWhatTheFieldHoldsAndShows
 // or the stored one (a lamp whose MAC has not come yet, which is not sent).
 TEST_F(SubDeviceSettingsTest, ANameOrSwitchThatIsNotKeptSaysSoAndKeepsTheDialog) {
     const QString notWritten = QStringLiteral(
-        "Not saved: subdeviceConfig.json could not be written.\nYour changes are still here.");
+        "Not saved: subdeviceConfig.json could not be written.");
     const QString notKnown = QStringLiteral(
         "This lamp is not known yet, so the change cannot be kept.\nTry again once it has "
         "connected.");

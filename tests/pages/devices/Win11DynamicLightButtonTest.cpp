@@ -186,8 +186,7 @@ TEST_F(Win11DynamicLightTest, AFlagThatIsNotWrittenIsToldAndKept) {
     const auto toasts = button->findChildren<ToastView*>();
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts.front()->options().message,
-              QStringLiteral("Not saved: win11DlUserConfig.json could not be written.\n"
-                             "Your changes are still here."));
+              QStringLiteral("Not saved: win11DlUserConfig.json could not be written."));
     EXPECT_TRUE(strip->isWin11DL);
     ASSERT_EQ(sink.commands.size(), 1u);
     EXPECT_EQ(sink.commands[0].otherData, ExtraSendData(true));

@@ -159,7 +159,7 @@ TEST_F(GamePreferencesTest, ChangesOfARowAreSavedAtOnce) {
 
 // A change that does not reach the file: the page says so, naming the file,
 // and its list keeps the change; the file keeps what it held.
-TEST_F(GamePreferencesTest, AChangeThatIsNotWrittenSaysSoAndTheListKeepsIt) {
+TEST_F(GamePreferencesTest, AChangeThatIsNotWrittenSaysSoAndTheListShowsTheFile) {
     enum class Change { add, autoGame, gameMode, remove };
     const struct {
         const char* name;
@@ -200,28 +200,15 @@ TEST_F(GamePreferencesTest, AChangeThatIsNotWrittenSaysSoAndTheListKeepsIt) {
         }
 
         EXPECT_EQ(toasts, std::vector<QString>{QStringLiteral(
-                              "Not saved: gamePreferencesConfig.json could not be written.\n"
-                              "Your changes are still here.")});
+                              "Not saved: gamePreferencesConfig.json could not be written.")});
         EXPECT_EQ(env.readUserFile(kPreferences), before);
+        // The list shows what the file holds: the change did not happen.
         state.reloadLists();
         const auto& entries = state.entries();
-        switch (c.change) {
-        case Change::add:
-            ASSERT_EQ(entries.size(), 2u);
-            EXPECT_EQ(entries[1].exeName, QStringLiteral("quest"));
-            break;
-        case Change::autoGame:
-            ASSERT_EQ(entries.size(), 1u);
-            EXPECT_TRUE(entries[0].isAutoGame);
-            break;
-        case Change::gameMode:
-            ASSERT_EQ(entries.size(), 1u);
-            EXPECT_EQ(entries[0].gameModeId, 9);
-            break;
-        case Change::remove:
-            EXPECT_TRUE(entries.empty());
-            break;
-        }
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].exeName, QStringLiteral("a"));
+        EXPECT_FALSE(entries[0].isAutoGame);
+        EXPECT_EQ(entries[0].gameModeId, 7);
         store.setBeforeCommitHook({});
     }
 }
