@@ -428,6 +428,12 @@ TEST_F(MainPageTest, UserFileNoticesAreToastedOnceEachOneAfterTheOther) {
     EXPECT_TRUE(userFileNoticeText(failed).contains(QStringLiteral("sceneConfig.json")));
     bench.advance(7000);
     EXPECT_TRUE(shownToasts().isEmpty()) << "the repeated notice is not told again";
+
+    const UserFileNotice partly{UserFileNotice::Kind::partlyKeptAside, "/u/sceneConfig.json",
+                                "/u/sceneConfig.json.damaged"};
+    EXPECT_EQ(userFileNoticeText(partly),
+              QStringLiteral("Some entries of sceneConfig.json could not be read and were left "
+                             "out.\nThe file as it was is kept as /u/sceneConfig.json.damaged."));
 }
 
 // With the real tab pages: a change of the capture's state reaches the shown
