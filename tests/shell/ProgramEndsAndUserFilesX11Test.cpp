@@ -125,7 +125,7 @@ TEST(ProgramEndsAndUserFilesX11Test, UnusableSettingsStayThroughTheStartAndEvery
         SCOPED_TRACE(mode.tab);
         ASSERT_TRUE(session.click(QString::fromLatin1(mode.tab)));
         ASSERT_TRUE(session.waitForWidget(QString::fromLatin1(mode.page), 5000));
-        QTest::qWait(800);  // past the page's first steps
+        QTest::qWait(800);  // proves an absence: the page's first steps write nothing
     }
 
     const Expected<Json> before = json::parseObject(config);
