@@ -32,6 +32,11 @@ inline constexpr std::size_t kSubdeviceColours = 64;
 // A key combination holds at most two codes.
 inline constexpr std::size_t kComboKeys = 2;
 
+// A list file is read up to this many records: far more than any page lets
+// a user make (24 music effects, 65 scenes, a few products and programs), so
+// a file filled with small records cannot hold a page either.
+inline constexpr std::size_t kListRecords = 1000;
+
 // A program's file name and the path of its icon, as the file system allows.
 inline constexpr qsizetype kFileNameLength = 255;
 inline constexpr qsizetype kPathLength = 4096;

@@ -151,6 +151,31 @@ TEST_F(ConfigStoreTest, AMalformedRecordIsLeftOutAndASaveKeepsTheOthers) {
     EXPECT_EQ(env.readUserFile(QStringLiteral("notes.json.damaged")), original);
 }
 
+// A file filled with small records is read up to the list's limit; the rest
+// is logged once and kept in the file aside at the first write.
+TEST_F(ConfigStoreTest, AListIsReadUpToAThousandRecords) {
+    QByteArray original = R"({"notes":[)";
+    for (int id = 1; id <= 1001; ++id) {
+        original += (id > 1 ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(id) +
+                    R"(,"name":"n"})";
+    }
+    original += "]}";
+    writeNotes(original);
+    NoteStore store(env.context());
+    for (int i = 0; i < 2; ++i) {
+        const auto list = store.getList();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->size(), 1000u);
+        EXPECT_EQ(list->back().id, 1000);
+    }
+    EXPECT_EQ(env.errorLogEntryCount(), 1);
+    EXPECT_TRUE(env.errorLog().contains(R"(: record 1000 of "notes": only the first 1000 of 1001)"))
+        << env.errorLog().toStdString();
+
+    ASSERT_TRUE(store.saveRecord(NoteRecord{5000, QStringLiteral("c")}));
+    EXPECT_EQ(env.readUserFile(QStringLiteral("notes.json.damaged")), original);
+}
+
 // A value that is no list is logged and fails the getter; a save starts a
 // new list and keeps the file as it was aside.
 TEST_F(ConfigStoreTest, AListThatIsNoListFailsTheGetterButNotTheSave) {

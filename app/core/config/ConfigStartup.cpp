@@ -6,6 +6,7 @@
 #include "core/config/ColorConfigStores.h"
 #include "core/config/DeviceConfigStores.h"
 #include "core/config/EffectConfigStores.h"
+#include "core/config/GamePreferencesConfigFileProxy.h"
 #include "core/config/MainConfigFileProxy.h"
 
 #include <QFile>
@@ -44,6 +45,9 @@ void createUserConfigProxies(ThreadContext& context) {
     context.service<TreeLampUserConfigFileProxy>();
     context.service<UserColorCardConfigFileProxy>();
     context.service<ColorCardProductConfigFileProxy>();
+    // Read now rather than inside the first open of their pages.
+    context.service<GamePreferencesConfigFileProxy>();
+    context.service<SubdeviceConfigFileProxy>();
 }
 
 }  // namespace kelto

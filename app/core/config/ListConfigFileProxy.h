@@ -2,10 +2,12 @@
 
 #include "core/ErrorLogHandler.h"
 #include "core/RecordFields.h"
+#include "core/RecordLimits.h"
 #include "core/config/BaseConfigFileProxy.h"
 
 #include <QSet>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -66,9 +68,10 @@ public:
     // empty list and leaves the cached list alone, a value that is no list
     // fails (and a save starts a new list). A record that does not
     // decode, or repeats an earlier record's identity, is left out and logged
-    // once with the file, its index and why; what a codec cut from a record
-    // is logged the same way. Either way the file as read is kept aside
-    // before the store first writes over it.
+    // once with the file, its index and why; what a codec cut from a record,
+    // and records past record_limits::kListRecords, are logged the same way.
+    // Either way the file as read is kept aside before the store first
+    // writes over it.
     Expected<std::vector<Record>> getList() {
         const Json& map = std::as_const(*this).configMap();
         const auto it = map.find(m_listKey);
@@ -86,11 +89,21 @@ public:
             return Error{QStringLiteral("FormatException: %1: \"%2\" is not a list")
                              .arg(path(), listName())};
         }
+        const std::size_t total = it->size();
+        const std::size_t kept = std::min(total, record_limits::kListRecords);
         std::vector<Record> parsed;
-        parsed.reserve(it->size());
+        parsed.reserve(kept);
         QSet<QString> identities;
+        identities.reserve(static_cast<qsizetype>(kept));
         int index = 0;
         for (const Json& entry : *it) {
+            if (static_cast<std::size_t>(index) == kept) {
+                noteLeftOut(index,
+                            QStringLiteral("only the first %1 of %2 records are read")
+                                .arg(kept)
+                                .arg(total));
+                break;
+            }
             Expected<Record> record = decode(entry, index);
             if (!record) {
                 noteLeftOut(index, record.error().message);
