@@ -117,9 +117,9 @@ public:
             }
             ++index;
         }
-        m_configDeviceList = parsed;
+        m_configDeviceList = std::move(parsed);
         m_parsedGeneration = mapGeneration();
-        return parsed;
+        return m_configDeviceList;
     }
 
     // The list as the last getter, upsert or delete left it.
