@@ -2,6 +2,8 @@
 
 #include "support/TestContext.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -44,6 +46,38 @@ TEST(AutostartServiceTest, EnableWritesAnAbsoluteEntryAndDisableRemovesIt) {
     // A line break would start a new key in the entry.
     EXPECT_FALSE(service.enable(QStringLiteral("/opt/x\nExec=/bin/evil")));
     EXPECT_FALSE(service.isEnabled());
+}
+
+// Installed, the entry starts PREFIX/bin/kelto, the launcher on the PATH,
+// and not the executable it links to; run from a build, or where the
+// launcher leads to another program, the executable itself.
+TEST(AutostartServiceTest, EnableNamesTheInstalledLauncherOnlyWhenItLeadsToThisExecutable) {
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    for (const char* folder : {"usr/lib/kelto", "usr/bin", "build/bin", "other/lib/kelto", "other/bin"}) {
+        ASSERT_TRUE(QDir(root).mkpath(QString::fromLatin1(folder)));
+    }
+    for (const char* program : {"usr/lib/kelto/Kelto", "build/bin/Kelto", "other/lib/kelto/Kelto"}) {
+        QFile file(root + u'/' + QString::fromLatin1(program));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(QStringLiteral("../lib/kelto/Kelto"), root + QStringLiteral("/usr/bin/kelto")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/usr/lib/kelto/Kelto"),
+                            root + QStringLiteral("/other/bin/kelto")));
+
+    const std::vector<std::pair<QString, QString>> cases = {
+        {root + QStringLiteral("/usr/lib/kelto/Kelto"), root + QStringLiteral("/usr/bin/kelto")},
+        {root + QStringLiteral("/build/bin/Kelto"), root + QStringLiteral("/build/bin/Kelto")},
+        {root + QStringLiteral("/other/lib/kelto/Kelto"), root + QStringLiteral("/other/lib/kelto/Kelto")},
+    };
+    LinuxAutostartService service(root + QStringLiteral("/autostart"));
+    for (const auto& [executable, started] : cases) {
+        SCOPED_TRACE(executable.toStdString());
+        EXPECT_EQ(LinuxAutostartService::launcherFor(executable), started);
+        ASSERT_TRUE(service.enable(executable));
+        EXPECT_TRUE(test::readFile(service.entryPath())
+                        .contains("\nExec=" + LinuxAutostartService::execValue(started).toUtf8() + "\n"));
+    }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@ namespace kelto {
 
 namespace {
 constexpr auto kEntryName = "kelto.desktop";
+// From the executable's folder to the launcher of an installation.
+constexpr auto kLauncherFromAppFolder = "/../../bin/kelto";
 }
 
 LinuxAutostartService::LinuxAutostartService(QString autostartFolder)
@@ -43,8 +45,19 @@ QString LinuxAutostartService::execValue(const QString& executablePath) {
     return value;
 }
 
+QString LinuxAutostartService::launcherFor(const QString& executablePath) {
+    const QFileInfo executable(executablePath);
+    const QFileInfo launcher(QDir::cleanPath(executable.absolutePath() +
+                                             QLatin1String(kLauncherFromAppFolder)));
+    const QString target = executable.canonicalFilePath();
+    if (!target.isEmpty() && launcher.isSymLink() && launcher.canonicalFilePath() == target) {
+        return launcher.absoluteFilePath();
+    }
+    return executablePath;
+}
+
 bool LinuxAutostartService::enable(const QString& executablePath) {
-    const QString absolute = QFileInfo(executablePath).absoluteFilePath();
+    const QString absolute = QFileInfo(launcherFor(executablePath)).absoluteFilePath();
     if (executablePath.isEmpty() || absolute.contains(u'\n') || absolute.contains(u'\r') ||
         !QDir().mkpath(m_folder)) {
         return false;
