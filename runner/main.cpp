@@ -105,6 +105,9 @@ int runnerMain(int argc, char** argv) {
     ApplicationLoader appLibrary;
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QLatin1String(kCaption));
+    // On Wayland the window's application id: the desktop finds the
+    // installed entry, its name and icon, by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kelto.Kelto"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
     SingleInstance instance;
