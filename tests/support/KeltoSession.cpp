@@ -163,7 +163,7 @@ bool KeltoSession::startKelto(int timeoutMs) {
     QFile::remove(m_world.path() + QStringLiteral("/widget-map.txt"));
     m_kelto = std::make_unique<KeltoProcess>(m_world.path());
     if (!m_options.program.isEmpty()) {
-        m_kelto->setProgram(QCoreApplication::applicationDirPath() + u'/' + m_options.program,
+        m_kelto->setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(m_options.program),
                             m_options.programArguments);
     }
     m_kelto->setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

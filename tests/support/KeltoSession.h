@@ -53,8 +53,9 @@ public:
         // Files put in the user folder before the start (after the first
         // config.json, so one given here replaces it).
         std::vector<std::pair<QString, QByteArray>> userFiles;
-        // Another program of bin/ run in Kelto's place with these arguments
-        // (tools/pagewindow shows one page in a window of its own).
+        // Another program of bin/ (or at an absolute path: an installed
+        // Kelto) run in Kelto's place with these arguments (tools/pagewindow
+        // shows one page in a window of its own).
         QString program;
         QStringList programArguments;
         // Environment of Kelto's own, set last (a Wayland session's
