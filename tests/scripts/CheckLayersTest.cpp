@@ -8,8 +8,8 @@
 
 namespace {
 
-// Runs scripts/check-layers on a small tree of its own.
-class CheckLayersTest : public ::testing::Test {
+// Runs a check script of scripts/ on a small tree of its own.
+class ScriptOnTreeTest : public ::testing::Test {
 protected:
     void write(const QString& path, const QByteArray& text) {
         const QString full = tree.path() + QLatin1Char('/') + path;
@@ -20,10 +20,10 @@ protected:
     }
 
     // The script's exit code; its report in `report`.
-    int check() {
+    int check(const char* name = "check-layers") {
         QProcess script;
         script.start(QStringLiteral("bash"),
-                     {QStringLiteral(KELTO_TEST_SOURCE_DIR "/../../scripts/check-layers"),
+                     {QStringLiteral(KELTO_TEST_SOURCE_DIR "/../../scripts/") + QLatin1String(name),
                       tree.path()});
         EXPECT_TRUE(script.waitForFinished(20000));
         report = QString::fromUtf8(script.readAllStandardOutput());
@@ -33,6 +33,9 @@ protected:
     QTemporaryDir tree;
     QString report;
 };
+
+class CheckLayersTest : public ScriptOnTreeTest {};
+class CheckDocsTest : public ScriptOnTreeTest {};
 
 TEST_F(CheckLayersTest, DownwardIncludesPass) {
     write("app/model/Colour.h", "#pragma once\n#include \"runtime/Clock.h\"\n");
@@ -78,6 +81,22 @@ TEST_F(CheckLayersTest, TwoPageFoldersThatIncludeEachOtherFail) {
     EXPECT_EQ(check(), 1);
     EXPECT_TRUE(report.contains("app/pages/devices and app/pages/modes include each other"))
         << report.toStdString();
+}
+
+// The documentation names only what the tree has: a path (a class's path
+// without its ending too) and a camel-case identifier of the sources.
+TEST_F(CheckDocsTest, OnlyNamesTheTreeNoLongerHasFailWithTheirFileAndLine) {
+    write("app/core/ColourStore.h", "class ColourStore { void saveColours(); };\n");
+    write("tools/devsim/main.cpp", "int main() {}\n");
+    write("README.md", "Run `tools/devsim` (see `app/core/ColourStore`).\n");
+    write("docs/notes.md", "`ColourStore::saveColours` keeps them; `FooPage` is an example.\n");
+    EXPECT_EQ(check("check-docs"), 0) << report.toStdString();
+    EXPECT_TRUE(report.isEmpty()) << report.toStdString();
+
+    write("app/device/README.md", "# device\n\n`app/device/GoneQueue.h` and\n`sendGoneFrame` went.\n");
+    EXPECT_EQ(check("check-docs"), 1);
+    EXPECT_EQ(report, QStringLiteral("app/device/README.md:3: app/device/GoneQueue.h\n"
+                                     "app/device/README.md:4: sendGoneFrame\n"));
 }
 
 }  // namespace
