@@ -54,21 +54,21 @@ TEST(AutostartServiceTest, EnableWritesAnAbsoluteEntryAndDisableRemovesIt) {
 TEST(AutostartServiceTest, EnableNamesTheInstalledLauncherOnlyWhenItLeadsToThisExecutable) {
     QTemporaryDir dir;
     const QString root = dir.path();
-    for (const char* folder : {"usr/lib/kelto", "usr/bin", "build/bin", "other/lib/kelto", "other/bin"}) {
+    for (const char* folder : {"usr/libexec/kelto", "usr/bin", "build/bin", "other/libexec/kelto", "other/bin"}) {
         ASSERT_TRUE(QDir(root).mkpath(QString::fromLatin1(folder)));
     }
-    for (const char* program : {"usr/lib/kelto/Kelto", "build/bin/Kelto", "other/lib/kelto/Kelto"}) {
+    for (const char* program : {"usr/libexec/kelto/Kelto", "build/bin/Kelto", "other/libexec/kelto/Kelto"}) {
         QFile file(root + u'/' + QString::fromLatin1(program));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    ASSERT_TRUE(QFile::link(QStringLiteral("../lib/kelto/Kelto"), root + QStringLiteral("/usr/bin/kelto")));
-    ASSERT_TRUE(QFile::link(root + QStringLiteral("/usr/lib/kelto/Kelto"),
+    ASSERT_TRUE(QFile::link(QStringLiteral("../libexec/kelto/Kelto"), root + QStringLiteral("/usr/bin/kelto")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/usr/libexec/kelto/Kelto"),
                             root + QStringLiteral("/other/bin/kelto")));
 
     const std::vector<std::pair<QString, QString>> cases = {
-        {root + QStringLiteral("/usr/lib/kelto/Kelto"), root + QStringLiteral("/usr/bin/kelto")},
+        {root + QStringLiteral("/usr/libexec/kelto/Kelto"), root + QStringLiteral("/usr/bin/kelto")},
         {root + QStringLiteral("/build/bin/Kelto"), root + QStringLiteral("/build/bin/Kelto")},
-        {root + QStringLiteral("/other/lib/kelto/Kelto"), root + QStringLiteral("/other/lib/kelto/Kelto")},
+        {root + QStringLiteral("/other/libexec/kelto/Kelto"), root + QStringLiteral("/other/libexec/kelto/Kelto")},
     };
     LinuxAutostartService service(root + QStringLiteral("/autostart"));
     for (const auto& [executable, started] : cases) {

@@ -54,10 +54,10 @@ CommandRun runTool(const QString& program, const QStringList& arguments, int tim
 const QStringList& installedFiles() {
     static const QStringList files = {
         QStringLiteral("bin/kelto"),
-        QStringLiteral("lib/kelto/Kelto"),
-        QStringLiteral("lib/kelto/libapp.so"),
-        QStringLiteral("lib/kelto/data/app_assets/assets/config/config.json"),
-        QStringLiteral("lib/kelto/data/app_assets/assets/images/icon.png"),
+        QStringLiteral("libexec/kelto/Kelto"),
+        QStringLiteral("libexec/kelto/libapp.so"),
+        QStringLiteral("libexec/kelto/data/app_assets/assets/config/config.json"),
+        QStringLiteral("libexec/kelto/data/app_assets/assets/images/icon.png"),
         QStringLiteral("share/applications/org.kelto.Kelto.desktop"),
         QStringLiteral("share/metainfo/org.kelto.Kelto.metainfo.xml"),
         QStringLiteral("share/icons/hicolor/scalable/apps/org.kelto.Kelto.svg"),
@@ -78,7 +78,7 @@ void expectDesktopInstallation(const QString& prefix) {
     }
     const QFileInfo launcher(prefix + QStringLiteral("/bin/kelto"));
     EXPECT_TRUE(launcher.isSymLink());
-    EXPECT_EQ(launcher.symLinkTarget(), QFileInfo(prefix + QStringLiteral("/lib/kelto/Kelto")).absoluteFilePath());
+    EXPECT_EQ(launcher.symLinkTarget(), QFileInfo(prefix + QStringLiteral("/libexec/kelto/Kelto")).absoluteFilePath());
     EXPECT_TRUE(launcher.isExecutable());
     for (const int size : kIconSizes) {
         const QString icon =
@@ -187,7 +187,7 @@ TEST(InstalledProgramDeviceTest, TheDebianPackageHoldsTheInstallationAndRunsFrom
         EXPECT_TRUE(contents.output.contains(QStringLiteral(" ./usr/") + file))
             << file.toStdString() << " not in\n" << contents.output.toStdString();
     }
-    EXPECT_TRUE(contents.output.contains(QStringLiteral("./usr/bin/kelto -> ../lib/kelto/Kelto")));
+    EXPECT_TRUE(contents.output.contains(QStringLiteral("./usr/bin/kelto -> ../libexec/kelto/Kelto")));
 
     const QString root = world.filePath(QStringLiteral("root"));
     for (const char* folder : {"var/lib/dpkg/info", "var/lib/dpkg/updates", "var/lib/dpkg/triggers"}) {
@@ -197,9 +197,11 @@ TEST(InstalledProgramDeviceTest, TheDebianPackageHoldsTheInstallationAndRunsFrom
     ASSERT_TRUE(status.open(QIODevice::WriteOnly));
     status.close();
     // The root holds only this package: its dependencies are the machine's.
+    // The package has no maintainer scripts: dpkg would run them chrooted
+    // into a root that has no shell, and fail.
     QStringList dpkgArguments = {QStringLiteral("--root=") + root,
                                  QStringLiteral("--log=") + world.filePath(QStringLiteral("dpkg.log")),
-                                 QStringLiteral("--force-depends"), QStringLiteral("--force-script-chrootless")};
+                                 QStringLiteral("--force-depends")};
     if (::geteuid() != 0) {
         dpkgArguments << QStringLiteral("--force-not-root");
     }

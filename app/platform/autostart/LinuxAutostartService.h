@@ -22,7 +22,7 @@ public:
     // The Exec value that runs exactly that file: the path in double quotes
     // with the characters the desktop-entry format reserves escaped.
     static QString execValue(const QString& executablePath);
-    // An installation keeps the executable in PREFIX/lib/kelto and links
+    // An installation keeps the executable in PREFIX/libexec/kelto and links
     // PREFIX/bin/kelto to it: that launcher when it leads to this very file,
     // else the path as given (a build's bin/, a copied program).
     static QString launcherFor(const QString& executablePath);
