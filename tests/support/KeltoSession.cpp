@@ -240,7 +240,9 @@ bool KeltoSession::clickWindowPoint(const QPoint& point) {
          QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
          QStringLiteral("1")},
         10000, display());
-    QTest::qWait(50);  // the pointer's enter and press reach the window in order
+    // The program's event loop has run since: the enter and the press have
+    // reached the window before anything the test does next.
+    waitForMapWrite();
     return true;
 }
 
@@ -255,7 +257,7 @@ bool KeltoSession::wheel(const QPoint& point, int steps) {
                 QStringLiteral("--repeat"), QString::number(std::abs(steps)), QStringLiteral("--delay"),
                 QStringLiteral("30"), steps > 0 ? QStringLiteral("5") : QStringLiteral("4")},
                10000, display());
-    QTest::qWait(100);  // the scroll reaches the widgets and the map
+    waitForMapWrite();  // the scroll reaches the widgets and the map
     return true;
 }
 
@@ -332,6 +334,11 @@ bool KeltoSession::waitForWidget(const QString& objectName, int timeoutMs) const
 
 QString KeltoSession::widgetMapPath() const {
     return m_world.path() + QStringLiteral("/widget-map.txt");
+}
+
+bool KeltoSession::waitForMapWrite(int timeoutMs) const {
+    const QDateTime before = QFileInfo(widgetMapPath()).lastModified();
+    return waitFor([&] { return QFileInfo(widgetMapPath()).lastModified() != before; }, timeoutMs);
 }
 
 bool KeltoSession::waitForSteadyWidget(const QString& objectName, int timeoutMs) const {
@@ -465,7 +472,7 @@ bool KeltoSession::dragWindowPoints(QPoint from, QPoint to) {
     }
     arguments << QStringLiteral("mouseup") << QStringLiteral("1");
     const bool dragged = runXdotool(arguments);
-    QTest::qWait(50);
+    waitForMapWrite();
     return dragged;
 }
 

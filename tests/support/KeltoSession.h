@@ -152,6 +152,9 @@ private:
     bool startKelto(int timeoutMs);
     bool runXdotool(const QStringList& arguments);
     QString widgetMapPath() const;
+    // Waits until the program writes its widget map again (five times a
+    // second from its event loop): it has handled what came before.
+    bool waitForMapWrite(int timeoutMs = 1000) const;
     void fail(const QString& text);
 
     QString m_testName;
