@@ -90,9 +90,9 @@ TEST(SyncPageX11Test, TheProductsFollowThePaintedScreenAndTheSliderDimsThem) {
     EXPECT_TRUE(session.waitFor([&] { return allNear(lastLeds(session), dimmed, 10); }, 10000))
         << "the frames follow the slider: " << describe(lastLeds(session)) << " from " << describe(full);
     EXPECT_FALSE(session.screenshot(QStringLiteral("02-dimmed")).isEmpty());
-    EXPECT_TRUE(session.waitFor(
-        [&] {
-            const QString config = session.readUserFile(QStringLiteral("config.json"));
+    EXPECT_TRUE(session.waitForUserFile(
+        QStringLiteral("config.json"),
+        [](const QString& config) {
             return config.contains(QStringLiteral("\"syncLightRate\":3")) ||
                    config.contains(QStringLiteral("\"syncLightRate\":2"));
         },
