@@ -89,9 +89,9 @@ TEST_F(ColorConfigX11Test, ASavedConfigurationGivesTheBarItsColoursBackAndAResta
     });
     ASSERT_TRUE(session->clickWindowPoint(confirm.center()));
     ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorConfigComponent-buildBarItem-0"), 3000));
-    ASSERT_TRUE(session->waitFor(
-        [&] { return session->readUserFile(QStringLiteral("colorConfig.json")).contains("Lawn"); },
-        3000))
+    ASSERT_TRUE(session->waitForUserFile(
+        QStringLiteral("colorConfig.json"),
+        [](const QString& saved) { return saved.contains(QStringLiteral("Lawn")); }, 3000))
         << session->readUserFile(QStringLiteral("colorConfig.json")).toStdString();
     session->waitForStillWindow();  // the list's entry fade, before the screenshot
     session->screenshot(QStringLiteral("02-saved-item"));
