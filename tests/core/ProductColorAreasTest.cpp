@@ -1,8 +1,8 @@
 #include "core/ProductColorAreas.h"
-#include "core/ProductModelFactory.h"
 #include "core/RunTimeProductVariable.h"
 #include "support/NumberedColors.h"
 #include "support/TestContext.h"
+#include "support/WiredProducts.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +16,11 @@ using Indices = std::vector<int>;
 
 const AreaCounts kScreenSpans{12, 4, 4, 6, 6, 1};
 
+// The registry's only product: "0-/dev/ttyUSB0-Kelto 3".
 std::shared_ptr<ProductModel> registerProduct(const AreaCounts& leds) {
-    auto product = createProductModel(0);
-    product->pid = 0;
-    product->portName = QStringLiteral("/dev/ttyUSB0");
-    product->productName = QStringLiteral("Kelto 3");
-    product->topLightNum = leds.top;
-    product->leftBottomLightNum = leds.leftBottom;
-    product->rightBottomLightNum = leds.rightBottom;
-    product->leftLightNum = leds.left;
-    product->rightLightNum = leds.right;
-    product->exeCenterBottomLightNum = leds.exeCenterBottom;
-    runTimeProductVariable().updateAllProductModelList({product});
-    return product;
+    runTimeProductVariable().updateAllProductModelList({});
+    return test::addWiredProduct(runTimeProductVariable(),
+                                 {.leds = leds, .portPrefix = QStringLiteral("/dev/ttyUSB")});
 }
 
 TEST(ProductColorAreasTest, LinkedGroupKeepsTheScreenSlices) {

@@ -64,12 +64,18 @@ TEST(RunnerDeviceTest, TerminationSwitchesTheLightsOffAndEndsWithinFourSeconds) 
     EXPECT_EQ(kelto.output().count(QStringLiteral("session end: appWillTerminate")), 1)
         << kelto.output().toStdString();
 
-    QTest::qWait(100);
-    simulator.waitForFrames(framesBefore + 1, 500);
-    bool sawBlack = false;
-    for (std::size_t i = framesBefore; i < simulator.frames().size(); ++i) {
-        sawBlack = sawBlack || isBlackColourFrame(simulator.frames()[i]);
-    }
+    // The last bytes the program wrote are read off the line.
+    const bool sawBlack = QTest::qWaitFor(
+        [&] {
+            simulator.waitForFrames(simulator.frames().size() + 1, 50);
+            for (std::size_t i = framesBefore; i < simulator.frames().size(); ++i) {
+                if (isBlackColourFrame(simulator.frames()[i])) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        1000);
     std::string seen;
     for (std::size_t i = 0; i < simulator.frames().size(); ++i) {
         seen += (i == framesBefore ? "| " : "") + simulator.frames()[i].bytes.left(12).toHex(' ').toStdString() + "\n";

@@ -59,9 +59,16 @@ TEST_F(RunnerX11Test, TheMainWindowIsAFramelessCentredFixedSixteenByNineWindowWi
     auto kelto = startKelto();
     const QString window = visibleWindowOf(kelto->pid());
     ASSERT_FALSE(window.isEmpty()) << kelto->errors().toStdString();
-    QTest::qWait(500);
 
-    const QRect geometry = geometryOf(window);
+    // Mapped first, then placed and sized.
+    QRect geometry;
+    const bool placed = QTest::qWaitFor(
+        [&] {
+            geometry = geometryOf(window);
+            return geometry == QRect((1920 - 1363) / 2, (1080 - 767) / 2, 1363, 767);
+        },
+        5000);
+    EXPECT_TRUE(placed) << "the window was not placed and sized in time";
     EXPECT_EQ(geometry.width(), 1363);
     EXPECT_EQ(geometry.height(), 767);
     EXPECT_EQ(geometry.x(), (1920 - 1363) / 2);

@@ -36,16 +36,6 @@ QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The product list is up: the light bar's row is there.
-QString lightBarRow(const test::KeltoSession& session) {
-    for (const QString& name : session.widgetNames()) {
-        if (name.startsWith(QStringLiteral("0-"))) {
-            return name;
-        }
-    }
-    return {};
-}
-
 TEST(ProgramEndsAndUserFilesX11Test, ADamagedConfigIsKeptAsideAndTheUserIsToldOnce) {
     const QByteArray valid =
         R"({"modeIndex":3,"syncLightRate":40,"syncSpeed":0.95,"isSyncMusic":true,)"
@@ -70,7 +60,7 @@ TEST(ProgramEndsAndUserFilesX11Test, ADamagedConfigIsKeptAsideAndTheUserIsToldOn
 
     // Told once: the toast goes and does not come back.
     ASSERT_TRUE(session.waitFor([&] { return !session.widgetRect("userFileNotice"); }, 10000));
-    QTest::qWait(1500);
+    QTest::qWait(1500);  // proves an absence: no second notice
     EXPECT_FALSE(session.widgetRect(QStringLiteral("userFileNotice")));
 }
 
@@ -88,8 +78,9 @@ TEST(ProgramEndsAndUserFilesX11Test, AStartLeavesValidFilesByteForByte) {
                          {QStringLiteral("colorCardConfig.json"), cards}};
     test::KeltoSession session(QStringLiteral("ProgramEndsAndUserFilesX11Test-valid"), options);
     ASSERT_TRUE(session.start()) << session.errorText().toStdString();
-    ASSERT_TRUE(session.waitFor([&] { return !lightBarRow(session).isEmpty(); }, 20000));
-    QTest::qWait(1000);  // past the pages' first steps
+    ASSERT_TRUE(session.waitFor(
+        [&] { return !session.widgetStartingWith(QStringLiteral("0-")).isEmpty(); }, 20000));
+    QTest::qWait(1000);  // proves an absence: the pages' first steps write nothing
 
     const QString user = session.userFolder();
     EXPECT_EQ(readFile(user + QStringLiteral("/config.json")), config);
@@ -146,10 +137,10 @@ TEST(ProgramEndsAndUserFilesX11Test, AFirstStartLeavesTheInstalledConfigAsCopied
     options.languageKey = -1;
     test::KeltoSession session(QStringLiteral("ProgramEndsAndUserFilesX11Test-first"), options);
     ASSERT_TRUE(session.start()) << session.errorText().toStdString();
-    ASSERT_TRUE(session.waitFor([&] { return !lightBarRow(session).isEmpty(); }, 20000));
-    ASSERT_TRUE(session.click(lightBarRow(session)));  // the SYNC page opens and snaps its speed
+    // The SYNC page opens and snaps its speed.
+    ASSERT_TRUE(session.chooseProduct(QStringLiteral("0-")));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("SyncPage")));
-    QTest::qWait(1000);
+    QTest::qWait(1000);  // proves an absence: the page writes no other speed
     const QByteArray installed =
         readFile(QStringLiteral(KELTO_TEST_SOURCE_DIR "/../../assets/config/config.json"));
     ASSERT_FALSE(installed.isEmpty());
@@ -167,9 +158,7 @@ void startScreenSync(test::KeltoSession& session) {
     ASSERT_TRUE(session.start()) << session.errorText().toStdString();
     test::X11Painter painter(session.display().constData());
     ASSERT_TRUE(painter.isConnected());
-    ASSERT_TRUE(session.waitFor([&] { return !lightBarRow(session).isEmpty(); }, 20000));
-    QTest::qWait(600);  // the product list's entry animation
-    ASSERT_TRUE(session.click(lightBarRow(session)));
+    ASSERT_TRUE(session.chooseProduct(QStringLiteral("0-")));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("SyncPage")));
     // The capture cells lie outside the centred window: the root shows there.
     painter.paintRoot(200, 40, 0);
@@ -210,7 +199,13 @@ TEST(ProgramEndsAndUserFilesX11Test, TheProductsGoDarkWhenTheDisplayGoesOrTheWin
         // The exit's own steps take about 1.6 s; the rest is room for a
         // loaded machine and a sanitizer's work at the process's end.
         EXPECT_LT(sinceEnd.elapsed(), 5000);
-        QTest::qWait(200);
+        // The last bytes the program wrote are read off the line.
+        session.waitFor(
+            [&] {
+                const auto written = session.lightBar().framesWithCommand(kColourCommand);
+                return !written.empty() && isBlack(written.back());
+            },
+            2000);
         const std::vector<devsim::ReceivedFrame> frames =
             session.lightBar().framesWithCommand(kColourCommand);
         ASSERT_FALSE(frames.empty());

@@ -1,12 +1,16 @@
 #include "support/KeltoSession.h"
 
+#include "support/WiredFrames.h"
 #include "support/X11Painter.h"
 #include "support/X11Windows.h"
 #include "support/XInputTyping.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -160,7 +164,7 @@ bool KeltoSession::startKelto(int timeoutMs) {
     m_window.clear();
     m_geometry = QRect();
     // The last run's map would name widgets that are not there yet.
-    QFile::remove(m_world.path() + QStringLiteral("/widget-map.txt"));
+    QFile::remove(widgetMapPath());
     m_kelto = std::make_unique<KeltoProcess>(m_world.path());
     if (!m_options.program.isEmpty()) {
         m_kelto->setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(m_options.program),
@@ -172,8 +176,7 @@ bool KeltoSession::startKelto(int timeoutMs) {
     for (const auto& [name, value] : m_options.environment) {
         m_kelto->setEnvironment(name, value);
     }
-    m_kelto->setEnvironment(QStringLiteral("KELTO_WIDGET_MAP"),
-                            m_world.path() + QStringLiteral("/widget-map.txt"));
+    m_kelto->setEnvironment(QStringLiteral("KELTO_WIDGET_MAP"), widgetMapPath());
     m_kelto->start();
     if (!m_kelto->process().waitForStarted(5000)) {
         fail(QStringLiteral("Kelto did not start"));
@@ -198,18 +201,7 @@ bool KeltoSession::startKelto(int timeoutMs) {
 }
 
 std::vector<devsim::Rgb> KeltoSession::lightBarLeds() const {
-    const std::vector<devsim::ReceivedFrame> frames = m_lightBar->framesWithCommand(0x01);
-    std::vector<devsim::Rgb> leds;
-    if (frames.empty()) {
-        return leds;
-    }
-    // AA 55 01 <length: 2 bytes> 00 <R G B ...> 0D 0A
-    const QByteArray& frame = frames.back().bytes;
-    for (qsizetype i = 6; i + 2 < frame.size() - 2; i += 3) {
-        leds.push_back({static_cast<std::uint8_t>(frame[i]), static_cast<std::uint8_t>(frame[i + 1]),
-                        static_cast<std::uint8_t>(frame[i + 2])});
-    }
-    return leds;
+    return newestWiredLeds(*m_lightBar);
 }
 
 QString KeltoSession::userFolder() const {
@@ -248,7 +240,9 @@ bool KeltoSession::clickWindowPoint(const QPoint& point) {
          QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
          QStringLiteral("1")},
         10000, display());
-    QTest::qWait(50);  // the pointer's enter and press reach the window in order
+    // The program's event loop has run since: the enter and the press have
+    // reached the window before anything the test does next.
+    waitForMapWrite();
     return true;
 }
 
@@ -263,7 +257,7 @@ bool KeltoSession::wheel(const QPoint& point, int steps) {
                 QStringLiteral("--repeat"), QString::number(std::abs(steps)), QStringLiteral("--delay"),
                 QStringLiteral("30"), steps > 0 ? QStringLiteral("5") : QStringLiteral("4")},
                10000, display());
-    QTest::qWait(100);  // the scroll reaches the widgets and the map
+    waitForMapWrite();  // the scroll reaches the widgets and the map
     return true;
 }
 
@@ -299,7 +293,7 @@ std::vector<MappedWidget> readWidgetMap(const QString& path) {
 }  // namespace
 
 std::optional<QRect> KeltoSession::widgetRect(const QString& objectName) const {
-    for (const MappedWidget& widget : readWidgetMap(m_world.path() + QStringLiteral("/widget-map.txt"))) {
+    for (const MappedWidget& widget : readWidgetMap(widgetMapPath())) {
         if (widget.name == objectName) {
             return widget.rect;
         }
@@ -309,7 +303,7 @@ std::optional<QRect> KeltoSession::widgetRect(const QString& objectName) const {
 
 std::vector<QRect> KeltoSession::widgetRects(const QString& objectName) const {
     std::vector<QRect> rects;
-    for (const MappedWidget& widget : readWidgetMap(m_world.path() + QStringLiteral("/widget-map.txt"))) {
+    for (const MappedWidget& widget : readWidgetMap(widgetMapPath())) {
         if (widget.name == objectName) {
             rects.push_back(widget.rect);
         }
@@ -319,14 +313,14 @@ std::vector<QRect> KeltoSession::widgetRects(const QString& objectName) const {
 
 QStringList KeltoSession::widgetNames() const {
     QStringList names;
-    for (const MappedWidget& widget : readWidgetMap(m_world.path() + QStringLiteral("/widget-map.txt"))) {
+    for (const MappedWidget& widget : readWidgetMap(widgetMapPath())) {
         names.push_back(widget.name);
     }
     return names;
 }
 
 QString KeltoSession::widgetStartingWith(const QString& prefix) const {
-    for (const MappedWidget& widget : readWidgetMap(m_world.path() + QStringLiteral("/widget-map.txt"))) {
+    for (const MappedWidget& widget : readWidgetMap(widgetMapPath())) {
         if (widget.name.startsWith(prefix)) {
             return widget.name;
         }
@@ -336,6 +330,60 @@ QString KeltoSession::widgetStartingWith(const QString& prefix) const {
 
 bool KeltoSession::waitForWidget(const QString& objectName, int timeoutMs) const {
     return waitFor([&] { return widgetRect(objectName).has_value(); }, timeoutMs);
+}
+
+QString KeltoSession::widgetMapPath() const {
+    return m_world.path() + QStringLiteral("/widget-map.txt");
+}
+
+bool KeltoSession::waitForMapWrite(int timeoutMs) const {
+    const QDateTime before = QFileInfo(widgetMapPath()).lastModified();
+    return waitFor([&] { return QFileInfo(widgetMapPath()).lastModified() != before; }, timeoutMs);
+}
+
+bool KeltoSession::waitForSteadyWidget(const QString& objectName, int timeoutMs) const {
+    std::optional<QRect> seen;
+    QDateTime seenWrite;
+    return waitFor(
+        [&] {
+            const QDateTime write = QFileInfo(widgetMapPath()).lastModified();
+            if (!write.isValid() || write == seenWrite) {
+                return false;
+            }
+            const std::optional<QRect> now = widgetRect(objectName);
+            if (QFileInfo(widgetMapPath()).lastModified() != write) {
+                return false;  // written again while it was read: which write it was is unknown
+            }
+            const bool steady = now && seen && *now == *seen;
+            seen = now;
+            seenWrite = write;
+            return steady;
+        },
+        timeoutMs);
+}
+
+bool KeltoSession::waitForStillWindow(int timeoutMs) const {
+    constexpr int kGrabGapMs = 100;
+    QImage previous;
+    QElapsedTimer sincePrevious;
+    return waitFor(
+        [&] {
+            if (sincePrevious.isValid() && sincePrevious.elapsed() < kGrabGapMs) {
+                return false;
+            }
+            QImage now = grabWindow();
+            const bool still = !now.isNull() && now == previous;
+            previous = std::move(now);
+            sincePrevious.start();
+            return still;
+        },
+        timeoutMs);
+}
+
+bool KeltoSession::waitForUserFile(const QString& name,
+                                   const std::function<bool(const QString&)>& holds,
+                                   int timeoutMs) const {
+    return waitFor([&] { return holds(readUserFile(name)); }, timeoutMs);
 }
 
 bool KeltoSession::click(const QString& objectName, int timeoutMs) {
@@ -350,8 +398,7 @@ bool KeltoSession::chooseProduct(const QString& rowPrefix, int timeoutMs) {
     if (!waitFor([&] { return !(row = widgetStartingWith(rowPrefix)).isEmpty(); }, timeoutMs)) {
         return false;
     }
-    QTest::qWait(600);  // the rows slide into place
-    return click(row);
+    return waitForSteadyWidget(row, timeoutMs) && click(row);
 }
 
 bool KeltoSession::runXdotool(const QStringList& arguments) {
@@ -425,7 +472,7 @@ bool KeltoSession::dragWindowPoints(QPoint from, QPoint to) {
     }
     arguments << QStringLiteral("mouseup") << QStringLiteral("1");
     const bool dragged = runXdotool(arguments);
-    QTest::qWait(50);
+    waitForMapWrite();
     return dragged;
 }
 

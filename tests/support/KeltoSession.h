@@ -115,7 +115,8 @@ public:
     // Waits until the widget is visible and clicks its centre.
     bool click(const QString& objectName, int timeoutMs = 5000);
     // Waits for the product list's row that starts with rowPrefix ("0-": the
-    // light bar), lets the list's entry animation end and clicks the row.
+    // light bar) to stand still (the list's entry animation has ended) and
+    // clicks the row.
     bool chooseProduct(const QString& rowPrefix, int timeoutMs = 20000);
     // Types xdotool key names ("Escape", "space", "ctrl+a") into the window
     // (it takes the input focus first when it has not got it).
@@ -134,11 +135,27 @@ public:
     // Polls the condition (events keep running) until it holds or time is up.
     static bool waitFor(const std::function<bool()>& condition, int timeoutMs);
     bool waitForWidget(const QString& objectName, int timeoutMs = 5000) const;
+    // Waits until the widget is visible in one place in two writes of the map
+    // in a row (it is written five times a second): what slides in has
+    // arrived.
+    bool waitForSteadyWidget(const QString& objectName, int timeoutMs = 5000) const;
+    // Waits until the window shows one picture in two grabs a tenth of a
+    // second apart: its fades and slides have ended (a page with a moving
+    // preview never gets there; wait for its widget instead).
+    bool waitForStillWindow(int timeoutMs = 5000) const;
+    // Waits until the user file holds what the test looks for (the store has
+    // written it): holds gets the file's content, "" while there is none.
+    bool waitForUserFile(const QString& name, const std::function<bool(const QString&)>& holds,
+                         int timeoutMs = 5000) const;
 
 private:
     bool startProducts();
     bool startKelto(int timeoutMs);
     bool runXdotool(const QStringList& arguments);
+    QString widgetMapPath() const;
+    // Waits until the program writes its widget map again (five times a
+    // second from its event loop): it has handled what came before.
+    bool waitForMapWrite(int timeoutMs = 1000) const;
     void fail(const QString& text);
 
     QString m_testName;

@@ -29,7 +29,6 @@ using test::kBottom;
 using test::kLeft;
 using test::kRight;
 using test::kTop;
-using test::ledsOf;
 using test::near;
 
 using devsim::DeviceSimulator;
@@ -83,7 +82,7 @@ TEST(DevlinkSyncX11Test, EachProductShowsTheScreenEdgesOnItsOwnSides) {
         if (frames.size() < 20) {
             return false;
         }
-        const std::vector<ColorRgbModel> leds = ledsOf(frames.back().bytes);
+        const std::vector<ColorRgbModel> leds = test::wiredLeds<ColorRgbModel>(frames.back().bytes);
         return std::any_of(leds.begin(), leds.end(),
                            [](const ColorRgbModel& c) { return near(c, kTop); });
     };
@@ -139,10 +138,7 @@ TEST(DevlinkSyncX11Test, TheProductKeepsItsColoursWhileTheDisplayIsGone) {
                                         QStringLiteral("sync"), QStringLiteral("--exit-after"),
                                         QStringLiteral("60000")});
     ASSERT_TRUE(devlink.waitForStarted(5000));
-    const auto lastLeds = [&sim] {
-        const auto frames = sim.framesWithCommand(0x01);
-        return frames.empty() ? std::vector<ColorRgbModel>{} : ledsOf(frames.back().bytes);
-    };
+    const auto lastLeds = [&sim] { return test::newestWiredLeds<ColorRgbModel>(sim); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return allNear(lastLeds(), kTop); }, 15000))
         << errors.toStdString();
 
@@ -152,10 +148,13 @@ TEST(DevlinkSyncX11Test, TheProductKeepsItsColoursWhileTheDisplayIsGone) {
         QTest::qWaitFor([&] { return errors.contains(QStringLiteral("display is gone")); }, 5000))
         << errors.toStdString();
     const std::size_t atLoss = sim.framesWithCommand(0x01).size();
-    QTest::qWait(1500);  // the capture tries again about 15 times
+    // Proves an absence: while the capture tries again (about 15 times) no
+    // frame changes.
+    QTest::qWait(1500);
     const auto frames = sim.framesWithCommand(0x01);
     for (std::size_t i = atLoss; i < frames.size(); ++i) {
-        EXPECT_TRUE(allNear(ledsOf(frames[i].bytes), kTop)) << "frame " << i << " changed";
+        EXPECT_TRUE(allNear(test::wiredLeds<ColorRgbModel>(frames[i].bytes), kTop))
+            << "frame " << i << " changed";
     }
     ASSERT_EQ(devlink.state(), QProcess::Running);
 

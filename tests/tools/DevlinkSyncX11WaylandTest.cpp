@@ -89,8 +89,7 @@ protected:
     }
 
     std::vector<ColorRgbModel> lastLeds() const {
-        const auto frames = sim.framesWithCommand(0x01);
-        return frames.empty() ? std::vector<ColorRgbModel>{} : test::ledsOf(frames.back().bytes);
+        return test::newestWiredLeds<ColorRgbModel>(sim);
     }
 
     // The last frame shows the top band on some LED: the screen is followed.
@@ -102,7 +101,7 @@ protected:
 
     bool anyLedNear(const ColorRgbModel& colour) const {
         for (const auto& frame : sim.framesWithCommand(0x01)) {
-            const auto leds = test::ledsOf(frame.bytes);
+            const auto leds = test::wiredLeds<ColorRgbModel>(frame.bytes);
             if (std::any_of(leds.begin(), leds.end(),
                             [&](const ColorRgbModel& led) { return test::near(led, colour); })) {
                 return true;
@@ -226,7 +225,7 @@ TEST_F(DevlinkSyncX11WaylandTest,
             [&] {
                 for (const auto& frame : sim.framesWithCommand(0x01)) {
                     if (frame.atMs >= *queuedAt &&
-                        !test::allNear(test::ledsOf(frame.bytes), shown)) {
+                        !test::allNear(test::wiredLeds<ColorRgbModel>(frame.bytes), shown)) {
                         seenAt = frame.atMs;
                         return true;
                     }

@@ -252,9 +252,9 @@ TEST_F(ThreadManagerTest, AStartWaits600msAndThenRetriesEvery10msUntilThePortIsT
 TEST_F(ThreadManagerTest, APauseWithinTheStartDelayCancelsThePendingStart) {
     spawnWithPort();
     manager->startThread(kProbe);
-    env.scheduler().advance(kStartThreadDelayMs / 2);
+    env.scheduler().advance(599);
     manager->pauseThread(kProbe);
-    env.scheduler().advance(10 * kStartThreadDelayMs);
+    env.scheduler().advance(6000);
     EXPECT_TRUE(probe().isPause);
     EXPECT_TRUE(hooks().empty());  // pausing a paused worker calls no hook
     EXPECT_EQ(env.scheduler().pendingCount(), 0U);

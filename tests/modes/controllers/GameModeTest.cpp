@@ -165,8 +165,7 @@ TEST_F(GameModeTest, WatchedProgramSeenRunningEntersGameWithItsMode) {
     program.isMusicSync = true;
 
     controller.onRunningGame(program);
-    bench.env.scheduler().advance(GameController::kRunningGameDelayMs +
-                                  GameController::kRunningGameApplyDelayMs - 1);
+    bench.env.scheduler().advance(3000 + 500 - 1);
     EXPECT_EQ(bench.small->modeAttribute.modeKey, QString(modekey::kNull)) << "not yet";
     bench.env.scheduler().advance(1);
 

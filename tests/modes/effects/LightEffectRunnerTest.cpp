@@ -1,10 +1,10 @@
-#include "core/ProductModelFactory.h"
 #include "core/RunTimeProductVariable.h"
 #include "model/ProductIdentity.h"
 #include "modes/effects/LightEffectBuilders.h"
 #include "support/NumberedColors.h"
 #include "support/RecordingDeviceThreadSender.h"
 #include "support/TestContext.h"
+#include "support/WiredProducts.h"
 
 #include <gtest/gtest.h>
 
@@ -44,21 +44,14 @@ protected:
     // A wired product with these LEDs (each area within its segment cap, so
     // a frame's areas hold the segments as drawn).
     QString addProduct(int centreLeds, int top = 4, int side = 2) {
-        RunTimeProductVariable& registry = runTimeProductVariable();
-        ProductModelList products = registry.allProductModelList();
-        auto product = createProductModel(0);
-        product->productName = QStringLiteral("Kelto 3");
-        product->portName = QStringLiteral("ttyT%1").arg(products.size());
-        product->topLightNum = top;
-        product->leftLightNum = side;
-        product->rightLightNum = side;
-        product->leftBottomLightNum = side;
-        product->rightBottomLightNum = side;
-        product->exeCenterBottomLightNum = centreLeds;
-        product->allLightNum = top + 4 * side + centreLeds;
-        products.push_back(product);
-        registry.updateAllProductModelList(products);
-        return product->getIdentityID();
+        return test::addWiredProduct(runTimeProductVariable(),
+                                     {.leds = {.top = top,
+                                               .leftBottom = side,
+                                               .rightBottom = side,
+                                               .left = side,
+                                               .right = side,
+                                               .exeCenterBottom = centreLeds}})
+            ->getIdentityID();
     }
 
     std::shared_ptr<SceneLightEffect> scene(const QString& target, const QString& colorTemplate,

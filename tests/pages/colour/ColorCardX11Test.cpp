@@ -4,6 +4,7 @@
 #include "DeviceSimulator.h"
 #include "pages/colour/ColorCardSelectView.h"
 #include "support/KeltoSession.h"
+#include "support/WiredFrames.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,17 +23,6 @@ namespace {
 QByteArray lastFrame(const devsim::DeviceSimulator& product) {
     const auto frames = product.framesWithCommand(0x01);
     return frames.empty() ? QByteArray() : frames.back().bytes;
-}
-
-// The RGB triples of a wired colour frame: AA 55 01 <length: 2> 00 <RGB...> 0D 0A.
-std::vector<std::array<int, 3>> ledsOf(const QByteArray& frame) {
-    std::vector<std::array<int, 3>> leds;
-    for (qsizetype i = 6; i + 2 < frame.size() - 2; i += 3) {
-        leds.push_back({static_cast<std::uint8_t>(frame[i]),
-                        static_cast<std::uint8_t>(frame[i + 1]),
-                        static_cast<std::uint8_t>(frame[i + 2])});
-    }
-    return leds;
 }
 
 // The stored choice of the light bar: {isSingleColorNoColorCard, colorCardId}.
@@ -86,7 +76,9 @@ TEST_F(ColorCardX11Test, APickedCardReachesTheBarAtOnceAndAMadeCardStaysChosenOv
     ASSERT_TRUE(session->start()) << session->errorText().toStdString();
     ASSERT_NO_FATAL_FAILURE(openColourTab());
     ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorPage-_buildColorView-ColorLightView")));
-    QTest::qWait(1500);  // the saved colours the first show replays
+    // The saved colours the first show replays have blended in.
+    ASSERT_TRUE(
+        session->waitFor([&] { return test::wiredFramesSettled(session->lightBar()); }, 5000));
     session->screenshot(QStringLiteral("00-single-colour"));
 
     // The switch's right half: Color Card.
@@ -101,7 +93,8 @@ TEST_F(ColorCardX11Test, APickedCardReachesTheBarAtOnceAndAMadeCardStaysChosenOv
 
     // A pick: the first frame that changes already shows the card, with
     // its blends (rate 0: nothing is faded in).
-    QTest::qWait(500);
+    ASSERT_TRUE(
+        session->waitFor([&] { return test::wiredFramesSettled(session->lightBar()); }, 5000));
     const QByteArray before = lastFrame(session->lightBar());
     session->lightBar().clearFrames();
     ASSERT_TRUE(session->click(QStringLiteral("ColorPage-colorCard-27")));  // four colours
@@ -112,14 +105,14 @@ TEST_F(ColorCardX11Test, APickedCardReachesTheBarAtOnceAndAMadeCardStaysChosenOv
                                [&](const auto& frame) { return frame.bytes != before; });
         },
         5000));
-    QTest::qWait(800);
+    QTest::qWait(800);  // proves an absence: no later frame blends the card in
     session->screenshot(QStringLiteral("02-card-picked"));
     const auto frames = session->lightBar().framesWithCommand(0x01);
     const auto changed = std::find_if(frames.begin(), frames.end(),
                                       [&](const auto& frame) { return frame.bytes != before; });
     ASSERT_NE(changed, frames.end());
     EXPECT_EQ(changed->bytes, frames.back().bytes) << "the card was blended in over frames";
-    const auto leds = ledsOf(frames.back().bytes);
+    const auto leds = test::wiredLeds<std::array<int, 3>>(frames.back().bytes);
     ASSERT_EQ(leds.size(), 36u);
     const std::set<std::array<int, 3>> distinct(leds.begin(), leds.end());
     EXPECT_GE(distinct.size(), 6u) << "four colours and their blends";
@@ -150,7 +143,7 @@ TEST_F(ColorCardX11Test, APickedCardReachesTheBarAtOnceAndAMadeCardStaysChosenOv
     session->screenshot(QStringLiteral("03-customize"));
     ASSERT_TRUE(session->click(QStringLiteral("ColorPage-colorCardAddTile")));
     ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorCardDiyPage"), 5000));
-    QTest::qWait(300);
+    session->waitForStillWindow();  // the picture settles before the screenshot
     session->screenshot(QStringLiteral("04-editor"));
     ASSERT_TRUE(session->click(QStringLiteral("saveButton")));
     int made = -1;

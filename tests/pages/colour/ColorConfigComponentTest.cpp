@@ -150,7 +150,8 @@ TEST(ColorConfigComponentTest, ASaveWritesTheRecordsOfTheProductsItOperates) {
         SCOPED_TRACE(c.name);
         ColorPageBench bench;
         const auto a = bench.addWired();
-        const auto b = bench.addWired({1, 1, 1, 1, 1, 0});
+        const auto b =
+            bench.addWired({.top = 1, .leftBottom = 1, .rightBottom = 1, .left = 1, .right = 1});
         // B's record is stored from earlier; the save must leave it alone
         // unless B takes part.
         bench.env.writeUserFile(kUserFile,

@@ -60,7 +60,9 @@ protected:
 TEST_F(ColorConfigX11Test, ASavedConfigurationGivesTheBarItsColoursBackAndARestartKeepsThem) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(openColourTab());
-    QTest::qWait(1200);  // both replays of the first show
+    // Both replays of the first show send the colours the bar shows already;
+    // nothing outside tells when the last has passed.
+    QTest::qWait(1200);
     session->screenshot(QStringLiteral("00-colour-tab"));
 
     // Every cell green.
@@ -70,7 +72,8 @@ TEST_F(ColorConfigX11Test, ASavedConfigurationGivesTheBarItsColoursBackAndAResta
 
     // Saved by name through the add tile's dialog.
     // Past the click throttle of the hue tap's auto-save (350 ms; a loaded
-    // machine releases it late), which would drop the save by name.
+    // machine releases it late), which would drop the save by name. Its
+    // release leaves no trace outside.
     QTest::qWait(1000);
     ASSERT_TRUE(session->click(QStringLiteral("ColorConfigComponent-buildAddItem")));
     ASSERT_TRUE(session->waitForWidget(QStringLiteral("inputDialogField"), 3000));
@@ -86,11 +89,11 @@ TEST_F(ColorConfigX11Test, ASavedConfigurationGivesTheBarItsColoursBackAndAResta
     });
     ASSERT_TRUE(session->clickWindowPoint(confirm.center()));
     ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorConfigComponent-buildBarItem-0"), 3000));
-    ASSERT_TRUE(session->waitFor(
-        [&] { return session->readUserFile(QStringLiteral("colorConfig.json")).contains("Lawn"); },
-        3000))
+    ASSERT_TRUE(session->waitForUserFile(
+        QStringLiteral("colorConfig.json"),
+        [](const QString& saved) { return saved.contains(QStringLiteral("Lawn")); }, 3000))
         << session->readUserFile(QStringLiteral("colorConfig.json")).toStdString();
-    QTest::qWait(500);  // the list's entry fade
+    session->waitForStillWindow();  // the list's entry fade, before the screenshot
     session->screenshot(QStringLiteral("02-saved-item"));
 
     // Recoloured red, then the saved item brings the green back.
@@ -98,13 +101,16 @@ TEST_F(ColorConfigX11Test, ASavedConfigurationGivesTheBarItsColoursBackAndAResta
     ASSERT_TRUE(barIsAll(isRed)) << "the bar did not turn red";
     session->screenshot(QStringLiteral("03-recoloured"));
     QTest::qWait(1000);  // past the red tap's throttle, as above
+    const QString redSaved = session->readUserFile(QStringLiteral("autoSaveColorConfig.json"));
     ASSERT_TRUE(session->click(QStringLiteral("ColorConfigComponent-buildBarItem-0")));
     const bool back = barIsAll(isGreen);
     session->screenshot(QStringLiteral("04-item-tapped"));
     ASSERT_TRUE(back) << "the saved colours did not come back";
 
     // The tap saved them as the last colours: a restart shows them again.
-    QTest::qWait(600);
+    ASSERT_TRUE(session->waitForUserFile(QStringLiteral("autoSaveColorConfig.json"),
+                                         [&](const QString& saved) { return saved != redSaved; }))
+        << "the tapped item was not saved as the last colours";
     ASSERT_TRUE(session->restartKelto()) << session->errorText().toStdString();
     session->lightBar().clearFrames();
     ASSERT_NO_FATAL_FAILURE(openColourTab());

@@ -17,7 +17,8 @@ using enum DeviceLightModelSendType;
 
 TEST(ColorModeOutputTest, AStripWithoutAreasIsCutByTheProductsCellsAndSampledToItsLeds) {
     ColorPageBench bench;
-    const auto bar = bench.addWired({8, 8, 20, 8, 8, 0});
+    const auto bar =
+        bench.addWired({.top = 20, .leftBottom = 8, .rightBottom = 8, .left = 8, .right = 8});
     bench.select(bar);
     ColorModeController& controller = modeControllerRegistry().colorModeController();
 

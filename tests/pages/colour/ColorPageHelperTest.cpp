@@ -186,7 +186,8 @@ TEST(ColorPageHelperTest, TheWiredListTakesEachProductsSavedColoursElseTheStrip)
         R"({"r":2,"g":0,"b":0}],"rightLightList":[],"topLightList":[{"r":3,"g":0,"b":0}],)"
         R"("leftLightList":[],"leftBottomLightList":[],"exeCenterBottomLightList":[]}])");
     const auto saved = bench.addWired();
-    const auto plain = bench.addWired({1, 1, 1, 1, 1, 0});
+    const auto plain =
+        bench.addWired({.top = 1, .leftBottom = 1, .rightBottom = 1, .left = 1, .right = 1});
     bench.addManager({{}});
     ASSERT_EQ(saved->getIdentityID(), QStringLiteral("0-ttyW0-Bar"));
     bench.enterLinkage();

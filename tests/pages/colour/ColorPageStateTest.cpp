@@ -140,7 +140,8 @@ TEST(ColorPageStateTest, OneRefreshTimerHoweverOftenShownAndNoneAfterClose) {
 
 TEST(ColorPageStateTest, ShowingTheParentSetsColorAndReplaysAutoSave) {
     ColorPageBench bench(kSavedBar);
-    const auto bar = bench.addWired({1, 1, 2, 1, 1, 0});
+    const auto bar =
+        bench.addWired({.top = 2, .leftBottom = 1, .rightBottom = 1, .left = 1, .right = 1});
     bench.select(bar);
     MountedPage page;
     EXPECT_EQ(bar->modeAttribute.modeKey, QStringLiteral("COLOR"));
@@ -151,14 +152,14 @@ TEST(ColorPageStateTest, ShowingTheParentSetsColorAndReplaysAutoSave) {
                sent.back().outPutColorAreaModel->topLightList.front() == kSavedBarTop &&
                sent.back().outPutColorAreaModel->leftLightList.front() == kSavedBarLeft;
     };
-    bench.env.scheduler().advance(ColorPageState::kReplayDelayMs + ColorPageHelper::kKeltoSendStepMs);
+    bench.env.scheduler().advance(50 + 500);
     EXPECT_TRUE(replayed());
 
     // Every later show replays again, after its own delay.
     bench.env.scheduler().advance(3000);
     bench.clearMessages();
     page.state.onPageShow();
-    bench.env.scheduler().advance(ColorPageState::kReplayDelayMs + ColorPageHelper::kKeltoSendStepMs - 1);
+    bench.env.scheduler().advance(50 + 500 - 1);
     EXPECT_TRUE(bench.messages(KELTO).empty());
     bench.env.scheduler().advance(1);
     EXPECT_TRUE(replayed());
@@ -316,7 +317,8 @@ TEST(ColorPageStateTest, ApplyingSingleColourSendsEachKindItsWay) {
     };
     for (const Case& c : cases) {
         ColorPageBench bench(kSavedBar);
-        const auto bar = bench.addWired({1, 1, 2, 1, 1, 0});
+        const auto bar =
+            bench.addWired({.top = 2, .leftBottom = 1, .rightBottom = 1, .left = 1, .right = 1});
         const auto manager = bench.addManager({{16, 3, 0}, {16, 2, 1}});
         const std::string kind = c.kind;
         if (kind == "linkage") {

@@ -6,6 +6,7 @@
 #include "pages/colour/ColorLightGeometry.h"
 #include "pages/colour/WirelessColorComponent.h"
 #include "support/KeltoSession.h"
+#include "support/WiredFrames.h"
 
 #include <QTest>
 
@@ -19,20 +20,8 @@
 namespace kelto {
 namespace {
 
-// The LED colours of a wired colour frame: AA 55 01 <length: 2> 00 <RGB...> 0D 0A.
-std::vector<ColorRgbModel> ledsOf(const QByteArray& frame) {
-    std::vector<ColorRgbModel> leds;
-    for (qsizetype i = 6; i + 2 < frame.size() - 2; i += 3) {
-        leds.push_back({static_cast<std::uint8_t>(frame[i]),
-                        static_cast<std::uint8_t>(frame[i + 1]),
-                        static_cast<std::uint8_t>(frame[i + 2])});
-    }
-    return leds;
-}
-
 std::vector<ColorRgbModel> lastLeds(const devsim::DeviceSimulator& product) {
-    const auto frames = product.framesWithCommand(0x01);
-    return frames.empty() ? std::vector<ColorRgbModel>{} : ledsOf(frames.back().bytes);
+    return test::newestWiredLeds<ColorRgbModel>(product);
 }
 
 // Mostly one primary: its channel strong, the other two weak.
@@ -73,20 +62,7 @@ protected:
 
     // Picks the listed product whose name starts with prefix, then opens COLOUR.
     void openColourTabWith(const QString& prefix) {
-        QString product;
-        ASSERT_TRUE(session->waitFor(
-            [&] {
-                for (const QString& name : session->widgetNames()) {
-                    if (name.startsWith(prefix)) {
-                        product = name;
-                    }
-                }
-                return !product.isEmpty();
-            },
-            20000))
-            << "no product " << prefix.toStdString();
-        QTest::qWait(600);  // the list's entry animation
-        ASSERT_TRUE(session->click(product));
+        ASSERT_TRUE(session->chooseProduct(prefix)) << "no product " << prefix.toStdString();
         ASSERT_TRUE(session->waitForWidget(QStringLiteral("syncMode")));
         // Until a manager has reported its lamps, a tab tap only asks the user
         // to place one: close that tip and tap again.
@@ -97,7 +73,8 @@ protected:
             if (!shown && session->widgetRect(QStringLiteral("wirelessZeroTip"))) {
                 session->screenshot(QStringLiteral("00-lamps-not-reported-yet"));
                 ASSERT_TRUE(session->click(QStringLiteral("dialogButton")));
-                QTest::qWait(1000);
+                ASSERT_TRUE(session->waitFor(
+                    [&] { return !session->widgetRect(QStringLiteral("wirelessZeroTip")); }, 3000));
             }
         }
         session->screenshot(QStringLiteral("00-colour-tab"));
@@ -140,7 +117,9 @@ TEST_F(ColorPageX11Test, ACellAndAHueColourThatCellsPartOfTheLightBar) {
     ASSERT_NO_FATAL_FAILURE(openColourTabWith(QStringLiteral("0-")));
     // Showing the tab sends the saved colours.
     ASSERT_TRUE(barShows([](const auto&) { return true; }));
-    QTest::qWait(1200);  // both replays of the first show
+    // Both replays of the first show send the colours the bar shows already;
+    // nothing outside tells when the last has passed.
+    QTest::qWait(1200);
     session->screenshot(QStringLiteral("01-colour-tab"));
 
     // Every cell blue first, so the one cell's part stands out.
@@ -154,6 +133,7 @@ TEST_F(ColorPageX11Test, ACellAndAHueColourThatCellsPartOfTheLightBar) {
     ASSERT_TRUE(session->clickWindowPoint(cellPoint(10)));
     // The tap auto-saves and holds the click throttle for 350 ms; the hue
     // tap's save within it would be dropped (a loaded machine releases late).
+    // Its release leaves no trace outside.
     QTest::qWait(1000);
     ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-120")));
     const bool green = barShows([](const auto& leds) {
@@ -167,7 +147,8 @@ TEST_F(ColorPageX11Test, ACellAndAHueColourThatCellsPartOfTheLightBar) {
     // tab sends the page's colours again.
     ASSERT_TRUE(session->click(QStringLiteral("syncMode")));
     ASSERT_TRUE(session->waitForWidget(QStringLiteral("SyncPage"), 3000));
-    QTest::qWait(500);
+    ASSERT_TRUE(barShows([](const auto& shown) { return countOf(shown, isBlue) < 34; }))
+        << "SYNC paints the bar from the screen";
     session->lightBar().clearFrames();
     ASSERT_TRUE(session->click(QStringLiteral("colorMode")));
     // The same two LEDs green, the rest blue (a send may round a channel).

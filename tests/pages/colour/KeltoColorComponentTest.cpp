@@ -16,7 +16,6 @@ namespace kelto {
 namespace {
 
 using test::ColorPageBench;
-using test::SideLeds;
 
 std::vector<bool> flagsFrom(const std::vector<int>& selected, std::size_t count) {
     std::vector<bool> flags(count, false);
@@ -29,7 +28,7 @@ std::vector<bool> flagsFrom(const std::vector<int>& selected, std::size_t count)
 TEST(KeltoColorComponentTest, CellsFollowTheProductsLedsUpToEachAreasCap) {
     struct Case {
         const char* name;
-        std::vector<std::pair<int, SideLeds>> products;  // type id, LEDs
+        std::vector<std::pair<int, AreaCounts>> products;  // type id, LEDs
         bool linkage;
         AreaCounts cells;
         bool needLongItem2;
@@ -37,32 +36,33 @@ TEST(KeltoColorComponentTest, CellsFollowTheProductsLedsUpToEachAreasCap) {
     };
     const std::vector<Case> cases = {
         {"a bar of 12 top and 6 on every side",
-         {{0, {6, 6, 12, 6, 6, 0}}},
+         {{0, {.top = 12, .leftBottom = 6, .rightBottom = 6, .left = 6, .right = 6}}},
          false,
          {.top = 6, .leftBottom = 2, .rightBottom = 2, .left = 3, .right = 3},
          false,
          false},
         {"few LEDs",
-         {{0, {1, 2, 4, 1, 0, 3}}},
+         {{0, {.top = 4, .rightBottom = 1, .left = 1, .right = 2, .exeCenterBottom = 3}}},
          false,
          {.top = 4, .rightBottom = 1, .left = 1, .right = 2, .exeCenterBottom = 1},
          false,
          false},
         {"the RGBW strip",
-         {{31, {1, 6, 12, 6, 1, 0}}},
+         {{31, {.top = 12, .leftBottom = 1, .rightBottom = 1, .left = 6, .right = 6}}},
          false,
          {.top = 6, .leftBottom = 3, .rightBottom = 3, .left = 3, .right = 3},
          false,
          false},
-        {"sides only", {{0, {0, 6, 0, 6, 0, 0}}}, false, {.left = 3, .right = 3}, true, false},
+        {"sides only", {{0, {.left = 6, .right = 6}}}, false, {.left = 3, .right = 3}, true, false},
         {"top and bottom only",
-         {{0, {6, 0, 12, 0, 6, 0}}},
+         {{0, {.top = 12, .leftBottom = 6, .rightBottom = 6}}},
          false,
          {.top = 6, .leftBottom = 2, .rightBottom = 2},
          false,
          true},
         {"the linked group takes the largest member",
-         {{0, {1, 2, 4, 1, 0, 0}}, {0, {0, 1, 5, 2, 1, 0}}},
+         {{0, {.top = 4, .rightBottom = 1, .left = 1, .right = 2}},
+          {0, {.top = 5, .leftBottom = 1, .left = 2, .right = 1}}},
          true,
          {.top = 5, .leftBottom = 1, .rightBottom = 1, .left = 2, .right = 2},
          false,
@@ -173,7 +173,8 @@ TEST(KeltoColorComponentTest, ASavedStripOfAnOlderCellCountIsUsedAsItIs) {
         R"("leftLightList":[{"r":12,"g":0,"b":0},{"r":13,"g":0,"b":0},{"r":14,"g":0,"b":0}],)"
         R"("leftBottomLightList":[{"r":15,"g":0,"b":0},{"r":16,"g":0,"b":0}],)"
         R"("exeCenterBottomLightList":[]}])");
-    bench.select(bench.addWired({1, 3, 6, 3, 1, 0}));
+    bench.select(
+        bench.addWired({.top = 6, .leftBottom = 1, .rightBottom = 1, .left = 3, .right = 3}));
     ColorPageHelper helper;
     KeltoColorComponent& kelto = helper.keltoColorComponent;
     EXPECT_EQ(test::indicesOf(kelto.keltoColorModel.colorRgbList), test::indexRange(1, 16));

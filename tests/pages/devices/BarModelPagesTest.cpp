@@ -17,7 +17,9 @@
 #include "ui/base/ToastView.h"
 #include "ui/widgets/QvImageView.h"
 
+#include <QApplication>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTest>
 
@@ -348,9 +350,9 @@ TEST_F(ModelPagesTest, TheFirstUseTipShowsOncePerRun) {
     bench.env.writeUserFile(QStringLiteral("nolvaVantuUserConfig.json"), stored.toUtf8());
     bench.select(first);
     open<NolvaVantuPage>(*first);
-    bench.advance(BarPageState::kArgumentsDelayMs - 1);
+    bench.advance(99);
     EXPECT_TRUE(barLightReversalRecorder().isFirstTip());
-    bench.advance(1 + DialogManager::kShowDelayMs);
+    bench.advance(1 + 100);  // the arguments, then the dialog's own delay
     EXPECT_FALSE(barLightReversalRecorder().isFirstTip());
     EXPECT_EQ(bench.openDialogs(), 1u);
     EXPECT_EQ(compact(userFile("nolvaVantuUserConfig.json")), stored);
@@ -453,15 +455,33 @@ TEST_F(ModelPagesTest, APlimLampReportingAnotherDirectionCountsAsRight) {
               record("PlimLamp", lamp->getIdentityID(), false, false));
 }
 
+// The page widgets of the process outside the fixture's own tab.
+std::size_t pagesOutside(const QWidget* home) {
+    std::size_t count = 0;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (qobject_cast<BasePage*>(widget) && widget != home && !home->isAncestorOf(widget)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 TEST_F(ModelPagesTest, TheTabGoesWithTheWidgetThatHoldsIt) {
     const auto bar = addLed(12);
     bench.select(bar);
+    const std::size_t pagesBefore = pagesOutside(home);
     auto host = std::make_unique<QWidget>();
     auto* tab = BasePage::create<SpecialProductHomePage>(host.get());
     const SpecialViewModel model = *specialViewModelOf(*bar);
     tab->navigation()->goToPage(getProductName(12), model, true);
+    const QPointer<QWidget> barPage = tab->navigation()->navigator()->currentPage();
+    ASSERT_TRUE(qobject_cast<BarFamilyPage*>(barPage.data())) << "the bar's page is open";
     host.reset();  // its close hook pushes no page into the tree going away
+    EXPECT_TRUE(barPage.isNull());
+    // The page's delayed steps find nothing to build.
     bench.advance(BarPageState::kArgumentsDelayMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(pagesOutside(home), pagesBefore) << "a page outlived its tab";
 }
 
 // The hooks as the pages log them ("onPageShow()--<page>"), in order.

@@ -15,15 +15,6 @@ constexpr QRgb kPanel = 0xFF192231;
 constexpr QRgb kAccent = 0xFF475DD5;
 const QString kLinked = QStringLiteral("999999-linkName");
 
-QString rowStartingWith(const test::KeltoSession& session, const QString& prefix) {
-    for (const QString& name : session.widgetNames()) {
-        if (name.startsWith(prefix)) {
-            return name;
-        }
-    }
-    return {};
-}
-
 // Pixels of the shot inside box that are not the panel's colour.
 int drawnPixels(const QImage& shot, const QRect& box) {
     int drawn = 0;
@@ -66,8 +57,8 @@ TEST(ProductPanelX11Test, AClickChoosesAProductAndTheLinkageRowLinksBoth) {
     QString manager;
     ASSERT_TRUE(session.waitFor(
         [&] {
-            bar = rowStartingWith(session, QStringLiteral("0-"));
-            manager = rowStartingWith(session, QStringLiteral("10-"));
+            bar = session.widgetStartingWith(QStringLiteral("0-"));
+            manager = session.widgetStartingWith(QStringLiteral("10-"));
             return !bar.isEmpty() && !manager.isEmpty() && session.widgetRect(kLinked).has_value();
         },
         20000))

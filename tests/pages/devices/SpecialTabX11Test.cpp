@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelto {
@@ -16,13 +17,14 @@ namespace {
 constexpr int kBarType = 12;  // Nolva Vantu 2-27
 constexpr int kWaitMs = 20000;
 
-QString widgetStartingWith(const test::KeltoSession& session, const QString& prefix) {
-    for (const QString& name : session.widgetNames()) {
-        if (name.startsWith(prefix)) {
-            return name;
-        }
+// The sub-device's newest colours from the manager lead with a lit LED.
+bool lampIsLit(const devsim::DeviceSimulator& manager, int deviceIndex) {
+    const std::vector<devsim::ColourBlock> blocks = manager.colourBlocksOf(deviceIndex);
+    if (blocks.empty() || blocks.back().colours.empty()) {
+        return false;
     }
-    return {};
+    const devsim::Rgb& first = blocks.back().colours.front();
+    return std::max({first[0], first[1], first[2]}) > 24;
 }
 
 bool isNearHue(const devsim::Rgb& led, double hue) {
@@ -49,15 +51,15 @@ TEST(SpecialTabX11Test, ABarOfASpecialTypeShowsItsSidesAndSwapsThem) {
     QString bar;
     ASSERT_TRUE(session.waitFor(
         [&] {
-            bar = widgetStartingWith(session, QStringLiteral("%1-").arg(kBarType));
-            return !bar.isEmpty() && !widgetStartingWith(session, QStringLiteral("10-")).isEmpty();
+            bar = session.widgetStartingWith(QStringLiteral("%1-").arg(kBarType));
+            return !bar.isEmpty() && !session.widgetStartingWith(QStringLiteral("10-")).isEmpty();
         },
         kWaitMs))
         << session.screenshot(QStringLiteral("00-failed")).toStdString();
-    const QString manager = widgetStartingWith(session, QStringLiteral("10-"));
+    const QString manager = session.widgetStartingWith(QStringLiteral("10-"));
 
     SCOPED_TRACE("the bar's home page lists the special tab first");
-    ASSERT_TRUE(session.click(bar));
+    ASSERT_TRUE(session.chooseProduct(bar));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("special")));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("syncMode")));
     const QRect special = *session.widgetRect(QStringLiteral("special"));
@@ -73,15 +75,17 @@ TEST(SpecialTabX11Test, ABarOfASpecialTypeShowsItsSidesAndSwapsThem) {
         << session.screenshot(QStringLiteral("01-failed")).toStdString();
     ASSERT_TRUE(session.waitFor([&] { return barShows(session, kBlueHue, kRedHue); }, kWaitMs))
         << session.screenshot(QStringLiteral("02-failed")).toStdString();
+    EXPECT_TRUE(session.widgetRect(QStringLiteral("NolvaVantu2Page")))
+        << "the bar's own page is shown: " << session.widgetNames().join(u' ').toStdString();
     EXPECT_FALSE(session.screenshot(QStringLiteral("01-bar-page")).isEmpty());
 
     SCOPED_TRACE("the swap moves the red to the other side and is stored");
     ASSERT_TRUE(session.click(QStringLiteral("NolvaVantu2Page-buildNavigationBar-power")));
     EXPECT_TRUE(session.waitFor([&] { return barShows(session, kRedHue, kBlueHue); }, kWaitMs));
-    EXPECT_TRUE(session.waitFor(
-        [&] {
-            return session.readUserFile(QStringLiteral("nolvaVantuUserConfig.json"))
-                .contains(QStringLiteral("\"isLeftRightReversal\":true"));
+    EXPECT_TRUE(session.waitForUserFile(
+        QStringLiteral("nolvaVantuUserConfig.json"),
+        [](const QString& saved) {
+            return saved.contains(QStringLiteral("\"isLeftRightReversal\":true"));
         },
         kWaitMs))
         << session.readUserFile(QStringLiteral("nolvaVantuUserConfig.json")).toStdString();
@@ -89,12 +93,22 @@ TEST(SpecialTabX11Test, ABarOfASpecialTypeShowsItsSidesAndSwapsThem) {
 
     SCOPED_TRACE("the wireless manager's special tab is its sub-device area page");
     ASSERT_TRUE(session.click(QStringLiteral("SelectProductHelper")));
-    ASSERT_TRUE(session.waitForWidget(manager));
-    ASSERT_TRUE(session.click(manager));
+    ASSERT_TRUE(session.chooseProduct(manager));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("special")));
+    devsim::DeviceSimulator& lamps = session.wirelessManager();
+    lamps.clearFrames();
     ASSERT_TRUE(session.click(QStringLiteral("special")));
     EXPECT_TRUE(session.waitForWidget(QStringLiteral("SubDeviceAreaView"), kWaitMs))
         << session.screenshot(QStringLiteral("03-failed")).toStdString();
+    EXPECT_TRUE(session.widgetRect(QStringLiteral("SubDeviceAreaPage")))
+        << session.widgetNames().join(u' ').toStdString();
+    EXPECT_FALSE(session.widgetRect(QStringLiteral("NolvaVantu2Page"))) << "the bar's page is gone";
+    // The page lights each placed lamp in its area's colour; the unplaced one
+    // gets no block.
+    EXPECT_TRUE(
+        session.waitFor([&] { return lampIsLit(lamps, 0) && lampIsLit(lamps, 1); }, kWaitMs))
+        << lamps.colourBlocksOf(0).size() << " and " << lamps.colourBlocksOf(1).size() << " blocks";
+    EXPECT_TRUE(lamps.colourBlocksOf(2).empty());
     EXPECT_FALSE(session.screenshot(QStringLiteral("03-manager-area-page")).isEmpty());
 }
 

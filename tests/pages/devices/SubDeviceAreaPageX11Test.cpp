@@ -47,12 +47,7 @@ int iconPixels(const QImage& shot, const QRectF& box, QRgb areaColor) {
 bool hasRowOf(const test::KeltoSession& session, int typeId, int deviceIndex) {
     const QString prefix =
         QStringLiteral("SubDeviceAreaPage-row-%1-%2-").arg(typeId).arg(deviceIndex);
-    for (const QString& name : session.widgetNames()) {
-        if (name.startsWith(prefix)) {
-            return true;
-        }
-    }
-    return false;
+    return !session.widgetStartingWith(prefix).isEmpty();
 }
 
 double hueOf(const devsim::Rgb& rgb) {

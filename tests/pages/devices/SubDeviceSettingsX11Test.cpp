@@ -12,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -60,8 +59,9 @@ bool openManagerPage(test::KeltoSession& session) {
         return false;
     }
     // A tap before the manager had reported its lamps asks the user to place
-    // one, over the page: close that tip.
-    QTest::qWait(500);
+    // one, over the page: close that tip (once the page has come to rest, a
+    // tip shown has too).
+    session.waitForStillWindow();
     if (session.widgetRect(QStringLiteral("wirelessZeroTip"))) {
         session.screenshot(QStringLiteral("00-lamps-not-reported-yet"));
         if (!session.click(QStringLiteral("dialogButton"))) {
@@ -117,8 +117,7 @@ TEST(SubDeviceSettingsX11Test, RenameSwitchPatternAndTheNewLampNotice) {
 
     SCOPED_TRACE("a rename is stored as typed");
     ASSERT_TRUE(session.click(menuEntry(session, 4, kSpot, "--subdevice_edit_name")));
-    ASSERT_TRUE(session.waitForWidget(QStringLiteral("editSubDeviceNameDialog")));
-    QTest::qWait(200);
+    ASSERT_TRUE(session.waitForSteadyWidget(QStringLiteral("editSubDeviceNameDialog")));
     ASSERT_TRUE(session.key(QStringLiteral("ctrl+a")));
     for (const char* key : {"D", "e", "s", "k", "space", "s", "p", "o", "t"}) {
         ASSERT_TRUE(session.key(QString::fromLatin1(key)));
@@ -128,7 +127,7 @@ TEST(SubDeviceSettingsX11Test, RenameSwitchPatternAndTheNewLampNotice) {
     ASSERT_TRUE(session.waitFor([&] { return storedName(session) == QStringLiteral("Desk spot"); },
                                 5000))
         << session.readUserFile(QStringLiteral("subdeviceConfig.json")).toStdString();
-    QTest::qWait(300);
+    session.waitForStillWindow();  // before the screenshot
     session.screenshot(QStringLiteral("03-renamed"));
 
     SCOPED_TRACE("the spot lamp switched off goes dark");
@@ -151,7 +150,7 @@ TEST(SubDeviceSettingsX11Test, RenameSwitchPatternAndTheNewLampNotice) {
     ASSERT_TRUE(session.click(menuEntry(session, 33, kTree, "--subdevice_ShowSetting")));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("treeLampPatternDialog")));
     ASSERT_TRUE(session.click(QStringLiteral("patternTile-4")));
-    QTest::qWait(200);
+    session.waitForStillWindow();  // before the screenshot
     session.screenshot(QStringLiteral("06-pattern"));
     manager.clearFrames();
     ASSERT_TRUE(session.click(QStringLiteral("patternConfirm")));
@@ -173,7 +172,7 @@ TEST(SubDeviceSettingsX11Test, RenameSwitchPatternAndTheNewLampNotice) {
     ASSERT_TRUE(session.restartKelto()) << session.errorText().toStdString();
     ASSERT_TRUE(openManagerPage(session))
         << session.screenshot(QStringLiteral("07-no-page")).toStdString();
-    QTest::qWait(500);
+    session.waitForStillWindow();  // before the screenshot
     session.screenshot(QStringLiteral("07-after-restart"));
     EXPECT_EQ(storedName(session), QStringLiteral("Desk spot"));
 
@@ -189,7 +188,7 @@ TEST(SubDeviceSettingsX11Test, RenameSwitchPatternAndTheNewLampNotice) {
     manager.sendRaw(devsim::sim::encode(devsim::sim::kScan, scan));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("findSubDevicesDialog"), 5000))
         << session.screenshot(QStringLiteral("08-no-notice")).toStdString();
-    QTest::qWait(300);
+    session.waitForStillWindow();  // before the screenshot
     session.screenshot(QStringLiteral("08-notice"));
     ASSERT_TRUE(session.click(QStringLiteral("goToSetting")));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("SubDeviceAreaView"), 10000))
@@ -207,7 +206,7 @@ TEST(SubDeviceSettingsX11Test, RenameSwitchPatternAndTheNewLampNotice) {
         10000))
         << session.screenshot(QStringLiteral("09-not-in-bucket")).toStdString() << " "
         << session.widgetNames().join(u' ').toStdString();
-    QTest::qWait(300);
+    session.waitForStillWindow();  // before the screenshot
     session.screenshot(QStringLiteral("09-page-with-the-new-lamp"));
 }
 

@@ -281,7 +281,7 @@ TEST_F(GamePageStateTest, DeletingAModeSelectsTheOneBeforeIt) {
     shown.deleteSelectedGame();
     shown.deleteSelectedGame();
     EXPECT_EQ(removedTiles, std::vector<int>{3}) << "one removal at a time";
-    advance(GamePageState::kDeleteDelayMs - 1);
+    advance(79);
     EXPECT_EQ(storedUserIds(), (std::vector<int>{900, 901}));
     advance(1);
     EXPECT_EQ(storedUserIds(), std::vector<int>{901});
@@ -447,7 +447,7 @@ TEST_F(GamePageStateTest, TheTipShowsOnceAndOnlyWhereGameKeysCannotBeHeard) {
         shown.setHelpDialog([this] { ++helpDialogs; });
         EXPECT_EQ(shown.showsHelpButton(), !c.hears) << "asked before the first show";
         shown.onBuild();
-        advance(GamePageState::kTipDelayMs - 1);
+        advance(4);
         EXPECT_EQ(helpDialogs, 0);
         advance(1);
         EXPECT_EQ(helpDialogs, c.tips);
@@ -521,8 +521,9 @@ TEST_F(GamePageStateTest, TheListReplaysItsEntryAndDelayedStepsEndWithThePage) {
     EXPECT_EQ(listAnimations, 1);
     EXPECT_FALSE(shown.isFirstShowPending());
     shown.onPageShow();
+    advance(4);
     EXPECT_EQ(listAnimations, 1) << "the show's steps wait 5 ms";
-    advance(GamePageState::kShowDelayMs);
+    advance(1);
     EXPECT_EQ(listAnimations, 2);
 
     shown.setHoverSpeedIndex(1);
@@ -532,9 +533,19 @@ TEST_F(GamePageStateTest, TheListReplaysItsEntryAndDelayedStepsEndWithThePage) {
     EXPECT_EQ(shown.hoverSpeedIndex(), -1);
 
     shown.onSyncMusicChanged(true);
+    ASSERT_TRUE(shown.isBlinking());
     shown.onPageShow();
+    const int animationsWithPage = listAnimations;
+    const double opacityWithPage = shown.pictureOpacity();
+    // The page ends while its state is still there, past the show's step and
+    // the blink's last: a step that still ran would show.
+    shown.disposeBasePageState();
+    advance(3000);
+    EXPECT_EQ(listAnimations, animationsWithPage) << "no show step after the page ended";
+    EXPECT_TRUE(shown.isBlinking()) << "no blink step after the page ended";
+    EXPECT_DOUBLE_EQ(shown.pictureOpacity(), opacityWithPage);
     page.reset();
-    advance(3000);  // no blink step or show after the page is gone
+    advance(3000);  // the steps of a state gone find nothing (the sanitizers see any that ran)
 }
 
 }  // namespace

@@ -4,9 +4,8 @@
 #include "DeviceSimulator.h"
 #include "model/ColorRgbModel.h"
 #include "support/KeltoSession.h"
+#include "support/WiredFrames.h"
 #include "support/X11Painter.h"
-
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -19,21 +18,9 @@
 namespace kelto {
 namespace {
 
-// The LED colours of a wired colour frame: AA 55 01 <length: 2> 00 <RGB...> 0D 0A.
-std::vector<ColorRgbModel> ledsOf(const QByteArray& frame) {
-    std::vector<ColorRgbModel> leds;
-    for (qsizetype i = 6; i + 2 < frame.size() - 2; i += 3) {
-        leds.push_back({static_cast<std::uint8_t>(frame[i]),
-                        static_cast<std::uint8_t>(frame[i + 1]),
-                        static_cast<std::uint8_t>(frame[i + 2])});
-    }
-    return leds;
-}
-
 // The LEDs of the light bar's newest colour frame (none before the first).
 std::vector<ColorRgbModel> lastLeds(const devsim::DeviceSimulator& product) {
-    const auto frames = product.framesWithCommand(0x01);
-    return frames.empty() ? std::vector<ColorRgbModel>{} : ledsOf(frames.back().bytes);
+    return test::newestWiredLeds<ColorRgbModel>(product);
 }
 
 bool near(const ColorRgbModel& a, const ColorRgbModel& b, int tolerance) {
@@ -59,21 +46,8 @@ protected:
             QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()),
             options);
         ASSERT_TRUE(session->start()) << session->errorText().toStdString();
-        const QString prefix = QString::number(options.lightBarType) + u'-';
-        QString bar;
-        ASSERT_TRUE(session->waitFor(
-            [&] {
-                for (const QString& name : session->widgetNames()) {
-                    if (name.startsWith(prefix)) {
-                        bar = name;
-                    }
-                }
-                return !bar.isEmpty();
-            },
-            20000))
+        ASSERT_TRUE(session->chooseProduct(QString::number(options.lightBarType) + u'-'))
             << "the light bar is not listed";
-        QTest::qWait(600);  // the list's entry animation
-        ASSERT_TRUE(session->click(bar));
         ASSERT_TRUE(session->waitForWidget(QStringLiteral("syncMode")));
     }
 

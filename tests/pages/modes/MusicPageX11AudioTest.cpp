@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -62,7 +61,8 @@ TEST(MusicPageX11AudioTest, AToneMovesTheBarAndANewMusicIsPreviewedSavedAndRunsA
     ASSERT_TRUE(session.chooseProduct(QStringLiteral("0-")));
     ASSERT_TRUE(session.click(QStringLiteral("musicMode")));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("MusicPage")));
-    QTest::qWait(800);  // the tiles slide in for 350 ms after the tab shows
+    // The tiles slide in after the tab shows.
+    ASSERT_TRUE(session.waitForSteadyWidget(QStringLiteral("musicTile_1")));
     // A built-in music whose lit zone grows with the level.
     ASSERT_TRUE(session.click(QStringLiteral("musicTile_1")));
     ASSERT_TRUE(session.waitFor([&] { return storedMusicIndex(session) == 1; }, 5000));
@@ -87,8 +87,7 @@ TEST(MusicPageX11AudioTest, AToneMovesTheBarAndANewMusicIsPreviewedSavedAndRunsA
     SCOPED_TRACE("a new music");
     ASSERT_TRUE(session.click(QStringLiteral("musicAddTile")));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("MusicDiyPage")));
-    ASSERT_TRUE(session.waitForWidget(QStringLiteral("hueSlider")));
-    QTest::qWait(300);
+    ASSERT_TRUE(session.waitForSteadyWidget(QStringLiteral("hueSlider")));
     // A tap at the hue slider's red end: the first colour becomes red, at
     // once on the bar.
     const QRect hue = *session.widgetRect(QStringLiteral("hueSlider"));
@@ -107,7 +106,7 @@ TEST(MusicPageX11AudioTest, AToneMovesTheBarAndANewMusicIsPreviewedSavedAndRunsA
     EXPECT_EQ(saved[0].toObject().value("name").toString(), QStringLiteral("Music"));
     EXPECT_TRUE(session.waitForWidget(QStringLiteral("musicTile_11")));
     EXPECT_TRUE(session.waitFor([&] { return share(session, isRed) >= 0.9; }, 5000));
-    QTest::qWait(400);
+    session.waitForStillWindow();  // before the screenshot
     session.screenshot(QStringLiteral("04-saved-and-selected"));
 
     SCOPED_TRACE("SYNC and back");
@@ -118,7 +117,7 @@ TEST(MusicPageX11AudioTest, AToneMovesTheBarAndANewMusicIsPreviewedSavedAndRunsA
     ASSERT_TRUE(session.click(QStringLiteral("musicMode")));
     EXPECT_TRUE(session.waitFor([&] { return share(session, isRed) >= 0.9; }, 5000))
         << "the music again, " << share(session, isRed);
-    QTest::qWait(400);
+    session.waitForStillWindow();  // before the screenshot
     session.screenshot(QStringLiteral("06-music-again"));
     EXPECT_EQ(storedMusicIndex(session), 11);
 }

@@ -3,6 +3,7 @@
 // reaches the bar after the page's delay; a scene made in the editor is
 // previewed, saved, run and still listed after a restart.
 #include "support/KeltoSession.h"
+#include "support/WiredFrames.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -32,17 +33,6 @@ std::int64_t steadyNowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::vector<Led> ledsOf(const devsim::ReceivedFrame& frame) {
-    // AA 55 01 <length: 2 bytes> 00 <R G B ...> 0D 0A
-    std::vector<Led> leds;
-    const QByteArray& bytes = frame.bytes;
-    for (qsizetype i = 6; i + 2 < bytes.size() - 2; i += 3) {
-        leds.push_back({static_cast<std::uint8_t>(bytes[i]), static_cast<std::uint8_t>(bytes[i + 1]),
-                        static_cast<std::uint8_t>(bytes[i + 2])});
-    }
-    return leds;
-}
-
 bool isRed(const Led& led) {
     return led[0] > 150 && led[1] < 70 && led[2] < 70;
 }
@@ -68,7 +58,7 @@ bool anyLed(const std::vector<Led>& leds, const std::function<bool(const Led&)>&
 std::optional<std::int64_t> firstFrame(test::KeltoSession& session, std::int64_t sinceMs,
                                        const std::function<bool(const std::vector<Led>&)>& test) {
     for (const devsim::ReceivedFrame& frame : session.lightBar().framesWithCommand(0x01)) {
-        if (frame.atMs >= sinceMs && test(ledsOf(frame))) {
+        if (frame.atMs >= sinceMs && test(test::wiredLeds(frame.bytes))) {
             return frame.atMs;
         }
     }
@@ -79,7 +69,7 @@ std::optional<std::int64_t> lastFrame(test::KeltoSession& session,
                                       const std::function<bool(const std::vector<Led>&)>& test) {
     std::optional<std::int64_t> last;
     for (const devsim::ReceivedFrame& frame : session.lightBar().framesWithCommand(0x01)) {
-        if (test(ledsOf(frame))) {
+        if (test(test::wiredLeds(frame.bytes))) {
             last = frame.atMs;
         }
     }
@@ -151,7 +141,7 @@ TEST(ScenePageX11Test, TheTabReplacesTheMusicWithTheStoredSceneAndANewSceneOutli
         << "the stored green scene";
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("SceneColorPage")));
     // A music still running would send its red frames between the scene's.
-    QTest::qWait(1500);
+    QTest::qWait(1500);  // proves an absence: no red frame among the scene's
     const auto green = [](const std::vector<Led>& leds) { return mostly(leds, isGreen); };
     const auto red = [](const std::vector<Led>& leds) { return anyLed(leds, isRed); };
     const std::optional<std::int64_t> firstGreen = firstFrame(session, clickedMs, green);
@@ -169,8 +159,7 @@ TEST(ScenePageX11Test, TheTabReplacesTheMusicWithTheStoredSceneAndANewSceneOutli
     SCOPED_TRACE("a new scene");
     ASSERT_TRUE(session.click(QStringLiteral("sceneAddTile")));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("SceneDiyPage")));
-    ASSERT_TRUE(session.waitForWidget(QStringLiteral("hueSlider")));
-    QTest::qWait(300);
+    ASSERT_TRUE(session.waitForSteadyWidget(QStringLiteral("hueSlider")));
     // A tap at the hue slider's red end: the scene's first colour becomes
     // red, at once on the bar.
     const QRect hue = *session.widgetRect(QStringLiteral("hueSlider"));
@@ -189,7 +178,7 @@ TEST(ScenePageX11Test, TheTabReplacesTheMusicWithTheStoredSceneAndANewSceneOutli
     const std::int64_t savedMs = steadyNowMs();
     EXPECT_TRUE(session.waitFor([&] { return mostly(session.lightBarLeds(), isRed); }, 5000))
         << "the saved scene runs";
-    QTest::qWait(400);
+    QTest::qWait(400);  // proves an absence: no green frame of the stored scene
     EXPECT_FALSE(firstFrame(session, savedMs + 200, green)) << "and keeps running";
     session.screenshot(QStringLiteral("04-saved-and-selected"));
     EXPECT_EQ(userJson(session, QStringLiteral("config.json")).value("sceneId").toInt(),
@@ -204,7 +193,7 @@ TEST(ScenePageX11Test, TheTabReplacesTheMusicWithTheStoredSceneAndANewSceneOutli
     EXPECT_TRUE(session.waitForWidget(savedTile)) << "the saved scene is listed";
     EXPECT_TRUE(session.waitFor([&] { return mostly(session.lightBarLeds(), isGreen); }, 8000))
         << "the stored scene is current again";
-    QTest::qWait(400);
+    session.waitForStillWindow();  // before the screenshot
     session.screenshot(QStringLiteral("05-after-restart"));
 }
 

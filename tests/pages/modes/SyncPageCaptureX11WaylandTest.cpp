@@ -7,23 +7,12 @@
 #include "support/ScreenCastHost.h"
 #include "tools/support/SyncFrames.h"
 
-#include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace kelto {
 namespace {
 
 using test::ScreenCastHost;
-
-QString firstNameStartingWith(const test::KeltoSession& session, const QString& prefix) {
-    for (const QString& name : session.widgetNames()) {
-        if (name.startsWith(prefix)) {
-            return name;
-        }
-    }
-    return {};
-}
 
 bool hasWidget(const test::KeltoSession& session, const QString& name) {
     return session.widgetNames().contains(name);
@@ -47,13 +36,8 @@ TEST(SyncPageCaptureX11WaylandTest, ARefusedShareShowsTheNoticeAndALaterShareTak
     ASSERT_TRUE(session.start()) << session.errorText().toStdString();
     EXPECT_TRUE(host.calls().empty()) << "nothing is asked before a screen mode";
 
-    QString bar;
-    ASSERT_TRUE(session.waitFor(
-        [&] { return !(bar = firstNameStartingWith(session, QStringLiteral("0-"))).isEmpty(); },
-        20000))
+    ASSERT_TRUE(session.chooseProduct(QStringLiteral("0-")))
         << session.kelto().errors().toStdString();
-    QTest::qWait(600);  // the product list's entry animation
-    ASSERT_TRUE(session.click(bar));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("SyncPage")));
     ASSERT_TRUE(host.waitForCalls(QStringLiteral("Start"), 1, 10000));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("syncCaptureNotice")))
@@ -71,8 +55,8 @@ TEST(SyncPageCaptureX11WaylandTest, ARefusedShareShowsTheNoticeAndALaterShareTak
         [&] { return !hasWidget(session, QStringLiteral("syncCaptureNotice")); }, 10000));
     EXPECT_TRUE(session.waitFor(
         [&] {
-            const auto frames = session.lightBar().framesWithCommand(0x01);
-            return !frames.empty() && test::allNear(test::ledsOf(frames.back().bytes), test::kTop);
+            return test::allNear(test::newestWiredLeds<ColorRgbModel>(session.lightBar()),
+                                 test::kTop);
         },
         15000))
         << "the light bar follows the shared screen";

@@ -2,9 +2,8 @@
 // products, the screen around the window painted one colour, and the colour
 // frames the light bar records.
 #include "support/KeltoSession.h"
+#include "support/WiredFrames.h"
 #include "support/X11Painter.h"
-
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -22,26 +21,9 @@ struct Rgb {
     int b = 0;
 };
 
-// The LEDs of a colour frame: AA 55 01 <length: 2 bytes> 00 <R G B ...> 0D 0A.
-std::vector<Rgb> ledsOf(const QByteArray& frame) {
-    std::vector<Rgb> leds;
-    for (qsizetype i = 6; i + 2 < frame.size() - 2; i += 3) {
-        leds.push_back({static_cast<std::uint8_t>(frame[i]), static_cast<std::uint8_t>(frame[i + 1]),
-                        static_cast<std::uint8_t>(frame[i + 2])});
-    }
-    return leds;
-}
-
-// The bar's last two frames are the same: the blend has settled.
-bool settled(test::KeltoSession& session) {
-    const auto frames = session.lightBar().framesWithCommand(0x01);
-    return frames.size() >= 2 && frames.back().bytes == frames[frames.size() - 2].bytes;
-}
-
 // The light bar's newest frame, when there is one.
 std::vector<Rgb> lastLeds(test::KeltoSession& session) {
-    const auto frames = session.lightBar().framesWithCommand(0x01);
-    return frames.empty() ? std::vector<Rgb>{} : ledsOf(frames.back().bytes);
+    return test::newestWiredLeds<Rgb>(session.lightBar());
 }
 
 // Every LED within tolerance of the colour: the product's colour correction
@@ -63,28 +45,14 @@ std::string describe(const std::vector<Rgb>& leds) {
     return text;
 }
 
-QString firstNameStartingWith(const test::KeltoSession& session, const QString& prefix) {
-    for (const QString& name : session.widgetNames()) {
-        if (name.startsWith(prefix)) {
-            return name;
-        }
-    }
-    return {};
-}
-
 TEST(SyncPageX11Test, TheProductsFollowThePaintedScreenAndTheSliderDimsThem) {
     test::KeltoSession session(QStringLiteral("SyncPageX11Test"));
     ASSERT_TRUE(session.start()) << session.errorText().toStdString();
     test::X11Painter painter(session.display().constData());
     ASSERT_TRUE(painter.isConnected());
 
-    QString bar;
-    ASSERT_TRUE(session.waitFor(
-        [&] { return !(bar = firstNameStartingWith(session, QStringLiteral("0-"))).isEmpty(); },
-        20000))
+    ASSERT_TRUE(session.chooseProduct(QStringLiteral("0-")))
         << session.kelto().errors().toStdString();
-    QTest::qWait(600);  // the product list's entry animation
-    ASSERT_TRUE(session.click(bar));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("SyncPage")));
 
     // The capture cells of the multi-grid layout lie in the outer eighth of
@@ -98,7 +66,11 @@ TEST(SyncPageX11Test, TheProductsFollowThePaintedScreenAndTheSliderDimsThem) {
     const Rgb teal{30, 200, 170};
     painter.paintRoot(teal.r, teal.g, teal.b);
     EXPECT_TRUE(session.waitFor(
-        [&] { return allNear(lastLeds(session), teal) && settled(session); }, 10000))
+        [&] {
+            return allNear(lastLeds(session), teal) &&
+                   test::wiredFramesSettled(session.lightBar(), 2);
+        },
+        10000))
         << "a new screen colour reaches the bar: " << describe(lastLeds(session));
 
     const std::vector<Rgb> full = lastLeds(session);
@@ -118,9 +90,9 @@ TEST(SyncPageX11Test, TheProductsFollowThePaintedScreenAndTheSliderDimsThem) {
     EXPECT_TRUE(session.waitFor([&] { return allNear(lastLeds(session), dimmed, 10); }, 10000))
         << "the frames follow the slider: " << describe(lastLeds(session)) << " from " << describe(full);
     EXPECT_FALSE(session.screenshot(QStringLiteral("02-dimmed")).isEmpty());
-    EXPECT_TRUE(session.waitFor(
-        [&] {
-            const QString config = session.readUserFile(QStringLiteral("config.json"));
+    EXPECT_TRUE(session.waitForUserFile(
+        QStringLiteral("config.json"),
+        [](const QString& config) {
             return config.contains(QStringLiteral("\"syncLightRate\":3")) ||
                    config.contains(QStringLiteral("\"syncLightRate\":2"));
         },

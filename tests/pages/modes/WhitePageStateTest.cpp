@@ -45,7 +45,9 @@ TEST_F(WhitePageStateTest, FirstShowAppliesTheNaturalPresetAndSendsItTwice) {
     test::StartedPageState<WhitePageState> page;
     EXPECT_EQ(bar->modeAttribute.modeKey, QStringLiteral("WHITE"));
     EXPECT_EQ(frames(), 0u) << "the frame waits half a second";
-    bench.env.scheduler().advance(WhitePageState::kShowFrameDelayMs);
+    bench.env.scheduler().advance(499);
+    EXPECT_EQ(frames(), 0u) << "the frame waits half a second";
+    bench.env.scheduler().advance(1);
 
     const WhiteOutput& output = page.state.output();
     EXPECT_EQ(page.state.coolWarmIndex(), 1);

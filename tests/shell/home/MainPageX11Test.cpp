@@ -2,9 +2,9 @@
 // the mode tabs, with the demo's two simulated products.
 #include "support/KeltoSession.h"
 
-#include <QTest>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace kelto {
 namespace {
@@ -22,14 +22,18 @@ bool hasTitle(const test::KeltoSession& session, const QString& title) {
     return false;
 }
 
-// The first visible widget whose name starts with prefix.
-QString widgetStartingWith(const test::KeltoSession& session, const QString& prefix) {
-    for (const QString& name : session.widgetNames()) {
-        if (name.startsWith(prefix)) {
-            return name;
-        }
-    }
-    return {};
+// A grab of the window once the test holds for it (the last grab when time
+// is up): what a slide or fade ends on.
+QImage grabShowing(const test::KeltoSession& session,
+                   const std::function<bool(const QImage&)>& test) {
+    QImage shot;
+    session.waitFor(
+        [&] {
+            shot = session.grabWindow();
+            return !shot.isNull() && test(shot);
+        },
+        3000);
+    return shot;
 }
 
 TEST(MainPageX11Test, FromTheProductPageThroughTheModeTabs) {
@@ -40,16 +44,17 @@ TEST(MainPageX11Test, FromTheProductPageThroughTheModeTabs) {
     QString bar;
     ASSERT_TRUE(session.waitFor(
         [&] {
-            bar = widgetStartingWith(session, QStringLiteral("0-"));
-            return !bar.isEmpty() && !widgetStartingWith(session, QStringLiteral("10-")).isEmpty();
+            bar = session.widgetStartingWith(QStringLiteral("0-"));
+            return !bar.isEmpty() && !session.widgetStartingWith(QStringLiteral("10-")).isEmpty();
         },
         20000))
-        << session.screenshot(QStringLiteral("00-failed")).toStdString() << session.widgetNames().join(u' ').toStdString() << "\nbar frames "
+        << session.screenshot(QStringLiteral("00-failed")).toStdString()
+        << session.widgetNames().join(u' ').toStdString() << "\nbar frames "
         << session.lightBar().frames().size() << "\n"
         << session.kelto().errors().toStdString();
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("SelectProductHelper")));
     EXPECT_FALSE(hasTitle(session, QStringLiteral("HomePage"))) << "two titles";
-    QTest::qWait(600);  // the list's entry animation
+    EXPECT_TRUE(session.waitForSteadyWidget(bar)) << "the list's entry animation ends";
     EXPECT_FALSE(session.screenshot(QStringLiteral("01-product-page")).isEmpty());
 
     SCOPED_TRACE("choosing the light bar opens the home page on the SYNC tab");
@@ -58,12 +63,14 @@ TEST(MainPageX11Test, FromTheProductPageThroughTheModeTabs) {
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("SyncPage")));
     EXPECT_TRUE(session.waitFor([&] { return hasTitle(session, QStringLiteral("HomePage")); }, 3000))
         << "the third title";
-    QTest::qWait(300);
-    QImage shot = session.grabWindow();
+    const QRect syncItem = *session.widgetRect(QStringLiteral("syncMode"));
+    QImage shot = grabShowing(session, [&](const QImage& picture) {
+        return picture.pixel(5, picture.height() * 3 / 4) == kModeBarColumn &&
+               picture.pixel(syncItem.left() + 2, syncItem.center().y()) == kAccent;
+    });
     EXPECT_FALSE(session.screenshot(QStringLiteral("02-home-sync")).isEmpty());
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(shot.pixel(5, shot.height() * 3 / 4), kModeBarColumn);
-    const QRect syncItem = *session.widgetRect(QStringLiteral("syncMode"));
     EXPECT_EQ(shot.pixel(syncItem.left() + 2, syncItem.center().y()), kAccent)
         << "the selected item's strip";
 
@@ -81,9 +88,11 @@ TEST(MainPageX11Test, FromTheProductPageThroughTheModeTabs) {
         ASSERT_TRUE(session.click(QLatin1String(tab.item)));
         EXPECT_TRUE(session.waitForWidget(QLatin1String(tab.page)))
             << session.widgetNames().join(u' ').toStdString();
-        QTest::qWait(300);
-        const QImage tabShot = session.grabWindow();
         const QRect item = *session.widgetRect(QLatin1String(tab.item));
+        const QImage tabShot = grabShowing(session, [&](const QImage& picture) {
+            return picture.pixel(item.left() + 2, item.center().y()) == kAccent;
+        });
+        ASSERT_FALSE(tabShot.isNull());
         EXPECT_EQ(tabShot.pixel(item.left() + 2, item.center().y()), kAccent);
         session.screenshot(QStringLiteral("%1-%2").arg(step++, 2, 10, QLatin1Char('0')).arg(
             QLatin1String(tab.item)));
@@ -102,7 +111,7 @@ TEST(MainPageX11Test, FromTheProductPageThroughTheModeTabs) {
     session.screenshot(QStringLiteral("%1-settings").arg(step++, 2, 10, QLatin1Char('0')));
     ASSERT_TRUE(session.click(QStringLiteral("SelectProductHelper")));
     EXPECT_TRUE(session.waitForWidget(QStringLiteral("productShowNavigationBar")));
-    QTest::qWait(600);
+    EXPECT_TRUE(session.waitForSteadyWidget(bar)) << "the list's entry animation ends";
     session.screenshot(QStringLiteral("%1-product-page-again").arg(step++, 2, 10, QLatin1Char('0')));
     EXPECT_TRUE(hasTitle(session, QStringLiteral("HomePage")))
         << "the chosen product keeps its title";

@@ -39,27 +39,32 @@ TEST(MusicSyncX11AudioTest, AToneMakesTheSyncedBarPulse) {
 
     ASSERT_TRUE(session.chooseProduct(QStringLiteral("0-")));
     ASSERT_TRUE(session.click(QStringLiteral("syncMusicSwitch")));
-    ASSERT_TRUE(session.waitFor(
-        [&] {
-            return session.readUserFile(QStringLiteral("config.json"))
-                .contains(QStringLiteral("\"isSyncMusic\":true"));
-        },
-        5000));
+    ASSERT_TRUE(session.waitForUserFile(QStringLiteral("config.json"), [](const QString& config) {
+        return config.contains(QStringLiteral("\"isSyncMusic\":true"));
+    }));
 
-    const auto spreadOver = [&](int ms) {
+    // The time of the frame count frames before the newest; -1 before there are so many.
+    const auto frameBackMs = [&](std::size_t count) -> std::int64_t {
         const auto frames = session.lightBar().framesWithCommand(0x01);
-        const std::int64_t since = frames.empty() ? 0 : frames.back().atMs;
-        QTest::qWait(ms);
-        return greenSpread(session.lightBar(), since);
+        return frames.size() > count ? frames[frames.size() - 1 - count].atMs : -1;
     };
-    QTest::qWait(1500);  // the blend settles on the screen's colour
-    const int silent = spreadOver(2000);
+    // The blend settles on the screen's colour: twenty frames in a row hold it.
+    session.waitFor(
+        [&] {
+            const std::int64_t since = frameBackMs(20);
+            return since >= 0 && greenSpread(session.lightBar(), since) <= 4;
+        },
+        5000);
+    std::int64_t since = frameBackMs(0);
+    QTest::qWait(2000);  // proves an absence: in silence the colour holds
+    const int silent = greenSpread(session.lightBar(), since);
     EXPECT_LE(silent, 4) << "silence: the colour holds";
 
     test::TonePlayer tone;
     ASSERT_TRUE(tone.play(0.8, 440.0, 8.0));
-    QTest::qWait(500);
-    const int loud = spreadOver(3000);
+    since = frameBackMs(0);
+    session.waitFor([&] { return greenSpread(session.lightBar(), since) >= 30; }, 3500);
+    const int loud = greenSpread(session.lightBar(), since);
     tone.stop();
     session.screenshot(QStringLiteral("01-tone"));
     EXPECT_GE(loud, 30) << "a tone: the colour pulses (silence " << silent << ")";

@@ -3,8 +3,6 @@
 // a lamp without a place gets none.
 #include "support/KeltoSession.h"
 
-#include <QTest>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,7 +47,7 @@ TEST(WirelessLampsX11Test, LinkedManagersDriveEachPlacedSpotAndTreeLamp) {
         },
         20000))
         << session.widgetNames().join(u' ').toStdString();
-    QTest::qWait(600);  // the product list's entry animation
+    ASSERT_TRUE(session.waitForSteadyWidget(linked)) << "the product list's entry animation ends";
     session.screenshot(QStringLiteral("01-two-managers"));
     ASSERT_TRUE(session.click(linked));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("SyncPage")));

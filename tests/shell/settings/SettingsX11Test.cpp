@@ -5,10 +5,10 @@
 #include "support/TestContext.h"
 
 #include <QFileInfo>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace kelto {
@@ -44,19 +44,8 @@ TEST(SettingsX11Test, TheSettingsTabsTheLanguageAndStartWithTheSystem) {
     ASSERT_TRUE(session.start()) << session.errorText().toStdString();
     // A chosen product: without one, every product-list event (the wireless
     // manager's come every 1.2 s) returns the main page to the product list.
-    QString bar;
-    ASSERT_TRUE(session.waitFor(
-        [&] {
-            for (const QString& name : session.widgetNames()) {
-                if (name.startsWith(QStringLiteral("0-"))) {
-                    bar = name;
-                }
-            }
-            return !bar.isEmpty();
-        },
-        20000))
+    ASSERT_TRUE(session.chooseProduct(QStringLiteral("0-")))
         << session.widgetNames().join(u' ').toStdString();
-    ASSERT_TRUE(session.click(bar));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("SyncPage")));
 
     SCOPED_TRACE("the settings open from the title bar on the general tab");
@@ -72,7 +61,7 @@ TEST(SettingsX11Test, TheSettingsTabsTheLanguageAndStartWithTheSystem) {
         ASSERT_TRUE(test::KeltoSession::waitFor(
             [&] { return !session.widgetRect(QStringLiteral("findSubDevicesCancel")); }, 3000));
     }
-    QTest::qWait(600);  // the sections' entry animation
+    session.waitForStillWindow();  // the sections' entry animation, before the screenshot
     EXPECT_FALSE(session.screenshot(QStringLiteral("01-general")).isEmpty());
 
     const struct {
@@ -88,12 +77,17 @@ TEST(SettingsX11Test, TheSettingsTabsTheLanguageAndStartWithTheSystem) {
         ASSERT_TRUE(session.click(QLatin1String(tab.tab)));
         ASSERT_TRUE(session.waitForWidget(QLatin1String(tab.page)))
             << session.widgetNames().join(u' ').toStdString();
-        QTest::qWait(600);
-        const QImage shot = session.grabWindow();
         const std::optional<QRect> found = session.widgetRect(QLatin1String(tab.tab));
         ASSERT_TRUE(found.has_value());
         const QRect item = *found;
-        EXPECT_EQ(shot.pixel(item.left() + 2, item.center().y()), kAccent) << "the marker";
+        EXPECT_TRUE(session.waitFor(
+            [&] {
+                const QImage shot = session.grabWindow();
+                return !shot.isNull() && shot.pixel(item.left() + 2, item.center().y()) == kAccent;
+            },
+            3000))
+            << "the marker";
+        session.waitForStillWindow();
         session.screenshot(QStringLiteral("%1-%2")
                                .arg(step++, 2, 10, QLatin1Char('0'))
                                .arg(QLatin1String(tab.page)));
@@ -117,19 +111,22 @@ TEST(SettingsX11Test, TheSettingsTabsTheLanguageAndStartWithTheSystem) {
         *titleRect(session, QStringLiteral("SettingHomePage"));
     const QImage english = session.grabWindow();
     ASSERT_TRUE(session.click(QStringLiteral("languageField")));
-    ASSERT_TRUE(session.waitForWidget(QStringLiteral("dropdownMenu")));
-    QTest::qWait(200);
+    ASSERT_TRUE(session.waitForSteadyWidget(QStringLiteral("dropdownMenu")));
     // The list opens on English; French is the entry above it.
     ASSERT_TRUE(session.key(QStringLiteral("Up")));
     ASSERT_TRUE(session.key(QStringLiteral("Return")));
-    ASSERT_TRUE(session.waitFor(
+    ASSERT_TRUE(session.waitForUserFile(QStringLiteral("config.json"), [](const QString& config) {
+        return config.contains(QStringLiteral("\"languageKey\":0"));
+    }));
+    QImage french;
+    session.waitFor(
         [&] {
-            return session.readUserFile(QStringLiteral("config.json"))
-                .contains("\"languageKey\":0");
+            french = session.grabWindow();
+            return std::all_of(rects.begin(), rects.end(), [&](const auto& named) {
+                return changedPixels(english, french, named.second) > 10;
+            });
         },
-        5000));
-    QTest::qWait(400);
-    const QImage french = session.grabWindow();
+        3000);
     session.screenshot(QStringLiteral("%1-french").arg(step++, 2, 10, QLatin1Char('0')));
     for (const auto& [name, rect] : rects) {
         EXPECT_GT(changedPixels(english, french, rect), 10) << name.toStdString();
@@ -142,7 +139,7 @@ TEST(SettingsX11Test, TheSettingsTabsTheLanguageAndStartWithTheSystem) {
     EXPECT_FALSE(QFileInfo::exists(entry));
     ASSERT_TRUE(session.click(QStringLiteral("systemStartSwitch")));
     ASSERT_TRUE(session.waitFor([&] { return QFileInfo::exists(entry); }, 5000));
-    QTest::qWait(300);
+    session.waitForStillWindow();  // the switch's slide, before the screenshot
     session.screenshot(
         QStringLiteral("%1-start-with-the-system").arg(step++, 2, 10, QLatin1Char('0')));
     const QByteArray text = test::readFile(entry);

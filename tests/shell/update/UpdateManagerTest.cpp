@@ -100,7 +100,7 @@ TEST_F(UpdateManagerTest, AStalledHostTimesOutAfterTenSeconds) {
     std::optional<bool> result;
     manager().checkAppVersion([&](bool hasUpdate) { result = hasUpdate; });
     ASSERT_TRUE(waitFor([&] { return server.requestCount(kAnswerPath) == 1; }));
-    env.scheduler().advance(UpdateManager::kConnectTimeoutMs - 1);
+    env.scheduler().advance(9'999);
     QTest::qWait(50);
     EXPECT_FALSE(result.has_value());
     env.scheduler().advance(1);
@@ -143,7 +143,7 @@ TEST_F(UpdateManagerTest, TheDownloadShowsItsProgressAndOffersTheCheckedInstalle
     install.onConfirm();
     ASSERT_TRUE(waitFor([&] { return !starter->started.isEmpty(); }));
     EXPECT_EQ(starter->started, QStringList{manager().exePath()});
-    env.scheduler().advance(UpdateManager::kExitAfterInstallerMs - 1);
+    env.scheduler().advance(349);
     EXPECT_EQ(exits, 0);
     env.scheduler().advance(1);
     EXPECT_EQ(exits, 1);
@@ -195,7 +195,7 @@ TEST_F(UpdateManagerTest, TheSilentFlowStartsAPresentInstallerWithoutAsking) {
     ASSERT_TRUE(waitFor([&] { return !starter->started.isEmpty(); }));
     EXPECT_TRUE(prompts.prompts.empty());
     EXPECT_EQ(server.requestCount(kArchivePath), 1);
-    env.scheduler().advance(UpdateManager::kExitAfterInstallerMs);
+    env.scheduler().advance(350);
     EXPECT_EQ(exits, 1);
 }
 
@@ -239,7 +239,7 @@ TEST_F(UpdateManagerTest, DownloadsThatFailEndTheLoadingWithoutOnDone) {
     ASSERT_TRUE(waitFor([&] { return server.requestCount(kArchivePath) == 1; }));
     EXPECT_EQ(manager().status(), AppUpdateStatusEnum::loading);
     manager().downloadInstaller([&] { done = true; });
-    env.scheduler().advance(UpdateManager::kConnectTimeoutMs);
+    env.scheduler().advance(10'000);
     ASSERT_TRUE(waitFor([&] { return manager().status() == AppUpdateStatusEnum::finish; }));
     EXPECT_EQ(server.requestCount(kArchivePath), 1) << "one download at a time";
     EXPECT_EQ(prompts.dismissals, 1);
@@ -248,7 +248,7 @@ TEST_F(UpdateManagerTest, DownloadsThatFailEndTheLoadingWithoutOnDone) {
     serveArchive(incompressibleInstaller(50'000), {}, 100);
     manager().downloadInstaller([&] { done = true; });
     ASSERT_TRUE(waitFor([&] { return prompts.downloadDialogs == 1; }));
-    env.scheduler().advance(UpdateManager::kTotalTimeoutMs);
+    env.scheduler().advance(120'000);
     ASSERT_TRUE(waitFor([&] { return manager().status() == AppUpdateStatusEnum::finish; }));
     EXPECT_LT(manager().progress(), 1.0);
 

@@ -80,7 +80,7 @@ TEST_F(VersionUpdatePageStateTest, WhileADownloadRunsNothingIsAskedAndTheButtonS
     ASSERT_EQ(manager().status(), AppUpdateStatusEnum::loading);
     EXPECT_EQ(page->tipKey(), QStringLiteral("newVersionUpdate"));
     ASSERT_TRUE(waitFor([&] { return prompts.downloadDialogs == 1; }));
-    env.scheduler().advance(VersionUpdatePageState::kLoadingLookMs - 1);
+    env.scheduler().advance(9'999);
     EXPECT_EQ(page->tipKey(), QStringLiteral("newVersionUpdate"));
     env.scheduler().advance(1);
     EXPECT_EQ(page->tipKey(), QStringLiteral("loading")) << "the look 10 s after the offer";

@@ -7,6 +7,7 @@
 #include "model/AreaColorModel.h"
 #include "model/ColorRgbModel.h"
 #include "model/ProductEnums.h"
+#include "support/WiredFrames.h"
 
 #include <QByteArray>
 
@@ -54,17 +55,6 @@ inline std::vector<LedSource> ledSources(const devsim::LedProductProfile& profil
     return sources;
 }
 
-inline std::vector<ColorRgbModel> ledsOf(const QByteArray& frame) {
-    std::vector<ColorRgbModel> leds;
-    // AA 55 01 <length: 2 bytes> 00 <R G B ...> 0D 0A
-    for (qsizetype i = 6; i + 2 < frame.size() - 2; i += 3) {
-        leds.push_back({static_cast<std::uint8_t>(frame[i]),
-                        static_cast<std::uint8_t>(frame[i + 1]),
-                        static_cast<std::uint8_t>(frame[i + 2])});
-    }
-    return leds;
-}
-
 inline bool near(const ColorRgbModel& a, const ColorRgbModel& b) {
     // The device blends each frame with the one before: allow what the
     // blending leaves of the first black frames.
@@ -105,7 +95,7 @@ inline ColorRgbModel edgeColourOf(LightArea area) {
 // alone in the capture cells), and more than half the LEDs are checked.
 inline void expectScreenEdges(const QByteArray& frame, const devsim::LedProductProfile& profile) {
     const std::vector<LedSource> sources = ledSources(profile);
-    const std::vector<ColorRgbModel> leds = ledsOf(frame);
+    const std::vector<ColorRgbModel> leds = wiredLeds<ColorRgbModel>(frame);
     ASSERT_EQ(leds.size(), sources.size());
     int checked = 0;
     for (std::size_t led = 0; led < leds.size(); ++led) {

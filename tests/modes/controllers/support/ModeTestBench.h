@@ -14,19 +14,6 @@
 
 namespace kelto::test {
 
-// LEDs per area of a test product.
-struct TestLeds {
-    int rightBottom = 0;
-    int right = 0;
-    int top = 0;
-    int left = 0;
-    int leftBottom = 0;
-    int centre = 0;
-};
-
-// Registers a wired product with these LEDs next to those registered before.
-std::shared_ptr<ProductModel> addTestProduct(const TestLeds& leds);
-
 // Two products on virtual time with a recording device sender: "small" has
 // fewer LEDs than a capture list's spans in every area and no centre spot,
 // "large" more in every area and a centre spot. small is the current product.

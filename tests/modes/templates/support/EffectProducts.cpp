@@ -1,29 +1,16 @@
 #include "EffectProducts.h"
 
-#include "core/ProductModelFactory.h"
 #include "core/RunTimeProductVariable.h"
+#include "support/WiredProducts.h"
 
 #include <algorithm>
 
 namespace kelto::test {
 
 QString registerEffectProduct(const AreaCounts& leds) {
-    RunTimeProductVariable& registry = runTimeProductVariable();
-    ProductModelList products = registry.allProductModelList();
-    auto product = createProductModel(0);
-    product->pid = 0;
-    product->productName = QStringLiteral("Kelto 3");
-    product->portName = QStringLiteral("/dev/ttyT%1").arg(products.size());
-    product->topLightNum = leds.top;
-    product->leftBottomLightNum = leds.leftBottom;
-    product->rightBottomLightNum = leds.rightBottom;
-    product->leftLightNum = leds.left;
-    product->rightLightNum = leds.right;
-    product->exeCenterBottomLightNum = leds.exeCenterBottom;
-    product->allLightNum = leds.sum();
-    products.push_back(product);
-    registry.updateAllProductModelList(products);
-    return product->getIdentityID();
+    return addWiredProduct(runTimeProductVariable(),
+                           {.leds = leds, .portPrefix = QStringLiteral("/dev/ttyT")})
+        ->getIdentityID();
 }
 
 QString registerSegments(int rightBottom, int right, int top, int left, int leftBottom) {

@@ -2,6 +2,7 @@
 
 #include "core/ProductModelFactory.h"
 #include "core/RunTimeProductVariable.h"
+#include "support/WiredProducts.h"
 
 namespace kelto::test {
 
@@ -32,22 +33,12 @@ void ColorPageBench::registerProduct(const std::shared_ptr<ProductModel>& produc
     registry.updateAllProductModelList(products);
 }
 
-std::shared_ptr<LedProductModel> ColorPageBench::addWired(const SideLeds& leds, int typeId) {
-    auto product = std::dynamic_pointer_cast<LedProductModel>(createProductModel(typeId));
-    product->pid = typeId;
-    product->productName = QStringLiteral("Bar");
-    product->portName =
-        QStringLiteral("ttyW%1").arg(runTimeProductVariable().allProductModelList().size());
-    product->rightBottomLightNum = leds.rightBottom;
-    product->rightLightNum = leds.right;
-    product->topLightNum = leds.top;
-    product->leftLightNum = leds.left;
-    product->leftBottomLightNum = leds.leftBottom;
-    product->exeCenterBottomLightNum = leds.centre;
-    product->allLightNum =
-        leds.rightBottom + leds.right + leds.top + leds.left + leds.leftBottom + leds.centre;
-    registerProduct(product);
-    return product;
+std::shared_ptr<LedProductModel> ColorPageBench::addWired(const AreaCounts& leds, int typeId) {
+    return addWiredProduct(runTimeProductVariable(env.context()),
+                           {.leds = leds,
+                            .typeId = typeId,
+                            .name = QStringLiteral("Bar"),
+                            .portPrefix = QStringLiteral("ttyW")});
 }
 
 std::shared_ptr<ProductWirelessManagerModel> ColorPageBench::addManager(

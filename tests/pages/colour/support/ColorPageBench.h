@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/AreaColorModel.h"
 #include "model/DeviceLightModel.h"
 #include "model/ProductModel.h"
 #include "model/ProductWirelessManagerModel.h"
@@ -14,16 +15,6 @@
 
 namespace kelto::test {
 
-// LEDs per side of a wired test product.
-struct SideLeds {
-    int rightBottom = 6;
-    int right = 6;
-    int top = 12;
-    int left = 6;
-    int leftBottom = 6;
-    int centre = 0;
-};
-
 // A sub-device of a test manager; area 255 is not placed.
 struct SubDeviceSpec {
     int typeId = 16;
@@ -36,6 +27,8 @@ struct SubDeviceSpec {
 // colours are known.
 class ColorPageBench {
 public:
+    static constexpr AreaCounts kBarLeds{
+        .top = 12, .leftBottom = 6, .rightBottom = 6, .left = 6, .right = 6};
     // AutoSave's own six lists: one colour each, in strip order.
     static constexpr ColorRgbModel kSavedRightBottom{10, 0, 0};
     static constexpr ColorRgbModel kSavedRight{20, 0, 0};
@@ -49,7 +42,8 @@ public:
     explicit ColorPageBench(const char* autoSaveProducts = "[]",
                             const char* autoSaveSubdevices = "[]");
 
-    std::shared_ptr<LedProductModel> addWired(const SideLeds& leds = {}, int typeId = 0);
+    // A wired "Bar" on port ttyW<its place in the list>.
+    std::shared_ptr<LedProductModel> addWired(const AreaCounts& leds = kBarLeds, int typeId = 0);
     // Sub-devices get device indexes 1, 2, ... and MACs unique in the run.
     std::shared_ptr<ProductWirelessManagerModel> addManager(
         const std::vector<SubDeviceSpec>& subDevices);
