@@ -17,7 +17,7 @@ QStringList numberedNames(const QStringList& names) {
     }
     QString format = appText(QStringLiteral("numberedName"));
     if (!format.contains(QStringLiteral("%2"))) {
-        format = QStringLiteral("%1 %2");  // no language loaded yet
+        format = QStringLiteral("%1 (%2)");  // no language loaded yet
     }
     QSet<QString> taken(names.begin(), names.end());
     QHash<QString, int> lastNumber;

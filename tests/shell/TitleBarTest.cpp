@@ -145,7 +145,7 @@ TEST_F(TitleBarTest, TheLogoBlockShowsTheLinkTheProductNameOrTheLogoAlone) {
     runTimeProductVariable(env.context()).updateAllProductModelList({product, second});
     EXPECT_EQ(state.logoBlock().productName, getProductName(1));
     runTimeSelectionState(env.context()).currentProductIdentityID = second->getIdentityID();
-    EXPECT_EQ(state.logoBlock().productName, getProductName(1) + QStringLiteral(" 2"));
+    EXPECT_EQ(state.logoBlock().productName, getProductName(1) + QStringLiteral(" (2)"));
 
     runTimeSelectionState(env.context()).isLinkage = true;
     EXPECT_EQ(state.logoBlock().kind, LogoBlock::Kind::linked);

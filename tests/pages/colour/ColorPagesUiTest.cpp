@@ -119,8 +119,8 @@ TEST_F(ColorPagesUiTest, TheLinkedTabNumbersTheSecondProductOrLampOfAModel) {
     }
     const QString bar = getProductName(0);
     const QString lamp = getProductName(16);
-    EXPECT_EQ(names, (std::vector<QString>{bar, bar + QStringLiteral(" 2"), lamp,
-                                           lamp + QStringLiteral(" 2")}));
+    EXPECT_EQ(names, (std::vector<QString>{bar, bar + QStringLiteral(" (2)"), lamp,
+                                           lamp + QStringLiteral(" (2)")}));
     EXPECT_EQ(bench.env.context().service<SubdeviceConfigFileProxy>().getSubdeviceNickName(
                   *manager->wirelessDeviceList[1]),
               lamp);

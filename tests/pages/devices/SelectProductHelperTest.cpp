@@ -126,7 +126,7 @@ TEST_F(SelectProductHelperTest, ProductsOfOneTypeAreNumberedInTheirRowsOnly) {
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].label, QStringLiteral("USB-BLE"));
     EXPECT_EQ(rows[1].label, getProductName(0));
-    EXPECT_EQ(rows[2].label, QStringLiteral("USB-BLE 2"));
+    EXPECT_EQ(rows[2].label, QStringLiteral("USB-BLE (2)"));
     EXPECT_EQ(rows[2].identity, id(2));
     EXPECT_TRUE(id(2).endsWith(QStringLiteral("-USB-BLE"))) << id(2).toStdString();
     EXPECT_EQ(serialPortListController().productModelList()[2]->productName,

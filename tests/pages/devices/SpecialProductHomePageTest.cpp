@@ -135,7 +135,7 @@ TEST_F(SpecialProductHomePageTest, LeavingTheTabResetsItAndTheNextShowOpensTheRe
     QCoreApplication::processEvents();
     ASSERT_EQ(page->barItems().size(), 2u);
     EXPECT_EQ(page->barItems()[0]->shownName(), getProductName(10));
-    EXPECT_EQ(page->barItems()[1]->shownName(), getProductName(10) + QStringLiteral(" 2"));
+    EXPECT_EQ(page->barItems()[1]->shownName(), getProductName(10) + QStringLiteral(" (2)"));
     EXPECT_EQ(secondModel.productName, getProductName(10));
 
     page->onPageClose();
