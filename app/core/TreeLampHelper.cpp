@@ -16,6 +16,11 @@ void TreeLampHelper::readHandler(ProductModel& lamp) {
         return;
     }
     auto& treeLamp = static_cast<TreeLampModel&>(lamp);
+    // Before its MAC comes the key is all zeros, which names no one lamp: an
+    // older record under it must not shape every lamp not known yet.
+    if (!treeLamp.hasKnownMac()) {
+        return;
+    }
     const std::optional<TreeLampConfigModel> record = m_store.getConfigDevice(treeLamp.getMacKey());
     if (!record) {
         return;

@@ -24,7 +24,8 @@ public:
     // Puts the stored choice back into a tree lamp: its selectPicIndex, and for
     // an index of 0 or more the LED count of that picture. A stored index past
     // the lamp's picture list is logged and gives the catalogue's fallback
-    // count, the one its frames carry. Any other model, or no record: nothing.
+    // count, the one its frames carry. Any other model, a lamp whose MAC is
+    // not known yet, or no record: nothing.
     void readHandler(ProductModel& lamp);
     // Stores a tree lamp's selectPicIndex; any other model: nothing.
     Expected<void> save(const ProductModel& product);

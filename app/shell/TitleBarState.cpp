@@ -6,6 +6,7 @@
 #include "shell/AppExitController.h"
 #include "shell/AppHost.h"
 #include "ui/AppText.h"
+#include "ui/NumberedNames.h"
 #include "shell/TrayController.h"
 #include "ui/base/ClickThrottle.h"
 #include "ui/base/LayoutScale.h"
@@ -62,12 +63,22 @@ LogoBlock TitleBarState::logoBlock() const {
     if (runTimeSelectionState(context()).isLinkage) {
         return {LogoBlock::Kind::linked, {}};
     }
-    const auto current = runTimeProductVariable(context()).getCurrentOneProductModel();
+    RunTimeProductVariable& registry = runTimeProductVariable(context());
+    const auto current = registry.getCurrentOneProductModel();
     const QString& name = getProductName(current ? current->pid : -1);
     if (name == QLatin1String(kUnknownProductName)) {
         return {LogoBlock::Kind::logoOnly, {}};
     }
-    return {LogoBlock::Kind::logoWithName, name};
+    // Numbered as the product list numbers it when another product has its name.
+    QStringList names;
+    qsizetype position = -1;
+    for (const auto& product : registry.allProductModelList()) {
+        if (product->getIdentityID() == current->getIdentityID()) {
+            position = names.size();
+        }
+        names.push_back(getProductName(product->pid));
+    }
+    return {LogoBlock::Kind::logoWithName, position < 0 ? name : numberedNames(names)[position]};
 }
 
 void TitleBarState::onTitleBarPanStart(const QPointF& pointer) {

@@ -236,9 +236,11 @@ TEST(PerModelSettingsTest, TreeLampsOfANewManagerGetTheirPictures) {
     auto aboveAll = treeLamp(33, 2);
     auto chosen = treeLamp(34, 3);
     auto unstored = treeLamp(32, 4);
+    auto macNotKnown = treeLamp(32, 5);
+    macNotKnown->mac.assign(6, 0);
     auto notALamp = std::dynamic_pointer_cast<SubDeviceModel>(createProductModel(14));
     notALamp->pid = 14;
-    manager->wirelessDeviceList = {pastTheEnd, aboveAll, notALamp, chosen, unstored};
+    manager->wirelessDeviceList = {pastTheEnd, aboveAll, notALamp, chosen, unstored, macNotKnown};
     auto bar = wiredProduct(12, Dir::all, false);
     env.writeUserFile(QStringLiteral("TreeLampUserConfig.json"),
                       R"({"TreeLamp":[{"id":"-1-2-3-4-5-6","index":9},)"
@@ -260,6 +262,9 @@ TEST(PerModelSettingsTest, TreeLampsOfANewManagerGetTheirPictures) {
     EXPECT_EQ(chosen->picLedNum, 27);
     EXPECT_EQ(unstored->selectPicIndex, -1);
     EXPECT_EQ(unstored->picLedNum, 41);
+    // An all-zero key (written by an older version) names no one lamp.
+    EXPECT_EQ(macNotKnown->selectPicIndex, -1);
+    EXPECT_EQ(macNotKnown->picLedNum, 41);
     EXPECT_TRUE(bar->isReversal) << "the products after the manager are handled too";
 
     // The picture page's choice, stored and read back into a fresh model.

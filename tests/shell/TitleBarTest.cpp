@@ -138,6 +138,15 @@ TEST_F(TitleBarTest, TheLogoBlockShowsTheLinkTheProductNameOrTheLogoAlone) {
     EXPECT_EQ(named.kind, LogoBlock::Kind::logoWithName);
     EXPECT_EQ(named.productName, getProductName(1));
 
+    // A second product of the type: its name carries the number its row shows.
+    auto second = createProductModel(1);
+    second->pid = 1;
+    second->portName = QStringLiteral("ttyKELTO1");
+    runTimeProductVariable(env.context()).updateAllProductModelList({product, second});
+    EXPECT_EQ(state.logoBlock().productName, getProductName(1));
+    runTimeSelectionState(env.context()).currentProductIdentityID = second->getIdentityID();
+    EXPECT_EQ(state.logoBlock().productName, getProductName(1) + QStringLiteral(" (2)"));
+
     runTimeSelectionState(env.context()).isLinkage = true;
     EXPECT_EQ(state.logoBlock().kind, LogoBlock::Kind::linked);
 }

@@ -174,6 +174,12 @@ void addColourPageEntries(Gallery& gallery) {
         return colourPage({wired(0, QStringLiteral("gallery-a")), wired(9, QStringLiteral("gallery-b"))},
                           true);
     });
+    // Two bars and two lamps of one model each: the second of each is numbered.
+    gallery.add(QStringLiteral("colour-page-linked-same-model"), [] {
+        return colourPage({wired(0, QStringLiteral("gallery-a")), wired(0, QStringLiteral("gallery-b")),
+                           manager({16, 16}, 2)},
+                          true);
+    });
     gallery.add(QStringLiteral("colour-page-manager-one-placed"), [] {
         return colourPage({manager({16, 4}, 1)}, false);
     });

@@ -89,12 +89,12 @@ std::shared_ptr<ProductModel> listed(int typeId, const char* port) {
 }
 
 // Three products; the second is current (or all are linked), the third hovered.
-QWidget* productPanel(bool linked) {
+QWidget* productPanel(bool linked, int thirdType = 26) {
     // Listed as the device worker would, without the stored settings: the
     // gallery has no user folder of its own to read them from.
     serialPortListController().setStoredSettingsApplier({});
     serialPortListController().onProductListChanged(
-        {listed(0, "gallery0"), listed(10, "gallery1"), listed(26, "gallery2")});
+        {listed(0, "gallery0"), listed(10, "gallery1"), listed(thirdType, "gallery2")});
     RunTimeSelectionState& state = runTimeSelectionState();
     state.isLinkage = linked;
     state.currentProductIdentityID =
@@ -267,6 +267,18 @@ void closeTip(QWidget&) {
 void addDevicePageEntries(Gallery& gallery) {
     gallery.add(QStringLiteral("devices-product-panel"), [] { return productPanel(false); });
     gallery.add(QStringLiteral("devices-product-panel-linked"), [] { return productPanel(true); });
+    // Two managers of one type: the second one's row carries its number.
+    for (const auto& [name, languageKey] : {std::pair{"devices-product-panel-same-type", 1},
+                                            std::pair{"devices-product-panel-same-type-fr", 0}}) {
+        gallery.add(QString::fromLatin1(name), [languageKey] {
+            auto* language = new LanguageScope(languageKey);
+            QWidget* panel = productPanel(false, 10);
+            language->setParent(panel);
+            return panel;
+        });
+    }
+    gallery.add(QStringLiteral("devices-special-two-managers"),
+                [] { return specialTab({10, 10}, true); });
     gallery.add(QStringLiteral("devices-dynamic-lighting"), [] {
         return onPanel({{QStringLiteral("off"), new Win11DynamicLightButton(false)},
                         {QStringLiteral("on"), new Win11DynamicLightButton(true)}});

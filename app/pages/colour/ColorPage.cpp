@@ -10,6 +10,7 @@
 #include "pages/colour/HsvColorPanel.h"
 #include "pages/colour/OperatedWirelessDeviceView.h"
 #include "ui/AppText.h"
+#include "ui/NumberedNames.h"
 #include "ui/Style.h"
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
@@ -285,9 +286,11 @@ void ColorPage::updateCards() {
         m_cards.pop_back();
     }
     SubdeviceConfigFileProxy* devices = nullptr;
+    std::vector<ProductCardOptions> cards(models.size());
+    QStringList names;
     for (std::size_t i = 0; i < models.size(); ++i) {
         const Card& card = models[i];
-        ProductCardOptions options;
+        ProductCardOptions& options = cards[i];
         if (card.wired) {
             const int type = card.wired->productModel ? card.wired->productModel->pid : -1;
             options = cardOptions(card.wired->isSelect, getProductPicture(type), getProductName(type),
@@ -302,6 +305,13 @@ void ColorPage::updateCards() {
                                   subDevice ? devices->getSubdeviceNickName(*subDevice) : QString(),
                                   [this, model = card.wireless] { state().tapWirelessCard(model); });
         }
+        names.push_back(options.name);
+    }
+    // Two lamps of one model: the second and later ones carry a number.
+    names = numberedNames(names);
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        ProductCardOptions& options = cards[i];
+        options.name = names[static_cast<qsizetype>(i)];
         if (i < m_cards.size()) {
             m_cards[i]->setOptions(options);
         } else {

@@ -8,6 +8,7 @@
 #include "modes/ModeControllerRegistry.h"
 #include "pages/devices/ProductShowPanel.h"
 #include "ui/AppText.h"
+#include "ui/NumberedNames.h"
 #include "ui/base/BasePageState.h"
 
 #include <algorithm>
@@ -77,9 +78,14 @@ void SelectProductHelper::initProductShowList(BasePageState& home) {
         const auto current = runTimeProductVariable(m_context).getCurrentOneProductModel();
         m_selectedIdentity = current ? current->getIdentityID() : QString();
     }
+    QStringList names;
+    for (const auto& product : products) {
+        names.push_back(product->productName);
+    }
+    const QStringList labels = numberedNames(names);
     for (int i = 0; i < count; ++i) {
         const ProductModel& product = *products[static_cast<std::size_t>(i)];
-        m_productShowList.push_back({product.getIdentityID(), product.pid, product.productName, i,
+        m_productShowList.push_back({product.getIdentityID(), product.pid, labels[i], i,
                                      getProductPicture(product.pid)});
     }
     if (m_isCanLinkage) {

@@ -4,6 +4,7 @@
 #include "pages/devices/DevicePagesStyle.h"
 #include "pages/devices/SpecialProductPageNavigation.h"
 #include "ui/AppText.h"
+#include "ui/NumberedNames.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/QvImageView.h"
 
@@ -40,13 +41,17 @@ SpecialBarItem::SpecialBarItem(SpecialProductHomePageState& state, QWidget* pare
     column->addWidget(m_name);
 }
 
-void SpecialBarItem::setModel(const SpecialViewModel& model) {
+void SpecialBarItem::setModel(const SpecialViewModel& model, const QString& shownName) {
     if (!(m_model == model)) {
         m_model = model;
         m_picture->setSource(model.picture.type, model.picture.path);
-        m_name->setText(model.productName);
     }
+    m_name->setText(shownName);
     update();
+}
+
+QString SpecialBarItem::shownName() const {
+    return m_name->text();
 }
 
 QRgb SpecialBarItem::fill() const {
@@ -117,8 +122,13 @@ void SpecialProductHomePage::updatePage() {
         delete m_items.back();
         m_items.pop_back();
     }
+    QStringList names;
+    for (const SpecialViewModel& model : models) {
+        names.push_back(model.productName);
+    }
+    const QStringList shown = numberedNames(names);
     for (std::size_t i = 0; i < models.size(); ++i) {
-        m_items[i]->setModel(models[i]);
+        m_items[i]->setModel(models[i], shown[static_cast<qsizetype>(i)]);
     }
     // One product needs no choice: its page alone is shown.
     m_bar->setVisible(models.size() >= 2);

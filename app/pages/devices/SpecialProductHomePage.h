@@ -23,8 +23,11 @@ class SpecialBarItem : public QWidget {
 public:
     SpecialBarItem(SpecialProductHomePageState& state, QWidget* parent = nullptr);
 
-    void setModel(const SpecialViewModel& model);
+    // shownName: the model's name as the bar shows it (numbered when
+    // another item has the same one).
+    void setModel(const SpecialViewModel& model, const QString& shownName);
     const SpecialViewModel& model() const { return m_model; }
+    QString shownName() const;
     QRgb fill() const;
 
 protected:

@@ -62,10 +62,16 @@ void SpecialProductHomePageState::onPageShow() {
     if (ModeAttribute* attribute = runTimeProductVariable(context()).getCurrentModeAttribute()) {
         attribute->modeKey = QString(modekey::kSpecialDeviceScene);
     }
-    after(kSelectDelayMs, [this] { selectRemembered(); });
+    cancel(m_pendingSelection);
+    m_pendingSelection = after(kSelectDelayMs, [this] {
+        m_pendingSelection = kNoTimer;
+        selectRemembered();
+    });
 }
 
 void SpecialProductHomePageState::onPageClose() {
+    cancel(m_pendingSelection);
+    m_pendingSelection = kNoTimer;
     if (m_navigation) {
         m_navigation->resetToEmptyPage();
     }

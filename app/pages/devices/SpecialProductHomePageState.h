@@ -49,6 +49,9 @@ private:
     void selectRemembered();
 
     QString m_navigatorKey = QStringLiteral("specialProductNavigator");
+    // The selection after the latest show; a close cancels it, so a page left
+    // within half a second opens nothing in the hidden tab.
+    TimerId m_pendingSelection = kNoTimer;
     QPointer<SpecialProductPageNavigation> m_navigation;
     std::vector<SpecialViewModel> m_models;
     QString m_selectedIdentityID;

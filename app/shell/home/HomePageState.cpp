@@ -40,6 +40,9 @@ void HomePageState::onPageShow() {
 void HomePageState::onPageClose() {
     if (m_model) {
         m_model->closeAllModePages();
+        // Every tab page is closed now: the next choice shows its tab anew,
+        // even a product that comes back under the identity it left with.
+        m_model->lastSelectedId = QString(kNoProductIdentityId);
     }
 }
 

@@ -1,6 +1,8 @@
 // The colour tab's widgets offscreen on virtual time: the tab host with its
 // parent page, a tile tap that opens a child page, the hue rings.
+#include "core/ProductCatalogue.h"
 #include "core/config/ConfigReadWrite.h"
+#include "core/config/DeviceConfigStores.h"
 #include "pages/colour/ColorPage.h"
 #include "pages/colour/ColorPageNavigation.h"
 #include "pages/colour/HsvColorPanel.h"
@@ -98,6 +100,30 @@ TEST_F(ColorPagesUiTest, ASubDevicesTileOpensItsPageWhereAHueColoursOnlyThatLamp
         currentPage()->state().helper().wirelessColorComponent.wirelessColorModelList;
     ASSERT_EQ(parentList.size(), 2u);
     EXPECT_EQ(parentList[1]->colorRgbList, ColorRgbList(2, ColorRgbModel{255, 0, 0}));
+}
+
+// Linked, two bars and two lamps of one model each: the second of each
+// carries its number on its tile; the lamps' stored names stay.
+TEST_F(ColorPagesUiTest, TheLinkedTabNumbersTheSecondProductOrLampOfAModel) {
+    bench.addWired();
+    bench.addWired();
+    const auto manager = bench.addManager({{16, 3, 0}, {16, 2, 4}});
+    bench.select(manager);
+    bench.enterLinkage();
+    openTab();
+    std::vector<QString> names;
+    for (int i = 0; i < 4; ++i) {
+        auto* card = shown<ProductCard>(QStringLiteral("ColorPage-productCard-%1").arg(i));
+        ASSERT_NE(card, nullptr) << i;
+        names.push_back(card->options().name);
+    }
+    const QString bar = getProductName(0);
+    const QString lamp = getProductName(16);
+    EXPECT_EQ(names, (std::vector<QString>{bar, bar + QStringLiteral(" (2)"), lamp,
+                                           lamp + QStringLiteral(" (2)")}));
+    EXPECT_EQ(bench.env.context().service<SubdeviceConfigFileProxy>().getSubdeviceNickName(
+                  *manager->wirelessDeviceList[1]),
+              lamp);
 }
 
 TEST_F(ColorPagesUiTest, TheRingMarksTheStoredHueOnlyWhenAButtonHasIt) {

@@ -3,6 +3,7 @@
 #include "core/ProductModelFactory.h"
 #include "core/RunTimeProductVariable.h"
 #include "core/config/ConfigReadWrite.h"
+#include "modes/ModeControllerRegistry.h"
 #include "pages/devices/SubDeviceAreaPageState.h"
 #include "support/AreaPageBench.h"
 #include "ui/ModeTabs.h"
@@ -112,9 +113,12 @@ TEST_F(NotifierTest, GoToSettingOpensTheManagerAloneWhenItIsTheCurrentProduct) {
     const auto first = bench.addManager({});
     bench.addManager({});
     bench.select(first);
+    // The controllers still run the linked group's effects: the notifier tells them.
+    modeControllerRegistry().lastLinkage = true;
     notifier.goToSubDeviceSetting();
     EXPECT_EQ(homeOpenings, 1);
     EXPECT_TRUE(autoPages.empty());
+    EXPECT_FALSE(modeControllerRegistry().lastLinkage) << "the linkage change reached them";
     EXPECT_EQ(runTimeProductVariable().currentWirelessManagerIdentityID, first->getIdentityID());
     EXPECT_EQ(config().getModelIndex(), modetab::kSpecial);
 

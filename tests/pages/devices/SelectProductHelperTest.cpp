@@ -116,6 +116,23 @@ TEST_F(SelectProductHelperTest, RowsFollowTheListWithTheLinkageRowLastFromTwoPro
     EXPECT_FALSE(helper->isCanLinkage());
 }
 
+// Two managers of one type: the second row carries its number, while its
+// identity and the product's own name stay as they are.
+TEST_F(SelectProductHelperTest, ProductsOfOneTypeAreNumberedInTheirRowsOnly) {
+    auto helper = startHelper();
+    list({product(10, "ttyA"), product(0, "ttyB"), product(10, "ttyC")});
+    helper->initProductShowList(home);
+    const auto& rows = helper->productShowList();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].label, QStringLiteral("USB-BLE"));
+    EXPECT_EQ(rows[1].label, getProductName(0));
+    EXPECT_EQ(rows[2].label, QStringLiteral("USB-BLE (2)"));
+    EXPECT_EQ(rows[2].identity, id(2));
+    EXPECT_TRUE(id(2).endsWith(QStringLiteral("-USB-BLE"))) << id(2).toStdString();
+    EXPECT_EQ(serialPortListController().productModelList()[2]->productName,
+              QStringLiteral("USB-BLE"));
+}
+
 TEST_F(SelectProductHelperTest, ATapDecidesOnTheListAsItIsAtTheTap) {
     constexpr int kNothing = -2;  // the tap does nothing
     constexpr int kGroup = -1;    // the callback gets the linked group

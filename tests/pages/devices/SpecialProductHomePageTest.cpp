@@ -90,7 +90,7 @@ TEST_F(SpecialProductHomePageTest, LinkedProductsOpenTheFirstSpecialPageHalfASec
     EXPECT_EQ(runTimeProductVariable().linkageProductModel()->modeAttribute.modeKey,
               QString(modekey::kSpecialDeviceScene));
 
-    bench.advance(State::kSelectDelayMs - 1);
+    bench.advance(499);
     EXPECT_EQ(navigation().currentPageName(), QStringLiteral("EmptyPage"));
     EXPECT_EQ(shownPageKey(), QStringLiteral("EmptyPage"));
     bench.advance(1);
@@ -118,7 +118,7 @@ TEST_F(SpecialProductHomePageTest, LeavingTheTabResetsItAndTheNextShowOpensTheRe
     bench.select(first);
     bench.enterLinkage();
     page->onPageShow();
-    bench.advance(State::kSelectDelayMs);
+    bench.advance(500);
     QWidget* firstPage = navigation().navigator()->currentPage();
 
     // Two products of one type: each reaches its own page.
@@ -130,13 +130,20 @@ TEST_F(SpecialProductHomePageTest, LeavingTheTabResetsItAndTheNextShowOpensTheRe
     // Choosing the shown product again without force keeps its page.
     page->state().selectSpecialViewModel(secondModel, false);
     EXPECT_EQ(navigation().navigator()->currentPage(), secondPage);
+    // Their bar tells them apart; the view models keep the type's name.
+    bench.env.scheduler().runDue();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(page->barItems().size(), 2u);
+    EXPECT_EQ(page->barItems()[0]->shownName(), getProductName(10));
+    EXPECT_EQ(page->barItems()[1]->shownName(), getProductName(10) + QStringLiteral(" (2)"));
+    EXPECT_EQ(secondModel.productName, getProductName(10));
 
     page->onPageClose();
     EXPECT_EQ(navigation().navigator()->routeCount(), 1);
     EXPECT_EQ(navigation().currentPageName(), QStringLiteral("EmptyPage"));
 
     page->onPageShow();
-    bench.advance(State::kSelectDelayMs - 1);
+    bench.advance(499);
     EXPECT_EQ(navigation().currentPageName(), QStringLiteral("EmptyPage"));
     bench.advance(1);
     EXPECT_EQ(shownPageKey(), QStringLiteral("SubDeviceAreaPage"));
@@ -148,11 +155,35 @@ TEST_F(SpecialProductHomePageTest, LeavingTheTabResetsItAndTheNextShowOpensTheRe
     EXPECT_NE(navigation().navigator()->currentPage(), shown);
 }
 
+// Leaving the tab before its selection is due opens no page in the hidden
+// tab, where it would take over the product's lights.
+TEST_F(SpecialProductHomePageTest, LeavingTheTabWithinHalfASecondOpensNothingThere) {
+    const auto bar = bench.addProduct(12);
+    bench.select(bar);
+    page->onPageShow();
+    bench.advance(499);
+    page->onPageClose();
+    bench.advance(5000);
+    EXPECT_EQ(navigation().currentPageName(), QStringLiteral("EmptyPage"));
+    EXPECT_EQ(shownPageKey(), QStringLiteral("EmptyPage"));
+    EXPECT_TRUE(page->state().selectedIdentityID().isEmpty());
+
+    // The next show still opens the bar's page, once, half a second later.
+    page->onPageShow();
+    bench.advance(499);
+    EXPECT_EQ(navigation().currentPageName(), QStringLiteral("EmptyPage"));
+    bench.advance(1);
+    EXPECT_EQ(shownPageKey(), QStringLiteral("NolvaVantu2Page"));
+    QWidget* opened = navigation().navigator()->currentPage();
+    bench.advance(5000);
+    EXPECT_EQ(navigation().navigator()->currentPage(), opened);
+}
+
 TEST_F(SpecialProductHomePageTest, NoSpecialProductOpensNoPageAndAForgottenOneGivesTheFirst) {
     const auto wired = bench.addProduct(1);
     bench.select(wired);
     page->onPageShow();
-    bench.advance(State::kSelectDelayMs);
+    bench.advance(500);
     EXPECT_TRUE(page->state().specialViewModelList().empty());
     EXPECT_EQ(navigation().currentPageName(), QStringLiteral("EmptyPage"));
     EXPECT_EQ(wired->modeAttribute.modeKey, QString(modekey::kSpecialDeviceScene));
@@ -163,7 +194,7 @@ TEST_F(SpecialProductHomePageTest, NoSpecialProductOpensNoPageAndAForgottenOneGi
     remembered() = QStringLiteral("1-ttyGone-Product");
     page->onPageClose();
     page->onPageShow();
-    bench.advance(State::kSelectDelayMs);
+    bench.advance(500);
     EXPECT_EQ(navigation().currentPageName(), getProductName(12));
     EXPECT_EQ(remembered(), bar->getIdentityID());
     EXPECT_FALSE(page->barItems().front()->isVisibleTo(page)) << "one product needs no bar";

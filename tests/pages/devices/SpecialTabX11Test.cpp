@@ -112,5 +112,86 @@ TEST(SpecialTabX11Test, ABarOfASpecialTypeShowsItsSidesAndSwapsThem) {
     EXPECT_FALSE(session.screenshot(QStringLiteral("03-manager-area-page")).isEmpty());
 }
 
+std::string ledsText(const test::KeltoSession& session) {
+    std::string text;
+    for (const devsim::Rgb& led : session.lightBarLeds()) {
+        text += std::to_string(led[0]) + "," + std::to_string(led[1]) + "," +
+                std::to_string(led[2]) + " ";
+    }
+    return text;
+}
+
+// Every LED lit in the one colour of the WHITE tab's preset (the
+// identification scene has two).
+bool barIsWhite(const test::KeltoSession& session) {
+    const std::vector<devsim::Rgb> leds = session.lightBarLeds();
+    return leds.size() > 2 && QColor(leds[0][0], leds[0][1], leds[0][2]).value() > 60 &&
+           std::all_of(leds.begin(), leds.end(), [&](const devsim::Rgb& led) { return led == leds[0]; });
+}
+
+// The special tab left before its page opened (half a second after the
+// show) opens nothing in the hidden tab: the bar keeps the WHITE tab's light
+// and no identification scene takes it over.
+TEST(SpecialTabX11Test, ATabLeftBeforeItsPageOpensLeavesTheLightsToTheNextTab) {
+    test::KeltoSession::Options options;
+    options.lightBarType = kBarType;
+    test::KeltoSession session(QStringLiteral("SpecialTabX11Test-leftEarly"), options);
+    ASSERT_TRUE(session.start()) << session.errorText().toStdString();
+    ASSERT_TRUE(session.chooseProduct(QStringLiteral("%1-").arg(kBarType)))
+        << session.screenshot(QStringLiteral("00-failed")).toStdString();
+    ASSERT_TRUE(session.waitForWidget(QStringLiteral("whiteMode"), kWaitMs));
+    ASSERT_TRUE(session.waitForWidget(QStringLiteral("special"), kWaitMs));
+    const QRect white = *session.widgetRect(QStringLiteral("whiteMode"));
+
+    ASSERT_TRUE(session.click(QStringLiteral("special")));
+    ASSERT_TRUE(session.waitForWidget(QStringLiteral("SpecialProductHomePage"), kWaitMs));
+    // At once: the map shows the tab within 200 ms of its show, well inside its half second.
+    ASSERT_TRUE(session.clickWindowPoint(white.center()));
+    ASSERT_TRUE(session.waitFor([&] { return barIsWhite(session); }, kWaitMs))
+        << session.screenshot(QStringLiteral("01-failed")).toStdString() << " " << ledsText(session);
+    // Proves an absence: the bar page's scene would start within a second.
+    EXPECT_FALSE(session.waitFor([&] { return barShows(session, kBlueHue, kRedHue); }, 3000))
+        << session.screenshot(QStringLiteral("02-identification")).toStdString() << " "
+        << ledsText(session);
+    EXPECT_TRUE(barIsWhite(session));
+    EXPECT_FALSE(session.screenshot(QStringLiteral("01-white-kept")).isEmpty());
+}
+
+// A special product unplugged and plugged in again: choosing it opens the
+// special tab on its page with the identification scene, as the first time.
+TEST(SpecialTabX11Test, AReplugedBarOpensItsPageOnTheSpecialTabAgain) {
+    test::KeltoSession::Options options;
+    options.lightBarType = kBarType;
+    test::KeltoSession session(QStringLiteral("SpecialTabX11Test-replug"), options);
+    ASSERT_TRUE(session.start()) << session.errorText().toStdString();
+    const QString row = QStringLiteral("%1-").arg(kBarType);
+    const QString power = QStringLiteral("NolvaVantu2Page-buildNavigationBar-power");
+    ASSERT_TRUE(session.chooseProduct(row));
+    ASSERT_TRUE(session.click(QStringLiteral("special"), kWaitMs));
+    ASSERT_TRUE(session.waitForWidget(power, kWaitMs))
+        << session.screenshot(QStringLiteral("00-failed")).toStdString();
+    ASSERT_TRUE(session.waitFor([&] { return barShows(session, kBlueHue, kRedHue); }, kWaitMs));
+
+    session.lightBar().unplug();
+    // Back on the product list, which no longer lists the bar.
+    ASSERT_TRUE(session.waitFor(
+        [&] {
+            return session.widgetRect(QStringLiteral("productShowNavigationBar")).has_value() &&
+                   !session.widgetStartingWith(QStringLiteral("10-")).isEmpty() &&
+                   session.widgetStartingWith(row).isEmpty();
+        },
+        kWaitMs))
+        << session.screenshot(QStringLiteral("01-failed")).toStdString();
+    session.lightBar().clearFrames();
+    ASSERT_TRUE(session.lightBar().plug()) << session.lightBar().errorText().toStdString();
+    ASSERT_TRUE(session.chooseProduct(row))
+        << session.screenshot(QStringLiteral("02-failed")).toStdString();
+    EXPECT_TRUE(session.waitForWidget(power, kWaitMs))
+        << session.screenshot(QStringLiteral("03-blank-tab")).toStdString();
+    EXPECT_TRUE(session.waitFor([&] { return barShows(session, kBlueHue, kRedHue); }, kWaitMs))
+        << session.screenshot(QStringLiteral("04-no-scene")).toStdString();
+    EXPECT_FALSE(session.screenshot(QStringLiteral("01-bar-page-again")).isEmpty());
+}
+
 }  // namespace
 }  // namespace kelto

@@ -2,6 +2,7 @@
 
 #include "core/RunTimeProductVariable.h"
 #include "device/SerialPortListController.h"
+#include "pages/devices/NewSubDeviceNotifier.h"
 #include "support/AreaPageBench.h"
 #include "support/ForwardingElement.h"
 #include "ui/base/DialogManager.h"
@@ -37,12 +38,17 @@ protected:
     }
     ~SubDeviceAreaPageStateTest() override { closePage(); }
 
-    // The page shown, its first refresh done.
-    State& openPage() {
+    // The page shown, before its first refresh.
+    State& showPage() {
         state = std::make_unique<State>();
         element = std::make_unique<ForwardingElement>(*state);
         state->setLoadingPresenter([this] { showLoadingDialog(&bench.window); });
         state->initBasePageState(element.get());
+        return *state;
+    }
+    // The page shown, its first refresh done.
+    State& openPage() {
+        showPage();
         bench.advance(State::kFirstRefreshDelayMs);
         return *state;
     }
@@ -82,7 +88,11 @@ protected:
 
 TEST_F(SubDeviceAreaPageStateTest,
        ShowingLightsEveryAreaInItsOwnColourAndRefreshesEverySecondAndAHalf) {
-    openPage();
+    showPage();
+    bench.advance(349);
+    EXPECT_TRUE(state->subDeviceAreaModelList().empty());
+    EXPECT_EQ(identifications(), 0u);
+    bench.advance(1);
     ASSERT_EQ(state->subDeviceAreaModelList().size(), 3u);
     EXPECT_EQ(state->subDeviceAreaModelList()[2]->deviceIndex, 2) << "bound first, then found";
     EXPECT_EQ(manager->modeAttribute.modeKey, QStringLiteral("SPECIAL_DEVICE_SCENE"));
@@ -101,11 +111,11 @@ TEST_F(SubDeviceAreaPageStateTest,
     EXPECT_EQ(state->areaColorModel().topLightList[1], (ColorRgbModel{255, 137, 57}))
         << "the page keeps its colours as they are";
 
-    bench.advance(State::kBasePeriodMs - 1);
+    bench.advance(1499);
     EXPECT_EQ(identifications(), 2u);
     bench.advance(1);
     EXPECT_EQ(identifications(), 3u);
-    bench.advance(State::kBasePeriodMs);
+    bench.advance(1500);
     EXPECT_EQ(identifications(), 4u);
 
     // Closed, the page neither refreshes nor lights the lamps.
@@ -204,6 +214,29 @@ TEST_F(SubDeviceAreaPageStateTest, ALateSuccessWithNothingPendingChangesNothing)
     bench.advance(State::kScanWaitMs);
     EXPECT_EQ(bench.openDialogs(), 0u);
     EXPECT_EQ(bench.commandsOf(Enum::wirelessManagerScan).size(), 1u);
+}
+
+// A notice that answered the scan took the loading dialog's place: the
+// wait's end scans once more and leaves the notice up.
+TEST_F(SubDeviceAreaPageStateTest, AScanThatANoticeAnsweredScansOnceMoreAtTheWaitsEnd) {
+    openPage();
+    NewSubDeviceNotifier notifier({});
+    state->onScanClick();
+    EXPECT_TRUE(isScanClicked());
+    bench.advance(1000);
+    notifier.showUnFindSubDevicesDialog(&bench.window);
+    bench.advance(3999);
+    ASSERT_EQ(bench.commandsOf(Enum::wirelessManagerScan).size(), 1u);
+    bench.advance(1);
+    const auto scans = bench.commandsOf(Enum::wirelessManagerScan);
+    ASSERT_EQ(scans.size(), 2u);
+    EXPECT_EQ(scans[1].productIdentityID, manager->getIdentityID());
+    EXPECT_FALSE(isScanClicked()) << "the second scan sets no flag";
+    EXPECT_EQ(bench.openDialogs(), 1u);
+    EXPECT_NE(bench.window.findChild<QWidget*>(QStringLiteral("unFindSubDevicesDialog")), nullptr)
+        << "the notice stays";
+    bench.advance(10000);
+    EXPECT_EQ(bench.commandsOf(Enum::wirelessManagerScan).size(), 2u) << "and no third";
 }
 
 TEST_F(SubDeviceAreaPageStateTest, DropsAreNumberedOneTo9998ThenZero) {

@@ -152,6 +152,35 @@ TEST_F(MainPageTest, UnpluggingTheChosenProductReturnsToTheProductList) {
     EXPECT_EQ(main.visiblePageNames().size(), 2);
 }
 
+// A special product unplugged and plugged in again: choosing it shows the
+// special tab again (the tab it was left on), its page's show hook included.
+TEST_F(MainPageTest, AReplugedSpecialProductShowsItsTabAgain) {
+    auto bar = bench.product(12, QStringLiteral("ttyBar"));
+    auto manager = bench.manager(QStringLiteral("ttyManager"), 1);
+    bench.plug({bar, manager});
+    bench.startMain();
+    bench.choose(bar);
+    bench.advance(400);
+    bench.model().onModeTabTap(modetab::kSpecial);
+    bench.advance(400);
+    ASSERT_EQ(bench.model().currentIndex, modetab::kSpecial);
+    bench.take();
+
+    bench.plug({manager});
+    bench.advance(2000);
+    ASSERT_EQ(runTimeSelectionState().currentProductIdentityID, QString(kNoProductIdentityId));
+    auto again = bench.product(12, QStringLiteral("ttyBar"));
+    bench.plug({again, manager});
+    bench.advance(2000);
+    bench.take();
+    bench.choose(again);
+    bench.advance(1000);
+    const Journal shown = bench.take();
+    EXPECT_TRUE(shown.contains(QStringLiteral("special:show"))) << shown.join(u' ').toStdString();
+    EXPECT_EQ(bench.model().currentIndex, modetab::kSpecial);
+    EXPECT_TRUE(bench.model().isShowContent);
+}
+
 // With nothing chosen, the list's reports (a wireless manager's area result
 // every 1.2 s, a status text) do not pull the user out of the settings; a
 // product chosen and then lost still does.
