@@ -137,6 +137,10 @@ ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidg
     m_configButtons = new ColorConfigButtons(configs, m_view);
     installConfigHooks();
 
+    // The card view's header row is level with the switch: the switch
+    // stays on top, so both of its halves take a click.
+    m_switch->raise();
+
     s.setChildPageOpener([this](const QString& route, const QVariantMap& args,
                                 ColorRouteResult onResult) {
         openChild(route, args, std::move(onResult));
