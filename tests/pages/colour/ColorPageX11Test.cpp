@@ -285,5 +285,28 @@ TEST_F(ColorPageX11Test, BothHalvesOfTheColourCardSwitchTakeAClickInEveryLanguag
     }
 }
 
+TEST_F(ColorPageX11Test, WithLinkageAndSelectAllThePickerStaysClearOfTheWindowsEdge) {
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language == 0 ? "French" : "English");
+        test::KeltoSession::Options options;
+        options.languageKey = language;
+        session = std::make_unique<test::KeltoSession>(
+            QStringLiteral("LinkedPicker-%1").arg(language == 0 ? "fr" : "en"), options);
+        ASSERT_TRUE(session->start()) << session->errorText().toStdString();
+        ASSERT_NO_FATAL_FAILURE(openColourTabWith(QStringLiteral("999999")));
+        const QString selectAll = QStringLiteral("ColorPage-buildAllProductsAllSelect");
+        ASSERT_TRUE(session->click(selectAll, 8000));
+        const QString brightness = QStringLiteral("ColorPage-brightnessSlider");
+        ASSERT_TRUE(session->waitForWidget(brightness, 3000));
+        session->screenshot(QStringLiteral("01-linked-select-all"));
+        const QRect row = session->widgetRect(brightness).value_or(QRect());
+        const QRect window = session->windowGeometry();
+        // A margin of at least 30 design points below the last row.
+        EXPECT_LE(row.bottom(), window.height() - 30 * window.height() / 1080)
+            << "the brightness row ends at " << row.bottom() << " of " << window.height();
+        session.reset();
+    }
+}
+
 }  // namespace
 }  // namespace kelto
