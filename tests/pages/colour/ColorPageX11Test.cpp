@@ -242,6 +242,9 @@ TEST_F(ColorPageX11Test, AManagerChosenWhileTheColourTabIsOpenSendsItsLampsTheir
     QTest::qWait(1500);
     session->wirelessManager().clearFrames();
 
+    // Back to the product list (the tab stays COLOUR) and the manager's row.
+    ASSERT_TRUE(session->click(QStringLiteral("SelectProductHelper")));
+    ASSERT_TRUE(session->waitForWidget(QStringLiteral("productShowNavigationBar")));
     ASSERT_TRUE(session->chooseProduct(QStringLiteral("10-")));
     const auto lampsLit = [&] {
         return !session->wirelessManager().colourBlocksOf(0).empty() &&
@@ -290,6 +293,8 @@ TEST_F(ColorPageX11Test, WithLinkageAndSelectAllThePickerStaysClearOfTheWindowsE
         SCOPED_TRACE(language == 0 ? "French" : "English");
         test::KeltoSession::Options options;
         options.languageKey = language;
+        // Four placed lamps and the bar: two rows of tiles above the picker.
+        options.subDevices = {{14, 30, 0}, {14, 30, 1}, {15, 20, 2}, {17, 16, 5}};
         session = std::make_unique<test::KeltoSession>(
             QStringLiteral("LinkedPicker-%1").arg(language == 0 ? "fr" : "en"), options);
         ASSERT_TRUE(session->start()) << session->errorText().toStdString();
