@@ -246,8 +246,24 @@ void ColorPageState::takeOverArguments() {
     WirelessColorComponent& wireless = m_helper.wirelessColorComponent;
     if (auto given = colorModelOf<WirelessColorModel>(value)) {
         const QString identity = given->identityIDMac();
+        // A tile made before the manager reported the lamp's address hands
+        // over a lamp without it: found then by type and index, it takes the
+        // listed lamp's record, so its colours reach that lamp.
+        const SubDeviceModel* lamp = given->subDeviceModel.get();
+        const bool noAddress = lamp != nullptr && !lamp->hasKnownMac();
+        const QString lampId = lamp != nullptr ? lamp->getIdentityID() : QString();
         for (auto& entry : wireless.wirelessColorModelList) {
-            if (entry && entry->identityIDMac() == identity) {
+            if (!entry) {
+                continue;
+            }
+            const bool sameLamp =
+                entry->identityIDMac() == identity ||
+                (noAddress && entry->subDeviceModel &&
+                 entry->subDeviceModel->getIdentityID() == lampId);
+            if (sameLamp) {
+                if (noAddress) {
+                    given->subDeviceModel = entry->subDeviceModel;
+                }
                 entry = given;
                 wireless.operateWirelessColorModel = given;
                 given->isSelect = true;

@@ -286,6 +286,31 @@ TEST(ColorPageStateTest, LampsThatReportAfterTheShowGetTheirSavedColoursAtTheNex
     EXPECT_EQ(bench.messages(WIRELESS).size(), 1u);
 }
 
+TEST(ColorPageStateTest, ALampHandedOverBeforeItsAddressCameIsTheOneItsPageColours) {
+    ColorPageBench bench;
+    const auto hub = bench.addManager({{16, 3, 0}, {16, 2, 1}});
+    bench.select(hub);
+    // The parent's tile was made while the lamp had no address yet.
+    auto early = std::make_shared<SubDeviceModel>(*hub->wirelessDeviceList[1]);
+    early->mac = {0, 0, 0, 0, 0, 0};
+    auto given = std::make_shared<WirelessColorModel>();
+    given->subDeviceModel = early;
+    given->colorRgbList.assign(2, kDefaultColor);
+    given->colorSelectList.assign(2, true);
+
+    MountedPage child(ColorPageEnum::ChildrenWirelessColoPage, modelArguments(given));
+    bench.env.scheduler().advance(200);
+    ASSERT_EQ(child.state.shownWirelessModel(), given) << "the lamp was not found";
+    bench.clearMessages();
+    child.state.helper().hsvColorComponent.onHueTap(0);
+    const std::vector<DeviceLightModel> sent = bench.messages(WIRELESS);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].exColorRgbList.size(), 5u);
+    EXPECT_EQ(sent[0].exColorRgbList[3], (ColorRgbModel{255, 0, 0}));
+    EXPECT_EQ(sent[0].exColorRgbList[4], (ColorRgbModel{255, 0, 0}));
+    EXPECT_NE(sent[0].exColorRgbList[0], (ColorRgbModel{255, 0, 0})) << "only that lamp";
+}
+
 TEST(ColorPageStateTest, AHueOnALinkedProductsChildPageIsSavedWithTheNewColours) {
     ColorPageBench bench;
     const auto a = bench.addWired({1, 1, 2, 1, 1, 0});
