@@ -131,6 +131,35 @@ TEST_F(ClickThrottleTest, TheLockOpensTheGivenIntervalAfterTheAcceptedTap) {
     EXPECT_EQ(ran, (std::vector<const char*>{"minimise", "close"}));
 }
 
+TEST_F(ClickThrottleTest, ARefusedSaveWaitsForTheReleaseOnePerIntervalNewestOfItsSlot) {
+    QObject page;
+    throttle.run([&] { ran.push_back("tap"); });
+    env.scheduler().advance(200);
+    throttle.runOrDefer(&page, 0, [&] { ran.push_back("older auto-save"); });
+    throttle.runOrDefer(&page, 0, [&] { ran.push_back("auto-save"); });
+    throttle.runOrDefer(&page, 1, [&] { ran.push_back("save"); });
+    env.scheduler().advance(149);
+    EXPECT_EQ(ran, std::vector<const char*>{"tap"});
+    env.scheduler().advance(1);  // 350 ms after the tap
+    EXPECT_EQ(ran, (std::vector<const char*>{"tap", "auto-save"}));
+    // The waiting save took the lock: a plain tap is still dropped.
+    throttle.run([&] { ran.push_back("dropped tap"); });
+    env.scheduler().advance(349);
+    EXPECT_EQ(ran, (std::vector<const char*>{"tap", "auto-save"}));
+    env.scheduler().advance(1);
+    EXPECT_EQ(ran, (std::vector<const char*>{"tap", "auto-save", "save"}));
+
+    // A save whose page is gone never runs; an unlocked one runs at once.
+    {
+        QObject gone;
+        throttle.runOrDefer(&gone, 0, [&] { ran.push_back("gone"); });
+    }
+    env.scheduler().advance(350);
+    EXPECT_FALSE(throttle.isLocked());
+    throttle.runOrDefer(&page, 0, [&] { ran.push_back("at once"); });
+    EXPECT_EQ(ran, (std::vector<const char*>{"tap", "auto-save", "save", "at once"}));
+}
+
 TEST_F(ClickThrottleTest, AnActionThatThrowsStillReleasesTheLock) {
     EXPECT_THROW(throttle.run([] { throw std::runtime_error("save failed"); }), std::runtime_error);
     EXPECT_TRUE(throttle.isLocked());

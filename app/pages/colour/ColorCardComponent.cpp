@@ -257,10 +257,10 @@ std::optional<QString> ColorCardComponent::deleteColorCard(BaseProductModel& pro
         return std::nullopt;
     }
     UserColorCardConfigFileProxy& store = m_context.service<UserColorCardConfigFileProxy>();
-    QString failure;
     if (const Expected<bool> deleted = store.deleteColorCard(*card); !deleted) {
+        // The card stays listed and chosen: nothing moves to another.
         reportError(deleted.error().message);
-        failure = saveFailedText(store.path());
+        return saveFailedText(store.path());
     }
     loadColorCardLists();
     const std::vector<ColorCardModel>& userCards = m_lists.userCards;
@@ -270,7 +270,7 @@ std::optional<QString> ColorCardComponent::deleteColorCard(BaseProductModel& pro
     } else if (!m_lists.builtInCards.empty()) {
         selected = selectColorCard(product, m_lists.builtInCards.front());
     }
-    return failure.isEmpty() ? selected : failure;
+    return selected;
 }
 
 void ColorCardComponent::openColorCardEditor(const ChildPageOpener& opener,

@@ -106,7 +106,8 @@ public:
     // The product's card removed from the user's file; the product then
     // takes the last user card left, else the first built-in one (stored).
     // None when the product's card is not found; else what to tell the user
-    // when a file was not written, empty when both were.
+    // when a file was not written, empty when both were. A card file that
+    // is not written changes nothing: the card stays listed and chosen.
     std::optional<QString> deleteColorCard(BaseProductModel& product);
     // Pushes the editor; when it closes with a result, or from an edit,
     // onReturn runs and the page is rebuilt.

@@ -49,8 +49,11 @@ ColorRgbList fitToLeds(const ColorRgbList& saved, std::size_t count) {
 
 }  // namespace
 
-ColorConfigComponent::ColorConfigComponent(ThreadContext& context)
-    : operateProductId(QString(kLinkageIdentityId)), m_context(context) {}
+ColorConfigComponent::ColorConfigComponent(ThreadContext& context) : m_context(context) {}
+
+QString ColorConfigComponent::operateProductId() const {
+    return m_operateProductId ? m_operateProductId() : QString(kLinkageIdentityId);
+}
 
 void ColorConfigComponent::setup(KeltoStripColorModel* strip, KeltoColorModelList* wiredList,
                                  const WirelessColorModelList* wirelessList,
@@ -214,12 +217,24 @@ void ColorConfigComponent::startColor(const ColorModeModel& configuration, bool 
 
 bool ColorConfigComponent::saveColorConfig(ColorModeModel model, bool isAdd, bool isAutoSave,
                                            bool withPage) {
-    bool written = true;
-    clickThrottle(m_context).run(
-        [this, &written, model = std::move(model), isAdd, isAutoSave, withPage] {
-            written = runSave(model, isAdd, isAutoSave, withPage);
-        });
-    return written;
+    ClickThrottle& throttle = clickThrottle(m_context);
+    if (!throttle.isLocked()) {
+        bool written = true;
+        throttle.run([&] { written = runSave(std::move(model), isAdd, isAutoSave, withPage); });
+        return written;
+    }
+    // Held back until the lock of an earlier action ends; a newer save of
+    // the same kind takes its place. The user's file warns itself then.
+    enum Slot { autoSave, userSave };
+    throttle.runOrDefer(&m_lifetime, isAutoSave ? autoSave : userSave,
+                        [this, model = std::move(model), isAdd, isAutoSave, withPage] {
+                            ColorModeModel record = model;
+                            if (isAutoSave && m_controller != nullptr) {
+                                record = m_controller->getAutoSaveColorModel();
+                            }
+                            runSave(std::move(record), isAdd, isAutoSave, withPage);
+                        });
+    return true;
 }
 
 bool ColorConfigComponent::runSave(ColorModeModel model, bool isAdd, bool isAutoSave,
@@ -245,12 +260,13 @@ bool ColorConfigComponent::runSave(ColorModeModel model, bool isAdd, bool isAuto
 
     if (m_wiredList != nullptr) {
         const QString linkage(kLinkageIdentityId);
+        const QString operated = operateProductId();
         for (const auto& wired : *m_wiredList) {
             if (!wired) {
                 continue;
             }
             const QString identity = wired->identity();
-            if (operateProductId != identity && operateProductId != linkage) {
+            if (operated != identity && operated != linkage) {
                 continue;
             }
             auto& records = model.colorOneProductModelList;

@@ -73,7 +73,11 @@ public:
     QString inputColorName;
     // Whose per-product record a save writes: one product's identity (or a
     // sub-device's key), or every wired product's for "999999-linkName".
-    QString operateProductId;
+    // Asked at each save, so a product chosen later is the one saved.
+    QString operateProductId() const;
+    void setOperateProductIdSource(std::function<QString()> source) {
+        m_operateProductId = std::move(source);
+    }
     int animationCalls = 0;
 
     // The page controller's objects, seen as they change: the cells of the
@@ -103,7 +107,9 @@ public:
     // the AutoSave record, or in the user's file (withPage: the list then
     // shows it selected). False when the user's file was not written: the
     // page has warned and keeps its list and selection. A failed AutoSave
-    // is only logged (the store tells the user once per file).
+    // is only logged (the store tells the user once per file). A save the
+    // throttle holds back runs when it releases, with the colours of then
+    // (an AutoSave with the AutoSave record of then).
     bool saveColorConfig(ColorModeModel model, bool isAdd, bool isAutoSave, bool withPage);
     // The name dialog for a new configuration.
     void addNewColorConfig();
@@ -127,6 +133,7 @@ private:
     const WirelessColorModelList* m_wirelessList = nullptr;
     ColorModeController* m_controller = nullptr;
     std::function<void(bool)> m_sendColorFunction;
+    std::function<QString()> m_operateProductId;
     PageHooks m_page;
     std::vector<ColorConfigItem> m_items;
     // Delayed steps end with the component.

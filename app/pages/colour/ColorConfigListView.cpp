@@ -149,11 +149,18 @@ void ColorConfigListView::updateList() {
     for (std::size_t i = 0; i < m_views.size(); ++i) {
         m_views[i]->setBorderColor(items[i].borderColor);
     }
-    if (m_reloadPending || m_list->shownCount() != static_cast<int>(items.size())) {
+    const bool reload =
+        m_reloadPending || m_list->shownCount() != static_cast<int>(items.size());
+    if (reload) {
         m_reloadPending = false;
         m_list->reloadAllItems();
     }
     place();
+    // A save selects its entry (an added one is the last): bring it into view.
+    const int selected = m_component.selectedIndex;
+    if (reload && selected >= 0 && static_cast<std::size_t>(selected) < m_views.size()) {
+        m_list->ensureWidgetVisible(m_views[static_cast<std::size_t>(selected)], 0, 0);
+    }
 }
 
 QSize ColorConfigListView::sizeHint() const {

@@ -55,6 +55,7 @@ constexpr int kCardsPerRow = 4;
 constexpr double kViewsGap = 110;        // w, between the outline and the picker
 constexpr double kViewsGapBesideConfigs = 50;  // w, the same beside the saved colours
 constexpr double kPickerBelowList = 60;  // h
+constexpr double kPickerMinGap = 20;     // h, when the page is short of room
 constexpr double kBackgroundWidth = 1600;
 constexpr double kBackgroundHeight = 1080;
 // The saved configurations: a column at the right, its buttons above it.
@@ -137,6 +138,10 @@ ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidg
     m_configList = new ColorConfigListView(configs, m_view);
     m_configButtons = new ColorConfigButtons(configs, m_view);
     installConfigHooks();
+
+    // The card view's header row is level with the switch: the switch
+    // stays on top, so both of its halves take a click.
+    m_switch->raise();
 
     s.setChildPageOpener([this](const QString& route, const QVariantMap& args,
                                 ColorRouteResult onResult) {
@@ -429,8 +434,13 @@ void ColorPage::place() {
         const int buttonTop = top + height + px(scaleHeight(kPickerBelowList) / 2);
         m_listSelectAll->setGeometry((area.width() - width) / 2, buttonTop, button.width(),
                                      button.height());
+        // Two rows of tiles would push the picker onto the window's edge:
+        // it then moves up towards the button, as far as a small gap.
+        const int pickerTop = buttonTop + button.height() + px(scaleHeight(kPickerBelowList));
+        const int lowestTop = page.height() - px(scaleHeight(kPageBottomMargin)) - hsv.height();
+        const int highestTop = buttonTop + button.height() + px(scaleHeight(kPickerMinGap));
         m_hsv->move((area.width() - hsv.width()) / 2,
-                    buttonTop + button.height() + px(scaleHeight(kPickerBelowList)));
+                    std::max(highestTop, std::min(pickerTop, lowestTop)));
     }
     const QSize cards = m_cardSelect->sizeHint();
     m_cardSelect->setGeometry(px(scaleWidth(kCardSelectLeft)), px(scaleHeight(kCardSelectTop)),

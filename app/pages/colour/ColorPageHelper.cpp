@@ -6,6 +6,7 @@
 #include "core/RunTimeProductVariable.h"
 #include "core/TreeLampHelper.h"
 #include "model/ColorResampling.h"
+#include "model/ProductIdentity.h"
 #include "model/WirelessColorLists.h"
 #include "modes/ColorController.h"
 #include "modes/EffectModeControllers.h"
@@ -94,16 +95,20 @@ void ColorPageHelper::initColorConfigComponent() {
     m_autoSaveHook = [this] {
         colorConfigComponent.saveColorConfig(getAutoSaveColorModel(), false, true, false);
     };
-    m_context.scheduler().after(kConfigSetupDelayMs, &m_lifetime, [this] {
-        if (isShowKelto && !isShowWireless) {
-            colorConfigComponent.operateProductId = keltoColorComponent.getBindIdentity();
-        } else if (!isShowKelto && isShowWireless && wirelessColorComponent.isOperateOneProduct &&
-                   wirelessColorComponent.operateWirelessColorModel &&
-                   wirelessColorComponent.operateWirelessColorModel->subDeviceModel) {
-            colorConfigComponent.operateProductId =
-                wirelessColorComponent.operateWirelessColorModel->subDeviceModel->getIdentityID();
-        }
-    });
+    configs.setOperateProductIdSource([this] { return operateProductId(); });
+}
+
+// Read at each save: the product the page operates now.
+QString ColorPageHelper::operateProductId() const {
+    if (isShowKelto && !isShowWireless) {
+        return keltoColorComponent.getBindIdentity();
+    }
+    const WirelessColorComponent& wireless = wirelessColorComponent;
+    if (!isShowKelto && isShowWireless && wireless.isOperateOneProduct &&
+        wireless.operateWirelessColorModel && wireless.operateWirelessColorModel->subDeviceModel) {
+        return wireless.operateWirelessColorModel->subDeviceModel->getIdentityID();
+    }
+    return QString(kLinkageIdentityId);
 }
 
 ColorPageHelper::~ColorPageHelper() = default;
@@ -188,9 +193,11 @@ void ColorPageHelper::refreshKeltoList(KeltoColorComponent& component,
     ProductModelList products;
     if (runTimeSelectionState(m_context).isLinkage) {
         if (component.isOperateOneProduct && component.operateKeltoSelectColorModel) {
-            if (const auto& product = component.operateKeltoSelectColorModel->productModel) {
-                products.push_back(product);
-            }
+            // The operated object itself (a child page's is its parent's):
+            // the colours it is given are the ones saved.
+            KeltoColorModelList operated{component.operateKeltoSelectColorModel};
+            component.keltoSelectColorModelList.swap(operated);
+            return;
         } else {
             products = component.getKeltoProductList();
         }
@@ -217,7 +224,7 @@ void ColorPageHelper::refreshKeltoList(KeltoColorComponent& component,
     component.keltoSelectColorModelList.swap(models);
 }
 
-void ColorPageHelper::refreshWirelessList(WirelessColorComponent& component) {
+bool ColorPageHelper::refreshWirelessList(WirelessColorComponent& component) {
     WirelessColorModelList models;
     for (const auto& manager : wirelessManagersOfPage(m_context)) {
         addPlacedSubDeviceModels(*manager, models);
@@ -225,6 +232,7 @@ void ColorPageHelper::refreshWirelessList(WirelessColorComponent& component) {
     if (m_colorModeController != nullptr) {
         m_colorModeController->getAutoSubdeviceColor(models);
     }
+    bool arrived = false;
     for (auto& model : models) {
         const QString device = model->identityIDMac();
         const auto earlier = std::find_if(
@@ -232,9 +240,28 @@ void ColorPageHelper::refreshWirelessList(WirelessColorComponent& component) {
             [&device](const auto& old) { return old && old->identityIDMac() == device; });
         if (earlier != component.wirelessColorModelList.end()) {
             model = *earlier;  // keeps its colours and selection
+        } else {
+            arrived = true;
         }
     }
     component.wirelessColorModelList = std::move(models);
+    return arrived;
+}
+
+void ColorPageHelper::sendWirelessReplay() {
+    const ColorRgbList leds = wirelessColorComponent.getExColorRgbList();
+    if (leds.empty() || m_colorModeController == nullptr) {
+        return;
+    }
+    const RunTimeProductVariable& registry = runTimeProductVariable(m_context);
+    const BaseProductModel* shown = runTimeSelectionState(m_context).isLinkage
+                                        ? static_cast<const BaseProductModel*>(
+                                              registry.linkageProductModel())
+                                        : registry.getCurrentOneProductModel().get();
+    if (shown != nullptr && !shown->isSingleColorNoColorCard) {
+        return;  // the card view gives the lamps their colours
+    }
+    m_colorModeController->sendWirelessColors(leds);
 }
 
 void ColorPageHelper::addPlacedSubDeviceModels(const ProductWirelessManagerModel& manager,
@@ -375,10 +402,21 @@ void ColorPageHelper::changeKeltoSegmentColor(double hue, double sat, double bri
     }
     KeltoStripColorModel& strip = keltoColorComponent.keltoColorModel;
     const std::size_t cells = std::min(strip.selectColorList.size(), strip.colorRgbList.size());
+    const ColorRgbModel* first = nullptr;
     for (std::size_t i = 0; i < cells; ++i) {
         if (strip.selectColorList[i]) {
             applyHsvParts(strip.colorRgbList[i], hue, sat, brightness);
+            first = first != nullptr ? first : &strip.colorRgbList[i];
         }
+    }
+    // A new hue keeps each cell's saturation and brightness: the sliders
+    // show those of the cells (the first selected one) rather than values
+    // no cell has.
+    if (hue >= 0 && first != nullptr) {
+        const HsvColor own = colorRgbToHsv(*first);
+        HsvColorComponent& hsv = hsvColorComponent;
+        hsv.sat = std::clamp(own.saturation, HsvColorComponent::kMinLevel, HsvColorComponent::kMaxLevel);
+        hsv.brightness = std::clamp(own.value, HsvColorComponent::kMinLevel, HsvColorComponent::kMaxLevel);
     }
     applyStripToKeltoColorModels();
     if (m_colorModeController != nullptr) {

@@ -37,8 +37,6 @@ public:
     static constexpr int kTimeGateMs = 50;
     // The wired products are sent one after another, this far apart.
     static constexpr int kKeltoSendStepMs = 500;
-    // When the saved-configuration component learns whose records it saves.
-    static constexpr int kConfigSetupDelayMs = 150;
 
     explicit ColorPageHelper(ThreadContext& context = ThreadContext::current());
     ColorPageHelper(const ColorPageHelper&) = delete;
@@ -81,6 +79,9 @@ public:
     TreeLampHelper* treeLampHelper() const { return m_treeLampHelper; }
 
     ColorModeModel getAutoSaveColorModel() const;
+    // Whose per-product record a save writes now: the operated product (or
+    // sub-device), else every wired product ("999999-linkName").
+    QString operateProductId() const;
 
     // Which product kinds the page shows.
     void adjustShowAllLight(ColorPageEnum pageMode);
@@ -89,7 +90,8 @@ public:
     void refreshKeltoList(KeltoColorComponent& component, const ColorModeModel& savedModel);
     // One model per placed sub-device of the page's managers, AutoSave
     // colours replayed; devices already listed keep their model object.
-    void refreshWirelessList(WirelessColorComponent& component);
+    // True when a device came that the list did not hold.
+    bool refreshWirelessList(WirelessColorComponent& component);
     void addPlacedSubDeviceModels(const ProductWirelessManagerModel& manager,
                                   WirelessColorModelList& models);
     // One WIRELESS message at once, then each wired product's KELTO message,
@@ -97,6 +99,9 @@ public:
     // skips wired products in colour-card mode (or a linked group in it):
     // they show their card, which the card view applies.
     void sendEachProductColor(bool skipColorCardProducts = false);
+    // The sub-devices' colours in one WIRELESS message, unless the page's
+    // product or group shows a colour card.
+    void sendWirelessReplay();
     // After a configuration was applied: every product's colours, then the
     // AutoSave save when asked for.
     void sendColorFunction(bool isAutoSave);

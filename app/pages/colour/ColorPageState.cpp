@@ -89,8 +89,13 @@ void ColorPageState::wirelessRefresh() {
     if (!isMounted()) {
         return;
     }
-    m_helper.refreshWirelessList(m_helper.wirelessColorComponent);
+    const bool arrived = m_helper.refreshWirelessList(m_helper.wirelessColorComponent);
     m_helper.adjustShowAllLight(m_pageMode);
+    // Lamps that reported after the page was shown (a manager chosen, found
+    // or plugged in again) get their saved colours now, not at the next show.
+    if (arrived && isParent()) {
+        m_helper.sendWirelessReplay();
+    }
     refreshPage();
 }
 
@@ -102,6 +107,8 @@ void ColorPageState::replayAutoSave() {
     }
     const ColorModeModel saved = m_helper.getAutoSaveColorModel();
     KeltoColorComponent& kelto = m_helper.keltoColorComponent;
+    // The lamps of the product shown now, which may have just been chosen.
+    m_helper.refreshWirelessList(m_helper.wirelessColorComponent);
     controller->getAutoSubdeviceColor(m_helper.wirelessColorComponent.wirelessColorModelList);
     m_helper.refreshKeltoList(kelto, saved);
     const QString bind = runTimeProductVariable(context()).getBindProductId();
@@ -239,8 +246,24 @@ void ColorPageState::takeOverArguments() {
     WirelessColorComponent& wireless = m_helper.wirelessColorComponent;
     if (auto given = colorModelOf<WirelessColorModel>(value)) {
         const QString identity = given->identityIDMac();
+        // A tile made before the manager reported the lamp's address hands
+        // over a lamp without it: found then by type and index, it takes the
+        // listed lamp's record, so its colours reach that lamp.
+        const SubDeviceModel* lamp = given->subDeviceModel.get();
+        const bool noAddress = lamp != nullptr && !lamp->hasKnownMac();
+        const QString lampId = lamp != nullptr ? lamp->getIdentityID() : QString();
         for (auto& entry : wireless.wirelessColorModelList) {
-            if (entry && entry->identityIDMac() == identity) {
+            if (!entry) {
+                continue;
+            }
+            const bool sameLamp =
+                entry->identityIDMac() == identity ||
+                (noAddress && entry->subDeviceModel &&
+                 entry->subDeviceModel->getIdentityID() == lampId);
+            if (sameLamp) {
+                if (noAddress) {
+                    given->subDeviceModel = entry->subDeviceModel;
+                }
                 entry = given;
                 wireless.operateWirelessColorModel = given;
                 given->isSelect = true;
@@ -248,6 +271,14 @@ void ColorPageState::takeOverArguments() {
             }
         }
     } else if (auto model = colorModelOf<KeltoColorModel>(value)) {
+        // The given object in the place of the child's own one of that
+        // product: a save then reads the colours the child changes.
+        const QString identity = model->identity();
+        for (auto& entry : kelto.keltoSelectColorModelList) {
+            if (entry && entry->identity() == identity) {
+                entry = model;
+            }
+        }
         kelto.operateKeltoSelectColorModel = model;
         model->isSelect = true;
         kelto.isOperateOneProduct = true;

@@ -10,6 +10,8 @@
 #include "pages/colour/ColorPageHelper.h"
 #include "support/ColorPageBench.h"
 
+#include <QSaveFile>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -298,6 +300,26 @@ TEST_F(ColorCardComponentTest, DeletingTheProductsCardPicksTheLastUserCardElseTh
     bar->colorCardId = 12345;
     EXPECT_FALSE(cards.deleteColorCard(*bar));
     EXPECT_EQ(bar->colorCardId, 12345);
+}
+
+TEST_F(ColorCardComponentTest, ADeleteThatIsNotWrittenSaysSoAndChangesNothing) {
+    storeUserCards({userCard(90), userCard(91, {kGreen})});
+    const auto bar = bench.addWired();
+    ColorCardComponent& cards = openFor(bar);
+    cards.selectColorCard(*bar, userCard(91, {kGreen}));
+    bench.clearMessages();
+    // The file cannot be replaced (as a read-only one for a user who is not root).
+    bench.env.context().service<UserColorCardConfigFileProxy>().setBeforeCommitHook(
+        [](QSaveFile& file) { file.cancelWriting(); });
+
+    const std::optional<QString> told = cards.deleteColorCard(*bar);
+
+    ASSERT_TRUE(told.has_value());
+    EXPECT_FALSE(told->isEmpty()) << "the user is told";
+    EXPECT_EQ(bar->colorCardId, 91) << "the product keeps its card";
+    EXPECT_EQ(storedChoice(*bar)->colorCardId, 91);
+    EXPECT_TRUE(cards.findColorCardById(91)) << "the card stays listed";
+    EXPECT_TRUE(bench.sender.lightModels.empty()) << "no other card was applied";
 }
 
 TEST_F(ColorCardComponentTest, TheAddTileShowsWhileCustomizeHoldsFewerThanEighteen) {

@@ -167,6 +167,38 @@ TEST_F(ColorCardPagesUiTest, TheCardViewAppliesPicksMakesEditsAndDeletesCards) {
     EXPECT_EQ(shown(QStringLiteral("ColorPage-colorCardEdit")), nullptr);
 }
 
+TEST_F(ColorCardPagesUiTest, BothHalvesOfTheSwitchTakeAClickOverTheCardView) {
+    const auto bar = bench.addWired();
+    bench.select(bar);
+    storeChoice(bar->getIdentityID(), 22);
+    openTab();
+    QWidget* toggle = shown(QStringLiteral("ColorPage-buildSingleColorCardSwitch"));
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_NE(shown(ColorCardSelectView::kKey), nullptr);
+    // What a click lands on: the topmost widget under the point.
+    const auto receiverAt = [&](double fx, double fy) {
+        const QPoint local(qRound(toggle->width() * fx), qRound(toggle->height() * fy));
+        QWidget* at = window.childAt(toggle->mapTo(&window, local));
+        return std::pair{at, at != nullptr ? at->mapFrom(&window, toggle->mapTo(&window, local))
+                                           : QPoint()};
+    };
+    for (const double fy : {0.1, 0.5, 0.9}) {
+        for (const double fx : {0.25, 0.75}) {
+            QWidget* at = receiverAt(fx, fy).first;
+            EXPECT_TRUE(at == toggle || toggle->isAncestorOf(at))
+                << "at " << fx << ", " << fy << ": "
+                << (at != nullptr ? at->objectName().toStdString() : "nothing");
+        }
+    }
+    // The Color half, clicked low where the card view's header lay over it.
+    const auto [receiver, point] = receiverAt(0.25, 0.75);
+    ASSERT_NE(receiver, nullptr);
+    QTest::mouseClick(receiver, Qt::LeftButton, {}, point);
+    advance(10);
+    EXPECT_EQ(shown(ColorCardSelectView::kKey), nullptr);
+    EXPECT_NE(shown(QStringLiteral("ColorPage-_buildColorView-ColorLightView")), nullptr);
+}
+
 TEST_F(ColorCardPagesUiTest, EditAndDeleteShowForUserCardsAbove50Only) {
     auto& cards = bench.env.context().service<UserColorCardConfigFileProxy>();
     for (const int id : {50, 51}) {

@@ -148,8 +148,9 @@ TEST_F(ColorChangeFlowsTest, GatedChangesPassOncePerFiftyMilliseconds) {
     };
     const std::vector<Step> steps = {
         {0, 0.5, true},   {30, 0.6, false}, {20, 0.7, true},
-        {49, 0.8, false}, {0, 1.0, true},  // an end of the range always passes
-        {10, 0.1, true},
+        // Each end of the range passes, both within 50 ms of the last
+        // accepted change.
+        {49, 0.8, false}, {0, 1.0, true}, {0, 0.1, true},
     };
     std::size_t messages = 0;
     for (const Step& step : steps) {

@@ -5,6 +5,7 @@
 
 #include "core/ColorConfigJson.h"
 #include "core/RandomIds.h"
+#include "core/ProductModelFactory.h"
 #include "core/config/ColorConfigStores.h"
 #include "model/ColorResampling.h"
 #include "model/ProductIdentity.h"
@@ -109,7 +110,6 @@ struct ConfigPage {
         helper->adjustShowAllLight(ColorPageEnum::ParentColoPage);
         helper->refreshKeltoList(helper->keltoColorComponent, helper->getAutoSaveColorModel());
         helper->refreshWirelessList(helper->wirelessColorComponent);
-        bench.env.scheduler().advance(ColorPageHelper::kConfigSetupDelayMs);
         ColorConfigComponent::PageHooks hooks;
         hooks.rebuild = [this] { ++rebuilds; };
         hooks.startAnimation = [this] { ++animations; };
@@ -253,14 +253,86 @@ TEST(ColorConfigComponentTest, AnAddWithoutCellsStoresBlueAndSelectsTheNewEntry)
     ASSERT_EQ(page.configs().items().size(), 3u);
     EXPECT_EQ(page.configs().items()[2].borderColor, ColorConfigComponent::kSelectedBorder);
 
-    // A save within the throttle's lock is dropped.
+    // A Confirm within the throttle's lock is held back, not dropped.
     page.configs().addNewColorConfig();
-    page.confirm();
+    EXPECT_TRUE(page.confirm()) << "the dialog closes";
     EXPECT_EQ(readConfigs(bench.env, kUserFile).size(), 3u);
     page.waitForThrottle();
-    page.configs().addNewColorConfig();
-    page.confirm();
     EXPECT_EQ(readConfigs(bench.env, kUserFile).size(), 4u);
+    EXPECT_EQ(page.configs().selectedIndex, 3);
+}
+
+std::optional<ColorRgbModel> storedTopOf(const test::TestContext& env, const QString& file,
+                                         std::size_t entry, const QString& identity) {
+    const std::vector<ColorModeModel> saved = readConfigs(env, file);
+    if (entry >= saved.size()) {
+        return std::nullopt;
+    }
+    const ColorOneProductModel* own = productEntry(saved[entry], identity);
+    if (own == nullptr || own->topLightList.empty()) {
+        return std::nullopt;
+    }
+    return own->topLightList.front();
+}
+
+TEST(ColorConfigComponentTest, ASaveTheThrottleHoldsBackRunsAtItsReleaseWithTheColoursOfThen) {
+    ColorPageBench bench;
+    const auto bar = bench.addWired();
+    bench.select(bar);
+    bench.env.writeUserFile(kUserFile, userFile({config(5, "Evening", colours(1, 9))}));
+    ConfigPage page(bench);
+    page.configs().buildConfigItems();
+    const QString autoSaveFile = QString::fromLatin1(DefaultColorConfigFileProxy::kFileName);
+    const QString id = bar->getIdentityID();
+    auto& wired = page.helper->keltoColorComponent.keltoSelectColorModelList;
+    ASSERT_EQ(wired.size(), 1u);
+    const auto paint = [&](const ColorRgbModel& colour) {
+        page.strip().colorRgbList.assign(page.strip().colorRgbList.size(), colour);
+        page.helper->applyStripToKeltoColorModels();
+    };
+    constexpr ColorRgbModel kDarkRed{128, 0, 0};
+
+    // A hue tap saves at once and locks the throttle for 350 ms.
+    paint(kRed);
+    page.helper->requestAutoSave();
+    EXPECT_EQ(storedTopOf(bench.env, autoSaveFile, 0, id), kRed);
+    // A brightness release 200 ms later: held back, then saved with the
+    // colours of the moment the lock ends.
+    bench.env.scheduler().advance(200);
+    paint(kGreen);
+    page.helper->requestAutoSave();
+    paint(kDarkRed);
+    page.helper->requestAutoSave();  // the same save, asked again: it runs once
+    bench.env.scheduler().advance(149);
+    EXPECT_EQ(storedTopOf(bench.env, autoSaveFile, 0, id), kRed);
+    int writes = 0;
+    bench.env.context().service<DefaultColorConfigFileProxy>().setBeforeCommitHook(
+        [&writes](QSaveFile&) { ++writes; });
+    bench.env.scheduler().advance(1);
+    EXPECT_EQ(storedTopOf(bench.env, autoSaveFile, 0, id), kDarkRed);
+    EXPECT_EQ(writes, 1);
+
+    // That save holds the lock again: an explicit Save 100 ms later waits
+    // for it and stores what the cells show when it runs.
+    bench.env.scheduler().advance(100);
+    page.configs().selectedIndex = 0;
+    page.configs().saveSelectedColorConfig();
+    EXPECT_NE(storedTopOf(bench.env, kUserFile, 0, id), kDarkRed);
+    paint(kWhite);
+    bench.env.scheduler().advance(249);
+    EXPECT_EQ(storedTopOf(bench.env, kUserFile, 0, id), std::nullopt);
+    bench.env.scheduler().advance(1);
+    EXPECT_EQ(storedTopOf(bench.env, kUserFile, 0, id), kWhite);
+    EXPECT_EQ(readConfigs(bench.env, kUserFile).at(0).name, QStringLiteral("Evening"));
+    EXPECT_EQ(page.reloads, 1) << "the list shows the saved entry";
+
+    // A held-back save of a page that is gone never runs.
+    bench.env.scheduler().advance(100);
+    page.helper->requestAutoSave();
+    const QByteArray before = bench.env.readUserFile(autoSaveFile);
+    page.helper.reset();
+    bench.env.scheduler().advance(1000);
+    EXPECT_EQ(bench.env.readUserFile(autoSaveFile), before);
 }
 
 TEST(ColorConfigComponentTest, AConfigurationShowsAndAppliesTheConnectedProductsOwnColours) {
@@ -326,6 +398,62 @@ TEST(ColorConfigComponentTest, WithLinkageTheCellsTakeTheOwnListsAndEachMemberIt
     EXPECT_EQ(wired[0]->outPutColorAreaModel->topLightList, ColorRgbList{kRed});
     EXPECT_EQ(wired[1]->outPutColorAreaModel->topLightList, ColorRgbList{kWhite});
     EXPECT_EQ(wired[1]->productModel, b);
+}
+
+TEST(ColorConfigComponentTest, ATreeLampsItemShowsOnlyTheColoursOfItsPattern) {
+    ColorPageBench bench;
+    constexpr int kShape = 3;
+    // The lamp's stored pattern; its saved list is longer than the pattern.
+    bench.env.writeUserFile(
+        QStringLiteral("TreeLampUserConfig.json"),
+        R"({"TreeLamp": [{"id": ")" + macKey(1).toUtf8() + R"(", "index": 3}]})");
+    const auto hub = bench.addManager({{32, 41, 2}});
+    bench.select(hub);
+    const int shapeLeds = getTreeLampPictureList(32)[kShape].ledNum;
+    ASSERT_LT(shapeLeds, 41);
+    bench.env.writeUserFile(kUserFile, userFile({config(5, "Tree", colours(1, 9), "",
+                                                        subdevice(macKey(1), colours(41, 77)))}));
+    ConfigPage page(bench);
+    const std::vector<ColorConfigItem>& items = page.configs().buildConfigItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].colours,
+              ColorRgbList(static_cast<std::size_t>(shapeLeds), ColorRgbModel{77, 0, 0}));
+}
+
+TEST(ColorConfigComponentTest, TheSelectedEntryKeepsItsBorderWhileHoveredAndLeavingClearsOnlyItsOwn) {
+    ColorPageBench bench;
+    bench.select(bench.addWired());
+    bench.env.writeUserFile(kUserFile, userFile({config(1, "One", colours(1, 1)),
+                                                 config(2, "Two", colours(1, 2)),
+                                                 config(3, "Three", colours(1, 3))}));
+    ConfigPage page(bench);
+    ColorConfigComponent& configs = page.configs();
+    configs.selectedIndex = 0;
+    const auto borders = [&] {
+        std::vector<QRgb> shown;
+        for (const ColorConfigItem& item : configs.buildConfigItems()) {
+            shown.push_back(item.borderColor);
+        }
+        return shown;
+    };
+    constexpr QRgb kOn = 0xFFFFFFFF;    // opaque white
+    constexpr QRgb kHover = 0x64FFFFFF;  // white at alpha 100
+    constexpr QRgb kOff = 0x00000000;
+    const struct {
+        const char* name;
+        int index;
+        bool entered;
+        std::vector<QRgb> expected;
+    } steps[] = {
+        {"over the selected entry", 0, true, {kOn, kOff, kOff}},
+        {"over another", 1, true, {kOn, kHover, kOff}},
+        {"leaving one not hovered", 2, false, {kOn, kHover, kOff}},
+        {"leaving the hovered one", 1, false, {kOn, kOff, kOff}},
+    };
+    for (const auto& step : steps) {
+        configs.hoverItem(step.index, step.entered);
+        EXPECT_EQ(borders(), step.expected) << step.name;
+    }
 }
 
 TEST(ColorConfigComponentTest, SavedDeviceListsOfAnotherLengthFitTheLeds) {

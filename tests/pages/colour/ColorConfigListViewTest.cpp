@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kelto {
 namespace {
 
@@ -74,6 +76,44 @@ TEST(ColorConfigListWidgetTest, TheListFollowsTheItemsAndATapSelectsOne) {
     view.updateList();
     EXPECT_EQ(view.list()->items()[0].data(), first);
     EXPECT_EQ(third->item().borderColor, ColorConfigComponent::kSelectedBorder);
+}
+
+TEST(ColorConfigListWidgetTest, AnAddedEntryBeyondTheFourShownIsScrolledIntoView) {
+    test::ColorPageBench bench;
+    layoutScaling().setScreenMetrics({1920, 1080, 1.0});
+    bench.env.writeUserFile(QStringLiteral("colorConfig.json"),
+                            R"({"colors":[)" + entry(1, "A") + "," + entry(2, "B") + "," +
+                                entry(3, "C") + "," + entry(4, "D") + "]}");
+    ColorPageHelper helper;
+    ColorConfigComponent& configs = helper.colorConfigComponent;
+    ColorConfigListView view(configs);
+    std::function<bool()> confirm;
+    ColorConfigComponent::PageHooks hooks;
+    hooks.reloadAllItems = [&view] { view.requestReload(); };
+    hooks.openNameDialog = [&confirm](std::function<bool()> onConfirm) {
+        confirm = std::move(onConfirm);
+    };
+    configs.setPageHooks(std::move(hooks));
+    configs.buildConfigItems();
+    view.updateList();
+    view.resize(view.sizeHint());
+    view.show();
+    QCoreApplication::processEvents();
+
+    configs.addNewColorConfig();
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(confirm());
+    view.updateList();  // the page's rebuild
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(configs.selectedIndex, 4);
+    ASSERT_EQ(view.list()->items().size(), 5u);
+    const QWidget* added = view.list()->items()[4];
+    QWidget* viewport = view.list()->viewport();
+    const QRect shownAt(added->mapTo(viewport, QPoint(0, 0)), added->size());
+    EXPECT_TRUE(viewport->rect().contains(QRect(0, shownAt.top(), 1, shownAt.height())))
+        << "the new entry at " << shownAt.top() << ".." << shownAt.bottom() << " of "
+        << viewport->height();
 }
 
 }  // namespace

@@ -122,5 +122,60 @@ TEST_F(ColorConfigX11Test, ASavedConfigurationGivesTheBarItsColoursBackAndAResta
         << "the saved item is listed after the restart";
 }
 
+// A saved theme of the user's file, one red cell on top.
+QByteArray savedTheme(int id, const char* name) {
+    return QByteArray(R"({"id":)") + QByteArray::number(id) + R"(,"name":")" + name +
+           R"(","rightBottomLightList":[],"rightLightList":[],"topLightList":[{"r":200,"g":0,"b":0}],)"
+           R"("leftLightList":[],"leftBottomLightList":[],"exeCenterBottomLightList":[],)"
+           R"("colorOneProductModelList":[],"subdeviceConfigFileModelList":[]})";
+}
+
+TEST_F(ColorConfigX11Test, AHueOnAllCellsKeepsTheirLevelsOnTheSlidersAndAFifthThemeScrollsIntoView) {
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language == 0 ? "French" : "English");
+        test::KeltoSession::Options options;
+        options.languageKey = language;
+        options.userFiles = {{QStringLiteral("colorConfig.json"),
+                              R"({"colors":[)" + savedTheme(11, "One") + "," +
+                                  savedTheme(12, "Two") + "," + savedTheme(13, "Three") + "," +
+                                  savedTheme(14, "Four") + "]}"}};
+        session = std::make_unique<test::KeltoSession>(
+            QStringLiteral("FifthTheme-%1").arg(language == 0 ? "fr" : "en"), options);
+        ASSERT_TRUE(session->start()) << session->errorText().toStdString();
+        ASSERT_NO_FATAL_FAILURE(openColourTab());
+        QTest::qWait(1200);  // both replays of the first show
+
+        ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorView-ElevatedButton")));
+        ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-120")));
+        ASSERT_TRUE(barIsAll(isGreen)) << "the bar did not turn green";
+        session->screenshot(QStringLiteral("01-select-all-and-hue"));
+
+        ASSERT_TRUE(session->click(QStringLiteral("ColorConfigComponent-buildAddItem")));
+        ASSERT_TRUE(session->waitForWidget(QStringLiteral("inputDialogField"), 3000));
+        ASSERT_TRUE(session->click(QStringLiteral("inputDialogField")));
+        ASSERT_TRUE(session->key(QStringLiteral("n")));
+        const std::vector<QRect> buttons = session->widgetRects(QStringLiteral("dialogButton"));
+        ASSERT_EQ(buttons.size(), 2u);
+        const QRect confirm = std::max(buttons[0], buttons[1], [](const QRect& a, const QRect& b) {
+            return a.x() < b.x();
+        });
+        ASSERT_TRUE(session->clickWindowPoint(confirm.center()));
+        const QString fifth = QStringLiteral("ColorConfigComponent-buildBarItem-4");
+        const QString list = QStringLiteral("ColorConfigComponent-list");
+        // The new, selected entry shows inside the list's four visible places.
+        const bool inView = session->waitFor(
+            [&] {
+                const auto item = session->widgetRect(fifth);
+                const auto box = session->widgetRect(list);
+                return item && box && box->top() <= item->top() && item->bottom() <= box->bottom();
+            },
+            5000);
+        QTest::qWait(500);  // the list's entry fade
+        session->screenshot(QStringLiteral("02-fifth-theme"));
+        EXPECT_TRUE(inView) << "the new entry is out of view";
+        session.reset();
+    }
+}
+
 }  // namespace
 }  // namespace kelto

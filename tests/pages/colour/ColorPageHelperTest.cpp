@@ -78,13 +78,14 @@ TEST(ColorPageHelperTest, NothingIsSentForAProductWhoseLightIsOff) {
         const char* off;      // "a", "b", "hub", "link" or ""
         std::size_t wireless;
         std::vector<const char*> kelto;
+        std::size_t allSend;  // a change while both kinds are shown
     };
     const std::vector<Case> cases = {
-        {"the current wired product off", false, "a", "a", 0, {}},
-        {"the current manager off", false, "hub", "hub", 0, {}},
-        {"the linked group off", true, "", "link", 0, {}},
-        {"one linked member off", true, "", "b", 1, {"a"}},
-        {"all on", true, "", "", 1, {"a", "b"}},
+        {"the current wired product off", false, "a", "a", 0, {}, 0},
+        {"the current manager off", false, "hub", "hub", 0, {}, 0},
+        {"the linked group off", true, "", "link", 0, {}, 0},
+        {"one linked member off", true, "", "b", 1, {"a"}, 1},
+        {"all on", true, "", "", 1, {"a", "b"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,6 +115,8 @@ TEST(ColorPageHelperTest, NothingIsSentForAProductWhoseLightIsOff) {
             expected.push_back(identityOf(name));
         }
         EXPECT_EQ(keltoTargets(bench), expected);
+        helper.changeAllProductColor(120, 1, 1, false, true);
+        EXPECT_EQ(bench.messages(ALLSEND).size(), c.allSend);
     }
 }
 

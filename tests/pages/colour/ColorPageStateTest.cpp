@@ -212,6 +212,135 @@ TEST(ColorPageStateTest, AChildHandsBackWhatItOperatesAtTheBackPress) {
     }
 }
 
+// The AutoSave record's entry of a product, as a restart reads it.
+std::optional<ColorOneProductModel> autoSaveEntryOf(const ColorPageState& state,
+                                                    const QString& identity) {
+    for (const ColorOneProductModel& entry :
+         state.helper().getAutoSaveColorModel().colorOneProductModelList) {
+        if (entry.name == identity) {
+            return entry;
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(ColorPageStateTest, AProductChosenWithThePageOpenIsSentAndSavedAsItself) {
+    ColorPageBench bench;
+    const auto a = bench.addWired();
+    const auto b = bench.addWired({1, 1, 2, 1, 1, 0});
+    const auto hub = bench.addManager({{16, 3, 0}, {16, 2, 1}});
+    bench.select(a);
+    MountedPage page;
+    bench.env.scheduler().advance(1000);
+    HsvColorComponent& hsv = page.state.helper().hsvColorComponent;
+    hsv.hue = 120;
+    hsv.sat = 1;
+    hsv.brightness = 1;
+
+    // The home page shows the tab again for the product the user chose.
+    bench.select(b);
+    page.state.onPageShow();
+    bench.env.scheduler().advance(1000);
+    ASSERT_EQ(page.state.view(), View::oneKelto);
+    ASSERT_EQ(page.state.shownKeltoModel()->productModel, b);
+    page.state.tapCell(0);
+    const std::optional<ColorOneProductModel> own = autoSaveEntryOf(page.state, b->getIdentityID());
+    ASSERT_TRUE(own.has_value()) << "B's change was not saved for B";
+    EXPECT_EQ(own->getProductColorRgbList().front(), (ColorRgbModel{0, 255, 0}));
+    EXPECT_FALSE(autoSaveEntryOf(page.state, a->getIdentityID())) << "A was not touched";
+
+    // The manager chosen the same way: its lamps get their saved colours
+    // with the replay, as the wired product does.
+    bench.env.scheduler().advance(1000);
+    bench.clearMessages();
+    bench.select(hub);
+    page.state.onPageShow();
+    bench.env.scheduler().advance(ColorPageState::kReplayDelayMs - 1);
+    EXPECT_TRUE(bench.messages(WIRELESS).empty());
+    bench.env.scheduler().advance(1);
+    const std::vector<DeviceLightModel> sent = bench.messages(WIRELESS);
+    ASSERT_EQ(sent.size(), 1u) << "the lamps got nothing";
+    EXPECT_EQ(sent[0].bindProductId(), hub->getIdentityID());
+    EXPECT_EQ(sent[0].exColorRgbList.size(), 5u) << "3 + 2 LEDs";
+}
+
+TEST(ColorPageStateTest, LampsThatReportAfterTheShowGetTheirSavedColoursAtTheNextRefresh) {
+    ColorPageBench bench;
+    const auto hub = bench.addManager({{16, 3, 0}, {16, 2, 1}});
+    const auto late = hub->wirelessDeviceList[1];
+    hub->wirelessDeviceList.pop_back();  // reported later (or plugged in again)
+    bench.select(hub);
+    MountedPage page;
+    bench.env.scheduler().advance(1000);
+    ASSERT_EQ(page.state.view(), View::oneWireless);
+    bench.clearMessages();
+
+    hub->wirelessDeviceList.push_back(late);
+    bench.env.scheduler().advance(WirelessColorComponent::kRefreshPeriodMs);
+    const std::vector<DeviceLightModel> sent = bench.messages(WIRELESS);
+    ASSERT_EQ(sent.size(), 1u) << "the new lamp got nothing";
+    ASSERT_EQ(sent[0].exColorRgbList.size(), 5u);
+    EXPECT_EQ(sent[0].exColorRgbList[3], kDefaultColor);
+    EXPECT_EQ(sent[0].exColorRgbList[4], kDefaultColor);
+    // Lamps already listed are not sent again by the refresh.
+    bench.env.scheduler().advance(3 * WirelessColorComponent::kRefreshPeriodMs);
+    EXPECT_EQ(bench.messages(WIRELESS).size(), 1u);
+}
+
+TEST(ColorPageStateTest, ALampHandedOverBeforeItsAddressCameIsTheOneItsPageColours) {
+    ColorPageBench bench;
+    const auto hub = bench.addManager({{16, 3, 0}, {16, 2, 1}});
+    bench.select(hub);
+    // The parent's tile was made while the lamp had no address yet.
+    auto early = std::make_shared<SubDeviceModel>(*hub->wirelessDeviceList[1]);
+    early->mac = {0, 0, 0, 0, 0, 0};
+    auto given = std::make_shared<WirelessColorModel>();
+    given->subDeviceModel = early;
+    given->colorRgbList.assign(2, kDefaultColor);
+    given->colorSelectList.assign(2, true);
+
+    MountedPage child(ColorPageEnum::ChildrenWirelessColoPage, modelArguments(given));
+    bench.env.scheduler().advance(200);
+    ASSERT_EQ(child.state.shownWirelessModel(), given) << "the lamp was not found";
+    bench.clearMessages();
+    child.state.helper().hsvColorComponent.onHueTap(0);
+    const std::vector<DeviceLightModel> sent = bench.messages(WIRELESS);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].exColorRgbList.size(), 5u);
+    EXPECT_EQ(sent[0].exColorRgbList[3], (ColorRgbModel{255, 0, 0}));
+    EXPECT_EQ(sent[0].exColorRgbList[4], (ColorRgbModel{255, 0, 0}));
+    EXPECT_NE(sent[0].exColorRgbList[0], (ColorRgbModel{255, 0, 0})) << "only that lamp";
+}
+
+TEST(ColorPageStateTest, AHueOnALinkedProductsChildPageIsSavedWithTheNewColours) {
+    ColorPageBench bench;
+    const auto a = bench.addWired({1, 1, 2, 1, 1, 0});
+    bench.addWired();
+    bench.enterLinkage();
+    MountedPage parent;
+    bench.env.scheduler().advance(1000);
+    ASSERT_EQ(parent.state.view(), View::keltoProducts);
+    const auto given = parent.state.helper().keltoColorComponent.keltoSelectColorModelList.front();
+    ASSERT_EQ(given->productModel, a);
+
+    MountedPage child(ColorPageEnum::ChildrenKeltoColoPage, modelArguments(given));
+    bench.env.scheduler().advance(1000);
+    ASSERT_EQ(child.state.shownKeltoModel(), given);
+    child.state.tapCellSelectAll();
+    HsvColorComponent& hsv = child.state.helper().hsvColorComponent;
+    hsv.sat = 1;
+    hsv.brightness = 1;
+    hsv.onHueTap(120);
+
+    ASSERT_TRUE(given->outPutColorAreaModel.has_value());
+    const ColorRgbList shown = given->outPutColorAreaModel->getProductColorRgbList();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().g > 0 && shown.front().r == 0, true) << "the hue reached the model";
+    const std::optional<ColorOneProductModel> own = autoSaveEntryOf(child.state, a->getIdentityID());
+    ASSERT_TRUE(own.has_value());
+    EXPECT_EQ(own->getProductColorRgbList(), shown) << "the save read a stale copy";
+}
+
 TEST(ColorPageStateTest, SelectAllButtonsOfTheListViews) {
     struct Case {
         const char* name;

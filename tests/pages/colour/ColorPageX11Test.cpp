@@ -214,5 +214,85 @@ TEST_F(ColorPageX11Test, ASubDevicesTileOpensItsPageWhereAHueColoursThatLamp) {
     session->screenshot(QStringLiteral("03-back-on-tiles"));
 }
 
+TEST_F(ColorPageX11Test, AManagerChosenWhileTheColourTabIsOpenSendsItsLampsTheirColours) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openColourTabWith(QStringLiteral("0-")));
+    ASSERT_TRUE(barShows([](const auto&) { return true; }));
+    // Both replays of the first show are over; the manager has reported
+    // its lamps meanwhile (it is listed from the start).
+    QTest::qWait(1500);
+    session->wirelessManager().clearFrames();
+
+    // Back to the product list (the tab stays COLOUR) and the manager's row.
+    ASSERT_TRUE(session->click(QStringLiteral("SelectProductHelper")));
+    ASSERT_TRUE(session->waitForWidget(QStringLiteral("productShowNavigationBar")));
+    ASSERT_TRUE(session->chooseProduct(QStringLiteral("10-")));
+    const auto lampsLit = [&] {
+        return !session->wirelessManager().colourBlocksOf(0).empty() &&
+               !session->wirelessManager().colourBlocksOf(1).empty();
+    };
+    // The tab stays COLOUR: its replay gives the lamps their saved colours.
+    const bool lit = session->waitFor(lampsLit, 8000);
+    session->screenshot(QStringLiteral("01-manager-chosen"));
+    EXPECT_TRUE(lit) << "the lamps got no colours";
+    EXPECT_TRUE(session->widgetRect(QStringLiteral("ColorPage-parent")));
+}
+
+TEST_F(ColorPageX11Test, BothHalvesOfTheColourCardSwitchTakeAClickInEveryLanguage) {
+    // French first: its labels are the longer ones.
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language == 0 ? "French" : "English");
+        test::KeltoSession::Options options;
+        options.languageKey = language;
+        session = std::make_unique<test::KeltoSession>(
+            QStringLiteral("ColourCardSwitch-%1").arg(language == 0 ? "fr" : "en"), options);
+        ASSERT_TRUE(session->start()) << session->errorText().toStdString();
+        ASSERT_NO_FATAL_FAILURE(openColourTabWith(QStringLiteral("0-")));
+        const QString name = QStringLiteral("ColorPage-buildSingleColorCardSwitch");
+        ASSERT_TRUE(session->waitForWidget(name, 5000));
+        const QRect bar = session->widgetRect(name).value_or(QRect());
+        // Each half at three quarters of its height, below the old 7 px strip.
+        const QPoint colour(bar.left() + bar.width() / 4, bar.top() + bar.height() * 3 / 4);
+        const QPoint card(bar.left() + bar.width() * 3 / 4, bar.top() + bar.height() * 3 / 4);
+        const QString outline = QStringLiteral("ColorPage-_buildColorView-ColorLightView");
+        const QString header = QStringLiteral("ColorPage-colorCardHeader");
+
+        ASSERT_TRUE(session->clickWindowPoint(card));
+        ASSERT_TRUE(session->waitForWidget(header, 5000)) << "no card view";
+        session->screenshot(QStringLiteral("01-colour-card"));
+        ASSERT_TRUE(session->clickWindowPoint(colour));
+        const bool back = session->waitFor(
+            [&] { return session->widgetRect(outline) && !session->widgetRect(header); }, 5000);
+        session->screenshot(QStringLiteral("02-single-colour"));
+        EXPECT_TRUE(back) << "the Color half did not take the click";
+        session.reset();
+    }
+}
+
+TEST_F(ColorPageX11Test, WithLinkageAndSelectAllThePickerStaysClearOfTheWindowsEdge) {
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language == 0 ? "French" : "English");
+        test::KeltoSession::Options options;
+        options.languageKey = language;
+        // Four placed lamps and the bar: two rows of tiles above the picker.
+        options.subDevices = {{14, 30, 0}, {14, 30, 1}, {15, 20, 2}, {17, 16, 5}};
+        session = std::make_unique<test::KeltoSession>(
+            QStringLiteral("LinkedPicker-%1").arg(language == 0 ? "fr" : "en"), options);
+        ASSERT_TRUE(session->start()) << session->errorText().toStdString();
+        ASSERT_NO_FATAL_FAILURE(openColourTabWith(QStringLiteral("999999")));
+        const QString selectAll = QStringLiteral("ColorPage-buildAllProductsAllSelect");
+        ASSERT_TRUE(session->click(selectAll, 8000));
+        const QString brightness = QStringLiteral("ColorPage-brightnessSlider");
+        ASSERT_TRUE(session->waitForWidget(brightness, 3000));
+        session->screenshot(QStringLiteral("01-linked-select-all"));
+        const QRect row = session->widgetRect(brightness).value_or(QRect());
+        const QRect window = session->windowGeometry();
+        // A margin of at least 30 design points below the last row.
+        EXPECT_LE(row.bottom(), window.height() - 30 * window.height() / 1080)
+            << "the brightness row ends at " << row.bottom() << " of " << window.height();
+        session.reset();
+    }
+}
+
 }  // namespace
 }  // namespace kelto

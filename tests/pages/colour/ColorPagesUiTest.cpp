@@ -8,6 +8,7 @@
 #include "pages/colour/HsvColorPanel.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/base/RouteStack.h"
+#include "ui/widgets/MySlider.h"
 #include "ui/widgets/ProductCard.h"
 #include "support/ColorPageBench.h"
 
@@ -124,6 +125,34 @@ TEST_F(ColorPagesUiTest, TheLinkedTabNumbersTheSecondProductOrLampOfAModel) {
     EXPECT_EQ(bench.env.context().service<SubdeviceConfigFileProxy>().getSubdeviceNickName(
                   *manager->wirelessDeviceList[1]),
               lamp);
+}
+
+TEST_F(ColorPagesUiTest, AfterSelectAllAndAHueTheSlidersShowTheCellsOwnLevels) {
+    bench.select(bench.addWired());
+    openTab();
+    ColorPage* page = currentPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->state().view(), ColorPageState::View::oneKelto);
+    // Cells at saturation 0.5 and brightness 0.6, the picker at full.
+    ColorRgbList& cells = page->state().helper().keltoColorComponent.keltoColorModel.colorRgbList;
+    cells.assign(cells.size(), colorRgbFromHsv(0, 0.5, 0.6));
+    HsvColorComponent& hsv = page->state().helper().hsvColorComponent;
+    hsv.sat = 1;
+    hsv.brightness = 1;
+    auto* selectAll = shown(QStringLiteral("ColorPage-_buildColorView-ElevatedButton"));
+    ASSERT_NE(selectAll, nullptr);
+    QTest::mouseClick(selectAll, Qt::LeftButton, {}, selectAll->rect().center());
+    advance(10);
+    HueButton* green = page->hsvPanel()->hueButtons()[3];
+    ASSERT_EQ(green->hue(), 120.0);
+    QTest::mouseClick(green, Qt::LeftButton, {}, green->rect().center());
+    advance(10);
+
+    const HsvColor cell = colorRgbToHsv(cells.front());
+    EXPECT_NEAR(cell.hue, 120, 1) << "the cells took the hue";
+    EXPECT_NEAR(cell.saturation, 0.5, 0.01) << "and kept their saturation";
+    EXPECT_NEAR(page->hsvPanel()->satSlider()->value(), cell.saturation, 1e-9);
+    EXPECT_NEAR(page->hsvPanel()->brightnessSlider()->value(), cell.value, 1e-9);
 }
 
 TEST_F(ColorPagesUiTest, TheRingMarksTheStoredHueOnlyWhenAButtonHasIt) {

@@ -116,7 +116,8 @@ TEST_F(WirelessColorComponentTest, OpeningAChildPageHandsItTheDevicesColour) {
         pushed.emplace_back(route, std::move(onResult));
     };
     helper->setKeltoAllSelect(true);
-    tesk()->colorRgbList[0] = {255, 128, 0};
+    // Saturation 1, value 0.8: a swap of the two shows.
+    tesk()->colorRgbList[0] = {204, 110, 0};
     wireless().isAllSelect = true;
     helper->setWirelessAllSelect(true);
 
@@ -126,9 +127,9 @@ TEST_F(WirelessColorComponentTest, OpeningAChildPageHandsItTheDevicesColour) {
     EXPECT_TRUE(wireless().wirelessColorModelList[1]->isSelect) << "select-all keeps the others";
     EXPECT_FALSE(helper->keltoColorComponent.isAllSelect) << "the wired selection is cleared";
     ConfigReadWrite& config = bench.env.context().service<ConfigReadWrite>();
-    EXPECT_NEAR(config.getColorHue(), 60.0 * 128 / 255, 1e-9);
-    EXPECT_EQ(config.getColorSat(), 1.0);
-    EXPECT_EQ(config.getColorBrightness(), 1.0);
+    EXPECT_NEAR(config.getColorHue(), 60.0 * 110 / 204, 1e-9);
+    EXPECT_NEAR(config.getColorSat(), 1.0, 1e-9);
+    EXPECT_NEAR(config.getColorBrightness(), 0.8, 1e-9);
     // The child page's picker starts at the snapped hue.
     EXPECT_EQ(HsvColorComponent(bench.env.context()).hue, 60.0);
 
