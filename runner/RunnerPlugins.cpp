@@ -2,7 +2,6 @@
 
 #include "RunnerWindow.h"
 
-#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -33,6 +32,10 @@ QIcon iconFromFile(const QString& path) {
 
 }  // namespace
 
+bool canPlaceWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 RunnerWindowManager::RunnerWindowManager(RunnerWindow& window) : m_window(window) {
     m_window.installEventFilter(this);
 }
@@ -55,7 +58,7 @@ void RunnerWindowManager::apply(const WindowOptions& options) {
     m_window.setWindowState(Qt::WindowNoState);
     const QSize size = wholePixels(options.size);
     m_window.resize(size);
-    if (options.center) {
+    if (options.center && canPlaceWindows()) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame(QPoint(), size);
             frame.moveCenter(screen->availableGeometry().center());
@@ -128,6 +131,11 @@ void RunnerWindowManager::setPosition(const QPointF& topLeft) {
     m_window.move(topLeft.toPoint());
 }
 
+bool RunnerWindowManager::startSystemMove() {
+    QWindow* native = m_window.windowHandle();
+    return native != nullptr && native->startSystemMove();
+}
+
 void RunnerWindowManager::addListener(WindowListener* listener) {
     if (std::ranges::find(m_listeners, listener) == m_listeners.end()) {
         m_listeners.push_back(listener);
@@ -180,6 +188,7 @@ bool RunnerWindowManager::eventFilter(QObject* watched, QEvent* event) {
 }
 
 RunnerTray::RunnerTray() {
+    m_icon.setContextMenu(&m_menu);
     connect(&m_icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 const std::vector<TrayListener*> listeners = m_listeners;
@@ -219,10 +228,6 @@ void RunnerTray::setContextMenu(const std::vector<TrayMenuItem>& items) {
             }
         });
     }
-}
-
-void RunnerTray::popUpContextMenu() {
-    m_menu.popup(QCursor::pos());
 }
 
 void RunnerTray::addListener(TrayListener* listener) {

@@ -14,6 +14,10 @@ namespace kelto::runner {
 
 class RunnerWindow;
 
+// Whether the window system lets a program place its own window: X11 does,
+// a Wayland compositor places every window itself.
+bool canPlaceWindows();
+
 // The window-manager plug-in over the runner's main window.
 class RunnerWindowManager final : public QObject, public WindowManagerPlugin {
     Q_OBJECT
@@ -32,6 +36,7 @@ public:
     bool isVisible() const override;
     QPointF position() const override;
     void setPosition(const QPointF& topLeft) override;
+    bool startSystemMove() override;
     void addListener(WindowListener* listener) override;
     void removeListener(WindowListener* listener) override;
 
@@ -57,7 +62,10 @@ public:
     void setIcon(const QString& iconPath) override;
     void setToolTip(const QString& text) override { m_icon.setToolTip(text); }
     void setContextMenu(const std::vector<TrayMenuItem>& items) override;
-    void popUpContextMenu() override;
+    // The icon carries the menu: the tray host shows it by the icon itself
+    // (a D-Bus menu of a status notifier, the click's place in an X11 tray),
+    // so nothing here guesses a place on the screen.
+    void popUpContextMenu() override {}
     void destroy() override { m_icon.hide(); }
     void addListener(TrayListener* listener) override;
     void removeListener(TrayListener* listener) override;

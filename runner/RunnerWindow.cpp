@@ -1,5 +1,7 @@
 #include "RunnerWindow.h"
 
+#include "RunnerPlugins.h"
+
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
@@ -8,7 +10,11 @@ namespace kelto::runner {
 RunnerWindow::RunnerWindow() {
     setObjectName(QStringLiteral("KeltoMainWindow"));
     setWindowTitle(QStringLiteral("Kelto"));
-    setGeometry(QRect(kOrigin, kSize));
+    if (canPlaceWindows()) {
+        setGeometry(QRect(kOrigin, kSize));
+    } else {
+        resize(kSize);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

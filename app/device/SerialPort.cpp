@@ -5,6 +5,7 @@
 #include "platform/serialports/SerialPortLister.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -59,10 +60,15 @@ Expected<void> SerialPort::open() {
     };
     // The open itself reports a missing permission and a device held by
     // another program alike; only the first needs the user to act.
+    m_lastAccessDenial.reset();
     if (const auto denied = deviceAccessOf(m_context).deniedAccess(m_devicePath)) {
         m_lastOpenFailureCause =
             QStringLiteral("permission denied on %1, which belongs to group %2")
                 .arg(m_devicePath, denied->group);
+        // The user is shown the device itself, not a by-id link to it.
+        const QString canonical = QFileInfo(m_devicePath).canonicalFilePath();
+        m_lastAccessDenial =
+            PortAccessDenial{canonical.isEmpty() ? m_devicePath : canonical, denied->group};
         return openFailed(QSerialPort::PermissionError);
     }
     if (!m_port.open(QIODevice::ReadWrite)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/DeviceFrameProtocol.h"
+#include "model/FindStatusMessage.h"
 #include "runtime/Expected.h"
 #include "runtime/GridTimer.h"
 #include "runtime/Scheduler.h"
@@ -68,6 +69,8 @@ public:
     // ("permission denied on <path>, which belongs to group <group>"); empty
     // after a success and when the device was not there.
     const QString& lastOpenFailureCause() const { return m_lastOpenFailureCause; }
+    // Set when the last open failed because the user may not use the device.
+    const std::optional<PortAccessDenial>& lastAccessDenial() const { return m_lastAccessDenial; }
 
     // Polls every 800 ms and hands each non-empty chunk to onData. Called
     // again while the poll runs, it only replaces the handler.
@@ -106,6 +109,7 @@ private:
     QSerialPort m_port;
     bool m_isOpened = false;
     QString m_lastOpenFailureCause;
+    std::optional<PortAccessDenial> m_lastAccessDenial;
     int m_maxReadBytes = 1;
     DataHandler m_onData;
     std::function<void()> m_onBeforeRead;

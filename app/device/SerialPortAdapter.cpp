@@ -57,6 +57,7 @@ void SerialPortAdapter::setWirelessManagerHandler(std::unique_ptr<WirelessManage
 
 const ProductModelList& SerialPortAdapter::scanPorts() {
     statusText.clear();
+    accessDenial.reset();
     const std::vector<QString> names = m_lister.getAvailablePorts();
     const bool changed = closeVanishedPorts(names);
     auto temporaryList = std::make_shared<ProductModelList>();
@@ -127,8 +128,10 @@ void SerialPortAdapter::openPort(const QString& name,
         const Expected<void> opened = connection->open();
         if (!opened) {
             logOpenFailure(name, connection->serialPort().lastOpenFailureCause());
+            accessDenial = connection->serialPort().lastAccessDenial();
             connection->close();
-            statusText = FindStatusMessage::kUsbOccupy;
+            statusText =
+                accessDenial ? FindStatusMessage::kUsbNoPermission : FindStatusMessage::kUsbOccupy;
             return;
         }
         m_openFailureCauses.erase(name);
@@ -141,6 +144,7 @@ void SerialPortAdapter::openPort(const QString& name,
         connection->startSender();
     }
     statusText.clear();
+    accessDenial.reset();
 }
 
 void SerialPortAdapter::logOpenFailure(const QString& name, const QString& cause) {

@@ -78,8 +78,10 @@ public:
 
     // 0 none, 1 done, 2 failed; reset after every report.
     int areaResult = 0;
-    // Empty, or "usbOccupy" after a failed open in the last scan.
+    // Of the last port the scan tried to open: empty, "usbOccupy" or
+    // "usbNoPermission" with the device and its group in accessDenial.
     QString statusText;
+    std::optional<PortAccessDenial> accessDenial;
     bool isFirstScan = true;
     // The page code of the last colour message dispatched; only logged.
     int pageCode = 0;
@@ -95,7 +97,7 @@ private:
 
     void handleChunk(const QString& name, const QByteArray& chunk);
     // Writes why a port did not open to the serial log, once per port until
-    // the cause changes: the status text says "usbOccupy" for every cause.
+    // the cause changes.
     void logOpenFailure(const QString& name, const QString& cause);
 
     ThreadContext& m_context;

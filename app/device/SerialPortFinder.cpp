@@ -37,6 +37,7 @@ void SerialPortFinder::findSerialPort() {
     m_statusText = m_adapter.statusText;
     if (m_listener) {
         m_findStatusMessage.statusText = m_statusText;
+        m_findStatusMessage.accessDenial = m_adapter.accessDenial;
         m_findStatusMessage.productModelList = m_productModelList;
         m_findStatusMessage.areaResult = m_adapter.areaResult;
         m_listener(m_findStatusMessage);

@@ -60,16 +60,18 @@ void SerialPortListController::removeListener(const QString& pageName, const QOb
 }
 
 void SerialPortListController::onMessage(const FindStatusMessage& message) {
-    onStatusChanged(message.statusText);
+    onStatusChanged(message.statusText, message.accessDenial);
     onProductListChanged(message.productModelList);
     onAreaResult(message.areaResult);
 }
 
-void SerialPortListController::onStatusChanged(const QString& text) {
-    if (text == m_statusText) {
+void SerialPortListController::onStatusChanged(const QString& text,
+                                               const std::optional<PortAccessDenial>& denial) {
+    if (text == m_statusText && denial == m_accessDenial) {
         return;
     }
     m_statusText = text;
+    m_accessDenial = denial;
     notify(0);
 }
 

@@ -51,12 +51,14 @@ public:
     void setStoredSettingsApplier(ProductListHook applier) { m_applyStored = std::move(applier); }
 
     void onMessage(const FindStatusMessage& message);
-    void onStatusChanged(const QString& text);
+    // A change of the text, or of the device and group it is about, notifies.
+    void onStatusChanged(const QString& text, const std::optional<PortAccessDenial>& denial = {});
     void onProductListChanged(const ProductModelList& list);
     void onAreaResult(int areaResult);
 
     const ProductModelList& productModelList() const { return m_productModelList; }
     const QString& statusText() const { return m_statusText; }
+    const std::optional<PortAccessDenial>& accessDenial() const { return m_accessDenial; }
 
 private:
     struct Listener {
@@ -79,6 +81,7 @@ private:
     ListenerMap m_pageListeners;
     ProductModelList m_productModelList;
     QString m_statusText;
+    std::optional<PortAccessDenial> m_accessDenial;
     ProductListHook m_notifier;
     ProductListHook m_applyStored;
 };

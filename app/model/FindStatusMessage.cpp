@@ -15,12 +15,14 @@ ProductModelList cloneProductList(const ProductModelList& list) {
 
 FindStatusMessage::FindStatusMessage(const FindStatusMessage& other)
     : statusText(other.statusText),
+      accessDenial(other.accessDenial),
       productModelList(cloneProductList(other.productModelList)),
       areaResult(other.areaResult) {}
 
 FindStatusMessage& FindStatusMessage::operator=(const FindStatusMessage& other) {
     if (this != &other) {
         statusText = other.statusText;
+        accessDenial = other.accessDenial;
         productModelList = cloneProductList(other.productModelList);
         areaResult = other.areaResult;
     }

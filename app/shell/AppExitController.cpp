@@ -159,6 +159,11 @@ QPointF AppExitController::getWindowPosition() const {
     return host != nullptr ? host->windowManager().position() : QPointF();
 }
 
+bool AppExitController::startSystemMove() {
+    NativeHost* host = nativeHost(m_context);
+    return host != nullptr && host->windowManager().startSystemMove();
+}
+
 void AppExitController::setWindowPosition(const QPointF& topLeft) {
     if (NativeHost* host = nativeHost(m_context)) {
         host->windowManager().setPosition(topLeft);

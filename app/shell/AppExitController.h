@@ -83,6 +83,9 @@ public:
     void hideWindow();
     QPointF getWindowPosition() const;
     void setWindowPosition(const QPointF& topLeft);
+    // The window system moves the window with the pointer; false where it
+    // does not (see WindowManagerPlugin::startSystemMove).
+    bool startSystemMove();
 
     void setTargets(std::unique_ptr<ExitTargets> targets) { m_targets = std::move(targets); }
 

@@ -5,6 +5,7 @@
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/QvImageView.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -225,13 +226,29 @@ void TitleBar::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
     }
-    m_dragging = true;
-    state().onTitleBarPanStart(windowPoint(*event));
+    m_pressPoint = windowPoint(*event);
+    m_dragging = false;
 }
 
 void TitleBar::mouseMoveEvent(QMouseEvent* event) {
-    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        state().onTitleBarPanUpdate(windowPoint(*event));
+    if (!m_pressPoint || !(event->buttons() & Qt::LeftButton)) {
+        return;
+    }
+    const QPointF pointer = windowPoint(*event);
+    if (!m_dragging) {
+        if ((pointer - *m_pressPoint).manhattanLength() < QApplication::startDragDistance()) {
+            return;
+        }
+        m_dragging = true;
+        state().onTitleBarPanStart(*m_pressPoint);
+    }
+    state().onTitleBarPanUpdate(pointer);
+}
+
+void TitleBar::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_pressPoint.reset();
+        m_dragging = false;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "ui/widgets/ControlPainting.h"
 
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -56,6 +57,7 @@ protected:
     void updatePage() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -70,6 +72,9 @@ private:
     QLabel* m_minimise;
     QvImageView* m_close;
     std::vector<TitleTabButton*> m_tabs;
+    // A press on the band becomes a drag once the pointer has moved the
+    // system's drag distance: a click there moves nothing.
+    std::optional<QPointF> m_pressPoint;
     bool m_dragging = false;
 };
 

@@ -84,10 +84,17 @@ LogoBlock TitleBarState::logoBlock() const {
 void TitleBarState::onTitleBarPanStart(const QPointF& pointer) {
     m_panStartX = pointer.x();
     m_panStartY = pointer.y();
-    m_windowPosition = appExitController(context()).getWindowPosition();
+    AppExitController& window = appExitController(context());
+    m_isSystemMove = window.startSystemMove();
+    if (!m_isSystemMove) {
+        m_windowPosition = window.getWindowPosition();
+    }
 }
 
 void TitleBarState::onTitleBarPanUpdate(const QPointF& pointer) {
+    if (m_isSystemMove) {
+        return;  // the window system moves it until the button is up
+    }
     AppExitController& window = appExitController(context());
     // The grab point stays under the pointer.
     window.setWindowPosition(QPointF(pointer.x() - m_panStartX + m_windowPosition.x(),

@@ -48,13 +48,16 @@ public:
 
     LogoBlock logoBlock() const;
 
-    // Pointer positions in window coordinates.
+    // Pointer positions in window coordinates. A drag asks the window
+    // system to move the window (the only way on Wayland); where it refuses,
+    // the window is moved to follow the pointer.
     void onTitleBarPanStart(const QPointF& pointer);
     void onTitleBarPanUpdate(const QPointF& pointer);
     void onTitleBarMinimise();
     void onTitleBarClose();
 
     QPointF windowPosition() const { return m_windowPosition; }
+    bool isSystemMove() const { return m_isSystemMove; }
 
     // Design sizes in window pixels, fixed when the state is made.
     const double logoWidth;
@@ -71,6 +74,7 @@ private:
     QPointF m_windowPosition;
     double m_panStartX = 0;
     double m_panStartY = 0;
+    bool m_isSystemMove = false;
 };
 
 }  // namespace kelto

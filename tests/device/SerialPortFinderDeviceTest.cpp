@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -178,15 +180,19 @@ TEST_F(SerialPortFinderDeviceTest, ABusyPortIsReportedAndNothingStaysOpenForIt) 
 
 // The tests run as root, who may open any device: the port layer is told to
 // deny one, as the system does for a user outside the device's group.
-TEST_F(SerialPortFinderDeviceTest, AMissingPermissionIsReportedAsBusyAndLoggedOnceAsWhatItIs) {
+TEST_F(SerialPortFinderDeviceTest, AMissingPermissionIsReportedWithTheDeviceAndItsGroupNotAsBusy) {
     auto& access = static_cast<FakeSerialDeviceAccess&>(
         env.context().setService<SerialDeviceAccess>(std::make_unique<FakeSerialDeviceAccess>()));
     access.deny(paths[1], QStringLiteral("dialout"));
     startFinder();
     runFor(3000);
     ASSERT_EQ(reports.size(), 3u);
+    // The device itself, not the link the port is listed by.
+    const PortAccessDenial denial{QFileInfo(paths[1]).canonicalFilePath(), QStringLiteral("dialout")};
+    ASSERT_NE(denial.devicePath, paths[1]);
     for (const FindStatusMessage& report : reports) {
-        EXPECT_EQ(report.statusText, FindStatusMessage::kUsbOccupy);
+        EXPECT_EQ(report.statusText, FindStatusMessage::kUsbNoPermission);
+        EXPECT_EQ(report.accessDenial, denial);
     }
     EXPECT_EQ(lastReport().productModelList.size(), 1u);
     const QString entry = QStringLiteral("Open port failed: permission denied on ") + paths[1] +
@@ -199,8 +205,15 @@ TEST_F(SerialPortFinderDeviceTest, AMissingPermissionIsReportedAsBusyAndLoggedOn
     EXPECT_EQ(QString::fromUtf8(env.readUserFile(kSerialLogFileName)).count(u"permission denied"),
               2)
         << "again when the cause changes";
+    EXPECT_EQ(lastReport().accessDenial->group, QStringLiteral("plugdev"));
 
     access.allow(paths[1]);
+    sims[1].setBusy(true);
+    runFor(2000);
+    EXPECT_EQ(lastReport().statusText, FindStatusMessage::kUsbOccupy) << "busy is busy again";
+    EXPECT_FALSE(lastReport().accessDenial);
+
+    sims[1].setBusy(false);
     runFor(2000);
     EXPECT_TRUE(lastReport().statusText.isEmpty());
     EXPECT_EQ(lastReport().productModelList.size(), 2u);

@@ -123,6 +123,23 @@ TEST_F(SerialPortListControllerTest, StatusChangesAndAreaResultsAreNotified) {
     report({}, {}, 2);
     EXPECT_EQ(values, (std::vector<int>{1, 2}));
     EXPECT_EQ(mode.values, (std::vector<int>{0, 0, 1, 2})) << "mode listeners hear it too";
+
+    // The same text about another device or group is news too.
+    values.clear();
+    const auto denied = [this](const char* path, const char* group) {
+        FindStatusMessage message;
+        message.statusText = FindStatusMessage::kUsbNoPermission;
+        message.accessDenial = PortAccessDenial{path, group};
+        controller.onMessage(message);
+    };
+    denied("/dev/ttyUSB0", "dialout");
+    denied("/dev/ttyUSB0", "dialout");
+    denied("/dev/ttyUSB0", "uucp");
+    denied("/dev/ttyUSB1", "uucp");
+    EXPECT_EQ(values, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(controller.accessDenial(), (PortAccessDenial{"/dev/ttyUSB1", "uucp"}));
+    report({}, FindStatusMessage::kUsbOccupy);
+    EXPECT_FALSE(controller.accessDenial());
 }
 
 TEST_F(SerialPortListControllerTest, RemovedAndDestroyedListenersHearNothing) {

@@ -1,5 +1,6 @@
 #include "DeviceSimulator.h"
 #include "support/KeltoProcess.h"
+#include "support/LightFrames.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -14,21 +15,9 @@ namespace {
 
 using devsim::DeviceSimulator;
 
-constexpr int kColourCommand = 0x01;
-constexpr int kIdentifyCommand = 0x00;
+using test::isBlackColourFrame;
 
-bool isBlackColourFrame(const devsim::ReceivedFrame& frame) {
-    // AA 55 01 <length> <colours> 0D 0A
-    if (frame.command != kColourCommand || frame.bytes.size() <= 7) {
-        return false;
-    }
-    for (qsizetype i = 5; i < frame.bytes.size() - 2; ++i) {
-        if (frame.bytes[i] != 0) {
-            return false;
-        }
-    }
-    return true;
-}
+constexpr int kIdentifyCommand = 0x00;
 
 // The end of the session on Linux: SIGTERM leads to one "appWillTerminate",
 // the lights-off frames reach the product, and the process ends by itself

@@ -111,10 +111,23 @@ TEST_F(TitleBarTest, ATabTapReportsItsPositionAndTitle) {
     EXPECT_EQ(state.selectedIndex(), 1);
 }
 
-TEST_F(TitleBarTest, DraggingKeepsTheGrabPointUnderThePointer) {
+TEST_F(TitleBarTest, ADragIsTheWindowSystemsMoveWhereItTakesIt) {
+    host.window.systemMoves = true;
     host.window.topLeft = QPointF(300, 200);
     TitleBarState state(env.context());
     state.onTitleBarPanStart(QPointF(100, 20));
+    state.onTitleBarPanUpdate(QPointF(130, 25));
+    state.onTitleBarPanUpdate(QPointF(160, 40));
+    // A Wayland compositor ignores positions: asking for one would fight its move.
+    EXPECT_EQ(host.window.calls, std::vector<QString>{"startSystemMove"});
+    EXPECT_EQ(host.window.topLeft, QPointF(300, 200));
+}
+
+TEST_F(TitleBarTest, WhereTheWindowSystemRefusesTheDragKeepsTheGrabPointUnderThePointer) {
+    host.window.topLeft = QPointF(300, 200);
+    TitleBarState state(env.context());
+    state.onTitleBarPanStart(QPointF(100, 20));
+    EXPECT_EQ(host.window.calls, std::vector<QString>{"startSystemMove"});
     state.onTitleBarPanUpdate(QPointF(130, 25));
     EXPECT_EQ(host.window.topLeft, QPointF(330, 205));
     // The window moved, so the same screen point is now back at the grab point.

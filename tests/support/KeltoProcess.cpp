@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <pwd.h>
+
 namespace kelto::test {
 
 KeltoProcess::KeltoProcess(QString worldFolder)
@@ -34,9 +36,28 @@ QString KeltoProcess::executablePath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Kelto");
 }
 
-void KeltoProcess::start() {
+bool KeltoProcess::start() {
     m_process.setProcessEnvironment(m_environment);
-    m_process.start(m_program, m_arguments);
+    if (m_user.isEmpty()) {
+        m_process.start(m_program, m_arguments);
+        return true;
+    }
+    const passwd* user = ::getpwnam(m_user.toLocal8Bit().constData());
+    if (user == nullptr) {
+        return false;
+    }
+    const QString uid = QString::number(user->pw_uid);
+    const QString gid = QString::number(user->pw_gid);
+    // chown -R leaves the targets of symbolic links (the products' ptys) alone.
+    if (QProcess::execute(QStringLiteral("chown"),
+                          {QStringLiteral("-R"), uid + u':' + gid, m_world}) != 0) {
+        return false;
+    }
+    QStringList arguments{QStringLiteral("--reuid=") + uid, QStringLiteral("--regid=") + gid,
+                          QStringLiteral("--clear-groups"), QStringLiteral("--"), m_program};
+    arguments += m_arguments;
+    m_process.start(QStringLiteral("setpriv"), arguments);
+    return true;
 }
 
 QString KeltoProcess::output() {

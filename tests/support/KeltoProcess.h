@@ -26,7 +26,11 @@ public:
         m_program = path;
         m_arguments = arguments;
     }
-    void start();
+    // Runs it as that user (and the user's own group only), its world
+    // handed to that user first: as a desktop user, not as root.
+    void setUser(const QString& user) { m_user = user; }
+    // False when the user is unknown or the world could not be handed over.
+    bool start();
     QProcess& process() { return m_process; }
     qint64 pid() const { return m_process.processId(); }
 
@@ -45,6 +49,7 @@ private:
     QString m_world;
     QString m_program = executablePath();
     QStringList m_arguments;
+    QString m_user;
     QProcessEnvironment m_environment;
     QProcess m_process;
     QString m_output;

@@ -17,6 +17,9 @@
 #include <xcb/xcb.h>
 
 #include <csignal>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdlib>
 
 namespace kelto::test {
@@ -114,6 +117,18 @@ bool KeltoSession::start(int timeoutMs) {
     if (m_options.withProducts && !startProducts()) {
         return false;
     }
+    if (!m_options.portGroup.isEmpty()) {
+        const group* owner = ::getgrnam(m_options.portGroup.toLocal8Bit().constData());
+        for (const QString& device : productDevices()) {
+            const QByteArray path = QFile::encodeName(device);
+            if (owner == nullptr || ::chown(path.constData(), 0, owner->gr_gid) != 0 ||
+                ::chmod(path.constData(), 0660) != 0) {
+                fail(QStringLiteral("cannot give ") + device + QStringLiteral(" to group ") +
+                     m_options.portGroup);
+                return false;
+            }
+        }
+    }
     QDir().mkpath(userFolder());
     QJsonObject config = m_options.preferences;
     if (m_options.languageKey >= 0) {
@@ -177,8 +192,10 @@ bool KeltoSession::startKelto(int timeoutMs) {
         m_kelto->setEnvironment(name, value);
     }
     m_kelto->setEnvironment(QStringLiteral("KELTO_WIDGET_MAP"), widgetMapPath());
-    m_kelto->start();
-    if (!m_kelto->process().waitForStarted(5000)) {
+    if (!m_options.user.isEmpty()) {
+        m_kelto->setUser(m_options.user);
+    }
+    if (!m_kelto->start() || !m_kelto->process().waitForStarted(5000)) {
         fail(QStringLiteral("Kelto did not start"));
         return false;
     }
@@ -202,6 +219,16 @@ bool KeltoSession::startKelto(int timeoutMs) {
 
 std::vector<devsim::Rgb> KeltoSession::lightBarLeds() const {
     return newestWiredLeds(*m_lightBar);
+}
+
+QStringList KeltoSession::productDevices() const {
+    QStringList devices;
+    for (const auto* product : {m_lightBar.get(), m_manager.get(), m_secondManager.get()}) {
+        if (product != nullptr) {
+            devices << QFileInfo(product->portPath()).canonicalFilePath();
+        }
+    }
+    return devices;
 }
 
 QString KeltoSession::userFolder() const {
@@ -265,14 +292,6 @@ bool KeltoSession::clickAt(double designX, double designY) {
     return clickWindowPoint(windowPoint(designX, designY));
 }
 
-namespace {
-
-struct MappedWidget {
-    QString name;
-    QRect rect;
-};
-
-// The program's last map: a name (it may hold spaces) and four numbers a line.
 std::vector<MappedWidget> readWidgetMap(const QString& path) {
     std::vector<MappedWidget> widgets;
     QFile map(path);
@@ -289,8 +308,6 @@ std::vector<MappedWidget> readWidgetMap(const QString& path) {
     }
     return widgets;
 }
-
-}  // namespace
 
 std::optional<QRect> KeltoSession::widgetRect(const QString& objectName) const {
     for (const MappedWidget& widget : readWidgetMap(widgetMapPath())) {

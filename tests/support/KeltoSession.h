@@ -20,6 +20,15 @@
 
 namespace kelto::test {
 
+// One line of the widget map that Kelto writes where KELTO_WIDGET_MAP says:
+// a visible widget's objectName and its rectangle in window pixels.
+struct MappedWidget {
+    QString name;
+    QRect rect;
+};
+// The program's last map; empty while there is none.
+std::vector<MappedWidget> readWidgetMap(const QString& path);
+
 // The whole program as a user meets it: a private 1920 x 1080 Xvfb, the demo's
 // two simulated products (a monitor light bar of type 0 and a wireless
 // manager with three sub-devices, two placed and one waiting) and Kelto
@@ -61,6 +70,11 @@ public:
         // Environment of Kelto's own, set last (a Wayland session's
         // variables, a bus of the test's).
         std::vector<std::pair<QString, QString>> environment;
+        // Kelto runs as this user ("nobody"; needs root) instead of the test's.
+        QString user;
+        // The products' ptys belong to this group (mode 0660) before Kelto
+        // starts, as a system's serial devices belong to dialout or uucp.
+        QString portGroup;
     };
 
     explicit KeltoSession(QString testName);
@@ -79,6 +93,8 @@ public:
     bool restartKelto(int timeoutMs = 20000);
     const QString& errorText() const { return m_errorText; }
 
+    // Every product's pty (the device itself, not its link).
+    QStringList productDevices() const;
     devsim::DeviceSimulator& lightBar() { return *m_lightBar; }
     devsim::DeviceSimulator& wirelessManager() { return *m_manager; }
     // Only with Options::secondManager.

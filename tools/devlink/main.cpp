@@ -122,6 +122,10 @@ public:
     void print(const FindStatusMessage& message) {
         Json report = Json::object();
         report["statusText"] = text(message.statusText);
+        if (message.accessDenial) {
+            report["accessDenial"] = Json{{"devicePath", text(message.accessDenial->devicePath)},
+                                          {"group", text(message.accessDenial->group)}};
+        }
         Json products = Json::array();
         for (const auto& product : message.productModelList) {
             products.push_back(productJson(*product));
@@ -133,6 +137,9 @@ public:
         Json line = Json::object();
         line["uptimeMs"] = g_sinceStart.elapsed();
         line["statusText"] = report["statusText"];
+        if (report.contains("accessDenial")) {
+            line["accessDenial"] = report["accessDenial"];
+        }
         line["products"] = report["products"];
         const QByteArray bytes = json::dump(line) + '\n';
         std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);

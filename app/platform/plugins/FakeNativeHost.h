@@ -55,11 +55,16 @@ public:
         calls.push_back(QStringLiteral("setPosition"));
         topLeft = point;
     }
+    bool startSystemMove() override {
+        calls.push_back(QStringLiteral("startSystemMove"));
+        return systemMoves;
+    }
     void addListener(WindowListener* listener) override { listeners.push_back(listener); }
     void removeListener(WindowListener* listener) override { std::erase(listeners, listener); }
 
     std::vector<QString> calls;
     std::optional<WindowOptions> options;
+    bool systemMoves = false;  // whether the window system takes a drag
     std::function<void()> pendingReady;
     bool readyAtOnce = true;
     bool visible = false;

@@ -50,8 +50,14 @@ public:
     virtual void close() = 0;
     virtual bool isMinimized() const = 0;
     virtual bool isVisible() const = 0;
+    // Where the window system lets a program place its window (X11); a
+    // Wayland compositor places windows itself and ignores both.
     virtual QPointF position() const = 0;
     virtual void setPosition(const QPointF& topLeft) = 0;
+    // Hands the window to the window system to move with the pointer, as
+    // from a title bar of its own, while a button is held; false where it
+    // refuses (no window manager on X11), and the caller moves it itself.
+    virtual bool startSystemMove() = 0;
 
     virtual void addListener(WindowListener* listener) = 0;
     virtual void removeListener(WindowListener* listener) = 0;

@@ -53,6 +53,8 @@ HomePage::HomePage(HomePageState::TabPageFactory makePage, QWidget* parent)
     note->addStretch(1);
     m_noDeviceTitle->setStyleSheet(
         QStringLiteral("color: %1;").arg(style::color(style::kWhite).name()));
+    // The command it may give is there to be copied.
+    m_noDeviceTip->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_noDeviceTip->setStyleSheet(
         QStringLiteral("color: %1;").arg(style::color(style::kDarkPageNote).name()));
     HomePageState& home = state();
@@ -112,7 +114,15 @@ void HomePage::updatePage() {
     m_noDeviceTip->setFont(appFont(textSizes().size21()));
     m_noDeviceTitle->setText(note.titleKey.isEmpty() ? QString() : appText(note.titleKey));
     m_noDeviceTitle->setVisible(!note.titleKey.isEmpty());
-    m_noDeviceTip->setText(note.tipKey.isEmpty() ? QString() : appText(note.tipKey));
+    QString tip = note.tipKey.isEmpty() ? QString() : appText(note.tipKey);
+    if (note.tipArguments.size() == 2) {
+        // In one pass: a device path may hold a "%2" of its own.
+        tip = tip.arg(note.tipArguments[0], note.tipArguments[1]);
+    }
+    m_noDeviceTip->setText(tip);
+    // Named by their texts' keys, so a test sees which note is up.
+    m_noDeviceTitle->setObjectName(note.titleKey);
+    m_noDeviceTip->setObjectName(note.tipKey);
     m_noDeviceNote->setVisible(!model->isShowContent && !note.tipKey.isEmpty());
     m_noDeviceNote->raise();
 

@@ -1,6 +1,7 @@
 #include "shell/home/HomePageState.h"
 
 #include "core/RunTimeProductVariable.h"
+#include "device/SerialPortListController.h"
 #include "ui/base/BasePage.h"
 #include "shell/home/ModeTabPages.h"
 
@@ -106,9 +107,18 @@ HomePageState::NoDeviceNote HomePageState::noDeviceNote() const {
         return {};
     }
     if (runTimeProductVariable(context()).allProductModelList().empty()) {
-        return {QStringLiteral("noDeviceTitle"), QStringLiteral("noDeviceTip")};
+        const auto* ports = context().findService<SerialPortListController>();
+        if (ports != nullptr && ports->statusText() == FindStatusMessage::kUsbNoPermission &&
+            ports->accessDenial()) {
+            return {QStringLiteral("noPermissionTitle"), FindStatusMessage::kUsbNoPermission,
+                    {ports->accessDenial()->devicePath, ports->accessDenial()->group}};
+        }
+        if (ports != nullptr && ports->statusText() == FindStatusMessage::kUsbOccupy) {
+            return {QStringLiteral("noDeviceTitle"), FindStatusMessage::kUsbOccupy, {}};
+        }
+        return {QStringLiteral("noDeviceTitle"), QStringLiteral("noDeviceTip"), {}};
     }
-    return {{}, QStringLiteral("chooseDeviceTip")};
+    return {{}, QStringLiteral("chooseDeviceTip"), {}};
 }
 
 bool HomePageState::hasDeviceNow() const {

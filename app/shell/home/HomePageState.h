@@ -6,6 +6,7 @@
 #include "pages/devices/SelectProductHelper.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -47,11 +48,14 @@ public:
     bool hasDevice() const { return m_hasDevice; }
     // What the page says while it shows no product: the translation keys of
     // a title and a line, none of them while a product is shown. Nothing
-    // connected says so and how to connect one; products that are not
+    // connected says so and how to connect one, or why the last port tried
+    // did not open (a device the user may not open, with its path and group
+    // in tipArguments, or one another program holds); products that are not
     // chosen yet ask for a choice.
     struct NoDeviceNote {
         QString titleKey;
         QString tipKey;
+        QStringList tipArguments;  // %1, %2 of the tip's text
     };
     NoDeviceNote noDeviceNote() const;
     bool isProductShowNav() const { return m_isProductShowNav; }

@@ -10,11 +10,13 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace kelto {
@@ -434,6 +436,52 @@ TEST_F(HomePageTest, PowerOffAndDynamicLightingIgnoreTaps) {
 }
 
 // The real tab pages (and their stand-ins) take their hooks with no product.
+// With nothing listed, the note says why the last port tried did not open:
+// a device the user may not open (its path and group go into the text), or
+// one another program holds; a listed product asks for a choice whatever the
+// ports say. The bench has no language: the labels show their keys.
+TEST_F(HomePageTest, TheNoDeviceNoteSaysWhyNoPortOpened) {
+    bench.startMain();
+    const auto shownLines = [this] {
+        const auto* note = bench.main->findChild<QWidget*>(QStringLiteral("noDeviceNote"));
+        QStringList names;
+        if (note != nullptr && note->isVisibleTo(bench.main.get())) {
+            for (const QLabel* line : note->findChildren<QLabel*>()) {
+                if (line->isVisibleTo(bench.main.get())) {
+                    names << line->objectName();
+                }
+            }
+        }
+        return names;
+    };
+    struct Case {
+        const char* name;
+        QString status;
+        std::optional<PortAccessDenial> denial;
+        QStringList shown;  // the title's and the tip's keys
+        QStringList tipArguments;
+    };
+    const std::vector<Case> cases = {
+        {"nothing tried", {}, {}, {"noDeviceTitle", "noDeviceTip"}, {}},
+        {"busy", FindStatusMessage::kUsbOccupy, {}, {"noDeviceTitle", "usbOccupy"}, {}},
+        {"not allowed", FindStatusMessage::kUsbNoPermission,
+         PortAccessDenial{"/dev/ttyUSB0", "dialout"}, {"noPermissionTitle", "usbNoPermission"},
+         {"/dev/ttyUSB0", "dialout"}},
+        {"allowed again", {}, {}, {"noDeviceTitle", "noDeviceTip"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        serialPortListController().onStatusChanged(c.status, c.denial);
+        bench.advance(50);
+        EXPECT_EQ(shownLines(), c.shown);
+        EXPECT_EQ(bench.home().noDeviceNote().tipArguments, c.tipArguments);
+    }
+
+    bench.plug({bench.product(0, QStringLiteral("ttyBar"))});
+    bench.advance(50);
+    EXPECT_EQ(bench.home().noDeviceNote().tipKey, QStringLiteral("chooseDeviceTip"));
+}
+
 TEST_F(HomePageTest, EveryTabPageToleratesNoCurrentProduct) {
     for (const ModeTabInfo& info : kModeTabInfos) {
         SCOPED_TRACE(info.name.data());
