@@ -228,6 +228,21 @@ void GamePage::updatePage() {
     }
     m_captureNotice->showNotice(page.captureNotice());
     layOut();
+    revealSelectedTile();
+}
+
+// A newly selected tile is scrolled into view: after a start on a mode
+// below the list's fold, a delete or the editor's return.
+void GamePage::revealSelectedTile() {
+    const int selected = state().selectedGameIndex();
+    if (selected == m_revealedIndex || state().isDeletePending() || selected < 0 ||
+        selected >= static_cast<int>(m_gameTiles.size())) {
+        return;
+    }
+    if (GameTile* tile = m_gameTiles[static_cast<std::size_t>(selected)]) {
+        m_revealedIndex = selected;
+        m_gameList->ensureWidgetVisible(tile, 0, 0);
+    }
 }
 
 // One tile per mode; the list takes a changed set of tiles and shows it when
