@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kelto {
@@ -128,6 +129,12 @@ TemplatePickerList::TemplatePickerList(const QStringList& texts, int selectedInd
     }
     column->addStretch(1);
     setWidget(body);
+    // The wheel moves the rows under a pointer at rest: the hover band follows.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        for (TemplatePickerRow* row : m_rows) {
+            row->followPointer();
+        }
+    });
 }
 
 void TemplatePickerList::pick(int index) {
