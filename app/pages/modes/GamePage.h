@@ -41,6 +41,7 @@ public:
 protected:
     void updatePage() override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void syncGameTiles();

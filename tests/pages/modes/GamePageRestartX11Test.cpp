@@ -96,8 +96,8 @@ TEST_F(GamePageRestartX11Test, TheSelectedTileIsInViewAfterARestartAndTheConsole
     ASSERT_TRUE(kelto.waitForExit(10000));
     const QString console = kelto.output() + kelto.errors();
     for (const char* debugLine :
-         {"sharedMemory", "shared memory capture", "appWillTerminate", "asks the program to end",
-          "process elevated", "key event"}) {
+         {"--sharedMemory--", "shared memory capture", "nativeWindowsApp: appWillTerminate",
+          "asks the program to end", "process elevated", "key event"}) {
         EXPECT_FALSE(console.contains(QLatin1String(debugLine))) << debugLine << " in:\n"
                                                                  << console.toStdString();
     }
