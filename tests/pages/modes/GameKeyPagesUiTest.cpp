@@ -470,5 +470,30 @@ TEST_F(GameKeyPagesUiTest, TheHoverBandFollowsTheRowsAScrollMovesUnderThePointer
     }
 }
 
+// The picker shows whole rows and ends the bottom gap under its button.
+TEST_F(GameKeyPagesUiTest, TheTemplatePickerShowsWholeRowsAndNoEmptyBandUnderCancel) {
+    QStringList texts;
+    for (int i = 0; i < 15; ++i) {
+        texts.append(QStringLiteral("Template %1").arg(i));
+    }
+    BaseAlertDialog* card = createTemplatePicker(0, QStringLiteral("Title"), texts, [](int) {});
+    card->setParent(&window);
+    window.show();
+    card->show();
+    settle();
+    auto* list = card->findChild<TemplatePickerList*>();
+    ASSERT_NE(list, nullptr);
+    const int row = list->rows()[0]->height();
+    EXPECT_EQ(list->viewport()->height() % row, 0)
+        << "the last row shown is whole: " << list->viewport()->height() << " / " << row << ", list "
+        << list->height() << ", card " << card->height();
+    QWidget* cancel = card->findChild<QWidget*>(QStringLiteral("templatePickerCancel"));
+    ASSERT_NE(cancel, nullptr);
+    const int under = card->height() - cancel->mapTo(card, QPoint(0, cancel->height())).y();
+    EXPECT_EQ(under, qRound(scaleHeight(35)));
+    EXPECT_GT(cancel->mapTo(card, QPoint(0, 0)).y(), list->mapTo(card, QPoint(0, list->height())).y())
+        << "no row under the button";
+}
+
 }  // namespace
 }  // namespace kelto
