@@ -188,17 +188,23 @@ TEST(SettingsX11Test, ALiveLanguageSwitchMeasuresTheSceneTabsAgain) {
     ASSERT_TRUE(
         session.clickWindowPoint(titleRect(session, QStringLiteral("SettingHomePage"))->center()));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("GeneralPreferencesPage")));
-    ASSERT_TRUE(session.click(QStringLiteral("languageField")));
-    ASSERT_TRUE(session.waitForWidget(QStringLiteral("dropdownMenu")));
-    // French is the list's first entry: a sixth of the way down lies in it.
-    const QRect menu = *session.widgetRect(QStringLiteral("dropdownMenu"));
-    ASSERT_TRUE(session.clickWindowPoint(QPoint(menu.center().x(), menu.top() + menu.height() / 6)));
+    // The list opens on English; French is the entry above it. The sections
+    // slide in and the list takes the keys once it is open: each try opens
+    // it afresh.
+    const auto frenchChosen = [&session] {
+        return session.readUserFile(QStringLiteral("config.json")).contains("\"languageKey\":0");
+    };
     ASSERT_TRUE(session.waitFor(
         [&] {
-            return session.readUserFile(QStringLiteral("config.json"))
-                .contains("\"languageKey\":0");
+            if (session.widgetRect(QStringLiteral("dropdownMenu"))) {
+                session.key(QStringLiteral("Escape"));
+            }
+            return session.click(QStringLiteral("languageField")) &&
+                   session.waitForWidget(QStringLiteral("dropdownMenu"), 1000) &&
+                   session.key(QStringLiteral("Up")) && session.key(QStringLiteral("Return")) &&
+                   session.waitFor(frenchChosen, 1000);
         },
-        5000));
+        10000));
     ASSERT_TRUE(
         session.clickWindowPoint(titleRect(session, QStringLiteral("HomePage"))->center()));
     ASSERT_TRUE(session.waitFor([&] { return tabWidths() != english && tabWidths().back() > 0; },
