@@ -10,6 +10,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -19,6 +20,9 @@
 namespace kelto {
 
 namespace {
+
+// Off unless QT_LOGGING_RULES asks for "kelto.capture.debug=true".
+Q_LOGGING_CATEGORY(lcCapture, "kelto.capture", QtInfoMsg)
 
 // The thread's scale rate: one value per thread, like the rest of its state.
 struct CaptureScaleRate {
@@ -89,7 +93,7 @@ ScreenThemeColorNative::ScreenThemeColorNative(ThreadContext& context)
     : m_capture(openedCapture(context)) {
     // Later entries of this thread carry the binding's name.
     m_errorHandler.init(kErrorHookName);
-    qDebug() << "ScreenThemeColorNative--sharedMemory--" << m_capture.isSharedMemorySupported();
+    qCDebug(lcCapture) << "shared memory capture:" << m_capture.isSharedMemorySupported();
 }
 
 std::pair<int, int> ScreenThemeColorNative::readScreenSize() {

@@ -115,7 +115,11 @@ void SyncMovieGameModeController::sendSyncFrame(const QString& identity, const Q
         }
     }
     applySyncModeAttribute(sourceName, area, attribute);
-    send(area, *record);
+    // A key effect's first frame asks for no blending (rate 0): the effect
+    // starts in its own colours instead of fading in from the screen's.
+    const bool startsKeyEffect =
+        sourceName == GameController::kName && area.colorTransitionRate == 0.0;
+    send(area, startsKeyEffect ? 0.0 : record->speed);
 }
 
 void SyncMovieGameModeController::applySyncModeAttribute(const QString& sourceName,
@@ -139,12 +143,11 @@ void SyncMovieGameModeController::applySyncModeAttribute(const QString& sourceNa
     }
 }
 
-void SyncMovieGameModeController::send(OutPutColorAreaModel& area,
-                                       const SyncModeAttribute& record) {
+void SyncMovieGameModeController::send(OutPutColorAreaModel& area, double transitionRate) {
     DeviceThreadSender& sender = deviceThreadSender(m_context);
     DeviceLightModel model = sender.newModel();
     model.outPutColorAreaModel = std::move(area);
-    model.colorTransitionRate = record.speed;
+    model.colorTransitionRate = transitionRate;
     sender.sendDeviceLightModel(std::move(model));
 }
 

@@ -69,7 +69,7 @@ private:
                        OutPutColorAreaModel& area, const ModeAttribute& attribute);
     void applySyncModeAttribute(const QString& sourceName, OutPutColorAreaModel& area,
                                 const ModeAttribute& attribute);
-    void send(OutPutColorAreaModel& area, const SyncModeAttribute& record);
+    void send(OutPutColorAreaModel& area, double transitionRate);
 
     SynController& m_synController;
     MusicController& m_musicController;

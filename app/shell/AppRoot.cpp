@@ -7,6 +7,8 @@
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 
+#include <QApplication>
+
 namespace kelto {
 
 AppRoot::AppRoot(ThreadContext& context, NativeHost& host, QWidget* parent)
@@ -27,8 +29,18 @@ AppRoot::AppRoot(ThreadContext& context, NativeHost& host, QWidget* parent)
 }
 
 void AppRoot::installLanguage() {
-    AppLocalizationsDelegate::install(
-        m_context, appLocaleFor(appState(m_context).languageKey(), systemPreferredLanguages()));
+    const AppLocale locale =
+        appLocaleFor(appState(m_context).languageKey(), systemPreferredLanguages());
+    const bool changed = m_locale.has_value() && *m_locale != locale;
+    m_locale = locale;
+    AppLocalizationsDelegate::install(m_context, locale);
+    if (changed) {
+        // The controls that measured their texts measure them again.
+        QEvent event(QEvent::LanguageChange);
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            QCoreApplication::sendEvent(window, &event);
+        }
+    }
 }
 
 void AppRoot::resizeEvent(QResizeEvent*) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/i18n/AppLocalizations.h"
 #include "platform/plugins/NativeHost.h"
 #include "runtime/ThreadContext.h"
 #include "shell/AppRootState.h"
 
 #include <QWidget>
+
+#include <optional>
 
 namespace kelto {
 
@@ -27,6 +30,7 @@ private:
 
     ThreadContext& m_context;
     AppRootState m_state;
+    std::optional<AppLocale> m_locale;  // the one installed last
     MainPage* m_mainPage;
 };
 

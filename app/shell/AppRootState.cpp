@@ -2,9 +2,16 @@
 
 #include "shell/AppExitController.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 
 namespace kelto {
+
+namespace {
+
+// Off unless QT_LOGGING_RULES asks for "kelto.shell.debug=true".
+Q_LOGGING_CATEGORY(lcShell, "kelto.shell", QtInfoMsg)
+
+}  // namespace
 
 AppRootState::AppRootState(ThreadContext& context, NativeHost& host)
     : m_context(context), m_host(host) {
@@ -27,7 +34,7 @@ void AppRootState::registerAppChannels() {
 
 void AppRootState::onAppWillTerminate(ThreadContext& context, const QString& method) {
     if (method == QLatin1String(kAppWillTerminateMethod)) {
-        qInfo("nativeWindowsApp: appWillTerminate");
+        qCDebug(lcShell, "the host asks the program to end");
         appExitController(context).exitApp(true);
     }
 }

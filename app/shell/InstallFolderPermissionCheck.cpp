@@ -5,10 +5,14 @@
 #include "shell/AppExitController.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 namespace kelto {
 
 namespace {
+
+// Off unless QT_LOGGING_RULES asks for "kelto.elevation.debug=true".
+Q_LOGGING_CATEGORY(lcElevation, "kelto.elevation", QtInfoMsg)
 // Plain, case-sensitive substrings, in this order.
 constexpr const char* kProtectedFolderMarks[] = {"C:\\Program Files", "C:\\Windows",
                                                  "C:\\ProgramData"};
@@ -50,7 +54,7 @@ bool InstallFolderPermissionCheck::checkInstallFolderPermission(
 
 bool InstallFolderPermissionCheck::isProcessElevated() {
     const bool elevated = elevation().isProcessElevated();
-    qDebug() << "process elevated:" << elevated;
+    qCDebug(lcElevation) << "process elevated:" << elevated;
     return elevated;
 }
 
@@ -62,7 +66,7 @@ QString InstallFolderPermissionCheck::executablePath() const {
 bool InstallFolderPermissionCheck::restartAsAdmin() {
     const QString path = executablePath();
     const bool started = elevation().startElevated(path);
-    qDebug() << "elevated start of" << path << ":" << started;
+    qCDebug(lcElevation) << "elevated start of" << path << ":" << started;
     if (!started) {
         return false;
     }

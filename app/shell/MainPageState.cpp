@@ -17,13 +17,16 @@
 #include "ui/ModeTabs.h"
 #include "ui/Style.h"
 
-#include <QDebug>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QFileInfo>
 
 namespace kelto {
 
 namespace {
+
+// Off unless QT_LOGGING_RULES asks for "kelto.keys.debug=true".
+Q_LOGGING_CATEGORY(lcKeys, "kelto.keys", QtInfoMsg)
 
 // A top-page switch shows the page this much later; the home page's
 // refresh follows 10 ms after that, its column switch 100 ms later still.
@@ -373,10 +376,8 @@ bool MainPageState::mainKeyFilter(int key) {
         case Qt::Key_Escape:
             return true;
         default:
-#ifndef NDEBUG
-            // Console only: a key code never goes to a log file.
-            qDebug("key event %d", key);
-#endif
+            // Debug output only: a key code never goes to a log file.
+            qCDebug(lcKeys, "key event %d", key);
             return false;
     }
 }

@@ -47,6 +47,26 @@ TEST(AppLocalizationsTest, LookupsGiveTheLocalesTextOrTheKeyItself) {
     }
 }
 
+// The game, music and scene pickers name the breathing template alike.
+TEST(AppLocalizationsTest, TheBreathingTemplatesReadAlikeInEveryLanguage) {
+    for (const AppLocale& locale : {kEn, kFr, kPl, kZhHans}) {
+        SCOPED_TRACE(localeTag(locale).toStdString());
+        const AppLocalizations texts(locale);
+        const QString key = texts.tr(QStringLiteral("BreatheLightKeyTemplate"));
+        EXPECT_EQ(key, texts.tr(QStringLiteral("BreatheMusicTemplate")));
+        EXPECT_EQ(key, texts.tr(QStringLiteral("BreatheLightSceneTemplate")));
+    }
+}
+
+// A number follows these texts directly: in French the colon has its space
+// on both sides.
+TEST(AppLocalizationsTest, FrenchLimitTextsEndInASpaceBeforeTheirNumber) {
+    for (const char* key : {"key_max_text", "limitNumTip"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(AppLocalizations(kFr).tr(QString::fromLatin1(key)).endsWith(QStringLiteral(" : ")));
+    }
+}
+
 TEST(AppLocalizationsTest, LocaleTagsJoinThePresentParts) {
     const std::pair<AppLocale, QString> cases[] = {
         {kZhHans, QStringLiteral("zh_Hans")},

@@ -1,3 +1,4 @@
+#include "core/i18n/AppLocalizations.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/base/ToastView.h"
 #include "ui/widgets/CategoryTabView.h"
@@ -324,6 +325,38 @@ TEST_F(SelectionControlsTest, EveryTabChangeBuildsThePageAreaAnew) {
     QTest::keyClick(row, Qt::Key_Left);
     EXPECT_EQ(view.state().index(), 1);
     EXPECT_EQ(view.pageView()->objectName(), QStringLiteral("tab_refresh1_2"));
+}
+
+// Made in English and switched to French while shown, the tabs and the row
+// are as wide as tabs made in French.
+TEST_F(SelectionControlsTest, ALanguageChangeMeasuresTheTabsAgain) {
+    const std::vector<MyTabModel> tabs = {{QStringLiteral("scene_time"), {}, {}},
+                                          {QStringLiteral("scene_emotion"), {}, {}},
+                                          {QStringLiteral("scene_customize"), {}, {}}};
+    const auto widths = [&tabs](const CategoryTabView& view) {
+        std::vector<int> shown;
+        for (const MyTabModel& tab : tabs) {
+            shown.push_back(
+                view.findChild<QWidget*>(CategoryTabState::tabKey(tab.name))->width());
+        }
+        shown.push_back(view.findChild<QWidget*>(QStringLiteral("categoryTabRow"))->width());
+        return shown;
+    };
+    const auto install = [this](const char* language) {
+        AppLocalizationsDelegate::install(env.context(),
+                                          AppLocale{QString::fromLatin1(language), {}, {}});
+    };
+    install("en");
+    CategoryTabView switched(QString(), tabs, {});
+    switched.show();
+    const std::vector<int> english = widths(switched);
+    install("fr");
+    CategoryTabView french(QString(), tabs, {});
+    ASSERT_NE(widths(french), english) << "the French names are longer";
+
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&switched, &change);
+    EXPECT_EQ(widths(switched), widths(french));
 }
 
 }  // namespace

@@ -123,6 +123,15 @@ private:
 
 void addGameKeyPageEntries(Gallery& gallery) {
     gallery.add(QStringLiteral("game-key-editor"), [] { return editorPage(); }, keysShown);
+    gallery.add(
+        QStringLiteral("game-key-editor-fr"),
+        [] {
+            auto* language = new LanguageScope(0);
+            QWidget* host = editorPage();
+            language->setParent(host);
+            return host;
+        },
+        keysShown);
     gallery.add(QStringLiteral("game-key-editor-error"), [] { return editorWithError(); },
                 keysShown);
     gallery.add(QStringLiteral("virtual-keyboard-ctrl-a"), [] { return new KeyChoiceHost; });

@@ -18,6 +18,8 @@
 #include "ui/base/LayoutScale.h"
 #include "ui/base/ToastView.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QSaveFile>
 
@@ -136,6 +138,22 @@ void addScenePageEntries(Gallery& gallery) {
         gallery.add(QStringLiteral("scene-page-") + category.mid(QStringLiteral("scene_").size()),
                     [category] { return scenePageOn(category); });
     }
+    // French from the start, and English switched to French while shown: the
+    // tabs as wide as their French names either way.
+    gallery.add(QStringLiteral("scene-page-time-fr"), [] {
+        auto* language = new LanguageScope(0);
+        QWidget* host = scenePageOn(QString(classify::kTime));
+        language->setParent(host);
+        return host;
+    });
+    gallery.add(
+        QStringLiteral("scene-page-time-switched-to-fr"),
+        [] { return scenePageOn(QString(classify::kTime)); },
+        [](QWidget& host) {
+            (new LanguageScope(0))->setParent(&host);
+            QEvent change(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(&host, &change);
+        });
     gallery.add(QStringLiteral("scene-editor"), [] {
         return inSceneArea<SceneDiyPage>(SceneDiyPageState::routeArguments(newScene(), false, 24));
     });

@@ -18,6 +18,7 @@ int KeyMouseEffect::start() {
     resetAll();
     cancelTimer();
     isEnd = false;
+    m_isFirstFrame = true;
     durationTime = durationForInterval(intervalTime);
     startTimer();
     return 0;
@@ -31,6 +32,10 @@ void KeyMouseEffect::tick() {
     }
     std::optional<OutPutColorAreaModel> frame =
         composeFrame(EffectFrameKind::gameKey, durationTime);
+    if (frame && m_isFirstFrame) {
+        frame->colorTransitionRate = 0.0;
+        m_isFirstFrame = false;
+    }
     if (frame && keyListener) {
         keyListener->onEffectFrame(std::move(*frame));
     }

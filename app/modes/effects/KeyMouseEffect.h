@@ -7,7 +7,9 @@ namespace kelto {
 // The short effect of a game key combination. It starts at once, lasts
 // durationTime (400 to 1200 ms, longer for slower speeds) and stops itself on
 // the tick that outlives it; that tick's frame is still handed on, marked by
-// isEnd, so the screen frames can take over.
+// isEnd, so the screen frames can take over. Its first frame after a start
+// has the transition rate 0: the effect starts in its own colours, not
+// blended into the frame before it (the screen's).
 class KeyMouseEffect final : public BaseEffect {
 public:
     using BaseEffect::BaseEffect;
@@ -23,6 +25,9 @@ public:
 
 protected:
     void tick() override;
+
+private:
+    bool m_isFirstFrame = true;
 };
 
 }  // namespace kelto

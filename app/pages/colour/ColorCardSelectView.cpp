@@ -181,8 +181,10 @@ QWidget* ColorCardSelectView::buildSections() {
                 tileSize, card.id == m_shownSelectedId, true, card, true,
                 [this, card] { m_state.tapColorCard(card); }, list);
             tile->setObjectName(QStringLiteral("ColorPage-colorCard-%1").arg(card.id));
-            // A long name is cut to its cell.
-            tile->setFixedWidth(std::min(tile->width(), static_cast<int>(cellWidth)));
+            // A long name is cut to its cell, on a second line in the room down
+            // to the next row.
+            tile->setFixedSize(std::min(tile->width(), static_cast<int>(cellWidth)),
+                               std::max(tile->height(), static_cast<int>(cellHeight + spacing)));
             centreIn(tile, position++);
         }
         if (section.showAdd) {

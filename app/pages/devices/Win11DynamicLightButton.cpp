@@ -69,6 +69,14 @@ QSize Win11DynamicLightButton::sizeHint() const {
             static_cast<int>(std::lround(scaleHeight(ds::kDynamicLightHeight)))};
 }
 
+// Its width follows its label.
+void Win11DynamicLightButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        setFixedSize(sizeHint());
+    }
+    ControlWidget::changeEvent(event);
+}
+
 void Win11DynamicLightButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kelto {
@@ -21,10 +22,10 @@ namespace kelto {
 namespace {
 
 // Design units of the picker.
-constexpr double kPickerHeight = 700;
 constexpr double kPickerTopGap = 55;
 constexpr double kPickerBottomGap = 35;
-constexpr double kPickerListHeight = 400;
+// Whole rows: the last one shown is never cut.
+constexpr int kPickerShownRows = 7;
 constexpr double kPickerListSideMargin = 40;
 constexpr double kPickerRowHeight = 60;
 constexpr double kPickerRowRightInset = 15;
@@ -113,7 +114,7 @@ TemplatePickerList::TemplatePickerList(const QStringList& texts, int selectedInd
                                  "{ background: transparent; }") +
                   style::scrollBarStyleSheet());
     setFixedSize(qRound(scaleWidth(style::kDialogWidth - 2 * kPickerListSideMargin)),
-                 qRound(scaleHeight(kPickerListHeight)));
+                 kPickerShownRows * qRound(scaleHeight(kPickerRowHeight)));
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -128,6 +129,12 @@ TemplatePickerList::TemplatePickerList(const QStringList& texts, int selectedInd
     }
     column->addStretch(1);
     setWidget(body);
+    // The wheel moves the rows under a pointer at rest: the hover band follows.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        for (TemplatePickerRow* row : m_rows) {
+            row->followPointer();
+        }
+    });
 }
 
 void TemplatePickerList::pick(int index) {
@@ -147,7 +154,8 @@ BaseAlertDialog* createTemplatePicker(int selectedIndex, const QString& title,
                                       const QStringList& texts, std::function<void(int)> onPick) {
     AlertDialogOptions options = AlertDialogOptions::defaults();
     options.title = title;
-    options.height = scaleHeight(kPickerHeight);
+    // As high as its body and the bottom gap under the button: no empty band.
+    options.height = 0;
     options.topGap = scaleHeight(kPickerTopGap);
     options.bottomGap = scaleHeight(kPickerBottomGap);
     options.content = new TemplatePickerList(texts, selectedIndex, std::move(onPick));

@@ -196,6 +196,18 @@ void GameKeyItemEditor::updatePage() {
         m_colourButton->setLabel(appText(QStringLiteral("colorChange")));
         m_effectButton->setLabel(appText(QStringLiteral("gameChange")));
     }
+    fitHeight();
+}
+
+// A child's new size reaches the outer layouts only at a later pass of the
+// event loop (and not at all while the details were hidden): the layouts
+// are measured again before the item takes its height.
+void GameKeyItemEditor::fitHeight() {
+    m_chipHolder->updateGeometry();
+    m_chipHolder->layout()->invalidate();
+    m_details->updateGeometry();
+    m_details->layout()->invalidate();
+    content()->layout()->invalidate();
     content()->layout()->activate();
     setFixedHeight(sizeHint().height());
 }
@@ -215,6 +227,9 @@ void GameKeyItemEditor::updateChipRow() {
     }
     m_chipRow = buildEditorChipRow(this, state(), m_chipHolder);
     m_chipHolder->layout()->addWidget(m_chipRow);
+    // Shown now, not at the next pass of the event loop, so that the item's
+    // height counts it.
+    m_chipRow->show();
 }
 
 }  // namespace kelto

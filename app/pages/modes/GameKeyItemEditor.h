@@ -35,6 +35,7 @@ protected:
 
 private:
     void updateChipRow();
+    void fitHeight();
 
     KeyComboStrip* m_strip;
     CombinationLabelView* m_combination;

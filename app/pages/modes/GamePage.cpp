@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <cmath>
 
@@ -228,6 +229,39 @@ void GamePage::updatePage() {
     }
     m_captureNotice->showNotice(page.captureNotice());
     layOut();
+    revealSelectedTile();
+}
+
+// A newly selected tile is scrolled into view: after a start on a mode
+// below the list's fold, a delete or the editor's return. Its place is taken
+// from the list's order (the entry animation moves the tiles for a while);
+// a list not yet shown cannot scroll: the page's show tries again.
+void GamePage::revealSelectedTile() {
+    const int selected = state().selectedGameIndex();
+    if (selected == m_revealedIndex || state().isDeletePending() || selected < 0 ||
+        selected >= static_cast<int>(m_gameTiles.size())) {
+        return;
+    }
+    const int tileHeight = px(scaleHeight(kGameTileHeight));
+    const int top = selected * tileHeight;
+    const int bottom = top + tileHeight;
+    const int shown = m_gameList->viewport()->height();
+    QScrollBar* bar = m_gameList->verticalScrollBar();
+    if (shown < tileHeight || bar->maximum() + shown < bottom) {
+        return;  // not laid out yet
+    }
+    if (top < bar->value()) {
+        bar->setValue(top);
+    } else if (bottom > bar->value() + shown) {
+        bar->setValue(bottom - shown);
+    }
+    m_revealedIndex = selected;
+}
+
+void GamePage::showEvent(QShowEvent* event) {
+    StatefulPage::showEvent(event);
+    // Shown at last: a list that could not scroll while hidden can now.
+    QTimer::singleShot(0, this, [this] { revealSelectedTile(); });
 }
 
 // One tile per mode; the list takes a changed set of tiles and shows it when

@@ -41,10 +41,12 @@ public:
 protected:
     void updatePage() override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void syncGameTiles();
     void layOut();
+    void revealSelectedTile();
 
     ProductPictureView* m_picture;
     QvImageView* m_helpButton;
@@ -54,6 +56,7 @@ private:
     AnimatedListView* m_gameList;
     std::vector<QPointer<GameTile>> m_gameTiles;
     std::uint64_t m_shownListReloads = 0;
+    int m_revealedIndex = -1;  // the selected tile last scrolled into view
     QvImageView* m_addButton;
     QWidget* m_speedRow;
     std::array<SpeedChoiceTile*, 3> m_speedTiles{};

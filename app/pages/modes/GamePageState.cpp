@@ -239,32 +239,39 @@ void GamePageState::onGameEditorReturn(const std::optional<QVariant>& result, bo
     });
 }
 
+// The mode whose delete was tapped is the one that goes, whatever is tapped
+// while its tile leaves.
 void GamePageState::deleteSelectedGame() {
     if (!showsEditButtons() || m_isDeletePending) {
         return;
     }
+    const int position = m_selectedGameIndex;
+    std::optional<GameModeModel> mode;
+    if (m_controller) {
+        mode = m_controller->gameController().gameModes[static_cast<std::size_t>(position)];
+    }
     m_isDeletePending = true;
     if (m_removeListItem) {
-        m_removeListItem(m_selectedGameIndex);
+        m_removeListItem(position);
     }
-    after(kDeleteDelayMs, [this] { removeSelectedAfterAnimation(); });
+    after(kDeleteDelayMs, [this, position, mode = std::move(mode)] {
+        removeAfterAnimation(position, mode);
+    });
 }
 
-void GamePageState::removeSelectedAfterAnimation() {
+void GamePageState::removeAfterAnimation(int position, const std::optional<GameModeModel>& mode) {
     m_isDeletePending = false;
-    if (!isMounted() || !showsEditButtons()) {
+    if (!isMounted()) {
         return;
     }
     setState([&] {
-        const int removed = m_selectedGameIndex;
-        if (m_controller) {
-            const GameModeModel mode =
-                m_controller->gameController().gameModes[static_cast<std::size_t>(removed)];
+        if (mode) {
             UserGameKeyConfigFileProxy& store = context().service<UserGameKeyConfigFileProxy>();
-            if (auto deleted = store.deleteGameMode(mode); !deleted) {
+            if (auto deleted = store.deleteGameMode(*mode); !deleted) {
                 // The tile comes back, still selected.
                 reportFailedSave(deleted.error(), store.path());
                 rebuildGameItems();
+                m_selectedGameIndex = position;
                 ++m_listReloads;
                 return;
             }
@@ -272,7 +279,7 @@ void GamePageState::removeSelectedAfterAnimation() {
         rebuildGameItems();
         // The mode before it; the first one when no built-in mode comes
         // before it, none when the list is empty now.
-        m_selectedGameIndex = gameCount() == 0 ? -1 : std::max(0, removed - 1);
+        m_selectedGameIndex = gameCount() == 0 ? -1 : std::max(0, position - 1);
         selectGame(m_selectedGameIndex, true);
     });
 }

@@ -155,7 +155,7 @@ private:
     void snapGameSpeed();
     void blinkStep(int step);
     void replayListAnimation();
-    void removeSelectedAfterAnimation();
+    void removeAfterAnimation(int position, const std::optional<GameModeModel>& mode);
     bool listenerHearsEveryProgram() const;
 
     SyncMovieGameModeController* m_controller;

@@ -219,6 +219,12 @@ void SceneColorPage::updatePage() {
         m_shownGrids = s.tabGrids();
         m_tabView->refresh();
     }
+    if (s.tabRevealCount() != m_shownTabReveals) {
+        m_shownTabReveals = s.tabRevealCount();
+        if (const int tab = s.currentSceneTab(); tab >= 0) {
+            m_tabView->selectTab(tab);
+        }
+    }
     for (SceneTileView* tile : shownTiles()) {
         tile->setSelected(tile->item() && tile->item()->scene.id == s.currentSceneId());
     }

@@ -69,6 +69,7 @@ private:
     QWidget* m_tabBox;
     CategoryTabView* m_tabView = nullptr;
     std::vector<SceneTabGrid> m_shownGrids;
+    std::uint64_t m_shownTabReveals = 0;
 };
 
 }  // namespace kelto

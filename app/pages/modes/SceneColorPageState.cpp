@@ -106,6 +106,18 @@ QString SceneColorPageState::initialTabName() const {
     return current ? current->scene.classify : QString(classify::kTime);
 }
 
+int SceneColorPageState::currentSceneTab() const {
+    const SceneItemModel* current = findItem(m_currentSceneId);
+    if (current == nullptr) {
+        return -1;
+    }
+    const std::vector<MyTabModel>& tabs = sceneTabs();
+    const auto tab = std::find_if(tabs.begin(), tabs.end(), [&](const MyTabModel& t) {
+        return t.name == current->scene.classify;
+    });
+    return tab == tabs.end() ? -1 : static_cast<int>(tab - tabs.begin());
+}
+
 void SceneColorPageState::applyCurrentScene(int id) {
     const SceneItemModel* item = findItem(id);
     if (item && m_controller) {
@@ -170,6 +182,8 @@ void SceneColorPageState::removeScene(int id) {
     position = std::min(position, m_sceneItems.size() - 1);
     m_currentSceneId = m_sceneItems[position].scene.id;
     selectScene(m_currentSceneId, true);
+    // The scene now selected may be on another tab: the page shows it.
+    ++m_tabReveals;
 }
 
 // A new scene's id is unused and never below the built-in count, so the

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -79,6 +80,11 @@ public:
     bool applyOnShow() const { return m_applyOnShow; }
     // The tab shown first: the current scene's category, else the first tab.
     QString initialTabName() const;
+    // The position of the current scene's tab, -1 when no tab shows it.
+    int currentSceneTab() const;
+    // Bumped when the page must show the current scene's tab (a delete
+    // selected a scene of another tab).
+    std::uint64_t tabRevealCount() const { return m_tabReveals; }
     // The id, not a position, is compared with the built-in count.
     bool showsEditAndDelete() const { return m_currentSceneId >= builtInSceneCount(); }
 
@@ -110,6 +116,7 @@ private:
     int m_currentSceneId = 0;
     bool m_applyOnShow = true;
     bool m_deletePending = false;
+    std::uint64_t m_tabReveals = 0;
     std::vector<SceneItemModel> m_sceneItems;
     std::vector<SceneTabGrid> m_tabGrids;
     EditorPusher m_pushEditor;

@@ -122,19 +122,27 @@ public:
             m_indicator = v.toRectF();
             update();
         });
-        double x = 0;
         for (int i = 0; i < static_cast<int>(state.tabs().size()); ++i) {
-            auto* tab = new CategoryTab(*this, view, state, i);
+            m_tabs.push_back(new CategoryTab(*this, view, state, i));
+        }
+        layOutTabs();
+    }
+
+    // Each tab as wide as its text in the current language.
+    void layOutTabs() {
+        double x = 0;
+        for (CategoryTab* tab : m_tabs) {
             const double w = tab->preferredWidth();
             tab->setGeometry(static_cast<int>(x), 0, static_cast<int>(w),
-                             static_cast<int>(std::ceil(state.tabBarHeight())));
-            m_tabs.push_back(tab);
+                             static_cast<int>(std::ceil(m_state.tabBarHeight())));
             x += w;
         }
         setFixedSize(static_cast<int>(std::ceil(x)),
                      static_cast<int>(std::ceil(m_state.tabBarHeight() +
                                                 scaleHeight(style::kTabPageGap))));
+        m_slide->stop();
         m_indicator = indicatorRect(m_state.index());
+        update();
     }
 
     QRectF indicatorRect(int index) const {
@@ -167,6 +175,12 @@ public:
     }
 
 protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::LanguageChange) {
+            layOutTabs();
+        }
+        QWidget::changeEvent(event);
+    }
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
             m_view.selectTab(m_state.index() + (event->key() == Qt::Key_Left ? -1 : 1));

@@ -3,11 +3,14 @@
 #include "ui/Style.h"
 #include "ui/AppText.h"
 #include "ui/base/LayoutScale.h"
+#include "ui/widgets/ElidedText.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelto {
@@ -15,6 +18,7 @@ namespace kelto {
 namespace {
 
 constexpr char kCustomizePicture[] = "assets/images/scene_customize.png";
+constexpr int kCardNameLines = 2;
 
 // Bottom-left to top-right over box.
 QLinearGradient diagonalGradient(const QRectF& box, const QVector<QRgb>& stops) {
@@ -159,12 +163,14 @@ void ColorCardTile::paintEvent(QPaintEvent*) {
     }
     if (m_showName) {
         painter.setPen(style::color(style::kWhite));
-        painter.setFont(appFont(textSizes().size23()));
+        const QFont font = appFont(textSizes().size23());
         const QRectF name(0, disc + scaleHeight(style::kCardNameGap), width(),
                           height() - disc - scaleHeight(style::kCardNameGap));
-        painter.drawText(name, Qt::AlignHCenter | Qt::AlignTop,
-                         painter.fontMetrics().elidedText(colorCardDisplayName(m_card),
-                                                          Qt::ElideRight, width()));
+        // A long name takes a second line where the tile has room for it.
+        const int lines = std::clamp(
+            static_cast<int>(name.height() / QFontMetricsF(font).height()), 1, kCardNameLines);
+        paintElidedText(painter, name, colorCardDisplayName(m_card), font, lines,
+                        Qt::AlignHCenter | Qt::AlignTop);
     }
     if (showsFocusRing()) {
         paintFocusRing(painter, outer.adjusted(-3, -3, 3, 3), style::kCardTapRadius);

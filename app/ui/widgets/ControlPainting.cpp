@@ -3,6 +3,7 @@
 #include "ui/KeyboardFocus.h"
 #include "ui/Style.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -55,6 +56,10 @@ void ControlWidget::setHovered(bool hovered) {
     m_hovered = hovered;
     hoverChanged(hovered);
     update();
+}
+
+void ControlWidget::followPointer() {
+    setHovered(m_interactive && isVisible() && rect().contains(mapFromGlobal(QCursor::pos())));
 }
 
 void ControlWidget::enterEvent(QEnterEvent*) {
@@ -116,6 +121,13 @@ void ControlWidget::focusOutEvent(QFocusEvent* event) {
     m_keyboardFocus = false;
     update();
     QWidget::focusOutEvent(event);
+}
+
+void ControlWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
 }
 
 }  // namespace kelto

@@ -33,6 +33,10 @@ public:
     // false: the control ignores the pointer and the keys and takes no focus.
     void setInteractive(bool interactive);
     bool isInteractive() const { return m_interactive; }
+    // Hover as the pointer stands now: for a control that moved under a
+    // pointer at rest (its list scrolled by the wheel), which gets no
+    // enter or leave event.
+    void followPointer();
 
 protected:
     // A click or its keyboard form.
@@ -46,6 +50,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // A language change: a control whose size hint follows its text is
+    // measured again by its layout.
+    void changeEvent(QEvent* event) override;
 
 private:
     void setHovered(bool hovered);

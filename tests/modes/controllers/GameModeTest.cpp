@@ -120,12 +120,16 @@ TEST_F(GameModeTest, KeyReportsThatMatchNothingChangeNothing) {
     EXPECT_EQ(keyEffectOf(bench.small), effect) << "out of GAME keys do nothing";
 }
 
+// The first key frame is sent unblended, the later ones at the GAME speed.
 TEST_F(GameModeTest, KeyFramesReplaceTheScreenFramesWhileTheEffectLasts) {
     enterGame(bench.small, modeOf(1, {combination({0x41}, 5)}));
+    bench.small->modeAttribute.gameAttribute.speed = 0.95;
     game().onKeyResult(MessageValue(5));
-    bench.env.scheduler().advance(200);
+    bench.env.scheduler().advance(500);
     const auto frames = bench.sender.modelsFor(bench.small->getIdentityID());
-    ASSERT_FALSE(frames.empty());
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_DOUBLE_EQ(frames[0].colorTransitionRate, 0.0);
+    EXPECT_DOUBLE_EQ(frames[1].colorTransitionRate, 0.95);
     EXPECT_TRUE(bench.sender.modelsFor(bench.large->getIdentityID()).empty());
 }
 

@@ -151,6 +151,9 @@ TEST_F(LightEffectRunnerTest, KeyEffectLastsByItsSpeedAndDeliversItsLastTick) {
         EXPECT_GT(listener->frames.back().atMs - startMs, c.durationMs);
         EXPECT_FALSE(effect->hasTimer());
         EXPECT_FALSE(effect->isAction);
+        EXPECT_DOUBLE_EQ(listener->frames.front().frame.colorTransitionRate, 0.0)
+            << "the first frame is not blended into the one before";
+        EXPECT_DOUBLE_EQ(listener->frames[1].frame.colorTransitionRate, 0.65);
         EXPECT_DOUBLE_EQ(listener->frames.back().frame.colorTransitionRate, 0.65);
     }
 }

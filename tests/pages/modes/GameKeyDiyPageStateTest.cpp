@@ -2,6 +2,7 @@
 #include "pages/modes/GameKeyDiyPageState.h"
 #include "pages/modes/GameKeyItemEditorState.h"
 #include "runtime/RandomSource.h"
+#include "runtime/TimeGate.h"
 #include "support/GameKeyBench.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +237,32 @@ TEST(GameKeyDiyPageStateTest, TwoAddsWithinAHundredMsPreviewOnceAndBothItemsExis
     bench.advance(100);
     editor->state.previewGameMode();
     EXPECT_EQ(bench.appliedMode()->gameKeyModelList.size(), 3u);
+}
+
+// The preview gate is the editor's own, under the key "GameKeyDiyPageState":
+// another editor's gate does not hold it back, a pass of its own key does
+// for 100 ms.
+TEST(GameKeyDiyPageStateTest, ThePreviewGateIsKeyedByTheEditorsOwnName) {
+    GameKeyBench bench;
+    const auto mode = modeOf({{66}});
+    auto editor = openEditor(bench, mode);
+    TimeGate& gate = bench.screen.env.context().service<TimeGate>();
+    int previews = bench.registrations();
+
+    ASSERT_TRUE(gate.checkTimeGate(QStringLiteral("MusicDiyPageState"), 100));
+    editor->state.previewGameMode();
+    EXPECT_EQ(bench.registrations(), ++previews) << "another editor's gate";
+
+    bench.advance(100);
+    ASSERT_TRUE(gate.checkTimeGate(QStringLiteral("GameKeyDiyPageState"), 100));
+    editor->state.previewGameMode();
+    EXPECT_EQ(bench.registrations(), previews) << "its own key passed just now";
+    bench.advance(99);
+    editor->state.previewGameMode();
+    EXPECT_EQ(bench.registrations(), previews) << "99 ms later";
+    bench.advance(1);
+    editor->state.previewGameMode();
+    EXPECT_EQ(bench.registrations(), previews + 1) << "100 ms later";
 }
 
 TEST(GameKeyDiyPageStateTest, DeletingTheExpandedItemKeepsTheSelectionWhereItWas) {

@@ -13,12 +13,16 @@
 #include "ui/widgets/DialogButton.h"
 #include "ui/widgets/KeyCapView.h"
 #include "ui/widgets/KeyComboStrip.h"
+#include "ui/widgets/MySlider.h"
 #include "support/FailedWrites.h"
 #include "support/GameKeyBench.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -283,6 +287,33 @@ TEST_F(GameKeyEditorUiTest, AddingExpandsTheNewItemAndItsKeysAreChosenOnTheKeybo
     EXPECT_FALSE(added->findChild<KeyComboStrip*>()->isSelected());
 }
 
+// An item that opens is as high as its details at once: the speed slider at
+// their bottom lies inside it, for a new item and for a stored one opened.
+TEST_F(GameKeyEditorUiTest, AnOpenedItemHoldsItsSpeedSlider) {
+    const auto mode = std::make_shared<GameModeModel>(benchGameMode(1, {benchKey({65}, 11)}));
+    GameKeyDiyPage* page = open(mode);
+    ASSERT_NE(page, nullptr);
+    const auto holdsItsSlider = [this](QWidget* item) {
+        auto* speed = shown<MySlider>(item, QStringLiteral("speedSlider"));
+        if (speed == nullptr) {
+            return ::testing::AssertionFailure() << "no speed slider shown";
+        }
+        const int bottom = speed->mapTo(item, QPoint(0, speed->height())).y();
+        if (bottom > item->height()) {
+            return ::testing::AssertionFailure()
+                   << "the slider ends at " << bottom << ", the item at " << item->height();
+        }
+        return ::testing::AssertionSuccess();
+    };
+    click(page, QStringLiteral("gameKeyAddButton"));
+    QWidget* added = item(page, 1);
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(holdsItsSlider(added)) << "added";
+
+    click(item(page, 0), QStringLiteral("keyComboStrip"));
+    EXPECT_TRUE(holdsItsSlider(item(page, 0))) << "a stored item opened";
+}
+
 TEST_F(GameKeyEditorUiTest, AnEditorStaysWithItsItemWhenTheItemAboveIsRemoved) {
     const auto mode = std::make_shared<GameModeModel>(
         benchGameMode(1, {benchKey({65}, 11), benchKey({66}, 12), benchKey({67}, 13)}));
@@ -410,6 +441,58 @@ TEST_F(GameKeyEditorUiTest, TheTemplateButtonsOpenTheirPickersAtTheFirstEntryFor
                   QString::fromLatin1(c.picked));
         EXPECT_EQ(bench.registrations(), previews + 1);
     }
+}
+
+// The wheel moves the rows under a pointer at rest: the hover band goes to
+// the row now under it.
+TEST_F(GameKeyPagesUiTest, TheHoverBandFollowsTheRowsAScrollMovesUnderThePointer) {
+    QStringList texts;
+    for (int i = 0; i < 15; ++i) {
+        texts.append(QStringLiteral("Template %1").arg(i));
+    }
+    auto* list = new TemplatePickerList(texts, 0, [](int) {}, &window);
+    window.show();
+    settle();
+    TemplatePickerRow* first = list->rows()[0];
+    const QPoint pointer = first->rect().center();
+    QCursor::setPos(first->mapToGlobal(pointer));
+    QTest::mouseMove(first, pointer);
+    QEnterEvent enter{QPointF(pointer), QPointF(pointer), QPointF(first->mapToGlobal(pointer))};
+    QCoreApplication::sendEvent(first, &enter);
+    ASSERT_TRUE(first->isHovered());
+
+    list->verticalScrollBar()->setValue(2 * first->height());
+    settle();
+    EXPECT_FALSE(first->isHovered());
+    EXPECT_TRUE(list->rows()[2]->isHovered());
+    for (std::size_t i = 3; i < list->rows().size(); ++i) {
+        EXPECT_FALSE(list->rows()[i]->isHovered()) << i;
+    }
+}
+
+// The picker shows whole rows and ends the bottom gap under its button.
+TEST_F(GameKeyPagesUiTest, TheTemplatePickerShowsWholeRowsAndNoEmptyBandUnderCancel) {
+    QStringList texts;
+    for (int i = 0; i < 15; ++i) {
+        texts.append(QStringLiteral("Template %1").arg(i));
+    }
+    BaseAlertDialog* card = createTemplatePicker(0, QStringLiteral("Title"), texts, [](int) {});
+    card->setParent(&window);
+    window.show();
+    card->show();
+    settle();
+    auto* list = card->findChild<TemplatePickerList*>();
+    ASSERT_NE(list, nullptr);
+    const int row = list->rows()[0]->height();
+    EXPECT_EQ(list->viewport()->height() % row, 0)
+        << "the last row shown is whole: " << list->viewport()->height() << " / " << row << ", list "
+        << list->height() << ", card " << card->height();
+    QWidget* cancel = card->findChild<QWidget*>(QStringLiteral("templatePickerCancel"));
+    ASSERT_NE(cancel, nullptr);
+    const int under = card->height() - cancel->mapTo(card, QPoint(0, cancel->height())).y();
+    EXPECT_EQ(under, qRound(scaleHeight(35)));
+    EXPECT_GT(cancel->mapTo(card, QPoint(0, 0)).y(), list->mapTo(card, QPoint(0, list->height())).y())
+        << "no row under the button";
 }
 
 }  // namespace

@@ -27,6 +27,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kelto {
 namespace {
@@ -186,6 +188,71 @@ TEST_F(GamePageUiTest, ADeleteThatIsNotWrittenBringsTheTileBackSelected) {
     EXPECT_TRUE(find("gameDeleteButton")->isVisible());
     EXPECT_EQ(product->modeAttribute.gameAttribute.gameModeModel->id, 4242);
     EXPECT_EQ(bench.env.readUserFile(QStringLiteral("gameKeyConfig.json")), before);
+}
+
+// The delete takes the mode selected at its tap, even when another tile is
+// tapped while the tile leaves; the modes after it then move up a place:
+// their names, pictures and what a tap on them selects.
+TEST_F(GamePageUiTest, ADeleteTakesTheTappedModeAndTheNextTilesMoveUp) {
+    auto& store = bench.env.context().service<UserGameKeyConfigFileProxy>();
+    for (const auto& [id, name] : {std::pair{4242, "Racing"}, std::pair{4343, "Flying"},
+                                   std::pair{4444, "Sailing"}}) {
+        GameModeModel mine;
+        mine.id = id;
+        mine.name = QString::fromLatin1(name);
+        mine.gameKeyModelList = {GameKeyModel{{0x31}, 7, true, {}}};
+        ASSERT_TRUE(store.saveGameMode(mine));
+    }
+    auto product = bench.addProduct(9);
+    bench.select(product);
+    GamePage& page = openTab();
+    auto* list = find<QScrollArea>("gameList");
+    const auto tile = [this](int index) -> QWidget* {
+        const QList<QWidget*> named =
+            tab->findChildren<QWidget*>(QStringLiteral("gameItem_%1").arg(index));
+        const auto shown = std::find_if(named.begin(), named.end(), [this](QWidget* w) {
+            return w->isVisibleTo(tab.get());
+        });
+        return shown == named.end() ? nullptr : *shown;
+    };
+    list->ensureWidgetVisible(tile(3));
+    settle();
+    click(tile(3));
+    ASSERT_EQ(page.state().selectedGameIndex(), 3);
+    QWidget* flying = tile(4);
+    ASSERT_NE(flying, nullptr);
+    const int placeOfRacing = tile(3)->y();
+
+    QTest::mouseClick(find("gameDeleteButton"), Qt::LeftButton);
+    QTest::mouseClick(flying, Qt::LeftButton, {}, flying->rect().center());
+    settle(GamePageState::kDeleteDelayMs);
+    const auto storedIds = [&store] {
+        std::vector<int> ids;
+        const auto stored = store.getGameModeList();
+        for (const GameModeModel& mode : stored.value()) {
+            ids.push_back(mode.id);
+        }
+        return ids;
+    };
+    EXPECT_EQ(storedIds(), (std::vector<int>{4343, 4444})) << "the mode tapped for delete went";
+    EXPECT_EQ(page.state().gameCount(), 5);
+
+    // The removed tile's shrink runs on real time; the next tile then takes its place.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tile(3) && tile(3)->y() == placeOfRacing; }, 2000));
+    settle();
+    for (const auto& [index, name] : {std::pair{3, "Flying"}, std::pair{4, "Sailing"}}) {
+        SCOPED_TRACE(index);
+        QWidget* moved = tile(index);
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(page.state().gameName(index), QString::fromLatin1(name));
+        EXPECT_EQ(moved->y(), placeOfRacing + (index - 3) * moved->height());
+    }
+    EXPECT_EQ(tile(5), nullptr);
+    list->ensureWidgetVisible(tile(4));
+    settle();
+    click(tile(4));
+    EXPECT_EQ(page.state().selectedGameIndex(), 4);
+    EXPECT_EQ(product->modeAttribute.gameAttribute.gameModeModel->id, 4444);
 }
 
 // Where game keys cannot be heard: the help button, and its dialog with the

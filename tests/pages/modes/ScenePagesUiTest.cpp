@@ -147,6 +147,29 @@ TEST_F(SceneTabUiTest, AUserSceneIsEditedThroughTheEditorAndDeleted) {
     EXPECT_EQ(bench.storedUserScenes().size(), 1u);
 }
 
+// A delete that selects a scene of another tab shows that tab, with the
+// scene selected on it; one that stays on its tab keeps it.
+TEST_F(SceneTabUiTest, ADeleteShowsTheTabOfTheSceneItSelects) {
+    ASSERT_NO_FATAL_FAILURE(openTab(1007));
+    ASSERT_EQ(page()->tabView()->state().index(), 5);
+    click("sceneDeleteButton");
+    advance(100);
+    EXPECT_EQ(page()->state().currentSceneId(), 1006);
+    EXPECT_EQ(page()->tabView()->state().index(), 5) << "the customize tab still";
+
+    click("sceneDeleteButton");
+    advance(100);
+    ASSERT_TRUE(bench.storedUserScenes().empty());
+    EXPECT_EQ(page()->state().currentSceneId(), 5) << "the last scene, on the time tab";
+    EXPECT_EQ(page()->tabView()->state().index(), 0);
+    auto* selected = shown<SceneTileView>("sceneTile_5");
+    ASSERT_NE(selected, nullptr);
+    EXPECT_TRUE(selected->isSelected());
+    EXPECT_EQ(shown("sceneAddTile"), nullptr);
+    advance(100);
+    EXPECT_EQ(bench.runningColours(), benchScene(5, true).colors) << "and runs";
+}
+
 TEST_F(SceneTabUiTest, ASaveThatIsNotWrittenKeepsTheEditorOpenWithTheUsersSceneAndWarns) {
     ASSERT_NO_FATAL_FAILURE(openTab(1006));
     click("sceneEditButton");

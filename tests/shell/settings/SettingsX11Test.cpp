@@ -3,6 +3,7 @@
 #include "platform/autostart/LinuxAutostartService.h"
 #include "support/KeltoSession.h"
 #include "support/TestContext.h"
+#include "ui/widgets/CategoryTabView.h"
 
 #include <QFileInfo>
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace kelto {
 namespace {
@@ -151,6 +153,68 @@ TEST(SettingsX11Test, TheSettingsTabsTheLanguageAndStartWithTheSystem) {
         session.readUserFile(QStringLiteral("config.json")).contains("\"isSystemStartKey\":true"));
     ASSERT_TRUE(session.click(QStringLiteral("systemStartSwitch")));
     EXPECT_TRUE(session.waitFor([&] { return !QFileInfo::exists(entry); }, 5000));
+}
+
+// A live switch to French: the scene tabs, made in English, measure their
+// French names again, as wide as a start in French makes them.
+TEST(SettingsX11Test, ALiveLanguageSwitchMeasuresTheSceneTabsAgain) {
+    test::KeltoSession::Options options;
+    options.subDevices = {{14, 30, 2}, {15, 20, 5}};  // no new lamp announced over the settings
+    test::KeltoSession session(QStringLiteral("SettingsLanguageX11Test"), options);
+    ASSERT_TRUE(session.start()) << session.errorText().toStdString();
+    const auto tabWidths = [&session] {
+        std::vector<int> widths;
+        for (const char* tab : {"scene_time", "scene_scene", "scene_emotion", "scene_game",
+                                "scene_festival", "scene_customize"}) {
+            const std::optional<QRect> rect =
+                session.widgetRect(CategoryTabState::tabKey(QLatin1String(tab)));
+            widths.push_back(rect ? rect->width() : -1);
+        }
+        return widths;
+    };
+    const auto showScenes = [&] {
+        return session.chooseProduct(QStringLiteral("0-")) &&
+               session.click(QStringLiteral("sceneMode")) &&
+               session.waitFor([&] { return tabWidths().back() > 0; }, 10000);
+    };
+    ASSERT_TRUE(showScenes()) << session.widgetNames().join(u' ').toStdString();
+    const std::vector<int> english = tabWidths();
+    session.screenshot(QStringLiteral("01-scene-tabs-english"));
+
+    SCOPED_TRACE("French chosen in the settings");
+    ASSERT_TRUE(
+        session.clickWindowPoint(titleRect(session, QStringLiteral("SettingHomePage"))->center()));
+    ASSERT_TRUE(session.waitForWidget(QStringLiteral("GeneralPreferencesPage")));
+    // The list opens on English; French is the entry above it. The sections
+    // slide in and the list takes the keys once it is open: each try opens
+    // it afresh.
+    const auto frenchChosen = [&session] {
+        return session.readUserFile(QStringLiteral("config.json")).contains("\"languageKey\":0");
+    };
+    ASSERT_TRUE(session.waitFor(
+        [&] {
+            if (session.widgetRect(QStringLiteral("dropdownMenu"))) {
+                session.key(QStringLiteral("Escape"));
+            }
+            return session.click(QStringLiteral("languageField")) &&
+                   session.waitForWidget(QStringLiteral("dropdownMenu"), 1000) &&
+                   session.key(QStringLiteral("Up")) && session.key(QStringLiteral("Return")) &&
+                   session.waitFor(frenchChosen, 1000);
+        },
+        10000));
+    ASSERT_TRUE(
+        session.clickWindowPoint(titleRect(session, QStringLiteral("HomePage"))->center()));
+    ASSERT_TRUE(session.waitFor([&] { return tabWidths() != english && tabWidths().back() > 0; },
+                                5000))
+        << "the tabs keep their English widths";
+    const std::vector<int> live = tabWidths();
+    session.screenshot(QStringLiteral("02-scene-tabs-french-live"));
+
+    SCOPED_TRACE("a start in French");
+    ASSERT_TRUE(session.restartKelto()) << session.errorText().toStdString();
+    ASSERT_TRUE(showScenes()) << session.widgetNames().join(u' ').toStdString();
+    EXPECT_EQ(tabWidths(), live);
+    session.screenshot(QStringLiteral("03-scene-tabs-french-start"));
 }
 
 }  // namespace
