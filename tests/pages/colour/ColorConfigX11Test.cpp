@@ -70,11 +70,8 @@ TEST_F(ColorConfigX11Test, ASavedConfigurationGivesTheBarItsColoursBackAndAResta
     ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-120")));
     ASSERT_TRUE(barIsAll(isGreen)) << "the bar did not turn green";
 
-    // Saved by name through the add tile's dialog.
-    // Past the click throttle of the hue tap's auto-save (350 ms; a loaded
-    // machine releases it late), which would drop the save by name. Its
-    // release leaves no trace outside.
-    QTest::qWait(1000);
+    // Saved by name through the add tile's dialog; a Confirm within the hue
+    // tap's save throttle is held back until it releases, not dropped.
     ASSERT_TRUE(session->click(QStringLiteral("ColorConfigComponent-buildAddItem")));
     ASSERT_TRUE(session->waitForWidget(QStringLiteral("inputDialogField"), 3000));
     ASSERT_TRUE(session->click(QStringLiteral("inputDialogField")));
@@ -97,10 +94,14 @@ TEST_F(ColorConfigX11Test, ASavedConfigurationGivesTheBarItsColoursBackAndAResta
     session->screenshot(QStringLiteral("02-saved-item"));
 
     // Recoloured red, then the saved item brings the green back.
+    const QString greenSaved = session->readUserFile(QStringLiteral("autoSaveColorConfig.json"));
     ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-0")));
     ASSERT_TRUE(barIsAll(isRed)) << "the bar did not turn red";
     session->screenshot(QStringLiteral("03-recoloured"));
-    QTest::qWait(1000);  // past the red tap's throttle, as above
+    // The red tap's auto-save, at once or when the Confirm's throttle releases.
+    ASSERT_TRUE(session->waitForUserFile(QStringLiteral("autoSaveColorConfig.json"),
+                                         [&](const QString& saved) { return saved != greenSaved; }))
+        << "the red tap was not saved as the last colours";
     const QString redSaved = session->readUserFile(QStringLiteral("autoSaveColorConfig.json"));
     ASSERT_TRUE(session->click(QStringLiteral("ColorConfigComponent-buildBarItem-0")));
     const bool back = barIsAll(isGreen);

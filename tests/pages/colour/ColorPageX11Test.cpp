@@ -4,7 +4,6 @@
 #include "DeviceSimulator.h"
 #include "model/ColorRgbModel.h"
 #include "pages/colour/ColorLightGeometry.h"
-#include "pages/colour/WirelessColorComponent.h"
 #include "support/KeltoSession.h"
 #include "support/WiredFrames.h"
 
@@ -131,10 +130,8 @@ TEST_F(ColorPageX11Test, ACellAndAHueColourThatCellsPartOfTheLightBar) {
 
     // The top row's leftmost bar is the top side's last cell: 2 of its 12 LEDs.
     ASSERT_TRUE(session->clickWindowPoint(cellPoint(10)));
-    // The tap auto-saves and holds the click throttle for 350 ms; the hue
-    // tap's save within it would be dropped (a loaded machine releases late).
-    // Its release leaves no trace outside.
-    QTest::qWait(1000);
+    // The tap auto-saves and holds the save throttle for 350 ms; the hue
+    // tap's save within it waits for the release.
     ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-120")));
     const bool green = barShows([](const auto& leds) {
         return leds.size() == 36 && countOf(leds, isGreen) == 2 && countOf(leds, isBlue) == 34;
@@ -179,19 +176,13 @@ TEST_F(ColorPageX11Test, ASubDevicesTileOpensItsPageWhereAHueColoursThatLamp) {
     ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorPage-productCard-1"), 5000));
     EXPECT_FALSE(session->widgetRect(QStringLiteral("ColorPage-productCard-2")));
     session->screenshot(QStringLiteral("01-lamp-tiles"));
-    // The manager reports its lamps' addresses a moment after it is listed;
-    // the page's periodic refresh picks them up, and a child page finds its
-    // lamp by them.
-    // Two refreshes: under the sanitizers the addresses can miss the first.
-    QTest::qWait(2 * WirelessColorComponent::kRefreshPeriodMs + 600);
-
-    // The second lamp (type 15) takes a colour on all its LEDs.
+    // The second lamp (type 15) takes a colour on all its LEDs. Its page
+    // finds its lamp also before the manager has reported the lamps'
+    // addresses.
     ASSERT_TRUE(session->click(QStringLiteral("ColorPage-productCard-1")));
     ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorPage-children"), 3000));
     ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorPage-_buildColorRect-0"), 3000));
-    QTest::qWait(300);  // the child takes its model over
     session->wirelessManager().clearFrames();
-    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-0")));
     const auto lampIsRed = [&](int device) {
         const auto blocks = session->wirelessManager().colourBlocksOf(device);
         if (blocks.empty() || blocks.back().colours.empty()) {
@@ -203,7 +194,15 @@ TEST_F(ColorPageX11Test, ASubDevicesTileOpensItsPageWhereAHueColoursThatLamp) {
     };
     EXPECT_TRUE(session->widgetRect(QStringLiteral("ColorPage-buildSingleColorCardSwitch")))
         << "the lamp's own colour mode";
-    const bool red = session->waitFor([&] { return lampIsRed(1); }, 8000);
+    // The red hue, tapped again until the lamp shows it: a tap before the
+    // page has taken its lamp over colours nothing, and a second red tap
+    // changes nothing else.
+    const bool red = session->waitFor(
+        [&] {
+            return session->click(QStringLiteral("ColorPage-_buildColorRect-0")) &&
+                   session->waitFor([&] { return lampIsRed(1); }, 1000);
+        },
+        8000);
     session->screenshot(QStringLiteral("02-lamp-page-red"));
     EXPECT_TRUE(red);
     EXPECT_FALSE(lampIsRed(0)) << "the other lamp keeps its colour";
