@@ -2,9 +2,10 @@
 // the light bar in GAME with a user mode whose K lights the whole bar red.
 // The effect's first frame on the wire is red on every LED: it is not blended
 // into the blue that the screen frame before it showed.
+#include "model/ColorRgbModel.h"
 #include "support/KeltoSession.h"
 #include "support/X11Painter.h"
-#include "tools/support/SyncFrames.h"
+#include "support/WiredFrames.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -75,12 +76,12 @@ TEST(KeyEffectStartX11Test, AKeyEffectStartsInItsOwnColoursNotBlendedIntoTheScre
             if (frames.empty()) {
                 return false;
             }
-            const std::vector<ColorRgbModel> leds = test::ledsOf(frames.back().bytes);
+            const std::vector<ColorRgbModel> leds = test::wiredLeds<ColorRgbModel>(frames.back().bytes);
             return std::any_of(leds.begin(), leds.end(), &isScreenBlue);
         },
         15000));
     session.screenshot(QStringLiteral("01-screen"));
-    const std::vector<ColorRgbModel> screen = test::ledsOf(barFrames().back().bytes);
+    const std::vector<ColorRgbModel> screen = test::wiredLeds<ColorRgbModel>(barFrames().back().bytes);
     ASSERT_TRUE(std::none_of(screen.begin(), screen.end(), &showsRed))
         << "the screen alone: " << describe(screen);
 
@@ -95,7 +96,7 @@ TEST(KeyEffectStartX11Test, AKeyEffectStartsInItsOwnColoursNotBlendedIntoTheScre
                 [&] {
                     const auto frames = barFrames();
                     for (std::size_t i = before; i < frames.size(); ++i) {
-                        std::vector<ColorRgbModel> leds = test::ledsOf(frames[i].bytes);
+                        std::vector<ColorRgbModel> leds = test::wiredLeds<ColorRgbModel>(frames[i].bytes);
                         if (std::any_of(leds.begin(), leds.end(), &showsRed)) {
                             first = std::move(leds);
                             return true;
