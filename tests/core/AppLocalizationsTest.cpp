@@ -60,10 +60,12 @@ TEST(AppLocalizationsTest, TheBreathingTemplatesReadAlikeInEveryLanguage) {
 
 // A number follows these texts directly: in French the colon has its space
 // on both sides.
+// The number follows the colon after a no-break space, as French writes it,
+// and never wraps to a line of its own.
 TEST(AppLocalizationsTest, FrenchLimitTextsEndInASpaceBeforeTheirNumber) {
     for (const char* key : {"key_max_text", "limitNumTip"}) {
         SCOPED_TRACE(key);
-        EXPECT_TRUE(AppLocalizations(kFr).tr(QString::fromLatin1(key)).endsWith(QStringLiteral(" : ")));
+        EXPECT_TRUE(AppLocalizations(kFr).tr(QString::fromLatin1(key)).endsWith(u" :\u00a0"));
     }
 }
 

@@ -192,7 +192,8 @@ TEST_F(ColorPageX11Test, ASubDevicesTileOpensItsPageWhereAHueColoursThatLamp) {
         return std::all_of(colours.begin(), colours.end(),
                            [](const devsim::Rgb& c) { return isRed(c[0], c[1], c[2]); });
     };
-    EXPECT_TRUE(session->widgetRect(QStringLiteral("ColorPage-buildSingleColorCardSwitch")))
+    EXPECT_TRUE(
+        session->waitForWidget(QStringLiteral("ColorPage-buildSingleColorCardSwitch"), 3000))
         << "the lamp's own colour mode";
     // The red hue, tapped again until the lamp shows it: a tap before the
     // page has taken its lamp over colours nothing, and a second red tap
