@@ -171,7 +171,7 @@ TEST_F(ColorConfigX11Test, AHueOnAllCellsKeepsTheirLevelsOnTheSlidersAndAFifthTh
                 return item && box && box->top() <= item->top() && item->bottom() <= box->bottom();
             },
             5000);
-        QTest::qWait(500);  // the list's entry fade
+        session->waitForStillWindow();  // the list's entry fade, before the screenshot
         session->screenshot(QStringLiteral("02-fifth-theme"));
         EXPECT_TRUE(inView) << "the new entry is out of view";
         session.reset();
