@@ -18,21 +18,13 @@ import math
 import os
 import random
 
+from effect_tiles import fmt, glows, tile, tile_colours
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 IMAGES = os.path.join(ROOT, "assets", "images")
 CONFIG = os.path.join(ROOT, "assets", "config", "musicConfig.json")
 
-SIZE = 200
 BARS = 9
-
-
-def fmt(value):
-    text = f"{value:.1f}"
-    return text[:-2] if text.endswith(".0") else text
-
-
-def hex_colour(c):
-    return "#{:02X}{:02X}{:02X}".format(c["r"], c["g"], c["b"])
 
 
 def bar_heights(template, rng):
@@ -98,38 +90,11 @@ def meter(template, rng):
 
 def picture(music, seed):
     rng = random.Random(seed)
-    colours = [hex_colour(c) for c in music["colors"]] or ["#475DD5"]
-    if len(colours) == 1:
-        colours = colours * 2
-    stops = "".join(
-        f'<stop offset="{i / (len(colours) - 1):.3f}" stop-color="{c}"/>'
-        for i, c in enumerate(colours))
-    # Soft glows as radial gradients: the pictures are drawn by an SVG Tiny
-    # renderer, which has no blur filter.
-    glows = []
-    glow_defs = []
-    for k, c in enumerate(colours):
-        cx, cy = rng.uniform(30, 170), rng.uniform(30, 170)
-        glow_defs.append(f'<radialGradient id="glow{k}" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="{c}" '
-                         f'stop-opacity="0.7"/><stop offset="1" stop-color="{c}" '
-                         f'stop-opacity="0"/></radialGradient>')
-        glows.append(f'<circle cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(rng.uniform(55, 85))}" '
-                     f'fill="url(#glow{k})"/>')
-    return f"""<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE}" height="{SIZE}" viewBox="0 0 {SIZE} {SIZE}">
-  <title>{music["name"]}</title>
-  <defs>
-    <linearGradient id="mix" x1="0" y1="1" x2="1" y2="0">{stops}</linearGradient>
-    <radialGradient id="shade" cx="0.5" cy="0.5" r="0.6">
-      <stop offset="0.55" stop-color="#000000" stop-opacity="0"/><stop offset="1" stop-color="#000000" stop-opacity="0.45"/>
-    </radialGradient>
-    {"".join(glow_defs)}
-  </defs>
-  <rect width="{SIZE}" height="{SIZE}" fill="url(#mix)"/>
-  {"".join(glows)}
-  <rect width="{SIZE}" height="{SIZE}" fill="url(#shade)"/>
-  {meter(music["effectTransform"], rng)}
-</svg>
-"""
+    colours = tile_colours(music["colors"])
+    glow = glows(colours, rng, 0.7, 30, 170)
+    shade = ('<stop offset="0.55" stop-color="#000000" stop-opacity="0"/>'
+             '<stop offset="1" stop-color="#000000" stop-opacity="0.45"/>')
+    return tile(music["name"], colours, glow, shade, meter(music["effectTransform"], rng))
 
 
 def main():

@@ -22,23 +22,15 @@ import math
 import os
 import random
 
+from effect_tiles import fmt, glows, tile, tile_colours
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 IMAGES = os.path.join(ROOT, "assets", "images")
 CONFIG = os.path.join(ROOT, "assets", "config", "sceneConfig.json")
 
-SIZE = 200
 WHITE = "#FFFFFF"
 TAB_SELECTED = "#FFFFFF"
 TAB_UNSELECTED = "#5A6275"  # a shade lighter than the inactive tab text, so it reads on black
-
-
-def fmt(value):
-    text = f"{value:.1f}"
-    return text[:-2] if text.endswith(".0") else text
-
-
-def hex_colour(c):
-    return "#{:02X}{:02X}{:02X}".format(c["r"], c["g"], c["b"])
 
 
 def stroke(width=7, colour=WHITE, opacity=0.95):
@@ -234,35 +226,11 @@ DRAWINGS = {
 
 def scene_picture(scene):
     rng = random.Random(scene["id"] * 7919 + 13)
-    colours = [hex_colour(c) for c in scene["colors"]] or ["#475DD5"]
-    if len(colours) == 1:
-        colours = colours * 2
-    stops = "".join(f'<stop offset="{i / (len(colours) - 1):.3f}" stop-color="{c}"/>'
-                    for i, c in enumerate(colours))
-    glow_defs = []
-    glows = []
-    for k, c in enumerate(colours):
-        glow_defs.append(f'<radialGradient id="glow{k}" cx="0.5" cy="0.5" r="0.5"><stop offset="0" '
-                         f'stop-color="{c}" stop-opacity="0.75"/><stop offset="1" stop-color="{c}" '
-                         f'stop-opacity="0"/></radialGradient>')
-        glows.append(f'<circle cx="{fmt(rng.uniform(35, 165))}" cy="{fmt(rng.uniform(35, 165))}" '
-                     f'r="{fmt(rng.uniform(55, 85))}" fill="url(#glow{k})"/>')
-    drawing = DRAWINGS.get(scene["name"], starry_sky)()
-    return f"""<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE}" height="{SIZE}" viewBox="0 0 {SIZE} {SIZE}">
-  <title>{scene["name"]}</title>
-  <defs>
-    <linearGradient id="mix" x1="0" y1="1" x2="1" y2="0">{stops}</linearGradient>
-    <radialGradient id="shade" cx="0.5" cy="0.5" r="0.6">
-      <stop offset="0.5" stop-color="#000000" stop-opacity="0.12"/><stop offset="1" stop-color="#000000" stop-opacity="0.5"/>
-    </radialGradient>
-    {"".join(glow_defs)}
-  </defs>
-  <rect width="{SIZE}" height="{SIZE}" fill="url(#mix)"/>
-  {"".join(glows)}
-  <rect width="{SIZE}" height="{SIZE}" fill="url(#shade)"/>
-  {drawing}
-</svg>
-"""
+    colours = tile_colours(scene["colors"])
+    glow = glows(colours, rng, 0.75, 35, 165)
+    shade = ('<stop offset="0.5" stop-color="#000000" stop-opacity="0.12"/>'
+             '<stop offset="1" stop-color="#000000" stop-opacity="0.5"/>')
+    return tile(scene["name"], colours, glow, shade, DRAWINGS.get(scene["name"], starry_sky)())
 
 
 # The category icons, in a 64 x 64 box.
