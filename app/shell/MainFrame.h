@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/TitleBarState.h"
+#include "ui/Style.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -14,7 +15,7 @@ class TitleBar;
 class MainFrame final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kBackground = 0xFF020B1F;
+    static constexpr QRgb kBackground = style::kColorCardEditorBackground;
 
     explicit MainFrame(QWidget* content, QWidget* parent = nullptr);
 

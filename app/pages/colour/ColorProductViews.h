@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ProductModel.h"
+#include "ui/Style.h"
 
 #include <QRgb>
 #include <QString>
@@ -10,8 +11,8 @@ namespace kelto {
 class ColorPageHelper;
 
 // The select-all buttons' fills.
-inline constexpr QRgb kSelectAllOnColor = 0xFF475DD5;
-inline constexpr QRgb kSelectAllOffColor = 0xFF414858;
+inline constexpr QRgb kSelectAllOnColor = style::kAccent;
+inline constexpr QRgb kSelectAllOffColor = style::kInactive;
 
 // The product's stored colour mode (single colour or colour card) copied
 // onto it; the first view a page controller builds then applies that mode

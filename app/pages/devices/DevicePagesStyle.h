@@ -31,15 +31,15 @@ inline constexpr double kRowPictureSize = 75;
 inline constexpr double kRowPictureGap = 10;
 inline constexpr double kRowLabelWidth = 190;
 inline constexpr int kRowLabelLines = 2;
-inline constexpr QRgb kRowSelectedBand = 0x32000000;
+inline constexpr QRgb kRowSelectedBand = ::kelto::style::kModeBarBand;
 
 // Dynamic Lighting switch.
 inline constexpr double kDynamicLightHeight = 50;
 inline constexpr double kDynamicLightPicture = 40;
 inline constexpr double kDynamicLightGap = 10;
 inline constexpr double kDynamicLightSidePadding = 20;
-inline constexpr QRgb kDynamicLightOnFill = 0xFF414858;
-inline constexpr QRgb kDynamicLightOffFill = 0x32000000;
+inline constexpr QRgb kDynamicLightOnFill = ::kelto::style::kInactive;
+inline constexpr QRgb kDynamicLightOffFill = ::kelto::style::kDismissButton;
 
 // Sub-device area page.
 inline constexpr double kAreaPageLeft = 150;  // the tip and the board
@@ -71,7 +71,7 @@ inline constexpr double kDeviceMenuGap = 10;
 inline constexpr double kDeviceMenuWidth = 23;
 inline constexpr double kDeviceNameText = 21;
 inline constexpr double kDeviceAreaText = 15;
-inline constexpr QRgb kDeviceDraggedFill = 0xFF192231;
+inline constexpr QRgb kDeviceDraggedFill = ::kelto::style::kPanel;
 inline constexpr QRgb kDeviceAreaLabel = 0xC8FFFFFF;
 inline constexpr QRgb kDeviceRowLine = 0x32FFFFFF;
 
@@ -95,7 +95,7 @@ inline constexpr double kLampTileGap = 40;
 inline constexpr double kLampButtonsTop = 100;
 inline constexpr int kLampButtonGap = 10;  // logical, not scaled
 inline constexpr double kLampDialogSideMargin = 30;  // beside the button row
-inline constexpr QRgb kLampTileIdle = 0x32000000;
+inline constexpr QRgb kLampTileIdle = ::kelto::style::kDismissButton;
 
 // The tree-lamp pattern picker.
 inline constexpr double kPatternDialogWidth = 600;
@@ -108,7 +108,7 @@ inline constexpr double kPatternTitleGap = 20;
 inline constexpr double kPatternGridHeight = 390;
 inline constexpr double kPatternButtonsGap = 40;
 inline constexpr double kPatternButtonSpacing = 100;
-inline constexpr QRgb kPatternTileIdle = 0x64000000;
+inline constexpr QRgb kPatternTileIdle = ::kelto::style::kControlFill;
 
 // The special tab's column of driven special products.
 inline constexpr double kSpecialBarLeft = 12;
@@ -121,7 +121,7 @@ inline constexpr double kSpecialItemPictureHeight = 60;
 inline constexpr double kSpecialItemGap = 10;
 inline constexpr double kSpecialItemText = 15;
 inline constexpr double kSpecialItemRadius = 5;
-inline constexpr QRgb kSpecialItemHover = 0x64FFFFFF;
+inline constexpr QRgb kSpecialItemHover = ::kelto::style::kLevelRingTrack;
 
 // The model pages of the special tab.
 inline constexpr double kModelPageTop = 170;

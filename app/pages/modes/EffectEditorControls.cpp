@@ -31,7 +31,7 @@ constexpr double kPickerRowHeight = 60;
 constexpr double kPickerRowRightInset = 15;
 constexpr double kPickerRowBoxInset = 4;
 constexpr double kPickerRowRadius = 10;  // logical
-constexpr QRgb kPickerDivider = 0x32000000;
+constexpr QRgb kPickerDivider = style::kDismissButton;
 constexpr QRgb kPickerHover = 0x14000000;
 
 // The speed slider.

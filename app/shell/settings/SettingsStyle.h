@@ -1,12 +1,14 @@
 #pragma once
 
+#include "ui/Style.h"
+
 #include <QRgb>
 
 // Colours and design sizes of the settings pages (design pixels of the
 // 1920 x 1080 layout, through scaleWidth / scaleHeight).
 namespace kelto::style {
 
-inline constexpr QRgb kGameRowFill = 0xFF020B1F;
+inline constexpr QRgb kGameRowFill = kColorCardEditorBackground;
 
 // The tab column and its items.
 inline constexpr int kSettingsTabColumnParts = 1;
