@@ -6,7 +6,7 @@
 #include "core/config/EffectConfigStores.h"
 #include "modes/TemplateNameCatalog.h"
 #include "pages/modes/EffectEditorControls.h"
-#include "pages/modes/MusicDiyPage.h"
+#include "pages/modes/EffectDiyPage.h"
 #include "pages/modes/MusicPage.h"
 #include "runtime/ThreadContext.h"
 #include "ui/AppText.h"

@@ -10,7 +10,7 @@
 #include "pages/modes/ColorCardDiyPage.h"
 #include "pages/modes/EffectEditorControls.h"
 #include "pages/modes/SceneColorPage.h"
-#include "pages/modes/SceneDiyPage.h"
+#include "pages/modes/EffectDiyPage.h"
 #include "runtime/ThreadContext.h"
 #include "ui/AppText.h"
 #include "ui/base/BaseAlertDialog.h"

@@ -5,7 +5,7 @@
 #include "core/config/EffectConfigStores.h"
 #include "modes/EffectModeControllers.h"
 #include "modes/ModeControllerRegistry.h"
-#include "pages/modes/MusicDiyPageState.h"
+#include "pages/modes/EffectDiyPageState.h"
 #include "runtime/RandomSource.h"
 #include "ui/AppText.h"
 

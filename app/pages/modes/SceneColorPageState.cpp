@@ -6,7 +6,7 @@
 #include "model/ModeAttribute.h"
 #include "modes/EffectModeControllers.h"
 #include "modes/ModeControllerRegistry.h"
-#include "pages/modes/SceneDiyPageState.h"
+#include "pages/modes/EffectDiyPageState.h"
 #include "runtime/RandomSource.h"
 #include "ui/AppText.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/modes/MusicDiyPageState.h"
+#include "pages/modes/EffectDiyPageState.h"
 #include "pages/modes/MusicPageState.h"
 
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "pages/modes/ColorCardDiyPageState.h"
 #include "pages/modes/SceneColorPageState.h"
-#include "pages/modes/SceneDiyPageState.h"
+#include "pages/modes/EffectDiyPageState.h"
 
 #include <optional>
 #include <vector>
