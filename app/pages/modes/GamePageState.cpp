@@ -14,8 +14,7 @@
 namespace kelto {
 
 GamePageState::GamePageState(ThreadContext& context)
-    : LightPageState(context),
-      m_controller(registeredModeController<SyncMovieGameModeController>(context)),
+    : ScreenSyncPageState(context, &ConfigReadWrite::setIsGameSyncMusic, modekey::kGame, kFadeMs),
       // Asked before the first show too, so the help button never flashes up
       // where the keys are heard.
       m_hearsEveryProgram(listenerHearsEveryProgram()) {}
@@ -25,8 +24,7 @@ bool GamePageState::listenerHearsEveryProgram() const {
 }
 
 void GamePageState::onPageStart() {
-    m_blinkOpacity = 1.0;
-    m_fadeDuration = kFadeMs;
+    setFadeDuration(kFadeMs);
     ConfigReadWrite& config = context().service<ConfigReadWrite>();
     m_isGameSyncMusic = config.getIsGameSyncMusic();
     m_gameSpeed = config.getGameSyncSpeed();
@@ -301,49 +299,6 @@ void GamePageState::onSpeedSelected(int index) {
 bool GamePageState::isSpeedSelected(int index) const {
     return index >= 0 && index < static_cast<int>(speedOptions().size()) &&
            m_gameSpeed == speedOptions()[static_cast<std::size_t>(index)].speed;
-}
-
-void GamePageState::setHoverSpeedIndex(int index) {
-    setState([&] { m_hoverSpeedIndex = index; });
-}
-
-void GamePageState::clearHoverSpeedIndex(int index) {
-    if (m_hoverSpeedIndex == index) {
-        setState([&] { m_hoverSpeedIndex = -1; });
-    }
-}
-
-void GamePageState::onSyncMusicChanged(bool value) {
-    context().service<ConfigReadWrite>().setIsGameSyncMusic(value);
-    if (m_controller) {
-        m_controller->setModeMusicSync(QString(modekey::kGame), value);
-    }
-    setState([&] {
-        m_isGameSyncMusic = value;
-        blinkProductPicture();
-    });
-}
-
-void GamePageState::blinkProductPicture() {
-    m_isBlinking = true;
-    m_fadeDuration = kBlinkFadeMs;
-    m_blinkOpacity = 1.0;
-    for (int step = 0; step < kBlinkSteps; ++step) {
-        after(step * kBlinkStepMs, [this, step] { blinkStep(step); });
-    }
-}
-
-void GamePageState::blinkStep(int step) {
-    if (!isMounted()) {
-        return;
-    }
-    setState([&] {
-        m_blinkOpacity = step == kBlinkSteps - 2 ? 1.0 : 1.0 - m_blinkOpacity;
-        if (step == kBlinkSteps - 1) {
-            m_fadeDuration = kFadeMs;
-            m_isBlinking = false;
-        }
-    });
 }
 
 double GamePageState::speedRowDrop() const {

@@ -2,7 +2,6 @@
 
 #include "pages/modes/GameKeyDiyRoute.h"
 #include "pages/modes/ScreenSyncPageOps.h"
-#include "ui/base/LightPageState.h"
 
 #include <QString>
 #include <QVariant>
@@ -15,7 +14,6 @@
 
 namespace kelto {
 
-class SyncMovieGameModeController;
 struct GameModeModel;
 
 // The rules of the GAME tab: showing it puts the current product (or the
@@ -24,7 +22,7 @@ struct GameModeModel;
 // user's game modes, adds, edits and deletes the user's, and sets the GAME
 // record's speed and sound sync. As on the sync page the last choices are
 // preferences that seed a product the first time the page meets it.
-class GamePageState : public LightPageState {
+class GamePageState : public ScreenSyncPageState {
 public:
     static constexpr int kGameLimit = 8;  // no add button from this many modes on
     static constexpr int kShowDelayMs = 5;
@@ -32,10 +30,6 @@ public:
     static constexpr int kTipDelayMs = 5;
     static constexpr int kListJumpDelayMs = 10;
     static constexpr int kDeleteDelayMs = 80;
-    static constexpr int kBlinkSteps = 5;
-    static constexpr int kBlinkStepMs = 500;
-    static constexpr int kBlinkFadeMs = 500;
-    static constexpr int kFadeMs = 50;
     // Where the speed row starts (design units from the left), and how much
     // lower it sits under a tree lamp.
     static constexpr double kSpeedRowLeft = 540;
@@ -87,11 +81,6 @@ public:
     void deleteSelectedGame();
 
     void onSpeedSelected(int index);
-    void onSyncMusicChanged(bool value);
-    void setHoverSpeedIndex(int index);
-    void clearHoverSpeedIndex(int index);
-    // The picture fades out and in twice over two seconds.
-    void blinkProductPicture();
     // 5 ms later, once: the help dialog when the key listener cannot hear
     // every program and isGameInitTip reads true.
     void scheduleFirstUseTip();
@@ -128,24 +117,19 @@ public:
 
     double gameSpeed() const { return m_gameSpeed; }
     bool isSpeedSelected(int index) const;
-    int hoverSpeedIndex() const { return m_hoverSpeedIndex; }
     bool isGameSyncMusic() const { return m_isGameSyncMusic; }
     // The help button is offered where game keys cannot be heard.
     bool showsHelpButton() const { return !m_hearsEveryProgram; }
     bool isMixedPicture() const { return m_isMixedPicture; }
-    bool isBlinking() const { return m_isBlinking; }
-    double pictureOpacity() const { return m_isBlinking ? m_blinkOpacity : 1.0; }
-    int fadeDuration() const { return m_fadeDuration; }
     bool isFirstShowPending() const { return m_firstShowPending; }
     double speedRowLeft() const { return m_isMixedPicture ? kSpeedRowLeftMixed : kSpeedRowLeft; }
     double speedRowDrop() const;
     ProductPictureChoice productPictures() const {
         return chooseProductPictures(ProductPicturePage::game, m_isMixedPicture, context());
     }
-    // Why the screen cannot be followed now, none while capture works.
-    std::optional<ScreenCaptureNotice> captureNotice() const {
-        return currentScreenCaptureNotice(context());
-    }
+
+protected:
+    void setSoundSync(bool value) override { m_isGameSyncMusic = value; }
 
 private:
     // Applies the mode at index and selects it; false (nothing changed) for
@@ -153,22 +137,16 @@ private:
     bool applyGame(int index);
     int selectedGameId() const;
     void snapGameSpeed();
-    void blinkStep(int step);
     void replayListAnimation();
     void removeAfterAnimation(int position, const std::optional<GameModeModel>& mode);
     bool listenerHearsEveryProgram() const;
 
-    SyncMovieGameModeController* m_controller;
     bool m_isGameSyncMusic = false;
     double m_gameSpeed = kDefaultSyncSpeed;
     int m_selectedGameIndex = 0;
-    int m_hoverSpeedIndex = -1;
     bool m_hearsEveryProgram = true;
     bool m_isMixedPicture = false;
     bool m_firstShowPending = true;
-    bool m_isBlinking = false;
-    double m_blinkOpacity = 1.0;
-    int m_fadeDuration = kFadeMs;
     std::uint64_t m_listReloads = 0;
     bool m_isDeletePending = false;
 

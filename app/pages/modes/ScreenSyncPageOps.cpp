@@ -1,9 +1,12 @@
 #include "pages/modes/ScreenSyncPageOps.h"
 
 #include "core/ProductCatalogue.h"
+#include "core/config/ConfigReadWrite.h"
 #include "core/RunTimeProductVariable.h"
 #include "model/ProductWirelessManagerModel.h"
+#include "modes/ModeControllerRegistry.h"
 #include "modes/SynController.h"
+#include "modes/SyncMovieGameModeController.h"
 
 #include <QSet>
 
@@ -181,6 +184,58 @@ bool checkMixedSubDevices(ThreadContext& context) {
         }
     }
     return false;
+}
+
+ScreenSyncPageState::ScreenSyncPageState(ThreadContext& context,
+                                       void (ConfigReadWrite::*setPreference)(bool),
+                                       QLatin1StringView modeKey, int fadeDuration)
+    : LightPageState(context),
+      m_controller(registeredModeController<SyncMovieGameModeController>(context)),
+      m_setPreference(setPreference),
+      m_modeKey(modeKey),
+      m_fadeDuration(fadeDuration) {}
+
+void ScreenSyncPageState::onSyncMusicChanged(bool value) {
+    (context().service<ConfigReadWrite>().*m_setPreference)(value);
+    if (m_controller) {
+        m_controller->setModeMusicSync(QString(m_modeKey), value);
+    }
+    setState([&] {
+        setSoundSync(value);
+        blinkProductPicture();
+    });
+}
+
+void ScreenSyncPageState::setHoverSpeedIndex(int index) {
+    setState([&] { m_hoverSpeedIndex = index; });
+}
+
+void ScreenSyncPageState::clearHoverSpeedIndex(int index) {
+    if (m_hoverSpeedIndex == index) {
+        setState([&] { m_hoverSpeedIndex = -1; });
+    }
+}
+
+void ScreenSyncPageState::blinkProductPicture() {
+    m_isBlinking = true;
+    m_fadeDuration = kBlinkFadeMs;
+    m_blinkOpacity = restingPictureOpacity() < 0.5 ? 0.0 : 1.0;
+    for (int step = 0; step < kBlinkSteps; ++step) {
+        after(step * kBlinkStepMs, [this, step] { blinkStep(step); });
+    }
+}
+
+void ScreenSyncPageState::blinkStep(int step) {
+    if (!isMounted()) {
+        return;
+    }
+    setState([&] {
+        m_blinkOpacity = step == kBlinkSteps - 2 ? restingPictureOpacity() : 1.0 - m_blinkOpacity;
+        if (step == kBlinkSteps - 1) {
+            m_fadeDuration = kFadeMs;
+            m_isBlinking = false;
+        }
+    });
 }
 
 QString fakePicturePath() {

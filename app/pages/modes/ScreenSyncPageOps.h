@@ -3,7 +3,9 @@
 #include "model/ModeAttribute.h"
 #include "model/ProductImageSource.h"
 #include "runtime/ThreadContext.h"
+#include "ui/base/LightPageState.h"
 
+#include <QLatin1StringView>
 #include <QString>
 
 #include <array>
@@ -12,6 +14,8 @@
 
 namespace kelto {
 
+class ConfigReadWrite;
+class SyncMovieGameModeController;
 enum class ScreenCaptureProblem;
 
 // What the screen-sync pages (sync, movie, game) and the white page share.
@@ -83,5 +87,59 @@ std::optional<ScreenCaptureNotice> screenCaptureNoticeFor(ScreenCaptureProblem p
 // The notice for the capture worker's last word on its state.
 std::optional<ScreenCaptureNotice> currentScreenCaptureNotice(
     ThreadContext& context = ThreadContext::current());
+
+// What the sync and game pages' states share: the speed row's hover, the
+// capture notice, and the sound-sync switch, which stores the page's
+// preference, tells the controller for the page's mode and blinks the
+// product picture: every half second the picture flips between hidden and
+// shown; at 1500 ms it is back at its resting opacity, and at 2000 ms the
+// blink ends and the page's own fade comes back.
+class ScreenSyncPageState : public LightPageState {
+public:
+    static constexpr int kBlinkSteps = 5;
+    static constexpr int kBlinkStepMs = 500;
+    static constexpr int kBlinkFadeMs = 500;
+    static constexpr int kFadeMs = 50;
+
+    void onSyncMusicChanged(bool value);
+    void setHoverSpeedIndex(int index);
+    void clearHoverSpeedIndex(int index);
+    // The picture fades out and in twice over two seconds.
+    void blinkProductPicture();
+
+    bool isBlinking() const { return m_isBlinking; }
+    int fadeDuration() const { return m_fadeDuration; }
+    // Full outside a blink.
+    double pictureOpacity() const { return m_isBlinking ? m_blinkOpacity : 1.0; }
+    int hoverSpeedIndex() const { return m_hoverSpeedIndex; }
+    // Why the screen cannot be followed now, none while capture works.
+    std::optional<ScreenCaptureNotice> captureNotice() const {
+        return currentScreenCaptureNotice(context());
+    }
+
+protected:
+    // setPreference stores the switch, modeKey names the page's mode;
+    // fadeDuration is the picture's fade until the page sets its own.
+    ScreenSyncPageState(ThreadContext& context, void (ConfigReadWrite::*setPreference)(bool),
+                       QLatin1StringView modeKey, int fadeDuration);
+
+    // The page's own record of the switch, set as the blink starts.
+    virtual void setSoundSync(bool value) = 0;
+    // The picture's opacity outside a blink: a dim one blinks from hidden.
+    virtual double restingPictureOpacity() const { return 1.0; }
+    void setFadeDuration(int ms) { m_fadeDuration = ms; }
+
+    SyncMovieGameModeController* m_controller;
+
+private:
+    void blinkStep(int step);
+
+    void (ConfigReadWrite::*m_setPreference)(bool);
+    QLatin1StringView m_modeKey;
+    bool m_isBlinking = false;
+    double m_blinkOpacity = 1.0;
+    int m_fadeDuration;
+    int m_hoverSpeedIndex = -1;
+};
 
 }  // namespace kelto

@@ -10,14 +10,12 @@
 namespace kelto {
 
 SyncPageState::SyncPageState(ThreadContext& context)
-    : LightPageState(context),
-      m_controller(registeredModeController<SyncMovieGameModeController>(context)) {}
+    : ScreenSyncPageState(context, &ConfigReadWrite::setIsSyncMusic, modekey::kSync, 0) {}
 
 void SyncPageState::onPageStart() {
     m_errorHook.init(kMainThreadHookName);
     m_isInitPending = false;
-    m_animaOpacity = m_brightnessPercent;
-    m_fadeDuration = kFadeMs;
+    setFadeDuration(kFadeMs);
     ConfigReadWrite& config = context().service<ConfigReadWrite>();
     m_lightRate = config.getSyncLightRate();
     if (m_lightRate < kMinLightRate) {
@@ -136,53 +134,6 @@ void SyncPageState::onSpeedSelected(int index) {
 bool SyncPageState::isSpeedSelected(int index) const {
     return index >= 0 && index < static_cast<int>(speedOptions().size()) &&
            m_speed == speedOptions()[static_cast<std::size_t>(index)].speed;
-}
-
-void SyncPageState::onSyncMusicChanged(bool value) {
-    context().service<ConfigReadWrite>().setIsSyncMusic(value);
-    if (m_controller) {
-        m_controller->setModeMusicSync(QString(modekey::kSync), value);
-    }
-    setState([&] {
-        m_isSyncMusic = value;
-        blinkProductPicture();
-    });
-}
-
-void SyncPageState::blinkProductPicture() {
-    m_isBlinking = true;
-    m_fadeDuration = kBlinkFadeMs;
-    m_animaOpacity = m_brightnessPercent < 0.5 ? 0.0 : 1.0;
-    for (int step = 0; step < kBlinkSteps; ++step) {
-        after(step * kBlinkStepMs, [this, step]() { blinkStep(step); });
-    }
-}
-
-void SyncPageState::blinkStep(int step) {
-    if (!isMounted()) {
-        return;
-    }
-    setState([&] {
-        if (step == kBlinkSteps - 2) {
-            m_animaOpacity = m_brightnessPercent;
-        } else {
-            m_animaOpacity = 1.0 - m_animaOpacity;
-        }
-        if (step == kBlinkSteps - 1) {
-            m_fadeDuration = kFadeMs;
-            m_isBlinking = false;
-        }
-    });
-}
-
-void SyncPageState::setHoverSpeedIndex(int index) {
-    setState([&] { m_hoverSpeedIndex = index; });
-}
-
-void SyncPageState::clearHoverSpeedIndex(int index) {
-    if (m_hoverSpeedIndex == index) {
-        setState([&] { m_hoverSpeedIndex = -1; });
-    }
 }
 
 void SyncPageState::replaySpeedListAnimation() {
