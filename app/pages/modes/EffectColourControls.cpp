@@ -1,15 +1,13 @@
 #include "pages/modes/EffectColourControls.h"
 
 #include "pages/modes/EffectEditorBase.h"
+#include "pages/modes/EffectEditorControls.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/ColorCardTile.h"
 #include "ui/widgets/ColorChipRow.h"
 #include "ui/widgets/MySlider.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace kelto {
 
@@ -20,17 +18,50 @@ constexpr double kHueHeight = 10;
 
 }  // namespace
 
+EditorChipRow::EditorChipRow(EffectEditorBase& editor, QWidget* parent)
+    : QWidget(parent), m_editor(editor) {
+    setObjectName(QStringLiteral("colorChipHolder"));
+    auto* chips = new QVBoxLayout(this);
+    chips->setContentsMargins(0, 0, 0, 0);
+}
+
+bool EditorChipRow::sync() {
+    const QVector<QRgb> colours = rgbListToColors(m_editor.colours());
+    if (m_row && colours == m_colours && m_editor.colorIndex() == m_selected) {
+        return false;
+    }
+    m_colours = colours;
+    m_selected = m_editor.colorIndex();
+    if (m_row) {
+        m_row->hide();
+        m_row->deleteLater();
+    }
+    m_row = buildEditorChipRow(this, m_editor, this);
+    layout()->addWidget(m_row);
+    return true;
+}
+
+void syncColourSliders(const EffectEditorBase& editor, HueSlider* hue, MySlider* saturation,
+                       MySlider* brightness) {
+    if (!hue->isDragging()) {
+        hue->setValue(editor.hue());
+    }
+    if (saturation && !saturation->isDragging()) {
+        saturation->setValue(editor.saturation());
+    }
+    if (brightness && !brightness->isDragging()) {
+        brightness->setValue(editor.brightness());
+    }
+}
+
 EffectColourControls::EffectColourControls(EffectEditorBase& editor, Gaps gaps, QWidget* parent)
-    : QWidget(parent), m_editor(editor), m_chipHolder(new QWidget(this)) {
+    : QWidget(parent), m_editor(editor), m_chips(new EditorChipRow(editor, this)) {
     setObjectName(QStringLiteral("effectColourControls"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_chipHolder->setObjectName(QStringLiteral("colorChipHolder"));
-    auto* chips = new QVBoxLayout(m_chipHolder);
-    chips->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_chipHolder, 0, Qt::AlignLeft);
+    column->addWidget(m_chips, 0, Qt::AlignLeft);
     column->addSpacing(px(scaleHeight(gaps.chipsToHue)));
 
     m_hue = new HueSlider(
@@ -53,51 +84,8 @@ EffectColourControls::EffectColourControls(EffectEditorBase& editor, Gaps gaps, 
 }
 
 void EffectColourControls::sync() {
-    updateChipRow();
-    if (!m_hue->isDragging()) {
-        m_hue->setValue(m_editor.hue());
-    }
-    if (m_saturation && !m_saturation->isDragging()) {
-        m_saturation->setValue(m_editor.saturation());
-    }
-    if (m_brightness && !m_brightness->isDragging()) {
-        m_brightness->setValue(m_editor.brightness());
-    }
-}
-
-// The row's own buttons call the state, which rebuilds the page: the row is
-// made again only then.
-void EffectColourControls::updateChipRow() {
-    const QVector<QRgb> colours = rgbListToColors(m_editor.colours());
-    if (m_chipRow && colours == m_chipColours && m_editor.colorIndex() == m_chipSelected) {
-        return;
-    }
-    m_chipColours = colours;
-    m_chipSelected = m_editor.colorIndex();
-    if (m_chipRow) {
-        m_chipRow->hide();
-        m_chipRow->deleteLater();
-    }
-    const QPointer<EffectColourControls> self(this);
-    m_chipRow = buildColorChipRow(
-        QStringLiteral("color"), colours, m_editor.colorIndex(),
-        [self](int i) {
-            if (self) {
-                self->m_editor.selectColour(i);
-            }
-        },
-        [self] {
-            if (self) {
-                self->m_editor.addColour();
-            }
-        },
-        [self] {
-            if (self) {
-                self->m_editor.removeColour();
-            }
-        },
-        std::max(1, m_editor.traits().minColours), m_chipHolder);
-    m_chipHolder->layout()->addWidget(m_chipRow);
+    m_chips->sync();
+    syncColourSliders(m_editor, m_hue, m_saturation, m_brightness);
 }
 
 }  // namespace kelto

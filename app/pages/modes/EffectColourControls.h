@@ -10,6 +10,32 @@ class EffectEditorBase;
 class HueSlider;
 class MySlider;
 
+// An editor's colour chip row (title "color", add below 8, remove above the
+// editor's minimum) in a holder of its own: its taps go to the editor while
+// the holder is there.
+class EditorChipRow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit EditorChipRow(EffectEditorBase& editor, QWidget* parent = nullptr);
+
+    // The row is made again only when its chips changed: its own buttons
+    // call the state, which rebuilds the page. True when it was (the new
+    // row then shows with the next pass of the event loop).
+    bool sync();
+    QWidget* row() const { return m_row; }
+
+private:
+    EffectEditorBase& m_editor;
+    QWidget* m_row = nullptr;
+    QVector<QRgb> m_colours;
+    int m_selected = -1;
+};
+
+// The sliders show the editor's colour now, all but one being dragged.
+void syncColourSliders(const EffectEditorBase& editor, HueSlider* hue, MySlider* saturation,
+                       MySlider* brightness);
+
 // The colour part of an effect editor, bound to its state: the chip row of
 // the edited colours (title "color", add below 8, remove above the editor's
 // minimum), the hue slider (420 x 10) and the saturation and brightness
@@ -33,16 +59,11 @@ public:
     void sync();
 
 private:
-    void updateChipRow();
-
     EffectEditorBase& m_editor;
-    QWidget* m_chipHolder;
-    QWidget* m_chipRow = nullptr;
+    EditorChipRow* m_chips;
     HueSlider* m_hue;
     MySlider* m_saturation;
     MySlider* m_brightness;
-    QVector<QRgb> m_chipColours;
-    int m_chipSelected = -1;
 };
 
 }  // namespace kelto

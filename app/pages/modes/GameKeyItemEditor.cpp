@@ -1,5 +1,6 @@
 #include "pages/modes/GameKeyItemEditor.h"
 
+#include "pages/modes/EffectColourControls.h"
 #include "pages/modes/EffectEditorControls.h"
 #include "pages/modes/VirtualKeyboardView.h"
 #include "ui/AppText.h"
@@ -58,6 +59,25 @@ GameKeyItemEditor::GameKeyItemEditor(GameKeyItemEditorState::ItemLookup item, bo
     column->setSpacing(0);
     column->setSizeConstraint(QLayout::SetMinimumSize);
 
+    column->addLayout(buildHeader());
+
+    m_details = new QWidget(content());
+    m_details->setObjectName(QStringLiteral("keyItemDetails"));
+    auto* details = new QVBoxLayout(m_details);
+    details->setContentsMargins(0, px(scaleHeight(kDetailsTop)), 0,
+                                px(scaleHeight(kDetailsBottom)));
+    details->setSpacing(0);
+    column->addWidget(m_details);
+    details->addLayout(buildKeys());
+    details->addSpacing(px(scaleHeight(kKeysToChipsGap)));
+    buildColours(details);
+    details->addLayout(buildSlidersAndModes());
+    m_details->setVisible(state().isExpanded());
+    setFixedHeight(sizeHint().height());
+}
+
+// The combination's strip and the remove icon.
+QHBoxLayout* GameKeyItemEditor::buildHeader() {
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(px(scaleWidth(kRemoveGap)));
@@ -75,16 +95,11 @@ GameKeyItemEditor::GameKeyItemEditor(GameKeyItemEditorState::ItemLookup item, bo
     connect(m_remove, &QvImageView::tapped, this, [this] { state().tapRemove(); });
     header->addWidget(m_remove, 0, Qt::AlignVCenter);
     header->addStretch(1);
-    column->addLayout(header);
+    return header;
+}
 
-    m_details = new QWidget(content());
-    m_details->setObjectName(QStringLiteral("keyItemDetails"));
-    auto* details = new QVBoxLayout(m_details);
-    details->setContentsMargins(0, px(scaleHeight(kDetailsTop)), 0,
-                                px(scaleHeight(kDetailsBottom)));
-    details->setSpacing(0);
-    column->addWidget(m_details);
-
+// The on-screen keyboard and, beside it, the mouse in the middle of its box.
+QHBoxLayout* GameKeyItemEditor::buildKeys() {
     const auto keysChanged = [this](std::vector<int>& codes) { state().keysChanged(codes); };
     auto* keys = new QHBoxLayout;
     keys->setContentsMargins(0, 0, 0, 0);
@@ -103,14 +118,13 @@ GameKeyItemEditor::GameKeyItemEditor(GameKeyItemEditorState::ItemLookup item, bo
                          (mouseBox->height() - mouse.height()) / 2, mouse.width(), mouse.height());
     keys->addWidget(mouseBox);
     keys->addStretch(1);
-    details->addLayout(keys);
-    details->addSpacing(px(scaleHeight(kKeysToChipsGap)));
+    return keys;
+}
 
-    m_chipHolder = new QWidget(m_details);
-    m_chipHolder->setObjectName(QStringLiteral("colorChipHolder"));
-    auto* chips = new QVBoxLayout(m_chipHolder);
-    chips->setContentsMargins(0, 0, 0, 0);
-    details->addWidget(m_chipHolder, 0, Qt::AlignLeft);
+// The chip row and the hue slider under it.
+void GameKeyItemEditor::buildColours(QVBoxLayout* details) {
+    m_chips = new EditorChipRow(state(), m_details);
+    details->addWidget(m_chips, 0, Qt::AlignLeft);
     details->addSpacing(px(scaleHeight(kKeyItemChipsToHueGap)));
 
     m_hue = new HueSlider(
@@ -120,7 +134,11 @@ GameKeyItemEditor::GameKeyItemEditor(GameKeyItemEditorState::ItemLookup item, bo
     m_hue->setObjectName(QStringLiteral("hueSlider"));
     details->addWidget(m_hue, 0, Qt::AlignLeft);
     details->addSpacing(px(scaleHeight(kKeyItemHueToSatGap)));
+}
 
+// The saturation, brightness and speed sliders, and the two template buttons
+// on the right.
+QHBoxLayout* GameKeyItemEditor::buildSlidersAndModes() {
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 0, px(scaleWidth(kModeButtonsRight)), 0);
     auto* sliders = new QVBoxLayout;
@@ -159,9 +177,7 @@ GameKeyItemEditor::GameKeyItemEditor(GameKeyItemEditorState::ItemLookup item, bo
     modes->addWidget(m_effectButton);
     modes->addStretch(1);
     bottom->addLayout(modes);
-    details->addLayout(bottom);
-    m_details->setVisible(state().isExpanded());
-    setFixedHeight(sizeHint().height());
+    return bottom;
 }
 
 QSize GameKeyItemEditor::sizeHint() const {
@@ -181,15 +197,7 @@ void GameKeyItemEditor::updatePage() {
         m_keyboard->refresh();
         m_mouse->refresh();
         updateChipRow();
-        if (!m_hue->isDragging()) {
-            m_hue->setValue(item.hue());
-        }
-        if (m_saturation && !m_saturation->isDragging()) {
-            m_saturation->setValue(item.saturation());
-        }
-        if (m_brightness && !m_brightness->isDragging()) {
-            m_brightness->setValue(item.brightness());
-        }
+        syncColourSliders(item, m_hue, m_saturation, m_brightness);
         if (!m_speed->isDragging()) {
             m_speed->setValue(EffectEditorBase::speedSliderValue(item.speed()));
         }
@@ -203,8 +211,8 @@ void GameKeyItemEditor::updatePage() {
 // event loop (and not at all while the details were hidden): the layouts
 // are measured again before the item takes its height.
 void GameKeyItemEditor::fitHeight() {
-    m_chipHolder->updateGeometry();
-    m_chipHolder->layout()->invalidate();
+    m_chips->updateGeometry();
+    m_chips->layout()->invalidate();
     m_details->updateGeometry();
     m_details->layout()->invalidate();
     content()->layout()->invalidate();
@@ -212,24 +220,12 @@ void GameKeyItemEditor::fitHeight() {
     setFixedHeight(sizeHint().height());
 }
 
-// The row is made again only when its chips change: its own buttons call
-// the state, which rebuilds the item.
 void GameKeyItemEditor::updateChipRow() {
-    const QVector<QRgb> colours = rgbListToColors(state().colours());
-    if (m_chipRow && colours == m_chipColours && state().colorIndex() == m_chipSelected) {
-        return;
+    if (m_chips->sync()) {
+        // Shown now, not at the next pass of the event loop, so that the
+        // item's height counts it.
+        m_chips->row()->show();
     }
-    m_chipColours = colours;
-    m_chipSelected = state().colorIndex();
-    if (m_chipRow) {
-        m_chipRow->hide();
-        m_chipRow->deleteLater();
-    }
-    m_chipRow = buildEditorChipRow(this, state(), m_chipHolder);
-    m_chipHolder->layout()->addWidget(m_chipRow);
-    // Shown now, not at the next pass of the event loop, so that the item's
-    // height counts it.
-    m_chipRow->show();
 }
 
 }  // namespace kelto

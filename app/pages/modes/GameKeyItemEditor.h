@@ -6,9 +6,13 @@
 #include <QRgb>
 #include <QVector>
 
+class QHBoxLayout;
+class QVBoxLayout;
+
 namespace kelto {
 
 class CombinationLabelView;
+class EditorChipRow;
 class HueSlider;
 class KeyComboStrip;
 class MySlider;
@@ -34,6 +38,11 @@ protected:
     void updatePage() override;
 
 private:
+    // The constructor's steps, top to bottom.
+    QHBoxLayout* buildHeader();
+    QHBoxLayout* buildKeys();
+    void buildColours(QVBoxLayout* details);
+    QHBoxLayout* buildSlidersAndModes();
     void updateChipRow();
     void fitHeight();
 
@@ -43,17 +52,13 @@ private:
     QWidget* m_details;
     VirtualKeyboardView* m_keyboard;
     VirtualMouseView* m_mouse;
-    QWidget* m_chipHolder;
-    QWidget* m_chipRow = nullptr;
+    EditorChipRow* m_chips;
     HueSlider* m_hue;
     MySlider* m_saturation;
     MySlider* m_brightness;
     MySlider* m_speed;
     RoundTextButton* m_colourButton;
     RoundTextButton* m_effectButton;
-    // What the chip row shows, so that it is made again only on a change.
-    QVector<QRgb> m_chipColours;
-    int m_chipSelected = -1;
 };
 
 }  // namespace kelto
