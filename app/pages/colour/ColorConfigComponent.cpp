@@ -215,41 +215,47 @@ void ColorConfigComponent::startColor(const ColorModeModel& configuration, bool 
     }
 }
 
-bool ColorConfigComponent::saveColorConfig(ColorModeModel model, bool isAdd, bool isAutoSave,
-                                           bool withPage) {
+bool ColorConfigComponent::saveColorConfig(ColorModeModel model, ColorConfigSave save) {
     ClickThrottle& throttle = clickThrottle(m_context);
     if (!throttle.isLocked()) {
         bool written = true;
-        throttle.run([&] { written = runSave(std::move(model), isAdd, isAutoSave, withPage); });
+        throttle.run([&] { written = runSave(std::move(model), save); });
         return written;
     }
     // Held back until the lock of an earlier action ends; a newer save of
     // the same kind takes its place. The user's file warns itself then.
     enum Slot { autoSave, userSave };
+    const bool isAutoSave = save == ColorConfigSave::autoSave;
     throttle.runOrDefer(&m_lifetime, isAutoSave ? autoSave : userSave,
-                        [this, model = std::move(model), isAdd, isAutoSave, withPage] {
+                        [this, model = std::move(model), save, isAutoSave] {
                             ColorModeModel record = model;
                             if (isAutoSave && m_controller != nullptr) {
                                 record = m_controller->getAutoSaveColorModel();
                             }
-                            runSave(std::move(record), isAdd, isAutoSave, withPage);
+                            runSave(std::move(record), save);
                         });
     return true;
 }
 
-bool ColorConfigComponent::runSave(ColorModeModel model, bool isAdd, bool isAutoSave,
-                                   bool withPage) {
+bool ColorConfigComponent::runSave(ColorModeModel model, ColorConfigSave save) {
     int newIndex = selectedIndex;
-    const ColorRgbList noCells;
-    const OutPutColorAreaModel cut =
-        splitStripToAreaModel(QString(), m_strip != nullptr ? m_strip->colorRgbList : noCells,
-                              m_strip != nullptr ? m_strip->areaCounts() : AreaCounts{});
-    if (isAdd) {
+    if (save == ColorConfigSave::newConfig) {
         model.name = inputColorName;
         newIndex = m_controller != nullptr
                        ? static_cast<int>(m_controller->colorConfigList().size())
                        : 0;
     }
+    takeStripColours(model);
+    takeWiredColours(model);
+    const std::vector<AutoSaveSubdeviceColors> autoSaveColours = takeSubdeviceColours(model, save);
+    return store(std::move(model), autoSaveColours, save, newIndex);
+}
+
+void ColorConfigComponent::takeStripColours(ColorModeModel& model) const {
+    const ColorRgbList noCells;
+    const OutPutColorAreaModel cut =
+        splitStripToAreaModel(QString(), m_strip != nullptr ? m_strip->colorRgbList : noCells,
+                              m_strip != nullptr ? m_strip->areaCounts() : AreaCounts{});
     for (const LightArea area : kStripOrder) {
         ColorRgbList& list = model.lightList(area);
         list = cut.lightList(area);
@@ -257,39 +263,46 @@ bool ColorConfigComponent::runSave(ColorModeModel model, bool isAdd, bool isAuto
             list.assign(static_cast<std::size_t>(kAreaCellCaps.of(area)), kDefaultColor);
         }
     }
+}
 
-    if (m_wiredList != nullptr) {
-        const QString linkage(kLinkageIdentityId);
-        const QString operated = operateProductId();
-        for (const auto& wired : *m_wiredList) {
-            if (!wired) {
-                continue;
-            }
-            const QString identity = wired->identity();
-            if (operated != identity && operated != linkage) {
-                continue;
-            }
-            auto& records = model.colorOneProductModelList;
-            auto record = std::find_if(records.begin(), records.end(),
-                                       [&](const auto& entry) { return entry.name == identity; });
-            if (record == records.end()) {
-                ColorOneProductModel added;
-                added.name = identity;
-                records.push_back(std::move(added));
-                record = records.end() - 1;
-            }
-            const AreaColorModel own =
-                wired->outPutColorAreaModel
-                    ? static_cast<const AreaColorModel&>(*wired->outPutColorAreaModel)
-                    : splitStripToAreaModel(identity,
-                                            m_strip != nullptr ? m_strip->colorRgbList : noCells,
-                                            productAreaCounts(identity));
-            for (const LightArea area : kStripOrder) {
-                record->lightList(area) = own.lightList(area);
-            }
+void ColorConfigComponent::takeWiredColours(ColorModeModel& model) const {
+    if (m_wiredList == nullptr) {
+        return;
+    }
+    const ColorRgbList noCells;
+    const QString linkage(kLinkageIdentityId);
+    const QString operated = operateProductId();
+    for (const auto& wired : *m_wiredList) {
+        if (!wired) {
+            continue;
+        }
+        const QString identity = wired->identity();
+        if (operated != identity && operated != linkage) {
+            continue;
+        }
+        auto& records = model.colorOneProductModelList;
+        auto record = std::find_if(records.begin(), records.end(),
+                                   [&](const auto& entry) { return entry.name == identity; });
+        if (record == records.end()) {
+            ColorOneProductModel added;
+            added.name = identity;
+            records.push_back(std::move(added));
+            record = records.end() - 1;
+        }
+        const AreaColorModel own =
+            wired->outPutColorAreaModel
+                ? static_cast<const AreaColorModel&>(*wired->outPutColorAreaModel)
+                : splitStripToAreaModel(identity,
+                                        m_strip != nullptr ? m_strip->colorRgbList : noCells,
+                                        productAreaCounts(identity));
+        for (const LightArea area : kStripOrder) {
+            record->lightList(area) = own.lightList(area);
         }
     }
+}
 
+std::vector<AutoSaveSubdeviceColors> ColorConfigComponent::takeSubdeviceColours(
+    ColorModeModel& model, ColorConfigSave save) const {
     // The devices shown now first, then the records of devices gone from
     // the page (unplaced ones keep their colours).
     std::vector<SubdeviceConfigFileModel> subdevices;
@@ -309,7 +322,7 @@ bool ColorConfigComponent::runSave(ColorModeModel model, bool isAdd, bool isAuto
             entry.subdeviceId = key;
             entry.colorRgbList = wireless->colorRgbList;
             subdevices.push_back(entry);
-            if (isAutoSave) {
+            if (save == ColorConfigSave::autoSave) {
                 if (names == nullptr) {
                     names = &m_context.service<SubdeviceConfigFileProxy>();
                 }
@@ -326,12 +339,17 @@ bool ColorConfigComponent::runSave(ColorModeModel model, bool isAdd, bool isAuto
         }
     }
     model.subdeviceConfigFileModelList = std::move(subdevices);
+    return autoSaveColours;
+}
 
+bool ColorConfigComponent::store(ColorModeModel model,
+                                 const std::vector<AutoSaveSubdeviceColors>& autoSaveColours,
+                                 ColorConfigSave save, int newIndex) {
     if (m_controller == nullptr) {
         return true;
     }
     ColorController& colours = m_controller->colorController();
-    if (isAutoSave) {
+    if (save == ColorConfigSave::autoSave) {
         if (const Expected<void> saved =
                 colours.defaultStore().saveAutoSaveColorConfig(std::move(model), autoSaveColours);
             !saved) {
@@ -344,13 +362,11 @@ bool ColorConfigComponent::runSave(ColorModeModel model, bool isAdd, bool isAuto
         warn(kSaveFailedText);
         return false;
     }
-    if (withPage) {
-        selectedIndex = newIndex;
-        buildConfigItems();
-        rebuild();
-        if (m_page.reloadAllItems) {
-            m_page.reloadAllItems();
-        }
+    selectedIndex = newIndex;
+    buildConfigItems();
+    rebuild();
+    if (m_page.reloadAllItems) {
+        m_page.reloadAllItems();
     }
     return true;
 }
@@ -373,7 +389,8 @@ void ColorConfigComponent::addOrEditColorConfig(ColorModeModel model, bool isAdd
         return;
     }
     m_page.openNameDialog([this, model = std::move(model), isAdd] {
-        return saveColorConfig(model, isAdd, false, true);
+        return saveColorConfig(
+            model, isAdd ? ColorConfigSave::newConfig : ColorConfigSave::storedConfig);
     });
 }
 
@@ -387,7 +404,7 @@ void ColorConfigComponent::saveSelectedColorConfig() {
         return;
     }
     saveColorConfig(m_controller->colorConfigList()[static_cast<std::size_t>(selectedIndex)],
-                    false, false, true);
+                    ColorConfigSave::storedConfig);
 }
 
 void ColorConfigComponent::deleteSelectedColorConfig() {

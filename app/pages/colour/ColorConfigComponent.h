@@ -14,6 +14,12 @@
 namespace kelto {
 
 class ColorModeController;
+struct AutoSaveSubdeviceColors;
+
+// Where a save of the colour page's colours goes: the AutoSave record, or
+// the user's file as a new configuration (named by the name dialog) or over
+// a stored one; the list then shows the saved one selected.
+enum class ColorConfigSave { autoSave, newConfig, storedConfig };
 
 // One saved configuration as the list shows it.
 struct ColorConfigItem {
@@ -103,14 +109,13 @@ public:
     // The configuration's colours into the page's models, then sent.
     void startColor(const ColorModeModel& configuration, bool isAutoSave);
 
-    // The page's colours into model, stored behind the click throttle: as
-    // the AutoSave record, or in the user's file (withPage: the list then
-    // shows it selected). False when the user's file was not written: the
+    // The page's colours into model, stored behind the click throttle as
+    // save says. False when the user's file was not written: the
     // page has warned and keeps its list and selection. A failed AutoSave
     // is only logged (the store tells the user once per file). A save the
     // throttle holds back runs when it releases, with the colours of then
     // (an AutoSave with the AutoSave record of then).
-    bool saveColorConfig(ColorModeModel model, bool isAdd, bool isAutoSave, bool withPage);
+    bool saveColorConfig(ColorModeModel model, ColorConfigSave save);
     // The name dialog for a new configuration.
     void addNewColorConfig();
     void addOrEditColorConfig(ColorModeModel model, bool isAdd);
@@ -122,7 +127,16 @@ public:
     void startListAnimation();
 
 private:
-    bool runSave(ColorModeModel model, bool isAdd, bool isAutoSave, bool withPage);
+    bool runSave(ColorModeModel model, ColorConfigSave save);
+    // The steps of a save: the strip's colours by area, the wired products'
+    // own records, the sub-devices' colours (what the AutoSave record names
+    // of them is returned), and the store.
+    void takeStripColours(ColorModeModel& model) const;
+    void takeWiredColours(ColorModeModel& model) const;
+    std::vector<AutoSaveSubdeviceColors> takeSubdeviceColours(ColorModeModel& model,
+                                                              ColorConfigSave save) const;
+    bool store(ColorModeModel model, const std::vector<AutoSaveSubdeviceColors>& autoSaveColours,
+               ColorConfigSave save, int newIndex);
     void deleteAt(int index);
     void rebuild();
     void warn(const QString& textKey);

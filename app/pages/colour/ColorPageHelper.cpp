@@ -93,7 +93,7 @@ void ColorPageHelper::initColorConfigComponent() {
                   &wirelessColorComponent.wirelessColorModelList, m_colorModeController,
                   [this](bool isAutoSave) { sendColorFunction(isAutoSave); });
     m_autoSaveHook = [this] {
-        colorConfigComponent.saveColorConfig(getAutoSaveColorModel(), false, true, false);
+        colorConfigComponent.saveColorConfig(getAutoSaveColorModel(), ColorConfigSave::autoSave);
     };
     configs.setOperateProductIdSource([this] { return operateProductId(); });
 }
