@@ -346,14 +346,8 @@ void ColorPage::placeSavedColors() {
 
 void ColorPage::place() {
     placeSavedColors();
-    const ColorPageState& s = state();
     const QSize page = content()->size();
-    m_view->setGeometry(0, 0, page.width(), page.height());
-    m_plainBackground->setGeometry(m_view->rect());
-    const QSize background = m_background->sizeHint();
-    m_background->setGeometry((page.width() - background.width()) / 2,
-                              (page.height() - background.height()) / 2, background.width(),
-                              background.height());
+    placeBackgrounds(page);
     // The views are centred in what the saved colours' column leaves.
     const QSize area(m_configList->isHidden()
                          ? page.width()
@@ -362,89 +356,112 @@ void ColorPage::place() {
     const QSize switchSize = m_switch->sizeHint();
     m_switch->setGeometry((area.width() - switchSize.width()) / 2, px(scaleHeight(kSwitchTop)),
                           switchSize.width(), switchSize.height());
-
-    const KeltoColorComponent& kelto = s.helper().keltoColorComponent;
-    const QSize hsv = m_hsv->sizeHint();
-    const View view = s.view();
+    const View view = state().view();
     if (view == View::oneKelto) {
-        double top = scaleHeight(kelto.isNeedLongItem2 ? kOutlineTopLong : kOutlineTop);
-        if (kelto.isNoSideItems) {
-            top += scaleHeight(kNoSidesDrop);
-        }
-        QWidget* shown = s.isTwoLampProduct() ? m_halvesRow : static_cast<QWidget*>(m_outline);
-        const QSize cell = m_cellSelectAll->sizeHint();
-        const int gap = px(scaleWidth(kCardGap) / 3);
-        if (s.isTwoLampProduct()) {
-            // The select-all button, then the two lamps, in one row.
-            const int card = px(scaleWidth(kCardSize));
-            m_halves[0]->setGeometry(0, 0, card, card);
-            m_halves[1]->setGeometry(card + gap, 0, card, card);
-            m_halvesRow->resize(2 * card + gap, card);
-        }
-        const int rowWidth = s.isTwoLampProduct() ? cell.width() + gap + shown->width()
-                                                  : shown->width();
-        const int viewsGap =
-            px(scaleWidth(m_configList->isHidden() ? kViewsGap : kViewsGapBesideConfigs));
-        const int total = rowWidth + (!m_hsv->isHidden() ? viewsGap + hsv.width() : 0);
-        const int left = (area.width() - total) / 2;
-        if (s.isTwoLampProduct()) {
-            m_cellSelectAll->setGeometry(left, px(top) + (shown->height() - cell.height()) / 2,
-                                         cell.width(), cell.height());
-            shown->move(left + cell.width() + gap, px(top));
-        } else {
-            shown->move(left, px(top));
-            double rise = kelto.isNeedLongItem2 ? scaleHeight(kSelectAllRiseLong)
-                                                : scaleHeight(kSelectAllRise);
-            if (kelto.isNoSideItems && !kelto.isNeedLongItem2) {
-                rise = -scaleHeight(kSelectAllDrop);
-            }
-            const int buttonTop = std::max(px(top), px(top) + shown->height() - px(rise));
-            m_cellSelectAll->setGeometry(left + (shown->width() - cell.width()) / 2, buttonTop,
-                                         cell.width(), cell.height());
-        }
-        m_hsv->move(left + rowWidth + viewsGap,
-                    px(top) + std::max(0, (shown->height() - hsv.height()) / 2));
+        placeOneKelto(area);
     } else if (view == View::oneWireless) {
-        // The device, then the picker beside it, as one row in the middle.
-        const QSize device = m_device->isHidden() ? QSize() : m_device->size();
-        const int gap = device.isEmpty() ? 0 : px(scaleWidth(kViewsGap));
-        const int left = (area.width() - device.width() - gap - hsv.width()) / 2;
-        const int top = px(scaleHeight(m_device->topGap()));
-        m_device->move(left, top);
-        m_hsv->move(left + device.width() + gap,
-                    top + std::max(0, (device.height() - hsv.height()) / 2));
+        placeOneWireless(area);
     } else {
-        // The tiles flow in rows of at most four.
-        const int card = px(scaleWidth(kCardSize));
-        const int gap = px(scaleWidth(kCardGap));
-        const int count = static_cast<int>(m_cards.size());
-        const int perRow = std::min(count, kCardsPerRow);
-        const int width = perRow > 0 ? perRow * card + (perRow - 1) * gap : 0;
-        const int rows = count > 0 ? (count + kCardsPerRow - 1) / kCardsPerRow : 0;
-        for (int i = 0; i < count; ++i) {
-            m_cards[static_cast<std::size_t>(i)]->setGeometry((i % kCardsPerRow) * (card + gap),
-                                                              (i / kCardsPerRow) * (card + gap / 3),
-                                                              card, card);
-        }
-        const int height = std::max(px(scaleHeight(kColourListHeight)),
-                                    rows * card + std::max(0, rows - 1) * (gap / 3));
-        const int top = px(scaleHeight(kOutlineTop));
-        m_listArea->setGeometry((area.width() - width) / 2, top, width, height);
-        const QSize button = m_listSelectAll->sizeHint();
-        const int buttonTop = top + height + px(scaleHeight(kPickerBelowList) / 2);
-        m_listSelectAll->setGeometry((area.width() - width) / 2, buttonTop, button.width(),
-                                     button.height());
-        // Two rows of tiles would push the picker onto the window's edge:
-        // it then moves up towards the button, as far as a small gap.
-        const int pickerTop = buttonTop + button.height() + px(scaleHeight(kPickerBelowList));
-        const int lowestTop = page.height() - px(scaleHeight(kPageBottomMargin)) - hsv.height();
-        const int highestTop = buttonTop + button.height() + px(scaleHeight(kPickerMinGap));
-        m_hsv->move((area.width() - hsv.width()) / 2,
-                    std::max(highestTop, std::min(pickerTop, lowestTop)));
+        placeCardList(area, page);
     }
     const QSize cards = m_cardSelect->sizeHint();
     m_cardSelect->setGeometry(px(scaleWidth(kCardSelectLeft)), px(scaleHeight(kCardSelectTop)),
                               cards.width(), cards.height());
+}
+
+void ColorPage::placeBackgrounds(QSize page) {
+    m_view->setGeometry(0, 0, page.width(), page.height());
+    m_plainBackground->setGeometry(m_view->rect());
+    const QSize background = m_background->sizeHint();
+    m_background->setGeometry((page.width() - background.width()) / 2,
+                              (page.height() - background.height()) / 2, background.width(),
+                              background.height());
+}
+
+void ColorPage::placeOneKelto(QSize area) {
+    const ColorPageState& s = state();
+    const KeltoColorComponent& kelto = s.helper().keltoColorComponent;
+    const QSize hsv = m_hsv->sizeHint();
+    double top = scaleHeight(kelto.isNeedLongItem2 ? kOutlineTopLong : kOutlineTop);
+    if (kelto.isNoSideItems) {
+        top += scaleHeight(kNoSidesDrop);
+    }
+    QWidget* shown = s.isTwoLampProduct() ? m_halvesRow : static_cast<QWidget*>(m_outline);
+    const QSize cell = m_cellSelectAll->sizeHint();
+    const int gap = px(scaleWidth(kCardGap) / 3);
+    if (s.isTwoLampProduct()) {
+        // The select-all button, then the two lamps, in one row.
+        const int card = px(scaleWidth(kCardSize));
+        m_halves[0]->setGeometry(0, 0, card, card);
+        m_halves[1]->setGeometry(card + gap, 0, card, card);
+        m_halvesRow->resize(2 * card + gap, card);
+    }
+    const int rowWidth = s.isTwoLampProduct() ? cell.width() + gap + shown->width()
+                                              : shown->width();
+    const int viewsGap =
+        px(scaleWidth(m_configList->isHidden() ? kViewsGap : kViewsGapBesideConfigs));
+    const int total = rowWidth + (!m_hsv->isHidden() ? viewsGap + hsv.width() : 0);
+    const int left = (area.width() - total) / 2;
+    if (s.isTwoLampProduct()) {
+        m_cellSelectAll->setGeometry(left, px(top) + (shown->height() - cell.height()) / 2,
+                                     cell.width(), cell.height());
+        shown->move(left + cell.width() + gap, px(top));
+    } else {
+        shown->move(left, px(top));
+        double rise = kelto.isNeedLongItem2 ? scaleHeight(kSelectAllRiseLong)
+                                            : scaleHeight(kSelectAllRise);
+        if (kelto.isNoSideItems && !kelto.isNeedLongItem2) {
+            rise = -scaleHeight(kSelectAllDrop);
+        }
+        const int buttonTop = std::max(px(top), px(top) + shown->height() - px(rise));
+        m_cellSelectAll->setGeometry(left + (shown->width() - cell.width()) / 2, buttonTop,
+                                     cell.width(), cell.height());
+    }
+    m_hsv->move(left + rowWidth + viewsGap,
+                px(top) + std::max(0, (shown->height() - hsv.height()) / 2));
+}
+
+void ColorPage::placeOneWireless(QSize area) {
+    const QSize hsv = m_hsv->sizeHint();
+    // The device, then the picker beside it, as one row in the middle.
+    const QSize device = m_device->isHidden() ? QSize() : m_device->size();
+    const int gap = device.isEmpty() ? 0 : px(scaleWidth(kViewsGap));
+    const int left = (area.width() - device.width() - gap - hsv.width()) / 2;
+    const int top = px(scaleHeight(m_device->topGap()));
+    m_device->move(left, top);
+    m_hsv->move(left + device.width() + gap,
+                top + std::max(0, (device.height() - hsv.height()) / 2));
+}
+
+void ColorPage::placeCardList(QSize area, QSize page) {
+    const QSize hsv = m_hsv->sizeHint();
+    // The tiles flow in rows of at most four.
+    const int card = px(scaleWidth(kCardSize));
+    const int gap = px(scaleWidth(kCardGap));
+    const int count = static_cast<int>(m_cards.size());
+    const int perRow = std::min(count, kCardsPerRow);
+    const int width = perRow > 0 ? perRow * card + (perRow - 1) * gap : 0;
+    const int rows = count > 0 ? (count + kCardsPerRow - 1) / kCardsPerRow : 0;
+    for (int i = 0; i < count; ++i) {
+        m_cards[static_cast<std::size_t>(i)]->setGeometry((i % kCardsPerRow) * (card + gap),
+                                                          (i / kCardsPerRow) * (card + gap / 3),
+                                                          card, card);
+    }
+    const int height = std::max(px(scaleHeight(kColourListHeight)),
+                                rows * card + std::max(0, rows - 1) * (gap / 3));
+    const int top = px(scaleHeight(kOutlineTop));
+    m_listArea->setGeometry((area.width() - width) / 2, top, width, height);
+    const QSize button = m_listSelectAll->sizeHint();
+    const int buttonTop = top + height + px(scaleHeight(kPickerBelowList) / 2);
+    m_listSelectAll->setGeometry((area.width() - width) / 2, buttonTop, button.width(),
+                                 button.height());
+    // Two rows of tiles would push the picker onto the window's edge:
+    // it then moves up towards the button, as far as a small gap.
+    const int pickerTop = buttonTop + button.height() + px(scaleHeight(kPickerBelowList));
+    const int lowestTop = page.height() - px(scaleHeight(kPageBottomMargin)) - hsv.height();
+    const int highestTop = buttonTop + button.height() + px(scaleHeight(kPickerMinGap));
+    m_hsv->move((area.width() - hsv.width()) / 2,
+                std::max(highestTop, std::min(pickerTop, lowestTop)));
 }
 
 }  // namespace kelto

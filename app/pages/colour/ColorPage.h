@@ -53,6 +53,12 @@ private:
     void updateOneKelto();
     void updateCards();
     void place();
+    // The steps of place: the backgrounds over the page, then the views of
+    // the one shown in area (what the saved colours' column leaves).
+    void placeBackgrounds(QSize page);
+    void placeOneKelto(QSize area);
+    void placeOneWireless(QSize area);
+    void placeCardList(QSize area, QSize page);
     void openChild(const QString& route, const QVariantMap& arguments, ColorRouteResult onResult);
     void installConfigHooks();
     void openConfigNameDialog(std::function<bool()> onConfirm);
