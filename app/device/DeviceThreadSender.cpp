@@ -54,8 +54,7 @@ void DeviceThreadSender::sendDeviceLightModel(DeviceLightModel&& model) {
 }
 
 void DeviceThreadSender::sendAreaColor(const OutPutColorAreaModel& areaModel, bool isCommon,
-                                       bool isColorCorrection, bool isSaturationBoost,
-                                       bool isBypassProcessing) {
+                                       ColorProcessing processing) {
     if (!runTimeProductVariable(m_context).isLightOpenForBindProduct()) {
         return;
     }
@@ -63,38 +62,30 @@ void DeviceThreadSender::sendAreaColor(const OutPutColorAreaModel& areaModel, bo
     model.outPutColorAreaModel = areaModel;
     model.deviceLightModelSendType =
         isCommon ? DeviceLightModelSendType::COMMON : DeviceLightModelSendType::KELTO;
-    model.isColorCorrection = isColorCorrection;
-    model.isSaturationBoost = isSaturationBoost;
-    model.isBypassProcessing = isBypassProcessing;
+    model.setProcessing(processing);
     model.colorTransitionRate = areaModel.colorTransitionRate;
     post(model);
 }
 
 void DeviceThreadSender::sendWirelessColor(const QString& bindProductId,
                                            const ColorRgbList& exColorRgbList,
-                                           bool isColorCorrection, bool isSaturationBoost,
-                                           bool isBypassProcessing) {
+                                           ColorProcessing processing) {
     DeviceLightModel model = newModel();
     model.outPutColorAreaModel.emplace(bindProductId);
     model.exColorRgbList = exColorRgbList;
     model.deviceLightModelSendType = DeviceLightModelSendType::WIRELESS;
-    model.isColorCorrection = isColorCorrection;
-    model.isSaturationBoost = isSaturationBoost;
-    model.isBypassProcessing = isBypassProcessing;
+    model.setProcessing(processing);
     post(model);
 }
 
 void DeviceThreadSender::sendAllSendColor(const OutPutColorAreaModel& areaModel,
                                           const ColorRgbList& exColorRgbList,
-                                          bool isColorCorrection, bool isSaturationBoost,
-                                          bool isBypassProcessing) {
+                                          ColorProcessing processing) {
     DeviceLightModel model = newModel();
     model.outPutColorAreaModel = areaModel;
     model.exColorRgbList = exColorRgbList;
     model.deviceLightModelSendType = DeviceLightModelSendType::ALLSEND;
-    model.isColorCorrection = isColorCorrection;
-    model.isSaturationBoost = isSaturationBoost;
-    model.isBypassProcessing = isBypassProcessing;
+    model.setProcessing(processing);
     post(model);
 }
 

@@ -27,14 +27,14 @@ public:
     void sendDeviceLightModel(DeviceLightModel&& model);
     // COMMON when isCommon, else KELTO; the area model's transition rate.
     // Posted only while the current send target's light is on.
-    void sendAreaColor(const OutPutColorAreaModel& areaModel, bool isCommon, bool isColorCorrection,
-                       bool isSaturationBoost, bool isBypassProcessing);
+    void sendAreaColor(const OutPutColorAreaModel& areaModel, bool isCommon,
+                       ColorProcessing processing);
     // WIRELESS, empty area lists for bindProductId; no light check.
     void sendWirelessColor(const QString& bindProductId, const ColorRgbList& exColorRgbList,
-                           bool isColorCorrection, bool isSaturationBoost, bool isBypassProcessing);
+                           ColorProcessing processing);
     // ALLSEND; no light check.
     void sendAllSendColor(const OutPutColorAreaModel& areaModel, const ColorRgbList& exColorRgbList,
-                          bool isColorCorrection, bool isSaturationBoost, bool isBypassProcessing);
+                          ColorProcessing processing);
     void sendExtraCommand(const ExtraSendCommand& command) override;
     // A black, must-send model for the current send target. With isAll the
     // application enters linkage with every light closed (the exit path).

@@ -92,7 +92,7 @@ protected:
             colours.emplace_back(k + shift, 50, 200);
         }
         deviceThreadSender(env.context())
-            .sendWirelessColor(manager()->getIdentityID(), colours, false, false, false);
+            .sendWirelessColor(manager()->getIdentityID(), colours, {});
     }
 
     void command(ExtraSendCommandEnum kind, ExtraSendData data) {
