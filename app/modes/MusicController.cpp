@@ -48,12 +48,12 @@ void MusicController::pushLevelToEffects() {
 }
 
 void MusicController::applyMusic(const MusicModel& music) {
-    const StoredEffectApply<MusicLightEffect, MusicModel> apply{m_context,
-                                                                &m_timerContext,
-                                                                modekey::kMusic,
-                                                                &ModeAttribute::musicEffect,
-                                                                &buildMusicLightEffect,
-                                                                true};
+    const StoredEffectApply<MusicLightEffect, MusicModel> apply{.context = m_context,
+                                                                .timerContext = &m_timerContext,
+                                                                .modeKey = modekey::kMusic,
+                                                                .slot = &ModeAttribute::musicEffect,
+                                                                .build = &buildMusicLightEffect,
+                                                                .isKeyAtOnce = true};
     apply.apply(music, musicListener);
 }
 
