@@ -88,8 +88,9 @@ void MainPageState::startPages() {
     m_pageController = std::make_unique<PageController>(m_current.pageIndex);
     m_currentPage = m_pages[static_cast<std::size_t>(m_current.pageIndex)];
     serialPortListController(ctx).addProductListListener(
-        kListenerName, &m_listenerOwner,
-        [this](const QString& source, int value) { onSerialPortListEvent(source, value); });
+        kListenerName, &m_listenerOwner, [this](const QString& source, AreaChangeResult value) {
+            onSerialPortListEvent(source, value);
+        });
     setPageCode(kProductTitle);
     modeControllerRegistry(ctx);
     // The screen pages say why the screen cannot be captured: each change of
@@ -251,7 +252,7 @@ void MainPageState::openHomePageForced() {
     modeControllerRegistry(context()).onLinkageChanged();
 }
 
-void MainPageState::onSerialPortListEvent(const QString&, int) {
+void MainPageState::onSerialPortListEvent(const QString&, AreaChangeResult) {
     ThreadContext& ctx = context();
     RunTimeSelectionState& selection = runTimeSelectionState(ctx);
     RunTimeProductVariable& registry = runTimeProductVariable(ctx);
