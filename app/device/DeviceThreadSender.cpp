@@ -1,7 +1,6 @@
 #include "device/DeviceThreadSender.h"
 
 #include "core/RunTimeProductVariable.h"
-#include "core/threads/ThreadManager.h"
 #include "device/DeviceCommunicateThread.h"
 
 namespace kelto {
@@ -35,14 +34,16 @@ DeviceLightModel DeviceThreadSender::newModel() const {
 }
 
 void DeviceThreadSender::post(MessageValue message) {
-    ThreadManager& manager = m_context.service<ThreadManager>();
+    if (!m_worker) {
+        m_worker.emplace(m_context.service<ThreadManager>());
+    }
     // The worker only reads colour models on its tick: waking it for each
     // one would cost a wake-up per frame for nothing.
     if (message.is<DeviceLightModel>()) {
-        manager.sendToThreadForTick(DeviceCommunicateThread::kThreadName, std::move(message));
+        m_worker->sendForTick(std::move(message));
         return;
     }
-    manager.sendToThread(DeviceCommunicateThread::kThreadName, std::move(message));
+    m_worker->send(std::move(message));
 }
 
 void DeviceThreadSender::sendDeviceLightModel(const DeviceLightModel& model) {

@@ -2,11 +2,16 @@
 
 #include "core/DeviceCommandSink.h"
 #include "core/threads/MessageValue.h"
+#include "core/threads/ThreadManager.h"
 #include "model/DeviceLightModel.h"
 #include "model/ExtraSendCommand.h"
 #include "runtime/ThreadContext.h"
 
+#include <optional>
+
 namespace kelto {
+
+class DeviceCommunicateThread;
 
 // The main side's entry to the device worker: builds colour messages and
 // posts them, and posts device commands, as "mainSend" values to
@@ -49,6 +54,8 @@ protected:
 
 private:
     ThreadContext& m_context;
+    // Made on the first post, from the registry the context has by then.
+    std::optional<WorkerRef<DeviceCommunicateThread>> m_worker;
 };
 
 inline DeviceThreadSender& deviceThreadSender(ThreadContext& context = ThreadContext::current()) {

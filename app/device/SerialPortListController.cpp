@@ -32,15 +32,14 @@ SerialPortListController::SerialPortListController(ThreadContext& context)
     : m_context(context), m_applyStored([&context](const ProductModelList& products) {
           applyStoredSettingsToNewProducts(products, context);
       }) {
-    m_context.service<ThreadManager>().addThreadListener(
-        DeviceCommunicateThread::kThreadName,
+    m_context.service<ThreadManager>().worker<DeviceCommunicateThread>().addListener(
         makeThreadListener<FindStatusMessage>(
             kListenerName, this, [this](const FindStatusMessage& message) { onMessage(message); }));
 }
 
 SerialPortListController::~SerialPortListController() {
     if (ThreadManager* manager = m_context.findService<ThreadManager>()) {
-        manager->removeThreadListener(DeviceCommunicateThread::kThreadName, kListenerName);
+        manager->worker<DeviceCommunicateThread>().removeListener(kListenerName);
     }
 }
 

@@ -100,8 +100,7 @@ void MainPageState::startPages() {
     // In the program the switch to GAME goes through the pages; the mode
     // engine's own reaction to the watcher is for hosts without them.
     gameController(ctx).stopListeningToRunningGames();
-    ctx.service<ThreadManager>().addThreadListener(
-        ListenExeRunningThread::kThreadName,
+    ctx.service<ThreadManager>().worker<ListenExeRunningThread>().addListener(
         std::make_shared<CallbackThreadListener>(
             kListenerName, &m_listenerOwner, [this](const MessageValue& message) {
                 if (const auto* game = message.get<GamePreferenceModel>()) {
