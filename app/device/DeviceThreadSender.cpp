@@ -1,7 +1,6 @@
 #include "device/DeviceThreadSender.h"
 
 #include "core/RunTimeProductVariable.h"
-#include "core/threads/ThreadManager.h"
 #include "device/DeviceCommunicateThread.h"
 
 namespace kelto {
@@ -35,14 +34,16 @@ DeviceLightModel DeviceThreadSender::newModel() const {
 }
 
 void DeviceThreadSender::post(MessageValue message) {
-    ThreadManager& manager = m_context.service<ThreadManager>();
+    if (!m_worker) {
+        m_worker.emplace(m_context.service<ThreadManager>());
+    }
     // The worker only reads colour models on its tick: waking it for each
     // one would cost a wake-up per frame for nothing.
     if (message.is<DeviceLightModel>()) {
-        manager.sendToThreadForTick(DeviceCommunicateThread::kThreadName, std::move(message));
+        m_worker->sendForTick(std::move(message));
         return;
     }
-    manager.sendToThread(DeviceCommunicateThread::kThreadName, std::move(message));
+    m_worker->send(std::move(message));
 }
 
 void DeviceThreadSender::sendDeviceLightModel(const DeviceLightModel& model) {
@@ -54,8 +55,7 @@ void DeviceThreadSender::sendDeviceLightModel(DeviceLightModel&& model) {
 }
 
 void DeviceThreadSender::sendAreaColor(const OutPutColorAreaModel& areaModel, bool isCommon,
-                                       bool isColorCorrection, bool isSaturationBoost,
-                                       bool isBypassProcessing) {
+                                       ColorProcessing processing) {
     if (!runTimeProductVariable(m_context).isLightOpenForBindProduct()) {
         return;
     }
@@ -63,38 +63,30 @@ void DeviceThreadSender::sendAreaColor(const OutPutColorAreaModel& areaModel, bo
     model.outPutColorAreaModel = areaModel;
     model.deviceLightModelSendType =
         isCommon ? DeviceLightModelSendType::COMMON : DeviceLightModelSendType::KELTO;
-    model.isColorCorrection = isColorCorrection;
-    model.isSaturationBoost = isSaturationBoost;
-    model.isBypassProcessing = isBypassProcessing;
+    model.setProcessing(processing);
     model.colorTransitionRate = areaModel.colorTransitionRate;
     post(model);
 }
 
 void DeviceThreadSender::sendWirelessColor(const QString& bindProductId,
                                            const ColorRgbList& exColorRgbList,
-                                           bool isColorCorrection, bool isSaturationBoost,
-                                           bool isBypassProcessing) {
+                                           ColorProcessing processing) {
     DeviceLightModel model = newModel();
     model.outPutColorAreaModel.emplace(bindProductId);
     model.exColorRgbList = exColorRgbList;
     model.deviceLightModelSendType = DeviceLightModelSendType::WIRELESS;
-    model.isColorCorrection = isColorCorrection;
-    model.isSaturationBoost = isSaturationBoost;
-    model.isBypassProcessing = isBypassProcessing;
+    model.setProcessing(processing);
     post(model);
 }
 
 void DeviceThreadSender::sendAllSendColor(const OutPutColorAreaModel& areaModel,
                                           const ColorRgbList& exColorRgbList,
-                                          bool isColorCorrection, bool isSaturationBoost,
-                                          bool isBypassProcessing) {
+                                          ColorProcessing processing) {
     DeviceLightModel model = newModel();
     model.outPutColorAreaModel = areaModel;
     model.exColorRgbList = exColorRgbList;
     model.deviceLightModelSendType = DeviceLightModelSendType::ALLSEND;
-    model.isColorCorrection = isColorCorrection;
-    model.isSaturationBoost = isSaturationBoost;
-    model.isBypassProcessing = isBypassProcessing;
+    model.setProcessing(processing);
     post(model);
 }
 

@@ -2,11 +2,16 @@
 
 #include "core/DeviceCommandSink.h"
 #include "core/threads/MessageValue.h"
+#include "core/threads/ThreadManager.h"
 #include "model/DeviceLightModel.h"
 #include "model/ExtraSendCommand.h"
 #include "runtime/ThreadContext.h"
 
+#include <optional>
+
 namespace kelto {
+
+class DeviceCommunicateThread;
 
 // The main side's entry to the device worker: builds colour messages and
 // posts them, and posts device commands, as "mainSend" values to
@@ -27,14 +32,14 @@ public:
     void sendDeviceLightModel(DeviceLightModel&& model);
     // COMMON when isCommon, else KELTO; the area model's transition rate.
     // Posted only while the current send target's light is on.
-    void sendAreaColor(const OutPutColorAreaModel& areaModel, bool isCommon, bool isColorCorrection,
-                       bool isSaturationBoost, bool isBypassProcessing);
+    void sendAreaColor(const OutPutColorAreaModel& areaModel, bool isCommon,
+                       ColorProcessing processing);
     // WIRELESS, empty area lists for bindProductId; no light check.
     void sendWirelessColor(const QString& bindProductId, const ColorRgbList& exColorRgbList,
-                           bool isColorCorrection, bool isSaturationBoost, bool isBypassProcessing);
+                           ColorProcessing processing);
     // ALLSEND; no light check.
     void sendAllSendColor(const OutPutColorAreaModel& areaModel, const ColorRgbList& exColorRgbList,
-                          bool isColorCorrection, bool isSaturationBoost, bool isBypassProcessing);
+                          ColorProcessing processing);
     void sendExtraCommand(const ExtraSendCommand& command) override;
     // A black, must-send model for the current send target. With isAll the
     // application enters linkage with every light closed (the exit path).
@@ -49,6 +54,8 @@ protected:
 
 private:
     ThreadContext& m_context;
+    // Made on the first post, from the registry the context has by then.
+    std::optional<WorkerRef<DeviceCommunicateThread>> m_worker;
 };
 
 inline DeviceThreadSender& deviceThreadSender(ThreadContext& context = ThreadContext::current()) {

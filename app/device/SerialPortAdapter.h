@@ -5,6 +5,7 @@
 #include "device/FrameAssembler.h"
 #include "device/SerialPortConnection.h"
 #include "device/WirelessManagerHandler.h"
+#include "model/AreaChangeResult.h"
 #include "model/ProductModel.h"
 #include "platform/serialports/SerialPortLister.h"
 #include "runtime/ThreadContext.h"
@@ -76,8 +77,8 @@ public:
     WirelessManagerHandler& wirelessManagerHandler() { return *m_wireless; }
     void setWirelessManagerHandler(std::unique_ptr<WirelessManagerHandler> handler);
 
-    // 0 none, 1 done, 2 failed; reset after every report.
-    int areaResult = 0;
+    // Reset after every report.
+    AreaChangeResult areaResult = AreaChangeResult::none;
     // Of the last port the scan tried to open: empty, "usbOccupy" or
     // "usbNoPermission" with the device and its group in accessDenial.
     QString statusText;

@@ -42,7 +42,7 @@ void SerialPortFinder::findSerialPort() {
         m_findStatusMessage.areaResult = m_adapter.areaResult;
         m_listener(m_findStatusMessage);
     }
-    m_adapter.areaResult = 0;
+    m_adapter.areaResult = AreaChangeResult::none;
 }
 
 }  // namespace kelto

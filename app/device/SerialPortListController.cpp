@@ -32,15 +32,14 @@ SerialPortListController::SerialPortListController(ThreadContext& context)
     : m_context(context), m_applyStored([&context](const ProductModelList& products) {
           applyStoredSettingsToNewProducts(products, context);
       }) {
-    m_context.service<ThreadManager>().addThreadListener(
-        DeviceCommunicateThread::kThreadName,
+    m_context.service<ThreadManager>().worker<DeviceCommunicateThread>().addListener(
         makeThreadListener<FindStatusMessage>(
             kListenerName, this, [this](const FindStatusMessage& message) { onMessage(message); }));
 }
 
 SerialPortListController::~SerialPortListController() {
     if (ThreadManager* manager = m_context.findService<ThreadManager>()) {
-        manager->removeThreadListener(DeviceCommunicateThread::kThreadName, kListenerName);
+        manager->worker<DeviceCommunicateThread>().removeListener(kListenerName);
     }
 }
 
@@ -72,7 +71,7 @@ void SerialPortListController::onStatusChanged(const QString& text,
     }
     m_statusText = text;
     m_accessDenial = denial;
-    notify(0);
+    notify(AreaChangeResult::none);
 }
 
 void SerialPortListController::onProductListChanged(const ProductModelList& list) {
@@ -80,7 +79,7 @@ void SerialPortListController::onProductListChanged(const ProductModelList& list
     if (!sameIdentities(m_productModelList, list)) {
         resetSelectionIfGone(list);
         m_productModelList = list;
-        notify(0);
+        notify(AreaChangeResult::none);
         runTimeProductVariable(m_context).updateAllProductModelList(m_productModelList);
     }
     applyStoredProductSettings();
@@ -127,8 +126,8 @@ void SerialPortListController::applyStoredProductSettings() {
     }
 }
 
-void SerialPortListController::onAreaResult(int areaResult) {
-    if (areaResult != 0) {
+void SerialPortListController::onAreaResult(AreaChangeResult areaResult) {
+    if (areaResult != AreaChangeResult::none) {
         notify(areaResult);
     }
 }
@@ -144,7 +143,7 @@ void SerialPortListController::putListener(ListenerMap& map, const QString& name
     map.emplace_back(name, std::move(listener));
 }
 
-void SerialPortListController::notifyAll(ListenerMap& map, int value) {
+void SerialPortListController::notifyAll(ListenerMap& map, AreaChangeResult value) {
     std::erase_if(map, [](const auto& entry) {
         return entry.second.bound && !entry.second.owner;  // its page is gone
     });
@@ -158,9 +157,10 @@ void SerialPortListController::notifyAll(ListenerMap& map, int value) {
     }
 }
 
-void SerialPortListController::notify(int value) {
+void SerialPortListController::notify(AreaChangeResult value) {
     for (const auto& [name, listener] : modeListeners()) {
-        callReportingErrors([&] { listener->callBackColorRgbList(kListenerName, value); });
+        callReportingErrors(
+            [&] { listener->callBackColorRgbList(kListenerName, static_cast<int>(value)); });
     }
     notifyAll(m_pageListeners, value);
 }

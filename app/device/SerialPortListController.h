@@ -26,7 +26,7 @@ public:
     // What a page listener receives: the source name
     // ("SerialPortListController") and the value. Mode listeners (none
     // registers today) get the value as an int.
-    using ListCallback = std::function<void(const QString& source, int value)>;
+    using ListCallback = std::function<void(const QString& source, AreaChangeResult value)>;
     using ProductListHook = std::function<void(const ProductModelList&)>;
 
     // Registers its listener on "DeviceCommunicateThread" (nothing when that
@@ -54,7 +54,7 @@ public:
     // A change of the text, or of the device and group it is about, notifies.
     void onStatusChanged(const QString& text, const std::optional<PortAccessDenial>& denial = {});
     void onProductListChanged(const ProductModelList& list);
-    void onAreaResult(int areaResult);
+    void onAreaResult(AreaChangeResult areaResult);
 
     const ProductModelList& productModelList() const { return m_productModelList; }
     const QString& statusText() const { return m_statusText; }
@@ -70,13 +70,13 @@ private:
     void mergeProductList(const ProductModelList& list);
     void resetSelectionIfGone(const ProductModelList& list);
     void applyStoredProductSettings();
-    void notify(int value);
+    void notify(AreaChangeResult value);
 
     ThreadContext& m_context;
     using ListenerMap = std::vector<std::pair<QString, Listener>>;  // in order of registration
 
     static void putListener(ListenerMap& map, const QString& name, Listener listener);
-    void notifyAll(ListenerMap& map, int value);
+    void notifyAll(ListenerMap& map, AreaChangeResult value);
 
     ListenerMap m_pageListeners;
     ProductModelList m_productModelList;

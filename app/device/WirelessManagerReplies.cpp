@@ -94,7 +94,7 @@ void applyScanResult(FrameView readData,
             continue;
         }
         subDevice->mac = mac;
-        subDevice->areaIndex = 255;
+        subDevice->areaIndex = kUnplacedAreaIndex;
         found.push_back(subDevice);
         sendTreeLampLedNumber(*subDevice, outlet);
     }
@@ -162,7 +162,7 @@ void handleWirelessReply(FrameView readData,
             break;
         case frame::kReplyAreaChangeDone:
             if (outlet.areaResult != nullptr) {
-                *outlet.areaResult = 1;
+                *outlet.areaResult = AreaChangeResult::done;
             }
             break;
         case frame::kReplyMac:
@@ -170,8 +170,8 @@ void handleWirelessReply(FrameView readData,
             break;
         case frame::kReplyAreaChangeFailed:
             // A failure never hides a success that is not reported yet.
-            if (outlet.areaResult != nullptr && *outlet.areaResult == 0) {
-                *outlet.areaResult = 2;
+            if (outlet.areaResult != nullptr && *outlet.areaResult == AreaChangeResult::none) {
+                *outlet.areaResult = AreaChangeResult::failed;
             }
             break;
         default:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/DeviceFrameProtocol.h"
+#include "model/AreaChangeResult.h"
 #include "model/ProductWirelessManagerModel.h"
 #include "runtime/Scheduler.h"
 
@@ -46,8 +47,8 @@ private:
 struct WirelessReplyOutlet {
     // Queues a frame as must-send on the manager's connection.
     std::function<void(QByteArray)> sendMustSend;
-    // The adapter's area result, reported with the next scan report: 1 done, 2 failed.
-    int* areaResult = nullptr;
+    // The adapter's area result, reported with the next scan report.
+    AreaChangeResult* areaResult = nullptr;
     FindNotifyCountdowns* countdowns = nullptr;
 };
 

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace kelto {
 
@@ -27,6 +28,16 @@ constexpr int toIndex(DeviceLightModelSendType value) {
 std::string_view valueName(DeviceLightModelSendType value);
 // "DeviceLightModelSendType.COMMON".
 QString enumText(DeviceLightModelSendType value);
+
+// The worker's treatment of a colour message's colours. Each flag is named
+// at the call (the compiler's missing-field check wants all three); `{}` is
+// all off. Passed by value: it rides the colour path on every frame.
+struct ColorProcessing {
+    bool correction = false;
+    bool saturationBoost = false;
+    bool bypassProcessing = false;  // neither correction nor boost, whatever they say
+};
+static_assert(std::is_trivially_copyable_v<ColorProcessing>);
 
 // One colour message for one product or the linked group, addressed by the
 // bindProductId of its area model. A plain value: a copy is a deep copy
@@ -57,6 +68,13 @@ struct DeviceLightModel {
     // With isAll the model also addresses the linked group in linkage.
     // Returns this model.
     DeviceLightModel& makeBlack(bool isAll);
+
+    // The three processing flags from processing.
+    void setProcessing(ColorProcessing processing) {
+        isColorCorrection = processing.correction;
+        isSaturationBoost = processing.saturationBoost;
+        isBypassProcessing = processing.bypassProcessing;
+    }
 };
 
 // In linkage and addressed to the linked group.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/AreaChangeResult.h"
 #include "model/ProductModel.h"
 
 #include <QString>
@@ -30,8 +31,7 @@ struct FindStatusMessage {
     QString statusText;
     std::optional<PortAccessDenial> accessDenial;
     ProductModelList productModelList;
-    // 0 nothing to report, 1 area change confirmed, 2 area change failed.
-    int areaResult = 0;
+    AreaChangeResult areaResult = AreaChangeResult::none;
 
     FindStatusMessage() = default;
     FindStatusMessage(const FindStatusMessage& other);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ModeKey.h"
 #include "model/RunningEffect.h"
 #include "model/ScreenCaptureColorModeEmun.h"
 
@@ -12,17 +13,18 @@ namespace kelto {
 
 struct GameModeModel;  // a game-key file record
 
-// The mode keys, compared exactly (case-sensitive).
+// The mode keys' texts, compared exactly (case-sensitive), for the users
+// that still hold a key as text.
 namespace modekey {
-inline constexpr QLatin1StringView kSync{"SYNC"};
-inline constexpr QLatin1StringView kMovie{"MOVIE"};
-inline constexpr QLatin1StringView kGame{"GAME"};
-inline constexpr QLatin1StringView kWhite{"WHITE"};
-inline constexpr QLatin1StringView kColor{"COLOR"};
-inline constexpr QLatin1StringView kScene{"SCENE"};
-inline constexpr QLatin1StringView kMusic{"MUSIC"};
-inline constexpr QLatin1StringView kSpecialDeviceScene{"SPECIAL_DEVICE_SCENE"};
-inline constexpr QLatin1StringView kNull{"NULL"};
+inline constexpr QLatin1StringView kSync = modeKeyName(ModeKey::sync);
+inline constexpr QLatin1StringView kMovie = modeKeyName(ModeKey::movie);
+inline constexpr QLatin1StringView kGame = modeKeyName(ModeKey::game);
+inline constexpr QLatin1StringView kWhite = modeKeyName(ModeKey::white);
+inline constexpr QLatin1StringView kColor = modeKeyName(ModeKey::color);
+inline constexpr QLatin1StringView kScene = modeKeyName(ModeKey::scene);
+inline constexpr QLatin1StringView kMusic = modeKeyName(ModeKey::music);
+inline constexpr QLatin1StringView kSpecialDeviceScene = modeKeyName(ModeKey::specialDeviceScene);
+inline constexpr QLatin1StringView kNull = modeKeyName(ModeKey::null);
 }  // namespace modekey
 
 // Settings of SYNC; MOVIE and GAME extend them.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ProductModel.h"
+#include "model/WirelessColorLists.h"
 
 #include <algorithm>
 #include <memory>
@@ -35,9 +36,9 @@ public:
     bool isPerLedColor = false;  // LEDs sample the area's colour list instead of one colour
     bool isMultiSegment = false;
     bool isLeftAreaReversed = false;
-    int areaIndex = 255;  // 0..7 on the area page; 255 not placed
+    int areaIndex = kUnplacedAreaIndex;  // 0..7 on the area page
     int batteryLevel = 0;  // percent, from the device list; 0 when known only from a scan
-    std::vector<int> areaIndexList = {255};
+    std::vector<int> areaIndexList = {kUnplacedAreaIndex};
     int segmentCount = 1;
     std::vector<int> segmentLedCounts = {0};
     bool needSendLedNum = true;  // the LED count still goes to the manager once the MAC is known

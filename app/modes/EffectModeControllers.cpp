@@ -67,23 +67,21 @@ ColorModeController::ColorModeController(ThreadContext& context)
 
 void ColorModeController::sendColor(DeviceLightModelSendType sendType,
                                     OutPutColorAreaModel areaModel,
-                                    const ColorRgbList& exColorRgbList, bool isColorCorrection,
-                                    bool isSaturationBoost, bool isBypassProcessing) {
+                                    const ColorRgbList& exColorRgbList,
+                                    ColorProcessing processing) {
     areaModel.modeKey = QString(modekey::kColor);
     DeviceThreadSender& sender = deviceThreadSender(m_context);
     switch (sendType) {
         case DeviceLightModelSendType::COMMON:
         case DeviceLightModelSendType::KELTO:
             sender.sendAreaColor(areaModel, sendType == DeviceLightModelSendType::COMMON,
-                                 isColorCorrection, isSaturationBoost, isBypassProcessing);
+                                 processing);
             break;
         case DeviceLightModelSendType::WIRELESS:
-            sender.sendWirelessColor(areaModel.bindProductId, exColorRgbList, isColorCorrection,
-                                     isSaturationBoost, isBypassProcessing);
+            sender.sendWirelessColor(areaModel.bindProductId, exColorRgbList, processing);
             break;
         case DeviceLightModelSendType::ALLSEND:
-            sender.sendAllSendColor(areaModel, exColorRgbList, isColorCorrection, isSaturationBoost,
-                                    isBypassProcessing);
+            sender.sendAllSendColor(areaModel, exColorRgbList, processing);
             break;
     }
 }
@@ -94,7 +92,7 @@ void ColorModeController::sendWirelessColors(const ColorRgbList& exColorRgbList)
         return;
     }
     sendColor(DeviceLightModelSendType::WIRELESS, OutPutColorAreaModel(target), exColorRgbList,
-              true, true, false);
+              {.correction = true, .saturationBoost = true, .bypassProcessing = false});
 }
 
 void ColorModeController::sendKeltoStripColor(const ColorRgbList& strip,
@@ -106,7 +104,8 @@ void ColorModeController::sendKeltoStripColor(const ColorRgbList& strip,
     OutPutColorAreaModel model =
         areaModel ? *areaModel
                   : splitStripToProductAreaModel(identity, strip, productAreaCounts(identity));
-    sendColor(DeviceLightModelSendType::KELTO, std::move(model), {}, true, true, false);
+    sendColor(DeviceLightModelSendType::KELTO, std::move(model), {},
+              {.correction = true, .saturationBoost = true, .bypassProcessing = false});
 }
 
 void ColorModeController::getAutoSubdeviceColor(const WirelessColorModelList& models) {

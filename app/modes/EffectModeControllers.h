@@ -66,8 +66,7 @@ public:
     // KELTO on the area path (only while the target's light is on), WIRELESS
     // with exColorRgbList for the model's product, ALLSEND with both.
     void sendColor(DeviceLightModelSendType sendType, OutPutColorAreaModel areaModel,
-                   const ColorRgbList& exColorRgbList, bool isColorCorrection,
-                   bool isSaturationBoost, bool isBypassProcessing);
+                   const ColorRgbList& exColorRgbList, ColorProcessing processing);
 
     // One WIRELESS message of the sub-devices' LED colours for the send
     // target (getBindProductId); nothing while the target's light is off.

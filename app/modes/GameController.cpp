@@ -64,8 +64,7 @@ bool carryOverResult(GameModeModel& mode, const GameModeModel& current) {
 GameController::GameController(ThreadContext& context) : m_context(context) {
     context.service<DefaultGameKeyConfigFileProxy>();
     context.service<UserGameKeyConfigFileProxy>();
-    context.service<ThreadManager>().addThreadListener(
-        KeyBoardMouseTaskThread::kThreadName,
+    context.service<ThreadManager>().worker<KeyBoardMouseTaskThread>().addListener(
         std::make_shared<CallbackThreadListener>(
             kName, &m_listenerContext,
             [this](const MessageValue& message) { onKeyResult(message); }));
@@ -203,9 +202,9 @@ void GameController::checkGameMode() {
     }
     ThreadManager& manager = m_context.service<ThreadManager>();
     if (isGameMode) {
-        manager.startThread(KeyBoardMouseTaskThread::kThreadName);
+        manager.worker<KeyBoardMouseTaskThread>().start();
     } else {
-        manager.pauseThread(KeyBoardMouseTaskThread::kThreadName);
+        manager.worker<KeyBoardMouseTaskThread>().pause();
     }
 }
 
@@ -232,8 +231,7 @@ void GameController::listenToRunningGames() {
         return;
     }
     m_listensToRunningGames = true;
-    m_context.service<ThreadManager>().addThreadListener(
-        ListenExeRunningThread::kThreadName,
+    m_context.service<ThreadManager>().worker<ListenExeRunningThread>().addListener(
         std::make_shared<CallbackThreadListener>(
             kName, &m_listenerContext, [this](const MessageValue& message) {
                 if (const auto* program = message.get<GamePreferenceModel>()) {
@@ -245,8 +243,7 @@ void GameController::listenToRunningGames() {
 void GameController::stopListeningToRunningGames() {
     m_runningGamesLeftToPages = true;
     m_listensToRunningGames = false;
-    m_context.service<ThreadManager>().removeThreadListener(ListenExeRunningThread::kThreadName,
-                                                            kName);
+    m_context.service<ThreadManager>().worker<ListenExeRunningThread>().removeListener(kName);
     m_timerContext = std::make_unique<QObject>();  // drops the pending steps
 }
 

@@ -13,8 +13,7 @@ MusicController::MusicController(ThreadContext& context) : m_context(context) {
     context.service<DefaultMusicConfigFileProxy>();
     context.service<UserMusicConfigFileProxy>();
     musicListener = std::make_shared<DeviceEffectFrameListener>(context);
-    context.service<ThreadManager>().addThreadListener(
-        AudioFftThread::kThreadName,
+    context.service<ThreadManager>().worker<AudioFftThread>().addListener(
         std::make_shared<CallbackThreadListener>(
             kName, &m_listenerContext,
             [this](const MessageValue& message) { onFftLevel(message); }));
@@ -48,12 +47,12 @@ void MusicController::pushLevelToEffects() {
 }
 
 void MusicController::applyMusic(const MusicModel& music) {
-    const StoredEffectApply<MusicLightEffect, MusicModel> apply{m_context,
-                                                                &m_timerContext,
-                                                                modekey::kMusic,
-                                                                &ModeAttribute::musicEffect,
-                                                                &buildMusicLightEffect,
-                                                                true};
+    const StoredEffectApply<MusicLightEffect, MusicModel> apply{.context = m_context,
+                                                                .timerContext = &m_timerContext,
+                                                                .modeKey = modekey::kMusic,
+                                                                .slot = &ModeAttribute::musicEffect,
+                                                                .build = &buildMusicLightEffect,
+                                                                .isKeyAtOnce = true};
     apply.apply(music, musicListener);
 }
 
@@ -87,9 +86,9 @@ void MusicController::checkMusicMode() {
     }
     ThreadManager& manager = m_context.service<ThreadManager>();
     if (isMusicMode) {
-        manager.startThread(AudioFftThread::kThreadName);
+        manager.worker<AudioFftThread>().start();
     } else {
-        manager.pauseThread(AudioFftThread::kThreadName);
+        manager.worker<AudioFftThread>().pause();
     }
 }
 

@@ -13,12 +13,12 @@ SceneController::SceneController(ThreadContext& context) : m_context(context) {
 }
 
 void SceneController::applyScene(const SceneModel& scene) {
-    const StoredEffectApply<SceneLightEffect, SceneModel> apply{m_context,
-                                                                &m_timerContext,
-                                                                modekey::kScene,
-                                                                &ModeAttribute::sceneEffect,
-                                                                &buildSceneLightEffect,
-                                                                false};
+    const StoredEffectApply<SceneLightEffect, SceneModel> apply{.context = m_context,
+                                                                .timerContext = &m_timerContext,
+                                                                .modeKey = modekey::kScene,
+                                                                .slot = &ModeAttribute::sceneEffect,
+                                                                .build = &buildSceneLightEffect,
+                                                                .isKeyAtOnce = false};
     apply.apply(scene, lightListener);
 }
 

@@ -41,8 +41,7 @@ const ColorRgbModel SynController::dimFillColor = makeDimFillColor();
 SynController::SynController(ThreadContext& context) : m_context(context) {}
 
 void SynController::listenToCaptureWorker() {
-    m_context.service<ThreadManager>().addThreadListener(
-        ScreenThemeColorThread::kThreadName,
+    m_context.service<ThreadManager>().worker<ScreenThemeColorThread>().addListener(
         std::make_shared<CallbackThreadListener>(
             kName, &m_listenerContext, [this](const MessageValue& message) {
                 if (const auto* state = message.get<ScreenCaptureState>()) {
@@ -96,13 +95,13 @@ void SynController::checkSyncMode() {
     ThreadManager& manager = m_context.service<ThreadManager>();
     if (wanted && !isSyncMode) {
         isSyncMode = true;
-        manager.startThread(ScreenThemeColorThread::kThreadName);
+        manager.worker<ScreenThemeColorThread>().start();
         // A new start tries again: the last one's problem is no longer
         // the news (the worker tells its state anew once it runs).
         onCaptureState({ScreenCaptureProblem::starting, {}});
     } else if (!wanted && isSyncMode) {
         isSyncMode = false;
-        manager.pauseThread(ScreenThemeColorThread::kThreadName);
+        manager.worker<ScreenThemeColorThread>().pause();
     }
 }
 

@@ -125,8 +125,9 @@ void WhiteOutput::sendWhiteFrame() {
     }
     OutPutColorAreaModel frame = splitStripToProductAreaModel(target, whiteColors, counts);
     frame.whiteLedModel = whiteLedModel;
-    m_colorModeController->sendColor(DeviceLightModelSendType::COMMON, std::move(frame), {}, false,
-                                     false, true);
+    m_colorModeController->sendColor(
+        DeviceLightModelSendType::COMMON, std::move(frame), {},
+        {.correction = false, .saturationBoost = false, .bypassProcessing = true});
 }
 
 }  // namespace kelto

@@ -88,8 +88,9 @@ void MainPageState::startPages() {
     m_pageController = std::make_unique<PageController>(m_current.pageIndex);
     m_currentPage = m_pages[static_cast<std::size_t>(m_current.pageIndex)];
     serialPortListController(ctx).addProductListListener(
-        kListenerName, &m_listenerOwner,
-        [this](const QString& source, int value) { onSerialPortListEvent(source, value); });
+        kListenerName, &m_listenerOwner, [this](const QString& source, AreaChangeResult value) {
+            onSerialPortListEvent(source, value);
+        });
     setPageCode(kProductTitle);
     modeControllerRegistry(ctx);
     // The screen pages say why the screen cannot be captured: each change of
@@ -99,8 +100,7 @@ void MainPageState::startPages() {
     // In the program the switch to GAME goes through the pages; the mode
     // engine's own reaction to the watcher is for hosts without them.
     gameController(ctx).stopListeningToRunningGames();
-    ctx.service<ThreadManager>().addThreadListener(
-        ListenExeRunningThread::kThreadName,
+    ctx.service<ThreadManager>().worker<ListenExeRunningThread>().addListener(
         std::make_shared<CallbackThreadListener>(
             kListenerName, &m_listenerOwner, [this](const MessageValue& message) {
                 if (const auto* game = message.get<GamePreferenceModel>()) {
@@ -251,7 +251,7 @@ void MainPageState::openHomePageForced() {
     modeControllerRegistry(context()).onLinkageChanged();
 }
 
-void MainPageState::onSerialPortListEvent(const QString&, int) {
+void MainPageState::onSerialPortListEvent(const QString&, AreaChangeResult) {
     ThreadContext& ctx = context();
     RunTimeSelectionState& selection = runTimeSelectionState(ctx);
     RunTimeProductVariable& registry = runTimeProductVariable(ctx);

@@ -83,7 +83,7 @@ public:
     void onClickTabView(const QString& name, bool isMust, bool isAutoGame);
     void goToAutoPage(bool isAutoGame, bool isLinkage, const QString& productIdentityID);
     void openHomePageForced();
-    void onSerialPortListEvent(const QString& sourceName, int value);
+    void onSerialPortListEvent(const QString& sourceName, AreaChangeResult value);
     // The watcher's report of a program that has just started.
     void handleAutoGame(const GamePreferenceModel& game);
     void applyAutoGame(const GamePreferenceModel& game);

@@ -63,9 +63,10 @@ protected:
         }
         manager().registerThread(std::move(worker));
         controller = &serialPortListController(env.context());
-        controller->addProductListListener(
-            QStringLiteral("HomePage"), nullptr,
-            [this](const QString&, int value) { notifications.push_back(value); });
+        controller->addProductListListener(QStringLiteral("HomePage"), nullptr,
+                                           [this](const QString&, AreaChangeResult value) {
+                                               notifications.push_back(static_cast<int>(value));
+                                           });
         const ThreadHandle& handle = *manager().findHandle(DeviceCommunicateThread::kThreadName);
         ASSERT_TRUE(waitFor([&] { return handle.hasWorkerPort(); }));
         manager().startThread(DeviceCommunicateThread::kThreadName);

@@ -87,11 +87,13 @@ TEST_F(DeviceThreadSenderTest, AreaColoursGoOutOnlyWhileTheTargetIsLit) {
     area.colorTransitionRate = 0.3;
 
     state().lightOpenMap.insert(QStringLiteral("0-ttyUSB0-Kelto 3"), false);
-    sender().sendAreaColor(area, true, true, true, false);
+    sender().sendAreaColor(
+        area, true, {.correction = true, .saturationBoost = true, .bypassProcessing = false});
     EXPECT_TRUE(models().empty());
 
     state().lightOpenMap.clear();  // no entry counts as on
-    sender().sendAreaColor(area, false, false, false, true);
+    sender().sendAreaColor(
+        area, false, {.correction = false, .saturationBoost = false, .bypassProcessing = true});
     const std::vector<DeviceLightModel> sent = models();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].deviceLightModelSendType, DeviceLightModelSendType::KELTO);
@@ -106,10 +108,12 @@ TEST_F(DeviceThreadSenderTest, AreaColoursGoOutOnlyWhileTheTargetIsLit) {
 
 TEST_F(DeviceThreadSenderTest, WirelessAndAllSendColoursCarryTheirList) {
     state().lightOpenMap.insert(QStringLiteral("10-ttyUSB2-USB-BLE"), false);
-    sender().sendWirelessColor(QStringLiteral("10-ttyUSB2-USB-BLE"), {ColorRgbModel(9, 9, 9)}, true,
-                               true, false);
-    sender().sendAllSendColor(OutPutColorAreaModel(QStringLiteral("x")), {ColorRgbModel(1, 1, 1)},
-                              true, false, false);
+    sender().sendWirelessColor(
+        QStringLiteral("10-ttyUSB2-USB-BLE"), {ColorRgbModel(9, 9, 9)},
+        {.correction = true, .saturationBoost = true, .bypassProcessing = false});
+    sender().sendAllSendColor(
+        OutPutColorAreaModel(QStringLiteral("x")), {ColorRgbModel(1, 1, 1)},
+        {.correction = true, .saturationBoost = false, .bypassProcessing = false});
     const std::vector<DeviceLightModel> sent = models();
     ASSERT_EQ(sent.size(), 2u) << "no light check for either";
     EXPECT_EQ(sent[0].deviceLightModelSendType, DeviceLightModelSendType::WIRELESS);

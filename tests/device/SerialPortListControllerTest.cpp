@@ -22,9 +22,10 @@ class SerialPortListControllerTest : public ::testing::Test {
 protected:
     SerialPortListControllerTest() {
         controller.addProductListListener(
-            QStringLiteral("HomePage"), nullptr, [this](const QString& source, int value) {
+            QStringLiteral("HomePage"), nullptr,
+            [this](const QString& source, AreaChangeResult value) {
                 EXPECT_EQ(source, "SerialPortListController");
-                values.push_back(value);
+                values.push_back(static_cast<int>(value));
                 selectionWhenNotified.push_back(state().currentProductIdentityID);
             });
         controller.setStoredSettingsApplier([this](const ProductModelList& list) {
@@ -43,7 +44,7 @@ protected:
         FindStatusMessage message;
         message.statusText = status;
         message.productModelList = list;
-        message.areaResult = areaResult;
+        message.areaResult = static_cast<AreaChangeResult>(areaResult);
         controller.onMessage(message);
     }
 
@@ -146,16 +147,16 @@ TEST_F(SerialPortListControllerTest, RemovedAndDestroyedListenersHearNothing) {
     int areaPage = 0;
     auto page = std::make_unique<QObject>();
     controller.addProductListListener(QStringLiteral("SubDeviceAreaPage"), page.get(),
-                                      [&](const QString&, int) { ++areaPage; });
-    controller.onAreaResult(1);
+                                      [&](const QString&, AreaChangeResult) { ++areaPage; });
+    controller.onAreaResult(AreaChangeResult::done);
     EXPECT_EQ(areaPage, 1);
     page.reset();
-    controller.onAreaResult(1);
+    controller.onAreaResult(AreaChangeResult::done);
     EXPECT_EQ(areaPage, 1) << "its page is gone";
 
     controller.removeListener(QStringLiteral("HomePage"));
     values.clear();
-    controller.onAreaResult(2);
+    controller.onAreaResult(AreaChangeResult::failed);
     EXPECT_TRUE(values.empty());
 }
 

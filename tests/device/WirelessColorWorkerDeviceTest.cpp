@@ -56,9 +56,9 @@ protected:
         threads().registerThread(std::move(worker));
         controller = &serialPortListController(env.context());
         controller->addProductListListener(QStringLiteral("test"), &listenerOwner,
-                                           [this](const QString&, int value) {
-                                               if (value != 0) {
-                                                   areaResults.push_back(value);
+                                           [this](const QString&, AreaChangeResult value) {
+                                               if (value != AreaChangeResult::none) {
+                                                   areaResults.push_back(static_cast<int>(value));
                                                }
                                            });
         const ThreadHandle& handle = *threads().findHandle(DeviceCommunicateThread::kThreadName);
@@ -92,7 +92,7 @@ protected:
             colours.emplace_back(k + shift, 50, 200);
         }
         deviceThreadSender(env.context())
-            .sendWirelessColor(manager()->getIdentityID(), colours, false, false, false);
+            .sendWirelessColor(manager()->getIdentityID(), colours, {});
     }
 
     void command(ExtraSendCommandEnum kind, ExtraSendData data) {

@@ -117,7 +117,8 @@ TEST_F(WirelessManagerCommandsDeviceTest, ScansOnceAfterIdentificationAndQueries
 
 TEST_F(WirelessManagerCommandsDeviceTest, CommandsReachTheManagerAndAreaResultsTheReports) {
     std::vector<int> areaResults;
-    finder->setListener([&](const FindStatusMessage& m) { areaResults.push_back(m.areaResult); });
+    finder->setListener(
+        [&](const FindStatusMessage& m) { areaResults.push_back(static_cast<int>(m.areaResult)); });
     runFor(3000);
     const auto m = manager();
     ASSERT_NE(m, nullptr);
@@ -317,7 +318,8 @@ TEST_F(TwoManagersDeviceTest, InLinkageOnlyTheFirstManagerScansButEveryManagerUn
 
 TEST_F(TwoManagersDeviceTest, InLinkageASubDeviceCommandReachesItsOwnManagerOnly) {
     std::vector<int> areaResults;
-    finder->setListener([&](const FindStatusMessage& m) { areaResults.push_back(m.areaResult); });
+    finder->setListener(
+        [&](const FindStatusMessage& m) { areaResults.push_back(static_cast<int>(m.areaResult)); });
     runFor(3000);
     SerialPortAdapter& adapter = finder->serialPortAdapter();
     const ProductModelList products = adapter.productModelList();

@@ -41,7 +41,7 @@ std::vector<std::string> identities(const SubDeviceModelList& list) {
 
 struct Outlet {
     std::vector<QByteArray> sent;
-    int areaResult = 0;
+    AreaChangeResult areaResult = AreaChangeResult::none;
     WirelessReplyOutlet outlet{[this](QByteArray frame) { sent.push_back(std::move(frame)); },
                                &areaResult, nullptr};
 };
@@ -127,7 +127,8 @@ TEST(WirelessManagerRepliesTest, AreaResultsKeepAnUnreportedSuccess) {
         for (int code : c.codes) {
             handleWirelessReply(replyFrame(code, {}), m, out.outlet);
         }
-        EXPECT_EQ(out.areaResult, c.result) << c.codes.size() << " codes, first " << c.codes[0];
+        EXPECT_EQ(static_cast<int>(out.areaResult), c.result)
+            << c.codes.size() << " codes, first " << c.codes[0];
     }
 }
 

@@ -10,7 +10,7 @@ namespace {
 TEST(FindStatusMessageTest, ACopyClonesEveryProductAndRelinksSubDevices) {
     FindStatusMessage message;
     message.statusText = FindStatusMessage::kUsbOccupy;
-    message.areaResult = 2;
+    message.areaResult = AreaChangeResult::failed;
     auto bar = std::make_shared<LedProductModel>();
     bar->pid = 3;
     bar->portName = QStringLiteral("ttyUSB0");
@@ -29,7 +29,7 @@ TEST(FindStatusMessageTest, ACopyClonesEveryProductAndRelinksSubDevices) {
     lamp->deviceIndex = 9;
 
     EXPECT_EQ(copy.statusText, FindStatusMessage::kUsbOccupy);
-    EXPECT_EQ(copy.areaResult, 2);
+    EXPECT_EQ(copy.areaResult, AreaChangeResult::failed);
     ASSERT_EQ(copy.productModelList.size(), 2u);
     const auto* copiedBar = dynamic_cast<const LedProductModel*>(copy.productModelList[0].get());
     ASSERT_NE(copiedBar, nullptr) << "the class survives the copy";

@@ -185,9 +185,13 @@ TEST_F(ColorControlsTest, CardNamesComeFromTheTableOnlyForBuiltInCards) {
     EXPECT_EQ(colorCardDisplayName(own), QStringLiteral("color"));
 
     int taps = 0;
-    ColorCardTile still(80, false, false, own, true, [&] { ++taps; });
+    ColorCardTile still(own,
+                        {.size = 80, .isSelected = false, .isTappable = false, .showName = true},
+                        [&] { ++taps; });
     QTest::mouseClick(&still, Qt::LeftButton);
-    ColorCardTile tappable(80, true, true, own, false, [&] { ++taps; });
+    ColorCardTile tappable(own,
+                           {.size = 80, .isSelected = true, .isTappable = true, .showName = false},
+                           [&] { ++taps; });
     QTest::mouseClick(&tappable, Qt::LeftButton);
     EXPECT_EQ(taps, 1);
     EXPECT_GT(still.height(), tappable.height());  // the name below

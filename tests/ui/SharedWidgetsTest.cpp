@@ -100,8 +100,7 @@ TEST_F(SharedWidgetsTest, TheDialogButtonIsAPillThatCallsItsTap) {
 TEST_F(SharedWidgetsTest, AStripTapSelectsItAndReportsItsValue) {
     std::vector<double> taps;
     auto* row = new QLabel(QStringLiteral("Ctrl + A"));
-    KeyComboStrip strip(
-        QString(), [&](double v) { taps.push_back(v); }, 0.0, false, row);
+    KeyComboStrip strip(row, {}, [&](double v) { taps.push_back(v); });
     strip.resize(strip.sizeHint());
     EXPECT_EQ(strip.height() - strip.pillRect().height(), 10) << "10 px below the pill";
     EXPECT_EQ(strip.grab().toImage().pixelColor(strip.width() / 2, strip.pillRect().height() / 2),

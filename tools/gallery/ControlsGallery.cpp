@@ -306,7 +306,8 @@ QWidget* cardTiles() {
     halloween.name = QStringLiteral("halloween");
     const double size = scaleHeight(110);
     const auto tile = [&](const ColorCardModel& card, bool selected) {
-        return buildColorCardTile(size, selected, true, card, true, {});
+        return buildColorCardTile(
+            card, {.size = size, .isSelected = selected, .isTappable = true, .showName = true}, {});
     };
     const auto gradient = [](const ColorRgbList& colours) {
         auto* t = new GradientTile(colours);

@@ -228,11 +228,15 @@ void addShellEntries(Gallery& gallery) {
         return toastOnPage(initWarningToastOptions(QStringLiteral("The file was not saved.")));
     });
     gallery.add(QStringLiteral("buttons"), [] {
-        return panelRow(
-            {dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton, {}),
-             dialogButton(appText(QStringLiteral("sure")), style::kAccent, {}),
-             new KeyComboStrip({}, {}, 0.0, false, keyRow(QStringLiteral("Ctrl  +  Q"))),
-             new KeyComboStrip({}, {}, 0.0, true, keyRow(QStringLiteral("Mouse left")))});
+        return panelRow({dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton, {}),
+                         dialogButton(appText(QStringLiteral("sure")), style::kAccent, {}),
+                         new KeyComboStrip(keyRow(QStringLiteral("Ctrl  +  Q")), {}, {}),
+                         new KeyComboStrip(keyRow(QStringLiteral("Mouse left")),
+                                           {.text = {},
+                                            .value = 0.0,
+                                            .isSelected = true,
+                                            .layout = MyListButtonEnum::oneNewViewCenter},
+                                           {})});
     });
     gallery.add(QStringLiteral("indicators"), [] {
         return panelRow({new DownloadProgressView([] { return 0.5; }),

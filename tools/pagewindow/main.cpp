@@ -153,7 +153,7 @@ int main(int argc, char* argv[]) {
     // page opens for it.
     QObject selection;
     products.addProductListListener(
-        QStringLiteral("pagewindow"), &selection, [&](const QString&, int) {
+        QStringLiteral("pagewindow"), &selection, [&](const QString&, AreaChangeResult) {
             RunTimeSelectionState& state = runTimeSelectionState(context);
             if (state.currentProductIdentityID != kNoProductIdentityId) {
                 return;

@@ -4,6 +4,7 @@
 #include "core/config/AutostartControl.h"
 #include "core/config/MainConfigFileProxy.h"
 #include "core/config/TrayIconControl.h"
+#include "model/ModeKey.h"
 
 #include <array>
 #include <cstdint>
@@ -14,22 +15,6 @@
 namespace kelto {
 
 namespace {
-
-struct ModeKeyIndex {
-    const char* key;
-    int index;
-};
-
-constexpr std::array<ModeKeyIndex, 8> kModeKeyIndexes{{
-    {"SYNC", 0},
-    {"MOVIE", 1},
-    {"GAME", 2},
-    {"WHITE", 3},
-    {"COLOR", 4},
-    {"SCENE", 5},
-    {"MUSIC", 6},
-    {"SPECIAL_DEVICE_SCENE", 7},
-}};
 
 QString defaultText(int value) {
     return QString::number(value);
@@ -200,9 +185,9 @@ void ConfigReadWrite::normalise(const RealPreference& key, double value) {
 }
 
 int ConfigReadWrite::modeKeyToModelIndex(const QString& modeKey) {
-    for (const ModeKeyIndex& entry : kModeKeyIndexes) {
-        if (modeKey == QLatin1String(entry.key)) {
-            return entry.index;
+    if (const std::optional<ModeKey> key = modeKeyFromName(modeKey)) {
+        if (const std::optional<int> index = modePageIndex(*key)) {
+            return *index;
         }
     }
     return getModelIndex();

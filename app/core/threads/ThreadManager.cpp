@@ -60,14 +60,16 @@ void ThreadManager::registerThread(std::unique_ptr<BaseThread> thread) {
 }
 
 void ThreadManager::startThread(const QString& name) {
-    ThreadHandle* handle = findHandle(name);
-    if (handle == nullptr) {
-        return;
+    if (ThreadHandle* handle = findHandle(name)) {
+        startThread(*handle);
     }
+}
+
+void ThreadManager::startThread(ThreadHandle& handle) {
     const std::uint64_t request = m_nextStartRequest++;
-    handle->m_pendingStarts[request] =
+    handle.m_pendingStarts[request] =
         m_scheduler.after(kStartThreadDelayMs, &m_timerContext,
-                          [this, handle, request]() { tryStart(*handle, request); });
+                          [this, &handle, request]() { tryStart(handle, request); });
 }
 
 void ThreadManager::tryStart(ThreadHandle& handle, std::uint64_t request) {
@@ -92,12 +94,14 @@ void ThreadManager::cancelPendingStarts(ThreadHandle& handle) {
 }
 
 void ThreadManager::pauseThread(const QString& name) {
-    ThreadHandle* handle = findHandle(name);
-    if (handle == nullptr) {
-        return;
+    if (ThreadHandle* handle = findHandle(name)) {
+        pauseThread(*handle);
     }
-    cancelPendingStarts(*handle);
-    sendControl(*handle, handle->thread().pauseHandler(), true);
+}
+
+void ThreadManager::pauseThread(ThreadHandle& handle) {
+    cancelPendingStarts(handle);
+    sendControl(handle, handle.thread().pauseHandler(), true);
 }
 
 void ThreadManager::killAllThreads() {
@@ -114,23 +118,34 @@ void ThreadManager::sendControl(const ThreadHandle& handle, const ThreadHandler&
 }
 
 void ThreadManager::sendToThread(const QString& name, MessageValue value) {
-    sendMainSend(name, std::move(value), true);
+    if (const ThreadHandle* handle = findHandle(name)) {
+        sendMainSend(*handle, std::move(value), true);
+    }
+}
+
+void ThreadManager::sendToThread(const ThreadHandle& handle, MessageValue value) {
+    sendMainSend(handle, std::move(value), true);
 }
 
 void ThreadManager::sendToThreadForTick(const QString& name, MessageValue value) {
-    sendMainSend(name, std::move(value), false);
+    if (const ThreadHandle* handle = findHandle(name)) {
+        sendMainSend(*handle, std::move(value), false);
+    }
 }
 
-void ThreadManager::sendMainSend(const QString& name, MessageValue value, bool wakeWorker) {
-    const ThreadHandle* handle = findHandle(name);
-    if (handle == nullptr || !handle->hasWorkerPort()) {
+void ThreadManager::sendToThreadForTick(const ThreadHandle& handle, MessageValue value) {
+    sendMainSend(handle, std::move(value), false);
+}
+
+void ThreadManager::sendMainSend(const ThreadHandle& handle, MessageValue value, bool wakeWorker) {
+    if (!handle.hasWorkerPort()) {
         return;
     }
-    MainSendMessage message{handle->thread().mainSendHandler().name(), std::move(value)};
+    MainSendMessage message{handle.thread().mainSendHandler().name(), std::move(value)};
     if (wakeWorker) {
-        handle->sendToWorker(std::move(message));
+        handle.sendToWorker(std::move(message));
     } else {
-        handle->sendToWorkerWithoutWaking(std::move(message));
+        handle.sendToWorkerWithoutWaking(std::move(message));
     }
 }
 

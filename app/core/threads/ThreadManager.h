@@ -17,6 +17,9 @@
 
 namespace kelto {
 
+template <class Thread>
+class WorkerRef;
+
 // {"pause", false} goes this long after a start request...
 inline constexpr int kStartThreadDelayMs = 600;
 // ...and, while the worker's port has not arrived, is tried again this often.
@@ -57,19 +60,23 @@ public:
     // worker's port is there (tested every kStartPortRetryMs). Two requests
     // send two messages.
     void startThread(const QString& name);
+    void startThread(ThreadHandle& handle);
     // {"pause", true} at once when the port is there. Cancels every start
     // request of that worker still waiting, so a pause within the start delay
     // is not undone by it; a later startThread schedules anew.
     void pauseThread(const QString& name);
+    void pauseThread(ThreadHandle& handle);
     // {"kill", true} to every worker with a port, in registration order; start
     // requests still waiting (and start-up's pending start) are cancelled.
     void killAllThreads();
     // A MainSendMessage {"mainSend", value} to the worker, or dropped.
     void sendToThread(const QString& name, MessageValue value);
+    void sendToThread(const ThreadHandle& handle, MessageValue value);
     // The same message for a value the worker only uses on its tick: it does
     // not wake the worker and arrives, in order, before the worker's next tick
     // at the latest (or with an earlier message).
     void sendToThreadForTick(const QString& name, MessageValue value);
+    void sendToThreadForTick(const ThreadHandle& handle, MessageValue value);
 
     // Stores the listener under its name on the worker's handle (replacing
     // one of the same name); nothing for an unregistered worker.
@@ -89,6 +96,12 @@ public:
     // kStartUpThreadsDelayMs, startThread for each of its start-up names.
     void startUpThreads(const ThreadLineUp& lineUp);
 
+    // The worker of class Thread, reached without spelling its name.
+    template <class Thread>
+    WorkerRef<Thread> worker() {
+        return WorkerRef<Thread>(*this);
+    }
+
     ThreadHandle* findHandle(const QString& name);
     const ThreadHandle* findHandle(const QString& name) const;
     std::vector<QString> threadNames() const;
@@ -97,7 +110,7 @@ private:
     void tryStart(ThreadHandle& handle, std::uint64_t request);
     void cancelPendingStarts(ThreadHandle& handle);
     void sendControl(const ThreadHandle& handle, const ThreadHandler& handler, bool value);
-    void sendMainSend(const QString& name, MessageValue value, bool wakeWorker);
+    void sendMainSend(const ThreadHandle& handle, MessageValue value, bool wakeWorker);
 
     Scheduler& m_scheduler;
     std::vector<std::unique_ptr<ThreadHandle>> m_threads;
@@ -106,6 +119,60 @@ private:
     // Declared last, destroyed first: no delayed step runs once destruction
     // has begun.
     QObject m_timerContext;
+};
+
+// A registered worker reached by its class (Thread::kThreadName names it in
+// the registry and the logs). Its handle is looked up on the first call that
+// finds the worker registered and kept: handles live as long as the registry,
+// so a sender on the colour path pays no lookup per frame. Every call does
+// what the registry's call of that name does; before the worker is
+// registered, nothing.
+template <class Thread>
+class WorkerRef {
+public:
+    explicit WorkerRef(ThreadManager& manager) : m_manager(&manager) {}
+
+    void send(MessageValue value) {
+        if (const ThreadHandle* found = handle()) {
+            m_manager->sendToThread(*found, std::move(value));
+        }
+    }
+    void sendForTick(MessageValue value) {
+        if (const ThreadHandle* found = handle()) {
+            m_manager->sendToThreadForTick(*found, std::move(value));
+        }
+    }
+    void start() {
+        if (ThreadHandle* found = handle()) {
+            m_manager->startThread(*found);
+        }
+    }
+    void pause() {
+        if (ThreadHandle* found = handle()) {
+            m_manager->pauseThread(*found);
+        }
+    }
+    void addListener(std::shared_ptr<ThreadHandler> listener) {
+        if (ThreadHandle* found = handle()) {
+            found->addListener(std::move(listener));
+        }
+    }
+    void removeListener(const QString& listenerName) {
+        if (ThreadHandle* found = handle()) {
+            found->removeListener(listenerName);
+        }
+    }
+
+private:
+    ThreadHandle* handle() {
+        if (m_handle == nullptr) {
+            m_handle = m_manager->findHandle(Thread::kThreadName);
+        }
+        return m_handle;
+    }
+
+    ThreadManager* m_manager;
+    ThreadHandle* m_handle = nullptr;
 };
 
 // The main thread's registry (a service of its thread context).

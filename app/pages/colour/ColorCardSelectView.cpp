@@ -178,7 +178,11 @@ QWidget* ColorCardSelectView::buildSections() {
         };
         for (const ColorCardModel& card : section.cards) {
             auto* tile = buildColorCardTile(
-                tileSize, card.id == m_shownSelectedId, true, card, true,
+                card,
+                {.size = tileSize,
+                 .isSelected = card.id == m_shownSelectedId,
+                 .isTappable = true,
+                 .showName = true},
                 [this, card] { m_state.tapColorCard(card); }, list);
             tile->setObjectName(QStringLiteral("ColorPage-colorCard-%1").arg(card.id));
             // A long name is cut to its cell, on a second line in the room down

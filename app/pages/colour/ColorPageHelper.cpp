@@ -490,8 +490,8 @@ void ColorPageHelper::sendAllProductColor(const ColorRgbList& strip, const Color
     }
     m_colorModeController->sendColor(
         DeviceLightModelSendType::ALLSEND,
-        splitStripToProductAreaModel(identity, strip, productAreaCounts(identity)), leds, true,
-        true, false);
+        splitStripToProductAreaModel(identity, strip, productAreaCounts(identity)), leds,
+        {.correction = true, .saturationBoost = true, .bypassProcessing = false});
 }
 
 }  // namespace kelto

@@ -76,8 +76,9 @@ void SubDeviceAreaPageState::onPageShow() {
     ThreadContext& ctx = context();
     m_serialPortListController = &serialPortListController(ctx);
     m_serialPortListController->addProductListListener(
-        kKey, &m_lifetime,
-        [this](const QString& source, int value) { callBackColorRgbList(source, value); });
+        kKey, &m_lifetime, [this](const QString& source, AreaChangeResult value) {
+            callBackColorRgbList(source, value);
+        });
     if (m_colorModeController != nullptr) {
         m_colorModeController->setProductModeKey(QString(modekey::kSpecialDeviceScene));
         m_colorModeController->stopLinkedAndBoundEffects();
@@ -331,7 +332,7 @@ std::shared_ptr<SubDeviceModel> SubDeviceAreaPageState::assignSubDeviceArea(
     return subDevice;
 }
 
-void SubDeviceAreaPageState::callBackColorRgbList(const QString&, int result) {
+void SubDeviceAreaPageState::callBackColorRgbList(const QString&, AreaChangeResult result) {
     if (m_isChangeAreaTimeout) {
         return;
     }
@@ -339,7 +340,7 @@ void SubDeviceAreaPageState::callBackColorRgbList(const QString&, int result) {
     if (!m_isChangeAreaing) {
         return;
     }
-    if (result == 1) {
+    if (result == AreaChangeResult::done) {
         const int closeAfterMs =
             kSuccessCloseMs + kSuccessClosePerFailureMs * m_currentOperaActionFailNum;
         after(closeAfterMs, [this] {
@@ -352,7 +353,7 @@ void SubDeviceAreaPageState::callBackColorRgbList(const QString&, int result) {
         m_currentOperaActionFailNum = 0;
         return;
     }
-    if (result != 2) {
+    if (result != AreaChangeResult::failed) {
         return;
     }
     ++m_currentOperaActionFailNum;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "model/AreaChangeResult.h"
 #include "model/AreaColorModel.h"
 #include "model/ExtraSendCommand.h"
 #include "model/SubDeviceModel.h"
+#include "model/WirelessColorLists.h"
 #include "pages/devices/SubDeviceSettings.h"
 #include "runtime/Scheduler.h"
 #include "ui/base/BasePageState.h"
@@ -68,7 +70,7 @@ public:
     // the area it goes to.
     struct AreaChangeRecord {
         std::shared_ptr<SubDeviceModel> subDevice;
-        int areaIndex = 255;
+        int areaIndex = kUnplacedAreaIndex;
     };
 
     // One row of the device list: a placed sub-device.
@@ -102,9 +104,9 @@ public:
     void onDeviceDragEnd(const SubDeviceModel& subDevice);
     void onAreaAccept(const std::shared_ptr<SubDeviceModel>& subDevice, int areaIndex);
 
-    // The product list controller's call: 1 an area was set, 2 it failed, 0
-    // the list or status changed.
-    void callBackColorRgbList(const QString& keyName, int result);
+    // The product list controller's call: an area was set, it failed, or
+    // (none) the list or status changed.
+    void callBackColorRgbList(const QString& keyName, AreaChangeResult result);
 
     void refreshAndIdentify();
     void rebuildDeviceList();

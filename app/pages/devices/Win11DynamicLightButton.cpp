@@ -9,6 +9,7 @@
 #include "ui/base/ToastView.h"
 #include "ui/widgets/QvImageView.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>

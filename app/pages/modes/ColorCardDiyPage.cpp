@@ -43,7 +43,11 @@ ColorCardDiyPage::ColorCardDiyPage(QVariantMap arguments, QWidget* parent)
 
     // The preview: the card's tile as the colour pages show it, without its
     // name and not tappable.
-    m_preview = buildColorCardTile(scaleWidth(kPreviewSize), false, false, state().card(), false,
+    m_preview = buildColorCardTile(state().card(),
+                                   {.size = scaleWidth(kPreviewSize),
+                                    .isSelected = false,
+                                    .isTappable = false,
+                                    .showName = false},
                                    {}, m_column);
     m_preview->setObjectName(QStringLiteral("colorCardPreview"));
     column->addWidget(m_preview, 0, Qt::AlignLeft);

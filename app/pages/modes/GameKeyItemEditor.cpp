@@ -82,9 +82,13 @@ QHBoxLayout* GameKeyItemEditor::buildHeader() {
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(px(scaleWidth(kRemoveGap)));
     m_combination = new CombinationLabelView;
-    m_strip = new KeyComboStrip(QString(), [this](double) { state().tapHeader(); }, 0.0,
-                                state().isExpanded(), m_combination,
-                                MyListButtonEnum::oneNewViewCenter, content());
+    m_strip = new KeyComboStrip(
+        m_combination,
+        {.text = QString(),
+         .value = 0.0,
+         .isSelected = state().isExpanded(),
+         .layout = MyListButtonEnum::oneNewViewCenter},
+        [this](double) { state().tapHeader(); }, content());
     m_strip->setFixedSize(px(scaleWidth(kStripWidth)), px(scaleHeight(kStripHeight)));
     header->addWidget(m_strip);
     m_remove = new QvImageView(ImageSourceType::asset, QStringLiteral("assets/images/remove.png"),

@@ -25,8 +25,9 @@ void HomePageState::onPageStart() {
     m_productList =
         std::make_unique<SelectProductHelper>(runTimeSelectionState(context()), context());
     m_productList->init([this](const QString& identity) { onClickProduct(identity); });
-    m_productList->registerHomePage(
-        *this, [this](const QString& source, int value) { onSerialPortListEvent(source, value); });
+    m_productList->registerHomePage(*this, [this](const QString& source, AreaChangeResult value) {
+        onSerialPortListEvent(source, value);
+    });
 }
 
 void HomePageState::onPageShow() {
@@ -79,7 +80,7 @@ void HomePageState::onClickProduct(const QString& identity) {
     }
 }
 
-void HomePageState::onSerialPortListEvent(const QString&, int) {
+void HomePageState::onSerialPortListEvent(const QString&, AreaChangeResult) {
     if (m_productList) {
         m_productList->refreshProductShowList(*this);
     }

@@ -37,7 +37,7 @@ public:
 
     void externalRefresh(bool isAutoGame);
     void onClickProduct(const QString& identity);
-    void onSerialPortListEvent(const QString& sourceName, int value);
+    void onSerialPortListEvent(const QString& sourceName, AreaChangeResult value);
     // The main page's switch of the left column, in a state update.
     void switchLeftColumn(bool showProductList);
     // Each build: hasDevice and isShowContent follow the selection.

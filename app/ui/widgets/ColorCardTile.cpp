@@ -76,15 +76,15 @@ QString colorCardPicture(const ColorCardModel& card) {
            QStringLiteral(".png");
 }
 
-ColorCardTile::ColorCardTile(double size, bool isSelected, bool isTappable, ColorCardModel card,
-                             bool showName, std::function<void()> onTap, QWidget* parent)
+ColorCardTile::ColorCardTile(ColorCardModel card, ColorCardTileLook look,
+                             std::function<void()> onTap, QWidget* parent)
     : ControlWidget(parent),
-      m_size(size),
-      m_selected(isSelected),
+      m_size(look.size),
+      m_selected(look.isSelected),
       m_card(std::move(card)),
-      m_showName(showName),
+      m_showName(look.showName),
       m_onTap(std::move(onTap)) {
-    setInteractive(isTappable);
+    setInteractive(look.isTappable);
     setFixedSize(sizeHint());
 }
 

@@ -27,15 +27,22 @@ QString colorCardDisplayName(const ColorCardModel& card);
 // "assets/images/scene_<id>.png" of a built-in card.
 QString colorCardPicture(const ColorCardModel& card);
 
+// How a colour card tile looks and answers, named at the call.
+struct ColorCardTileLook {
+    double size = 0;  // the disc's diameter in window pixels
+    bool isSelected = false;
+    bool isTappable = false;
+    bool showName = false;  // the card's name below the disc
+};
+
 // One colour card: a gradient disc (a user card) or the card's picture in a
 // ring (built in), with its name below when asked.
 class ColorCardTile : public ControlWidget {
     Q_OBJECT
 
 public:
-    // size: the disc's diameter in window pixels.
-    ColorCardTile(double size, bool isSelected, bool isTappable, ColorCardModel card,
-                  bool showName, std::function<void()> onTap, QWidget* parent = nullptr);
+    ColorCardTile(ColorCardModel card, ColorCardTileLook look, std::function<void()> onTap,
+                  QWidget* parent = nullptr);
 
     const ColorCardModel& card() const { return m_card; }
     // The tile follows a changed card (an editor's preview).
@@ -57,11 +64,9 @@ private:
     std::function<void()> m_onTap;
 };
 
-inline ColorCardTile* buildColorCardTile(double size, bool isSelected, bool isTappable,
-                                         ColorCardModel card, bool showName,
+inline ColorCardTile* buildColorCardTile(ColorCardModel card, ColorCardTileLook look,
                                          std::function<void()> onTap, QWidget* parent = nullptr) {
-    return new ColorCardTile(size, isSelected, isTappable, std::move(card), showName,
-                             std::move(onTap), parent);
+    return new ColorCardTile(std::move(card), look, std::move(onTap), parent);
 }
 
 // A colour list as a gradient disc with the customise picture on it; the

@@ -12,13 +12,13 @@
 
 namespace kelto {
 
-KeyComboStrip::KeyComboStrip(const QString& text, std::function<void(double)> onTap, double value,
-                             bool isSelected, QWidget* content, MyListButtonEnum, QWidget* parent)
+KeyComboStrip::KeyComboStrip(QWidget* content, KeyComboStripOptions options,
+                             std::function<void(double)> onTap, QWidget* parent)
     : QWidget(parent),
-      m_text(text),
+      m_text(std::move(options.text)),
       m_onTap(std::move(onTap)),
-      m_value(value),
-      m_isSelected(isSelected),
+      m_value(options.value),
+      m_isSelected(options.isSelected),
       m_content(content ? content : new QWidget) {
     setObjectName(QStringLiteral("keyComboStrip"));
     setAttribute(Qt::WA_TranslucentBackground);

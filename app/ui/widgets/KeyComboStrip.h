@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -9,6 +10,14 @@ namespace kelto {
 // How a strip places its content; the one value centres it.
 enum class MyListButtonEnum { oneNewViewCenter };
 
+// A strip's settings, named at the call.
+struct KeyComboStripOptions {
+    QString text;      // not shown
+    double value = 0;  // what a tap reports
+    bool isSelected = false;
+    MyListButtonEnum layout = MyListButtonEnum::oneNewViewCenter;
+};
+
 // A selectable strip button that shows a prebuilt row centred on a pill:
 // accent when selected, inactive grey otherwise, with a light inner border.
 // A tap selects it and reports value; the owner decides the selection.
@@ -16,9 +25,7 @@ class KeyComboStrip : public QWidget {
     Q_OBJECT
 
 public:
-    KeyComboStrip(const QString& text, std::function<void(double)> onTap, double value,
-                  bool isSelected, QWidget* content,
-                  MyListButtonEnum layout = MyListButtonEnum::oneNewViewCenter,
+    KeyComboStrip(QWidget* content, KeyComboStripOptions options, std::function<void(double)> onTap,
                   QWidget* parent = nullptr);
 
     bool isSelected() const { return m_isSelected; }

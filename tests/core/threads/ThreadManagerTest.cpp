@@ -432,6 +432,39 @@ TEST_F(ThreadManagerTest, AKillBeforeStartUpsDelayCancelsItsStarts) {
     EXPECT_EQ(hooks(), Hooks{QStringLiteral("onStop")});
 }
 
+// A typed handle needs only its class's registry name.
+struct ProbeWorker {
+    static inline const QString kThreadName = QStringLiteral("ProbeThread");
+};
+
+TEST_F(ThreadManagerTest, AWorkerRefMadeBeforeRegistrationReachesTheWorkerOnceItIsThere) {
+    WorkerRef<ProbeWorker> worker = manager->worker<ProbeWorker>();
+    worker.start();
+    worker.send(1);
+    worker.addListener(makeThreadListener<int>(QStringLiteral("Early"), nullptr, [](int) {}));
+    EXPECT_EQ(env.scheduler().pendingCount(), 0U) << "nothing to start yet";
+
+    const ThreadHandle& handle = spawnWithPort();
+    worker.start();
+    env.scheduler().advance(kStartThreadDelayMs);
+    EXPECT_FALSE(probe().isPause);
+    worker.send(4);
+    worker.sendForTick(5);  // arrives by the worker's next tick
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return hooks().size() == 3; }, kWaitMs));
+    EXPECT_EQ(hooks(), (Hooks{QStringLiteral("onResume"), QStringLiteral("onMainMessage"),
+                              QStringLiteral("onMainMessage")}));
+    EXPECT_EQ(events[1].value, 4);
+    EXPECT_EQ(events[2].value, 5);
+
+    worker.addListener(makeThreadListener<int>(QStringLiteral("Late"), nullptr, [](int) {}));
+    EXPECT_EQ(handle.listenerNames(),
+              (std::vector<QString>{QStringLiteral("Recorder"), QStringLiteral("Late")}));
+    worker.removeListener(QStringLiteral("Late"));
+    EXPECT_EQ(handle.listenerNames(), std::vector<QString>{QStringLiteral("Recorder")});
+    worker.pause();
+    EXPECT_TRUE(probe().isPause);
+}
+
 TEST_F(ThreadManagerTest, RequestsForUnregisteredNamesDoNothing) {
     manager->startThread(QStringLiteral("Nobody"));
     manager->pauseThread(QStringLiteral("Nobody"));

@@ -88,8 +88,9 @@ protected:
         area.colorTransitionRate = 0;  // no blending into the frame before
         return QTest::qWaitFor(
             [&] {
-                env.context().service<DeviceThreadSender>().sendAreaColor(area, false, false, false,
-                                                                          true);
+                env.context().service<DeviceThreadSender>().sendAreaColor(
+                    area, false,
+                    {.correction = false, .saturationBoost = false, .bypassProcessing = true});
                 const auto frames = lamp.framesWithCommand(0x01);
                 if (frames.empty()) {
                     return false;

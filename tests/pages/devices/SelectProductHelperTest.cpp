@@ -50,8 +50,9 @@ protected:
     std::unique_ptr<SelectProductHelper> startHelper() {
         auto made = std::make_unique<SelectProductHelper>(state());
         made->init([this](const QString& identity) { clicked.push_back(identity); });
-        made->registerHomePage(home,
-                               [this](const QString&, int value) { notified.push_back(value); });
+        made->registerHomePage(home, [this](const QString&, AreaChangeResult value) {
+            notified.push_back(static_cast<int>(value));
+        });
         made->initProductShowList(home);
         return made;
     }

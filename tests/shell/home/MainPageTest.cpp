@@ -193,7 +193,7 @@ TEST_F(MainPageTest, ReportsWithNothingChosenLeaveTheOpenPageAlone) {
     bench.advance(200);
     bench.take();
     for (int i = 0; i < 3; ++i) {
-        serialPortListController().onAreaResult(1);
+        serialPortListController().onAreaResult(AreaChangeResult::done);
         serialPortListController().onStatusChanged(QStringLiteral("scan %1").arg(i));
         bench.advance(1200);
     }
