@@ -67,7 +67,7 @@ GameController::GameController(ThreadContext& context) : m_context(context) {
     context.service<ThreadManager>().addThreadListener(
         KeyBoardMouseTaskThread::kThreadName,
         std::make_shared<CallbackThreadListener>(
-            kName, &m_listenerContext,
+            kName, m_lifetime.context(),
             [this](const MessageValue& message) { onKeyResult(message); }));
 }
 
@@ -235,7 +235,7 @@ void GameController::listenToRunningGames() {
     m_context.service<ThreadManager>().addThreadListener(
         ListenExeRunningThread::kThreadName,
         std::make_shared<CallbackThreadListener>(
-            kName, &m_listenerContext, [this](const MessageValue& message) {
+            kName, m_lifetime.context(), [this](const MessageValue& message) {
                 if (const auto* program = message.get<GamePreferenceModel>()) {
                     onRunningGame(*program);
                 }
@@ -247,15 +247,15 @@ void GameController::stopListeningToRunningGames() {
     m_listensToRunningGames = false;
     m_context.service<ThreadManager>().removeThreadListener(ListenExeRunningThread::kThreadName,
                                                             kName);
-    m_timerContext = std::make_unique<QObject>();  // drops the pending steps
+    m_stepsLifetime.endBoundCalls();  // drops the pending steps
 }
 
 void GameController::onRunningGame(const GamePreferenceModel& program) {
-    m_context.scheduler().after(kRunningGameDelayMs, m_timerContext.get(), [this, program] {
+    m_context.scheduler().after(kRunningGameDelayMs, m_stepsLifetime.context(), [this, program] {
         if (runTimeProductVariable(m_context).allProductModelList().empty()) {
             return;
         }
-        m_context.scheduler().after(kRunningGameApplyDelayMs, m_timerContext.get(),
+        m_context.scheduler().after(kRunningGameApplyDelayMs, m_stepsLifetime.context(),
                                     [this, program] { enterRunningGame(program); });
     });
 }

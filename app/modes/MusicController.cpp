@@ -16,7 +16,7 @@ MusicController::MusicController(ThreadContext& context) : m_context(context) {
     context.service<ThreadManager>().addThreadListener(
         AudioFftThread::kThreadName,
         std::make_shared<CallbackThreadListener>(
-            kName, &m_listenerContext,
+            kName, m_lifetime.context(),
             [this](const MessageValue& message) { onFftLevel(message); }));
 }
 
@@ -49,7 +49,7 @@ void MusicController::pushLevelToEffects() {
 
 void MusicController::applyMusic(const MusicModel& music) {
     const StoredEffectApply<MusicLightEffect, MusicModel> apply{m_context,
-                                                                &m_timerContext,
+                                                                m_lifetime.context(),
                                                                 modekey::kMusic,
                                                                 &ModeAttribute::musicEffect,
                                                                 &buildMusicLightEffect,

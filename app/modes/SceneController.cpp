@@ -14,7 +14,7 @@ SceneController::SceneController(ThreadContext& context) : m_context(context) {
 
 void SceneController::applyScene(const SceneModel& scene) {
     const StoredEffectApply<SceneLightEffect, SceneModel> apply{m_context,
-                                                                &m_timerContext,
+                                                                m_lifetime.context(),
                                                                 modekey::kScene,
                                                                 &ModeAttribute::sceneEffect,
                                                                 &buildSceneLightEffect,

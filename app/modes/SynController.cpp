@@ -44,7 +44,7 @@ void SynController::listenToCaptureWorker() {
     m_context.service<ThreadManager>().addThreadListener(
         ScreenThemeColorThread::kThreadName,
         std::make_shared<CallbackThreadListener>(
-            kName, &m_listenerContext, [this](const MessageValue& message) {
+            kName, m_lifetime.context(), [this](const MessageValue& message) {
                 if (const auto* state = message.get<ScreenCaptureState>()) {
                     onCaptureState(*state);
                 } else {

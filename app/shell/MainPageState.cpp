@@ -88,7 +88,7 @@ void MainPageState::startPages() {
     m_pageController = std::make_unique<PageController>(m_current.pageIndex);
     m_currentPage = m_pages[static_cast<std::size_t>(m_current.pageIndex)];
     serialPortListController(ctx).addProductListListener(
-        kListenerName, &m_listenerOwner,
+        kListenerName, m_lifetime.context(),
         [this](const QString& source, int value) { onSerialPortListEvent(source, value); });
     setPageCode(kProductTitle);
     modeControllerRegistry(ctx);
@@ -102,7 +102,7 @@ void MainPageState::startPages() {
     ctx.service<ThreadManager>().addThreadListener(
         ListenExeRunningThread::kThreadName,
         std::make_shared<CallbackThreadListener>(
-            kListenerName, &m_listenerOwner, [this](const MessageValue& message) {
+            kListenerName, m_lifetime.context(), [this](const MessageValue& message) {
                 if (const auto* game = message.get<GamePreferenceModel>()) {
                     handleAutoGame(*game);
                 }

@@ -4,6 +4,7 @@
 #include "core/threads/MessageValue.h"
 #include "core/threads/ThreadHandle.h"
 #include "core/threads/ThreadHandler.h"
+#include "runtime/Lifetime.h"
 #include "runtime/Scheduler.h"
 #include "runtime/ThreadContext.h"
 
@@ -105,7 +106,7 @@ private:
     ScopedTimer m_startUpTimer;
     // Declared last, destroyed first: no delayed step runs once destruction
     // has begun.
-    QObject m_timerContext;
+    Lifetime m_lifetime;
 };
 
 // The main thread's registry (a service of its thread context).

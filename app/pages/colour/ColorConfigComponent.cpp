@@ -226,7 +226,7 @@ bool ColorConfigComponent::saveColorConfig(ColorModeModel model, bool isAdd, boo
     // Held back until the lock of an earlier action ends; a newer save of
     // the same kind takes its place. The user's file warns itself then.
     enum Slot { autoSave, userSave };
-    throttle.runOrDefer(&m_lifetime, isAutoSave ? autoSave : userSave,
+    throttle.runOrDefer(m_lifetime.context(), isAutoSave ? autoSave : userSave,
                         [this, model = std::move(model), isAdd, isAutoSave, withPage] {
                             ColorModeModel record = model;
                             if (isAutoSave && m_controller != nullptr) {
@@ -399,7 +399,7 @@ void ColorConfigComponent::deleteSelectedColorConfig() {
     if (m_page.removeItemAt) {
         m_page.removeItemAt(index);
     }
-    m_context.scheduler().after(kDeleteDelayMs, &m_lifetime, [this, index] { deleteAt(index); });
+    m_context.scheduler().after(kDeleteDelayMs, m_lifetime.context(), [this, index] { deleteAt(index); });
 }
 
 void ColorConfigComponent::deleteAt(int index) {
@@ -439,7 +439,7 @@ void ColorConfigComponent::startListAnimation() {
     }
     ++animationCalls;
     if (!m_page.isListReady || !m_page.isListReady()) {
-        m_context.scheduler().after(kAnimationRetryMs, &m_lifetime,
+        m_context.scheduler().after(kAnimationRetryMs, m_lifetime.context(),
                                     [this] { startListAnimation(); });
         return;
     }

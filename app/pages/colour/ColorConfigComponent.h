@@ -2,6 +2,7 @@
 
 #include "model/ColorModeModel.h"
 #include "model/ColorSelectModel.h"
+#include "runtime/Lifetime.h"
 #include "runtime/ThreadContext.h"
 
 #include <QObject>
@@ -137,7 +138,7 @@ private:
     PageHooks m_page;
     std::vector<ColorConfigItem> m_items;
     // Delayed steps end with the component.
-    QObject m_lifetime;
+    Lifetime m_lifetime;
 };
 
 }  // namespace kelto

@@ -7,6 +7,7 @@
 #include "pages/colour/HsvColorComponent.h"
 #include "pages/colour/KeltoColorComponent.h"
 #include "pages/colour/WirelessColorComponent.h"
+#include "runtime/Lifetime.h"
 #include "runtime/ThreadContext.h"
 
 #include <QObject>
@@ -143,7 +144,7 @@ private:
     std::function<void()> m_rebuildRequest;
     std::unique_ptr<ColorCardComponent> m_colorCardComponent;
     // The staggered sends end with the page.
-    QObject m_lifetime;
+    Lifetime m_lifetime;
 };
 
 }  // namespace kelto

@@ -3,6 +3,7 @@
 #include "pages/colour/ColorCardComponent.h"
 #include "pages/colour/ColorPageHelper.h"
 #include "pages/colour/ColorPageRoutes.h"
+#include "runtime/Lifetime.h"
 #include "ui/base/LightPageState.h"
 
 #include <QObject>
@@ -135,7 +136,7 @@ private:
     ChildPageOpener m_opener;
     std::function<void()> m_powerOffTip;
     // Owns the periodic refresh, which ends with the page.
-    QObject m_timerOwner;
+    Lifetime m_lifetime;
 };
 
 }  // namespace kelto

@@ -3,6 +3,7 @@
 #include "model/ColorSelectModel.h"
 #include "model/ProductWirelessManagerModel.h"
 #include "pages/colour/ColorPageRoutes.h"
+#include "runtime/Lifetime.h"
 #include "runtime/ThreadContext.h"
 
 #include <functional>
@@ -88,7 +89,7 @@ private:
 
     ThreadContext& m_context;
     ConfigReadWrite& m_config;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    Lifetime m_lifetime;
 };
 
 }  // namespace kelto

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ProductModel.h"
+#include "runtime/Lifetime.h"
 #include "runtime/ThreadContext.h"
 
 #include <QObject>
@@ -67,7 +68,7 @@ private:
     ThreadContext& m_context;
     NewSubDeviceNotifierHost m_host;
     QPointer<QWidget> m_buildContext;
-    QObject m_lifetime;  // a notice's button outliving the notifier does nothing
+    Lifetime m_lifetime;  // a notice's button outliving the notifier does nothing
 };
 
 }  // namespace kelto

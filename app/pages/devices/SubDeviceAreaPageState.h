@@ -4,6 +4,7 @@
 #include "model/ExtraSendCommand.h"
 #include "model/SubDeviceModel.h"
 #include "pages/devices/SubDeviceSettings.h"
+#include "runtime/Lifetime.h"
 #include "runtime/Scheduler.h"
 #include "ui/base/BasePageState.h"
 
@@ -179,7 +180,7 @@ private:
     int m_currentRecordDialogIndex = 0;
     std::function<void()> m_showLoading;
     LampSwitchDialogModel m_lampSwitchDialogModel;
-    QObject m_lifetime;  // binds the listener and the refresh timers to this state
+    Lifetime m_lifetime;  // binds the listener and the refresh timers to this state
 };
 
 }  // namespace kelto

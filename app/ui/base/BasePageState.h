@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/Expected.h"
+#include "runtime/Lifetime.h"
 #include "runtime/Scheduler.h"
 #include "runtime/ThreadContext.h"
 
@@ -101,7 +102,7 @@ protected:
 
 private:
     ThreadContext& m_context;
-    QObject m_lifetime;
+    Lifetime m_lifetime;
     PageElement* m_element = nullptr;
     std::function<void()> m_rebuildRequest;
     std::function<void()> m_popRequest;
