@@ -55,7 +55,7 @@ public:
     };
 
     explicit ColorCardComponent(ColorPageHelper& helper,
-                                ThreadContext& context = ThreadContext::current());
+                                ThreadContext& context);
     ColorCardComponent(const ColorCardComponent&) = delete;
     ColorCardComponent& operator=(const ColorCardComponent&) = delete;
 

@@ -64,7 +64,7 @@ public:
         std::function<void(const QString& textKey)> showWarningToast;
     };
 
-    explicit ColorConfigComponent(ThreadContext& context = ThreadContext::current());
+    explicit ColorConfigComponent(ThreadContext& context);
     ColorConfigComponent(const ColorConfigComponent&) = delete;
     ColorConfigComponent& operator=(const ColorConfigComponent&) = delete;
 

@@ -39,7 +39,7 @@ public:
     // The wired products are sent one after another, this far apart.
     static constexpr int kKeltoSendStepMs = 500;
 
-    explicit ColorPageHelper(ThreadContext& context = ThreadContext::current());
+    explicit ColorPageHelper(ThreadContext& context);
     ColorPageHelper(const ColorPageHelper&) = delete;
     ColorPageHelper& operator=(const ColorPageHelper&) = delete;
     ~ColorPageHelper();

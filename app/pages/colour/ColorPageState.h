@@ -42,8 +42,8 @@ public:
     static inline const QString kChildKey = QStringLiteral("ColorPage-children");
     static inline const QString kColorModeKey = QStringLiteral("COLOR");
 
-    explicit ColorPageState(ColorPageEnum pageMode, QVariantMap arguments = {},
-                            ThreadContext& context = ThreadContext::current());
+    explicit ColorPageState(ColorPageEnum pageMode, QVariantMap arguments,
+                            ThreadContext& context);
     ~ColorPageState() override;
 
     QString typeName() const override { return QStringLiteral("ColorPageState"); }

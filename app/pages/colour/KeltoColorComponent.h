@@ -19,7 +19,7 @@ namespace kelto {
 // per wired product taking part. Main thread.
 class KeltoColorComponent {
 public:
-    explicit KeltoColorComponent(ThreadContext& context = ThreadContext::current());
+    explicit KeltoColorComponent(ThreadContext& context);
     KeltoColorComponent(const KeltoColorComponent&) = delete;
     KeltoColorComponent& operator=(const KeltoColorComponent&) = delete;
 

@@ -20,7 +20,7 @@ class ConfigReadWrite;
 // the device worker's product order (its last product list), which the
 // messages' colour lists follow; managers it has not listed yet come last.
 std::vector<std::shared_ptr<ProductWirelessManagerModel>> wirelessManagersOfPage(
-    ThreadContext& context = ThreadContext::current());
+    ThreadContext& context);
 
 // What one colour page knows of the wireless sub-devices: one
 // WirelessColorModel per placed sub-device, which one is operated, and what
@@ -31,7 +31,7 @@ public:
     // The sub-device type whose LEDs are coloured one by one.
     static constexpr int kPerLedDeviceType = 14;
 
-    explicit WirelessColorComponent(ThreadContext& context = ThreadContext::current());
+    explicit WirelessColorComponent(ThreadContext& context);
     WirelessColorComponent(const WirelessColorComponent&) = delete;
     WirelessColorComponent& operator=(const WirelessColorComponent&) = delete;
 

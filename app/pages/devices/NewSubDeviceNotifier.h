@@ -50,7 +50,7 @@ struct NewSubDeviceNotifierHost {
 class NewSubDeviceNotifier {
 public:
     explicit NewSubDeviceNotifier(NewSubDeviceNotifierHost host,
-                                  ThreadContext& context = ThreadContext::current());
+                                  ThreadContext& context);
 
     // The main page's widget, set at every build; nothing shows before.
     void setBuildContext(QWidget* context) { m_buildContext = context; }

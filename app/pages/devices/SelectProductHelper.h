@@ -50,7 +50,7 @@ public:
     using ClickProductCallback = std::function<void(const QString& identity)>;
 
     explicit SelectProductHelper(RunTimeSelectionState& selectionState,
-                                 ThreadContext& context = ThreadContext::current());
+                                 ThreadContext& context);
     SelectProductHelper(const SelectProductHelper&) = delete;
     SelectProductHelper& operator=(const SelectProductHelper&) = delete;
     ~SelectProductHelper();

@@ -30,7 +30,7 @@ struct SubDeviceScanFlag {
     bool isScanClicked = false;
 };
 
-inline bool& isScanClicked(ThreadContext& context = ThreadContext::current()) {
+inline bool& isScanClicked(ThreadContext& context) {
     return context.service<SubDeviceScanFlag>().isScanClicked;
 }
 
@@ -78,7 +78,7 @@ public:
         bool isDragged = false;  // a sub-device of its device index is being dragged
     };
 
-    explicit SubDeviceAreaPageState(ThreadContext& context = ThreadContext::current());
+    explicit SubDeviceAreaPageState(ThreadContext& context);
     ~SubDeviceAreaPageState() override;
 
     // Registers the listener, marks the mode, makes the identification

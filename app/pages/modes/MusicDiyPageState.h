@@ -23,8 +23,8 @@ public:
     // The route's arguments: {"model", "isEdit", "index"}.
     static QVariantMap routeArguments(const MusicModel& model, bool isEdit, int index);
 
-    explicit MusicDiyPageState(QVariantMap arguments = {},
-                               ThreadContext& context = ThreadContext::current());
+    explicit MusicDiyPageState(QVariantMap arguments,
+                               ThreadContext& context);
 
     QString typeName() const override { return kPreviewKey; }
     void onPageStart() override;

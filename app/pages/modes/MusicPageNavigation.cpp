@@ -7,7 +7,7 @@
 namespace kelto {
 
 MusicPageNavigation::MusicPageNavigation(QWidget* parent)
-    : NestedNavigatorHost(std::make_unique<MusicPageNavigationState>(),
+    : NestedNavigatorHost(std::make_unique<MusicPageNavigationState>(ThreadContext::current()),
                           QStringLiteral("musicNavigator"), parent) {
     setObjectName(kKey);
 }

@@ -25,8 +25,8 @@ public:
     // The route's arguments: {"model", "isEdit", "id"}.
     static QVariantMap routeArguments(const SceneModel& model, bool isEdit, int id);
 
-    explicit SceneDiyPageState(QVariantMap arguments = {},
-                               ThreadContext& context = ThreadContext::current());
+    explicit SceneDiyPageState(QVariantMap arguments,
+                               ThreadContext& context);
 
     QString typeName() const override { return QStringLiteral("SceneDiyPageState"); }
     void onPageStart() override;

@@ -6,7 +6,7 @@
 namespace kelto {
 
 ScenePageNavigation::ScenePageNavigation(QWidget* parent)
-    : NestedNavigatorHost(std::make_unique<ScenePageNavigationState>(),
+    : NestedNavigatorHost(std::make_unique<ScenePageNavigationState>(ThreadContext::current()),
                           QStringLiteral("sceneNavigator"), parent) {
     setObjectName(kKey);
 }

@@ -29,7 +29,7 @@ public:
     static constexpr int kBlinkFadeMs = 500;
     static constexpr int kFadeMs = 50;
 
-    explicit SyncPageState(ThreadContext& context = ThreadContext::current());
+    explicit SyncPageState(ThreadContext& context);
 
     void onPageStart() override;
     void onPageShow() override;

@@ -29,7 +29,7 @@ public:
 // widget that owns it asks for a rebuild through setRebuildRequest.
 class BasePageState {
 public:
-    explicit BasePageState(ThreadContext& context = ThreadContext::current());
+    explicit BasePageState(ThreadContext& context);
     BasePageState(const BasePageState&) = delete;
     BasePageState& operator=(const BasePageState&) = delete;
     virtual ~BasePageState();

@@ -47,7 +47,7 @@ private:
     std::deque<Deferred> m_deferred;
 };
 
-inline ClickThrottle& clickThrottle(ThreadContext& context = ThreadContext::current()) {
+inline ClickThrottle& clickThrottle(ThreadContext& context) {
     return context.service<ClickThrottle>();
 }
 
