@@ -288,8 +288,8 @@ public:
         paths.installDirectory = installCopy();
         m_context.service<AppConfig>().setPaths(paths);
         QDir().mkpath(paths.userFolderPath());
-        layoutScaling().setScreenMetrics({1920, 1080, 1.0});
-        layoutScaling().computeWindowSize();
+        layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
+        layoutScaling(ThreadContext::current()).computeWindowSize();
         AppLocalizationsDelegate::install(m_context, AppLocale{QStringLiteral("en"), {}, {}});
         m_context.setService<ProcessLookup>(
             std::make_unique<FakeProcessLookup>(std::make_shared<FakeProcessTable>()));

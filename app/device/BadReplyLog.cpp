@@ -29,7 +29,7 @@ void BadReplyLog::count(const QString& portName, FrameView bytes) {
     }
     if (!port.nextLine.isActive()) {
         port.nextLine.after(m_context.scheduler(), static_cast<int>(kLinePeriodMs - sinceLineMs),
-                            &m_timerContext,
+                            m_lifetime.context(),
                             [this, portName, &port] { writeLine(portName, port); });
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/DeviceFrameProtocol.h"
+#include "runtime/Lifetime.h"
 #include "runtime/Scheduler.h"
 #include "runtime/ThreadContext.h"
 
@@ -41,7 +42,7 @@ private:
     void writeLine(const QString& portName, PortCount& port);
 
     ThreadContext& m_context;
-    QObject m_timerContext;
+    Lifetime m_lifetime;
     std::map<QString, std::unique_ptr<PortCount>> m_ports;
 };
 

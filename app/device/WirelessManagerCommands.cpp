@@ -230,7 +230,7 @@ void WirelessManagerCommands::handleExtraCommand(SerialPortAdapter& adapter,
 WirelessManagerCommands::WirelessManagerCommands(ThreadContext& context)
     : m_context(context),
       m_scheduler(context.scheduler()),
-      m_countdowns(m_scheduler, &m_timerOwner) {}
+      m_countdowns(m_scheduler, m_lifetime.context()) {}
 
 void WirelessManagerCommands::offerAutoScan(SerialPortAdapter& adapter,
                                             const std::shared_ptr<ProductModel>& product) {
@@ -240,7 +240,7 @@ void WirelessManagerCommands::offerAutoScan(SerialPortAdapter& adapter,
     }
     adapter.mayAutoScan = false;
     const std::weak_ptr<ProductModel> weak = product;
-    m_scheduler.after(kAutoScanDelayMs, &m_timerOwner, [&adapter, weak] {
+    m_scheduler.after(kAutoScanDelayMs, m_lifetime.context(), [&adapter, weak] {
         const auto manager = weak.lock();
         if (manager == nullptr) {
             return;
@@ -276,7 +276,7 @@ void WirelessManagerCommands::queryWirelessDeviceLists(SerialPortAdapter& adapte
             continue;
         }
         const std::weak_ptr<SerialPortConnection> weak = connection;
-        m_scheduler.after(kQueryDelayMs, &m_timerOwner, [weak] {
+        m_scheduler.after(kQueryDelayMs, m_lifetime.context(), [weak] {
             if (const auto target = weak.lock()) {
                 target->enqueueFrame(buildQueryDeviceListFrame(), true);
             }

@@ -3,6 +3,7 @@
 #include "device/LedProductColorSender.h"
 #include "device/WirelessManagerHandler.h"
 #include "device/WirelessManagerReplies.h"
+#include "runtime/Lifetime.h"
 #include "runtime/ThreadContext.h"
 
 #include <QObject>
@@ -41,7 +42,7 @@ public:
 private:
     ThreadContext& m_context;
     Scheduler& m_scheduler;
-    QObject m_timerOwner;
+    Lifetime m_lifetime;
     FindNotifyCountdowns m_countdowns;
 };
 

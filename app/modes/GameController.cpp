@@ -66,7 +66,7 @@ GameController::GameController(ThreadContext& context) : m_context(context) {
     context.service<UserGameKeyConfigFileProxy>();
     context.service<ThreadManager>().worker<KeyBoardMouseTaskThread>().addListener(
         std::make_shared<CallbackThreadListener>(
-            kName, &m_listenerContext,
+            kName, m_lifetime.context(),
             [this](const MessageValue& message) { onKeyResult(message); }));
 }
 
@@ -233,7 +233,7 @@ void GameController::listenToRunningGames() {
     m_listensToRunningGames = true;
     m_context.service<ThreadManager>().worker<ListenExeRunningThread>().addListener(
         std::make_shared<CallbackThreadListener>(
-            kName, &m_listenerContext, [this](const MessageValue& message) {
+            kName, m_lifetime.context(), [this](const MessageValue& message) {
                 if (const auto* program = message.get<GamePreferenceModel>()) {
                     onRunningGame(*program);
                 }
@@ -244,15 +244,15 @@ void GameController::stopListeningToRunningGames() {
     m_runningGamesLeftToPages = true;
     m_listensToRunningGames = false;
     m_context.service<ThreadManager>().worker<ListenExeRunningThread>().removeListener(kName);
-    m_timerContext = std::make_unique<QObject>();  // drops the pending steps
+    m_stepsLifetime.endBoundCalls();  // drops the pending steps
 }
 
 void GameController::onRunningGame(const GamePreferenceModel& program) {
-    m_context.scheduler().after(kRunningGameDelayMs, m_timerContext.get(), [this, program] {
+    m_context.scheduler().after(kRunningGameDelayMs, m_stepsLifetime.context(), [this, program] {
         if (runTimeProductVariable(m_context).allProductModelList().empty()) {
             return;
         }
-        m_context.scheduler().after(kRunningGameApplyDelayMs, m_timerContext.get(),
+        m_context.scheduler().after(kRunningGameApplyDelayMs, m_stepsLifetime.context(),
                                     [this, program] { enterRunningGame(program); });
     });
 }

@@ -4,6 +4,7 @@
 #include "model/GameModeModel.h"
 #include "model/GamePreferenceModel.h"
 #include "model/ModeAttribute.h"
+#include "runtime/Lifetime.h"
 #include "runtime/ThreadContext.h"
 
 #include <QObject>
@@ -93,8 +94,8 @@ private:
     void enterRunningGame(const GamePreferenceModel& program);
 
     ThreadContext& m_context;
-    QObject m_listenerContext;
-    std::unique_ptr<QObject> m_timerContext = std::make_unique<QObject>();
+    Lifetime m_lifetime;
+    Lifetime m_stepsLifetime;  // ends with each new running game
     bool m_listensToRunningGames = false;
     bool m_runningGamesLeftToPages = false;
 };

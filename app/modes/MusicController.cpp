@@ -15,7 +15,7 @@ MusicController::MusicController(ThreadContext& context) : m_context(context) {
     musicListener = std::make_shared<DeviceEffectFrameListener>(context);
     context.service<ThreadManager>().worker<AudioFftThread>().addListener(
         std::make_shared<CallbackThreadListener>(
-            kName, &m_listenerContext,
+            kName, m_lifetime.context(),
             [this](const MessageValue& message) { onFftLevel(message); }));
 }
 
@@ -48,7 +48,7 @@ void MusicController::pushLevelToEffects() {
 
 void MusicController::applyMusic(const MusicModel& music) {
     const StoredEffectApply<MusicLightEffect, MusicModel> apply{.context = m_context,
-                                                                .timerContext = &m_timerContext,
+                                                                .timerContext = m_lifetime.context(),
                                                                 .modeKey = modekey::kMusic,
                                                                 .slot = &ModeAttribute::musicEffect,
                                                                 .build = &buildMusicLightEffect,

@@ -3,6 +3,7 @@
 #include "core/BaseController.h"
 #include "model/ModeAttribute.h"
 #include "model/MusicModel.h"
+#include "runtime/Lifetime.h"
 #include "runtime/ThreadContext.h"
 
 #include <QObject>
@@ -56,8 +57,7 @@ public:
 
 private:
     ThreadContext& m_context;
-    QObject m_listenerContext;
-    QObject m_timerContext;
+    Lifetime m_lifetime;
 };
 
 inline MusicController& musicController(ThreadContext& context = ThreadContext::current()) {

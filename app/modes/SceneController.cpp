@@ -14,7 +14,7 @@ SceneController::SceneController(ThreadContext& context) : m_context(context) {
 
 void SceneController::applyScene(const SceneModel& scene) {
     const StoredEffectApply<SceneLightEffect, SceneModel> apply{.context = m_context,
-                                                                .timerContext = &m_timerContext,
+                                                                .timerContext = m_lifetime.context(),
                                                                 .modeKey = modekey::kScene,
                                                                 .slot = &ModeAttribute::sceneEffect,
                                                                 .build = &buildSceneLightEffect,

@@ -2,6 +2,7 @@
 
 #include "core/BaseController.h"
 #include "model/SceneModel.h"
+#include "runtime/Lifetime.h"
 #include "runtime/ThreadContext.h"
 
 #include <QObject>
@@ -33,7 +34,7 @@ public:
 
 private:
     ThreadContext& m_context;
-    QObject m_timerContext;
+    Lifetime m_lifetime;
 };
 
 inline SceneController& sceneController(ThreadContext& context = ThreadContext::current()) {

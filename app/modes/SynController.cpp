@@ -43,7 +43,7 @@ SynController::SynController(ThreadContext& context) : m_context(context) {}
 void SynController::listenToCaptureWorker() {
     m_context.service<ThreadManager>().worker<ScreenThemeColorThread>().addListener(
         std::make_shared<CallbackThreadListener>(
-            kName, &m_listenerContext, [this](const MessageValue& message) {
+            kName, m_lifetime.context(), [this](const MessageValue& message) {
                 if (const auto* state = message.get<ScreenCaptureState>()) {
                     onCaptureState(*state);
                 } else {

@@ -5,6 +5,7 @@
 #include "model/ColorRgbModel.h"
 #include "modes/ScreenCaptureLayout.h"
 #include "platform/screencapture/ScreenCapture.h"
+#include "runtime/Lifetime.h"
 #include "runtime/ThreadContext.h"
 
 #include <QObject>
@@ -89,7 +90,7 @@ private:
     CaptureLayoutLists m_layouts;
     ScreenCaptureState m_captureState;
     // Binds the worker listener: a destroyed controller gets no message.
-    QObject m_listenerContext;
+    Lifetime m_lifetime;
 };
 
 inline SynController& synController(ThreadContext& context = ThreadContext::current()) {

@@ -21,7 +21,7 @@ TimerId QtScheduler::every(int periodMs, const QObject* context, Task task) {
 
 TimerId QtScheduler::schedule(int ms, bool repeat, const QObject* context, Task task) {
     const TimerId id = m_nextId++;
-    auto* timer = new QTimer(&m_owner);
+    auto* timer = new QTimer(m_lifetime.context());
     timer->setSingleShot(!repeat);
     timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(std::max(0, ms));

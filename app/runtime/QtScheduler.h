@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/Lifetime.h"
 #include "runtime/Scheduler.h"
 
 #include <QObject>
@@ -25,7 +26,7 @@ public:
 private:
     TimerId schedule(int ms, bool repeat, const QObject* context, Task task);
 
-    QObject m_owner;  // parent of the timers, so they die with the scheduler
+    Lifetime m_lifetime;  // parent of the timers, so they die with the scheduler
     std::unordered_map<TimerId, QTimer*> m_timers;
     TimerId m_nextId = 1;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/Lifetime.h"
 #include "runtime/Scheduler.h"
 #include "runtime/ThreadContext.h"
 
@@ -102,7 +103,7 @@ private:
     std::int64_t m_exitStartMs = 0;
     ScopedTimer m_killTimer;
     ScopedTimer m_closeTimer;
-    QObject m_timerContext;
+    Lifetime m_lifetime;
 };
 
 inline AppExitController& appExitController(ThreadContext& context = ThreadContext::current()) {

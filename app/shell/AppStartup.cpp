@@ -70,13 +70,13 @@ void AppStartup::startApp(NativeHost& host, StartUpParts parts) {
     // workers are started first.
     m_context.service<ThreadManager>().startUpThreads(parts.lineUp);
     Scheduler& scheduler = m_context.scheduler();
-    m_rootUiTimer.after(scheduler, kRootUiDelayMs, &m_timerContext,
+    m_rootUiTimer.after(scheduler, kRootUiDelayMs, m_lifetime.context(),
                         [runRootUi = std::move(parts.runRootUi)]() {
                             if (runRootUi) {
                                 callReportingErrors(runRootUi);
                             }
                         });
-    m_exitHookTimer.after(scheduler, kWorkersAndExitHookDelayMs, &m_timerContext,
+    m_exitHookTimer.after(scheduler, kWorkersAndExitHookDelayMs, m_lifetime.context(),
                           [this]() { startWorkersAndExitHook(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/threads/ThreadManager.h"
 #include "platform/plugins/NativeHost.h"
+#include "runtime/Lifetime.h"
 #include "runtime/Scheduler.h"
 #include "runtime/ThreadContext.h"
 
@@ -53,7 +54,7 @@ private:
     QSizeF m_windowSize;
     ScopedTimer m_rootUiTimer;
     ScopedTimer m_exitHookTimer;
-    QObject m_timerContext;
+    Lifetime m_lifetime;
 };
 
 inline AppStartup& appStartup(ThreadContext& context = ThreadContext::current()) {

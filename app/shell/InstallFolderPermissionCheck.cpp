@@ -70,7 +70,7 @@ bool InstallFolderPermissionCheck::restartAsAdmin() {
     if (!started) {
         return false;
     }
-    m_exitTimer.after(m_context.scheduler(), kRestartAsAdminExitDelayMs, &m_timerContext,
+    m_exitTimer.after(m_context.scheduler(), kRestartAsAdminExitDelayMs, m_lifetime.context(),
                       [this]() { appExitController(m_context).exitApp(); });
     return true;
 }

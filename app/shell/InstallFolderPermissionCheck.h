@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/elevation/ElevationService.h"
+#include "runtime/Lifetime.h"
 #include "runtime/Scheduler.h"
 #include "runtime/ThreadContext.h"
 
@@ -42,7 +43,7 @@ private:
     ThreadContext& m_context;
     bool m_handled = false;
     ScopedTimer m_exitTimer;
-    QObject m_timerContext;
+    Lifetime m_lifetime;
 };
 
 inline InstallFolderPermissionCheck& installFolderPermissionCheck(

@@ -32,7 +32,8 @@ MainPage::MainPage(MainPageParts parts, QWidget* parent)
         [&main](bool isAutoGame, bool isLinkage, const QString& identity) {
             main.goToAutoPage(isAutoGame, isLinkage, identity);
         },
-        [&main] { main.onClickTabView(MainPageState::kHomeTitle, true, false); }});
+        [&main] { main.onClickTabView(MainPageState::kHomeTitle, true, false); }},
+        ThreadContext::current());
     main.setNewSubDeviceNotifier(
         [notifier = m_newSubDeviceNotifier.get()](const ProductModelList& list) {
             notifier->onProductList(list);

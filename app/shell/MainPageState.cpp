@@ -88,7 +88,7 @@ void MainPageState::startPages() {
     m_pageController = std::make_unique<PageController>(m_current.pageIndex);
     m_currentPage = m_pages[static_cast<std::size_t>(m_current.pageIndex)];
     serialPortListController(ctx).addProductListListener(
-        kListenerName, &m_listenerOwner, [this](const QString& source, AreaChangeResult value) {
+        kListenerName, m_lifetime.context(), [this](const QString& source, AreaChangeResult value) {
             onSerialPortListEvent(source, value);
         });
     setPageCode(kProductTitle);
@@ -102,7 +102,7 @@ void MainPageState::startPages() {
     gameController(ctx).stopListeningToRunningGames();
     ctx.service<ThreadManager>().worker<ListenExeRunningThread>().addListener(
         std::make_shared<CallbackThreadListener>(
-            kListenerName, &m_listenerOwner, [this](const MessageValue& message) {
+            kListenerName, m_lifetime.context(), [this](const MessageValue& message) {
                 if (const auto* game = message.get<GamePreferenceModel>()) {
                     handleAutoGame(*game);
                 }

@@ -3,6 +3,7 @@
 #include "core/UserFileNotices.h"
 #include "device/SerialPortListController.h"
 #include "model/GamePreferenceModel.h"
+#include "runtime/Lifetime.h"
 #include "ui/base/BasePageState.h"
 #include "ui/widgets/MyKeepAlivePageView.h"
 
@@ -136,7 +137,7 @@ private:
     QStringList computeVisiblePageNames() const;
 
     MainPageParts m_parts;
-    QObject m_listenerOwner;
+    Lifetime m_lifetime;
     std::unique_ptr<HomePage> m_home;
     std::unique_ptr<BasePage> m_settings;
     QStringList m_pageNames;

@@ -37,7 +37,7 @@ constexpr double kBandExtra = 20;
 }  // namespace
 
 TitleTabButton::TitleTabButton(QWidget* parent) : ControlWidget(parent) {
-    setFont(appFont(textSizes().size27()));
+    setFont(appFont(textSizes(ThreadContext::current()).size27()));
 }
 
 void TitleTabButton::setSelected(bool selected) {
@@ -103,11 +103,11 @@ TitleBar::TitleBar(QWidget* parent)
     m_nameLabel = new QLabel(m_logoBlock);
     m_nameLabel->setObjectName(QStringLiteral("product-name"));
     m_nameLabel->setAlignment(Qt::AlignCenter);
-    m_nameLabel->setFont(appFont(textSizes().size18()));
+    m_nameLabel->setFont(appFont(textSizes(ThreadContext::current()).size18()));
 
     m_minimise = new QLabel(QStringLiteral("—"), area);
     m_minimise->setObjectName(QStringLiteral("minimise"));
-    m_minimise->setFont(appFont(textSizes().size21()));
+    m_minimise->setFont(appFont(textSizes(ThreadContext::current()).size21()));
     m_minimise->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
     m_minimise->setCursor(Qt::PointingHandCursor);
     m_minimise->installEventFilter(this);

@@ -66,7 +66,7 @@ void TrayController::initTray() {
         return;
     }
     plugin->setIcon(iconFilePath());
-    m_menuTimer.after(m_context.scheduler(), kTrayMenuDelayMs, &m_timerContext,
+    m_menuTimer.after(m_context.scheduler(), kTrayMenuDelayMs, m_lifetime.context(),
                       [this]() { setMenuAndToolTip(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/config/TrayIconControl.h"
 #include "platform/plugins/NativeHost.h"
+#include "runtime/Lifetime.h"
 #include "runtime/Scheduler.h"
 #include "runtime/ThreadContext.h"
 
@@ -52,7 +53,7 @@ private:
     TrayPlugin* m_listenedTray = nullptr;
     std::vector<TrayMenuItem> m_menu;
     ScopedTimer m_menuTimer;
-    QObject m_timerContext;
+    Lifetime m_lifetime;
 };
 
 inline TrayController& trayController(ThreadContext& context = ThreadContext::current()) {

@@ -29,7 +29,7 @@ private:
     int m_languageKey;
 };
 
-inline AppState& appState(ThreadContext& context = ThreadContext::current()) {
+inline AppState& appState(ThreadContext& context) {
     return context.service<AppState>();
 }
 

@@ -10,7 +10,7 @@
 namespace kelto::test {
 
 OffscreenPageWindow::OffscreenPageWindow(TestContext& env) : m_env(env) {
-    layoutScaling().computeWindowSize();
+    layoutScaling(ThreadContext::current()).computeWindowSize();
     window.resize(qRound(scaleWidth(1600)), qRound(scaleHeight(1080)));
 }
 

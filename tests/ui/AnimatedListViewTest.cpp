@@ -78,7 +78,7 @@ TEST(AnimatedListViewTest, EntryOffsetsGrowDownTheListAndSettleAtZero) {
 
 class AnimatedListWidgetTest : public ::testing::Test {
 protected:
-    AnimatedListWidgetTest() { layoutScaling().setScreenMetrics({1920, 1080, 1.0}); }
+    AnimatedListWidgetTest() { layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0}); }
     test::TestContext env;
 };
 

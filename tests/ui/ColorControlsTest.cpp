@@ -18,7 +18,7 @@ namespace {
 
 class ColorControlsTest : public ::testing::Test {
 protected:
-    ColorControlsTest() { layoutScaling().setScreenMetrics({1920, 1080, 1.0}); }
+    ColorControlsTest() { layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0}); }
     test::TestContext env;
 };
 

@@ -20,8 +20,8 @@ namespace {
 class DialogsTest : public ::testing::Test {
 protected:
     DialogsTest() {
-        layoutScaling().setScreenMetrics({1920, 1080, 1.0});
-        layoutScaling().computeWindowSize();
+        layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
+        layoutScaling(ThreadContext::current()).computeWindowSize();
         window.resize(1363, 767);
         page = new QWidget(&window);
     }
@@ -49,7 +49,7 @@ protected:
     }
 
     test::TestContext env;
-    DialogManager& manager = dialogManager();
+    DialogManager& manager = dialogManager(ThreadContext::current());
     std::vector<std::string> closed;  // outlives the window, whose dialogs write it
     QWidget window;
     QWidget* page;

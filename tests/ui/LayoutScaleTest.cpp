@@ -32,7 +32,7 @@ TEST(LayoutScalingTest, WindowAndScalingFollowTheScreenShape) {
     for (const ScalingCase& c : cases) {
         SCOPED_TRACE(c.name);
         test::TestContext env;
-        LayoutScaling& scaling = layoutScaling();
+        LayoutScaling& scaling = layoutScaling(ThreadContext::current());
         scaling.setScreenMetrics(c.screen);
         const QSizeF window = scaling.computeWindowSize();
         EXPECT_NEAR(window.width(), c.windowWidth, 1e-6);
@@ -47,8 +47,8 @@ TEST(LayoutScalingTest, WindowAndScalingFollowTheScreenShape) {
 
 TEST(LayoutScalingTest, TheExampleScreenScalesAHundredTo75Point7) {
     test::TestContext env;
-    layoutScaling().setScreenMetrics({2560, 1440, 1.25});
-    layoutScaling().computeWindowSize();
+    layoutScaling(ThreadContext::current()).setScreenMetrics({2560, 1440, 1.25});
+    layoutScaling(ThreadContext::current()).computeWindowSize();
     EXPECT_NEAR(scaleWidth(100), 75.7333, 1e-4);
     EXPECT_NEAR(scaleHeight(100), 75.7333, 1e-4);
 }
@@ -70,7 +70,7 @@ TEST(LayoutScalingTest, BeforeStartUpOnlyTheUnderivedSideDividesByThePixelRatio)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TestContext env;
-        layoutScaling().setScreenMetrics(c.screen);
+        layoutScaling(ThreadContext::current()).setScreenMetrics(c.screen);
         EXPECT_NEAR(scaleWidth(100), c.width100, 1e-9);
         EXPECT_NEAR(scaleHeight(100), c.height100, 1e-9);
     }
@@ -78,23 +78,23 @@ TEST(LayoutScalingTest, BeforeStartUpOnlyTheUnderivedSideDividesByThePixelRatio)
 
 TEST(LayoutScalingTest, AZeroScreenSizeFallsBackInsteadOfDividingByZero) {
     test::TestContext env;
-    layoutScaling().setScreenMetrics({0, 0, 0.0});
-    const ScreenMetrics& screen = layoutScaling().screenMetrics();
+    layoutScaling(ThreadContext::current()).setScreenMetrics({0, 0, 0.0});
+    const ScreenMetrics& screen = layoutScaling(ThreadContext::current()).screenMetrics();
     EXPECT_GT(screen.width, 0);
     EXPECT_GT(screen.height, 0);
     EXPECT_EQ(screen.devicePixelRatio, 1.0);
-    const QSizeF window = layoutScaling().computeWindowSize();
+    const QSizeF window = layoutScaling(ThreadContext::current()).computeWindowSize();
     EXPECT_GT(window.width(), 0);
     EXPECT_NEAR(window.width() / window.height(), 16.0 / 9.0, 1e-9);
 }
 
 TEST(TextSizesTest, EachSizeIsTakenAtItsFirstUseAndKept) {
     test::TestContext env;
-    layoutScaling().setScreenMetrics({2560, 1440, 1.25});
-    TextSizes& sizes = textSizes();
+    layoutScaling(ThreadContext::current()).setScreenMetrics({2560, 1440, 1.25});
+    TextSizes& sizes = textSizes(ThreadContext::current());
     const double early23 = sizes.size23();
     EXPECT_NEAR(early23, 23 * 1440 / 1080.0 * 0.71 / 1.25, 1e-9) << "the 0.71 start-up ratio";
-    layoutScaling().computeWindowSize();
+    layoutScaling(ThreadContext::current()).computeWindowSize();
     EXPECT_EQ(sizes.size23(), early23) << "kept after the window size changed";
     EXPECT_NEAR(sizes.size12(), scaleHeight(12), 1e-9);
     EXPECT_NEAR(sizes.size15(), scaleHeight(15), 1e-9);
@@ -106,7 +106,7 @@ TEST(TextSizesTest, EachSizeIsTakenAtItsFirstUseAndKept) {
 class ClickThrottleTest : public ::testing::Test {
 protected:
     test::TestContext env;
-    ClickThrottle& throttle = clickThrottle();
+    ClickThrottle& throttle = clickThrottle(ThreadContext::current());
     std::vector<const char*> ran;
 };
 

@@ -17,6 +17,7 @@ namespace {
 // (a state is shown as it is mounted, then started).
 class ListState final : public BasePageState {
 public:
+    using BasePageState::BasePageState;
     void onPageStart() override { hooks += 's'; }
     void onPageShow() override { hooks += '+'; }
     void onPageClose() override { hooks += '-'; }
@@ -24,14 +25,15 @@ public:
 };
 class ListPage final : public StatefulPage<ListState> {
 public:
-    ListPage() : StatefulPage(std::make_unique<ListState>()) { setObjectName("listPage"); }
+    ListPage() : StatefulPage(std::make_unique<ListState>(ThreadContext::current())) { setObjectName("listPage"); }
 };
 
 // An editor as the list pages push them: the arguments it got, and a back
 // button that pops with the result once the editor saved.
 class EditorState final : public BasePageState {
 public:
-    explicit EditorState(QVariantMap given) : arguments(std::move(given)) {}
+    explicit EditorState(QVariantMap given)
+        : BasePageState(ThreadContext::current()), arguments(std::move(given)) {}
     void onPageStart() override { showBackButton(false); }
     void save() { setPopWithResult(); }
     QVariantMap arguments;
@@ -44,10 +46,13 @@ public:
     }
 };
 
-class HostState final : public BasePageState {};
+class HostState final : public BasePageState {
+public:
+    using BasePageState::BasePageState;
+};
 class TestHost final : public NestedNavigatorHost {
 public:
-    TestHost() : NestedNavigatorHost(std::make_unique<HostState>(), QStringLiteral("testNavigator")) {}
+    TestHost() : NestedNavigatorHost(std::make_unique<HostState>(ThreadContext::current()), QStringLiteral("testNavigator")) {}
 
 protected:
     QWidget* buildRoute(const QString& name, const QVariantMap& arguments) override {
@@ -60,7 +65,7 @@ protected:
 
 TEST(NestedNavigatorHostTest, RoutesResultsAndTheEmptyPage) {
     test::TestContext env;
-    layoutScaling().setScreenMetrics({1920, 1080, 1.0});
+    layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
     std::unique_ptr<TestHost> host(BasePage::create<TestHost>());
     RouteStack& navigator = *host->navigator();
     EXPECT_EQ(navigator.objectName(), QStringLiteral("testNavigator"));
@@ -113,7 +118,7 @@ TEST(NestedNavigatorHostTest, RoutesResultsAndTheEmptyPage) {
 
 TEST(NestedNavigatorHostTest, ShowsAndClosesReachTheFirstPageUnderAPushedOne) {
     test::TestContext env;
-    layoutScaling().setScreenMetrics({1920, 1080, 1.0});
+    layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
     std::unique_ptr<TestHost> host(BasePage::create<TestHost>());
     host->onPageShow();
     RouteStack& navigator = *host->navigator();

@@ -26,7 +26,8 @@ namespace {
 // Records the hooks and the start, in order, into a shared journal.
 class JournalState : public LightPageState {
 public:
-    explicit JournalState(std::vector<QString>& journal) : m_journal(journal) {}
+    explicit JournalState(std::vector<QString>& journal)
+        : LightPageState(ThreadContext::current()), m_journal(journal) {}
     void onPageShow() override { m_journal.push_back(QStringLiteral("show")); }
     void onPageClose() override { m_journal.push_back(QStringLiteral("close")); }
     void onPageStart() override { m_journal.push_back(QStringLiteral("start")); }
@@ -76,7 +77,7 @@ public:
 class PageBaseTest : public ::testing::Test {
 protected:
     PageBaseTest() {
-        layoutScaling().setScreenMetrics({1920, 1080, 1.0});
+        layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
         AppPaths paths = appConfig().paths();
         paths.installDirectory = AppConfig::executableDirectory();  // the real pictures
         appConfig().setPaths(paths);
@@ -113,7 +114,7 @@ TEST_F(PageBaseTest, AStateWhoseElementIsNoPageGetsNoHooks) {
     EXPECT_EQ(journal, std::vector<QString>{"start"});
 
     RecordingElement element;
-    BasePageState plain;
+    BasePageState plain(env.context());
     plain.initBasePageState(&element);
     plain.disposeBasePageState();
     EXPECT_EQ(element.calls, (std::vector<QString>{"show", "close"}));
@@ -123,11 +124,11 @@ TEST_F(PageBaseTest, RefreshRequestsAreCoalescedIntoOneZeroDelayBuild) {
     auto page = std::unique_ptr<JournalPage>(BasePage::create<JournalPage>(journal));
     page->state().refreshPage();
     page->state().refreshPage();
-    appState().notifyListeners();
+    appState(ThreadContext::current()).notifyListeners();
     EXPECT_EQ(page->builds, 1) << "nothing rebuilds inside the current event";
     env.scheduler().runDue();
     EXPECT_EQ(page->builds, 2);
-    appState().setLanguageKey(1);
+    appState(ThreadContext::current()).setLanguageKey(1);
     env.scheduler().runDue();
     EXPECT_EQ(page->builds, 3) << "a language change rebuilds every page";
 }
@@ -140,7 +141,7 @@ TEST_F(PageBaseTest, ALateStepOrRefreshAfterThePageIsGoneDoesNothing) {
     delete page;
     journal.clear();
     env.scheduler().advance(1000);
-    appState().notifyListeners();
+    appState(ThreadContext::current()).notifyListeners();
     env.scheduler().runDue();
     EXPECT_TRUE(journal.empty());
 
@@ -229,7 +230,7 @@ TEST_F(PageBaseTest, ALightPageShowsItsOverlayAtTheNextBuild) {
     EXPECT_FALSE(overlay->isVisibleTo(page.get()));
 
     product->isLightOpen = false;
-    appState().notifyListeners();  // the home page's light switch does this
+    appState(ThreadContext::current()).notifyListeners();  // the home page's light switch does this
     env.scheduler().runDue();
     EXPECT_TRUE(overlay->isVisibleTo(page.get()));
     EXPECT_EQ(overlay->overlay(), LightOverlay::powerOff);
@@ -251,7 +252,7 @@ TEST_F(PageBaseTest, ALightPageShowsItsOverlayAtTheNextBuild) {
 TEST_F(PageBaseTest, APlainPageHasNoOverlay) {
     class PlainPage : public BasePage {
     public:
-        PlainPage() : BasePage(std::make_unique<BasePageState>()) {}
+        PlainPage() : BasePage(std::make_unique<BasePageState>(ThreadContext::current())) {}
     };
     auto page = std::unique_ptr<PlainPage>(BasePage::create<PlainPage>());
     EXPECT_FALSE(page->hasLightOverlay());
@@ -260,7 +261,7 @@ TEST_F(PageBaseTest, APlainPageHasNoOverlay) {
 
 TEST_F(PageBaseTest, AppStateStartsFromTheStoredLanguageAndNotifiesItsChange) {
     configReadWrite().setLanguageKey(2);
-    AppState& state = appState();
+    AppState& state = appState(ThreadContext::current());
     EXPECT_EQ(state.languageKey(), 2);
     int notified = 0;
     QObject::connect(&state, &AppState::changed, [&] { ++notified; });

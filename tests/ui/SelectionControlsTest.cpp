@@ -24,7 +24,7 @@ namespace {
 
 class SelectionControlsTest : public ::testing::Test {
 protected:
-    SelectionControlsTest() { layoutScaling().setScreenMetrics({1920, 1080, 1.0}); }
+    SelectionControlsTest() { layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0}); }
     test::TestContext env;
 };
 
@@ -282,7 +282,7 @@ TEST_F(SelectionControlsTest, TheIndicatorInsetDependsOnTheScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         test::TestContext local;
-        layoutScaling().setScreenMetrics({c.width, c.height, 1.0});
+        layoutScaling(ThreadContext::current()).setScreenMetrics({c.width, c.height, 1.0});
         const CategoryTabState state(QString(), {{QStringLiteral("a"), {}, {}}});
         const double scaleFactor = std::min(c.width / 1920.0, c.height / 1080.0);
         EXPECT_NEAR(state.calculateBottomInset(scaleFactor, c.height), c.inset, 1e-4);

@@ -24,8 +24,8 @@ namespace {
 class SharedPageElementsTest : public ::testing::Test {
 protected:
     SharedPageElementsTest() {
-        layoutScaling().setScreenMetrics({1920, 1080, 1.0});
-        layoutScaling().computeWindowSize();
+        layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
+        layoutScaling(ThreadContext::current()).computeWindowSize();
         AppPaths paths = appConfig().paths();
         paths.installDirectory = AppConfig::executableDirectory();  // the real pictures
         appConfig().setPaths(paths);

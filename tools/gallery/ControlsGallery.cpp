@@ -106,7 +106,7 @@ KeyCapOptions keyCap(const QString& label, bool selected = false) {
     KeyCapOptions o;
     o.label = label;
     o.selected = selected;
-    o.fontSize = textSizes().size18();
+    o.fontSize = textSizes(ThreadContext::current()).size18();
     o.padding = QMarginsF(scaleWidth(14), 6, scaleWidth(14), 6);
     return o;
 }
@@ -119,7 +119,7 @@ KeyCapOptions titleTab(const QString& label, bool selected) {
     o.topLeft = o.topRight = o.bottomLeft = o.bottomRight = 90;
     o.padding = QMarginsF(scaleWidth(25), 2, scaleWidth(25), 4);
     o.normalColour = style::kTransparent;
-    o.fontSize = textSizes().size27();
+    o.fontSize = textSizes(ThreadContext::current()).size27();
     return o;
 }
 

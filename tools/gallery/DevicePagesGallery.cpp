@@ -42,7 +42,7 @@ namespace {
 
 class GalleryHomeState : public BasePageState {
 public:
-    GalleryHomeState() { initBasePageState(nullptr); }
+    GalleryHomeState() : BasePageState(ThreadContext::current()) { initBasePageState(nullptr); }
     ~GalleryHomeState() override { disposeBasePageState(); }
 };
 
@@ -50,7 +50,7 @@ public:
 // page, holding a helper over the listed products.
 class PanelHost : public QWidget {
 public:
-    PanelHost() : helper(std::make_unique<SelectProductHelper>(runTimeSelectionState())) {
+    PanelHost() : helper(std::make_unique<SelectProductHelper>(runTimeSelectionState(), ThreadContext::current())) {
         resize(windowSize());
         helper->registerHomePage(home, {});
         helper->initProductShowList(home);

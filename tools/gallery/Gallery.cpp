@@ -97,7 +97,7 @@ void selectProducts(const ProductModelList& products, bool linked) {
 }
 
 QSize windowSize() {
-    return layoutScaling().computeWindowSize().toSize();
+    return layoutScaling(ThreadContext::current()).computeWindowSize().toSize();
 }
 
 QImage renderEntry(const GalleryEntry& entry, const std::function<void()>& settle,

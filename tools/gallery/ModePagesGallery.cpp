@@ -135,7 +135,7 @@ void speedListAtRest(QWidget& area) {
 // Capturing again when the picture's widget goes.
 void reportCaptureProblem(ScreenCaptureProblem problem) {
     synController().onCaptureState({problem, QStringLiteral("not available: gallery")});
-    appState().notifyListeners();
+    appState(ThreadContext::current()).notifyListeners();
     letTimePass(1);
 }
 

@@ -40,7 +40,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillRect(rect(), style::color(style::kPanel));
         painter.setPen(style::color(style::kWhite));
-        painter.setFont(appFont(textSizes().size27(), QFont::Bold));
+        painter.setFont(appFont(textSizes(ThreadContext::current()).size27(), QFont::Bold));
         painter.drawText(QPointF(scaleWidth(120), scaleHeight(120)), QStringLiteral("Sync"));
         for (int i = 0; i < 4; ++i) {
             QPainterPath card;
@@ -49,19 +49,22 @@ protected:
                                 12, 12);
             painter.fillPath(card, style::color(i == 0 ? style::kAccent : style::kInactive));
         }
-        painter.setFont(appFont(textSizes().size23()));
+        painter.setFont(appFont(textSizes(ThreadContext::current()).size23()));
         painter.setPen(style::color(style::kSecondaryText));
         painter.drawText(QPointF(scaleWidth(120), scaleHeight(620)),
                          QStringLiteral("Brightness, speed and the screen area follow here."));
     }
 };
 
-class SampleLightState : public LightPageState {};
+class SampleLightState : public LightPageState {
+public:
+    using LightPageState::LightPageState;
+};
 
 // A light page as the mode pages make theirs.
 class SampleLightPage : public StatefulPage<SampleLightState> {
 public:
-    SampleLightPage() : StatefulPage(std::make_unique<SampleLightState>()) {
+    SampleLightPage() : StatefulPage(std::make_unique<SampleLightState>(ThreadContext::current())) {
         resize(windowSize());
         auto* backdrop = new Backdrop(content());
         backdrop->setObjectName(QStringLiteral("sampleContent"));
@@ -126,7 +129,7 @@ QWidget* panelRow(const std::vector<QWidget*>& widgets) {
 
 QWidget* keyRow(const QString& text) {
     auto* label = new QLabel(text);
-    label->setFont(appFont(textSizes().size21(), QFont::Bold));
+    label->setFont(appFont(textSizes(ThreadContext::current()).size21(), QFont::Bold));
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     return label;
 }

@@ -130,8 +130,8 @@ int main(int argc, char* argv[]) {
     ThreadContext& context = ThreadContext::current();
     installAppFonts();
     AppLocalizationsDelegate::install(context, AppLocale{QStringLiteral("en"), {}, {}});
-    layoutScaling().setScreenMetrics({0, 0, app.devicePixelRatio()});
-    const QSizeF windowSize = layoutScaling().computeWindowSize();
+    layoutScaling(ThreadContext::current()).setScreenMetrics({0, 0, app.devicePixelRatio()});
+    const QSizeF windowSize = layoutScaling(ThreadContext::current()).computeWindowSize();
 
     // The device worker starts as in Kelto, half a second after it is registered.
     ThreadManager& threads = context.service<ThreadManager>();

@@ -68,7 +68,7 @@ void ThreadManager::startThread(const QString& name) {
 void ThreadManager::startThread(ThreadHandle& handle) {
     const std::uint64_t request = m_nextStartRequest++;
     handle.m_pendingStarts[request] =
-        m_scheduler.after(kStartThreadDelayMs, &m_timerContext,
+        m_scheduler.after(kStartThreadDelayMs, m_lifetime.context(),
                           [this, &handle, request]() { tryStart(handle, request); });
 }
 
@@ -78,7 +78,7 @@ void ThreadManager::tryStart(ThreadHandle& handle, std::uint64_t request) {
         return;
     }
     if (!handle.hasWorkerPort()) {
-        it->second = m_scheduler.after(kStartPortRetryMs, &m_timerContext,
+        it->second = m_scheduler.after(kStartPortRetryMs, m_lifetime.context(),
                                        [this, &handle, request]() { tryStart(handle, request); });
         return;
     }
@@ -164,7 +164,7 @@ void ThreadManager::removeThreadListener(const QString& threadName, const QStrin
 
 void ThreadManager::startUpThreads(const ThreadLineUp& lineUp) {
     registerAllThreads(lineUp.threads);
-    m_startUpTimer.after(m_scheduler, kStartUpThreadsDelayMs, &m_timerContext,
+    m_startUpTimer.after(m_scheduler, kStartUpThreadsDelayMs, m_lifetime.context(),
                          [this, names = lineUp.startedAtStartUp]() {
                              for (const QString& name : names) {
                                  startThread(name);

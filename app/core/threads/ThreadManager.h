@@ -4,6 +4,7 @@
 #include "core/threads/MessageValue.h"
 #include "core/threads/ThreadHandle.h"
 #include "core/threads/ThreadHandler.h"
+#include "runtime/Lifetime.h"
 #include "runtime/Scheduler.h"
 #include "runtime/ThreadContext.h"
 
@@ -118,7 +119,7 @@ private:
     ScopedTimer m_startUpTimer;
     // Declared last, destroyed first: no delayed step runs once destruction
     // has begun.
-    QObject m_timerContext;
+    Lifetime m_lifetime;
 };
 
 // A registered worker reached by its class (Thread::kThreadName names it in

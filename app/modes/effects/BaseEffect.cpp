@@ -69,7 +69,7 @@ int BaseEffect::startAfterDelay(int delayMs) {
         resetAll();
     }
     // Also drops a start still pending, so two starts never leave two timers.
-    m_timer.after(m_scheduler, delayMs, &m_timerContext, [this] {
+    m_timer.after(m_scheduler, delayMs, m_lifetime.context(), [this] {
         lightEffectTemplate->resetCount();
         startTimer();
     });
@@ -77,7 +77,7 @@ int BaseEffect::startAfterDelay(int delayMs) {
 }
 
 void BaseEffect::startTimer() {
-    m_timer.every(m_scheduler, std::max(1, intervalTime), &m_timerContext,
+    m_timer.every(m_scheduler, std::max(1, intervalTime), m_lifetime.context(),
                   [this] { callReportingErrors([this] { tick(); }); });
 }
 

@@ -7,6 +7,7 @@
 #include "modes/templates/BaseLightEffectTemplate.h"
 #include "modes/templates/EffectSegmentCounts.h"
 #include "modes/templates/TemplateFrame.h"
+#include "runtime/Lifetime.h"
 #include "runtime/Scheduler.h"
 #include "runtime/ThreadContext.h"
 
@@ -102,7 +103,7 @@ private:
     ColorRgbList m_stripScratch;
     ScopedTimer m_timer;
     // Declared last, destroyed first: no timer call reaches a destroyed effect.
-    QObject m_timerContext;
+    Lifetime m_lifetime;
 };
 
 }  // namespace kelto

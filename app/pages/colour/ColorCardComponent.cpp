@@ -279,11 +279,11 @@ void ColorCardComponent::openColorCardEditor(const ChildPageOpener& opener,
     if (!opener) {
         return;
     }
-    const std::weak_ptr<int> alive = m_alive;
+    const Lifetime::Watch alive = m_lifetime.watch();
     opener(ColorCardDiyPageState::kRoute, ColorCardDiyPageState::routeArguments(card, isEdit),
            [this, alive, isEdit,
             onReturn = std::move(onReturn)](const std::optional<QVariant>& result) {
-               if (alive.expired() || (!result && !isEdit)) {
+               if (!alive || (!result && !isEdit)) {
                    return;
                }
                if (onReturn) {

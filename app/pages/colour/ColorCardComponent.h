@@ -6,6 +6,7 @@
 #include "model/ProductModel.h"
 #include "model/SubDeviceModel.h"
 #include "pages/colour/ColorPageRoutes.h"
+#include "runtime/Lifetime.h"
 #include "runtime/RandomSource.h"
 #include "runtime/ThreadContext.h"
 
@@ -54,7 +55,7 @@ public:
     };
 
     explicit ColorCardComponent(ColorPageHelper& helper,
-                                ThreadContext& context = ThreadContext::current());
+                                ThreadContext& context);
     ColorCardComponent(const ColorCardComponent&) = delete;
     ColorCardComponent& operator=(const ColorCardComponent&) = delete;
 
@@ -120,7 +121,7 @@ private:
     ColorPageHelper& m_helper;
     ThreadContext& m_context;
     ColorCardLists m_lists;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    Lifetime m_lifetime;
 };
 
 }  // namespace kelto

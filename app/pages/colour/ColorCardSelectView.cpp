@@ -149,7 +149,7 @@ QWidget* ColorCardSelectView::buildSections() {
     const double cellWidth = (width - (kColumns - 1) * spacing) / kColumns;
     const double cellHeight = cellWidth / kTileAspect;
     const double tileSize = scaleWidth(ColorCardComponent::kTileSize);
-    const QFont titleFont = appFont(textSizes().size23(), QFont::DemiBold);
+    const QFont titleFont = appFont(textSizes(ThreadContext::current()).size23(), QFont::DemiBold);
     double y = 0;
     for (const ColorCardComponent::Section& section : m_shownSections) {
         const double picture = scaleWidth(kTitlePicture);

@@ -226,7 +226,7 @@ bool ColorConfigComponent::saveColorConfig(ColorModeModel model, ColorConfigSave
     // the same kind takes its place. The user's file warns itself then.
     enum Slot { autoSave, userSave };
     const bool isAutoSave = save == ColorConfigSave::autoSave;
-    throttle.runOrDefer(&m_lifetime, isAutoSave ? autoSave : userSave,
+    throttle.runOrDefer(m_lifetime.context(), isAutoSave ? autoSave : userSave,
                         [this, model = std::move(model), save, isAutoSave] {
                             ColorModeModel record = model;
                             if (isAutoSave && m_controller != nullptr) {
@@ -416,7 +416,7 @@ void ColorConfigComponent::deleteSelectedColorConfig() {
     if (m_page.removeItemAt) {
         m_page.removeItemAt(index);
     }
-    m_context.scheduler().after(kDeleteDelayMs, &m_lifetime, [this, index] { deleteAt(index); });
+    m_context.scheduler().after(kDeleteDelayMs, m_lifetime.context(), [this, index] { deleteAt(index); });
 }
 
 void ColorConfigComponent::deleteAt(int index) {
@@ -456,7 +456,7 @@ void ColorConfigComponent::startListAnimation() {
     }
     ++animationCalls;
     if (!m_page.isListReady || !m_page.isListReady()) {
-        m_context.scheduler().after(kAnimationRetryMs, &m_lifetime,
+        m_context.scheduler().after(kAnimationRetryMs, m_lifetime.context(),
                                     [this] { startListAnimation(); });
         return;
     }

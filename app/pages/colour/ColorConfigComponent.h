@@ -2,6 +2,7 @@
 
 #include "model/ColorModeModel.h"
 #include "model/ColorSelectModel.h"
+#include "runtime/Lifetime.h"
 #include "runtime/ThreadContext.h"
 
 #include <QObject>
@@ -69,7 +70,7 @@ public:
         std::function<void(const QString& textKey)> showWarningToast;
     };
 
-    explicit ColorConfigComponent(ThreadContext& context = ThreadContext::current());
+    explicit ColorConfigComponent(ThreadContext& context);
     ColorConfigComponent(const ColorConfigComponent&) = delete;
     ColorConfigComponent& operator=(const ColorConfigComponent&) = delete;
 
@@ -151,7 +152,7 @@ private:
     PageHooks m_page;
     std::vector<ColorConfigItem> m_items;
     // Delayed steps end with the component.
-    QObject m_lifetime;
+    Lifetime m_lifetime;
 };
 
 }  // namespace kelto

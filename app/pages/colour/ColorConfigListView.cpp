@@ -109,7 +109,7 @@ void ColorConfigItemView::paintEvent(QPaintEvent*) {
     painter.setPen(style::color(style::kWhite));
     const QRectF name(0, circle.bottom() + scaleHeight(kNameGap), width(),
                       height() - circle.bottom() - scaleHeight(kNameGap));
-    paintElidedText(painter, name, m_item.name, appFont(textSizes().size18()), 1,
+    paintElidedText(painter, name, m_item.name, appFont(textSizes(ThreadContext::current()).size18()), 1,
                     Qt::AlignHCenter | Qt::AlignTop);
 }
 

@@ -82,7 +82,7 @@ ProductCardOptions cardOptions(bool selected, ProductImageSource picture, QStrin
 }  // namespace
 
 ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidget* parent)
-    : StatefulPage(std::make_unique<ColorPageState>(pageMode, arguments), parent) {
+    : StatefulPage(std::make_unique<ColorPageState>(pageMode, arguments, ThreadContext::current()), parent) {
     ColorPageState& s = state();
     setObjectName(s.pageKey());
     m_view = new QWidget(content());
@@ -184,7 +184,7 @@ void ColorPage::openConfigNameDialog(std::function<bool()> onConfirm) {
                          }
                      }),
     };
-    dialogManager().showAppDialog(
+    dialogManager(ThreadContext::current()).showAppDialog(
         this, createInputDialogCard(
                   controller, appText(QStringLiteral("newColorName")),
                   appText(QStringLiteral("newColorNameHintText")), std::move(buttons),

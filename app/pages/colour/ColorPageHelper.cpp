@@ -293,7 +293,7 @@ void ColorPageHelper::sendEachProductColor(bool skipColorCardProducts) {
     for (std::size_t i = 0; i < models.size(); ++i) {
         // The model is taken now: a list rebuilt meanwhile does not change
         // what this send carries.
-        m_context.scheduler().after(static_cast<int>(i + 1) * kKeltoSendStepMs, &m_lifetime,
+        m_context.scheduler().after(static_cast<int>(i + 1) * kKeltoSendStepMs, m_lifetime.context(),
                                     [this, model = models[i], skipColorCardProducts] {
                                         if (skipColorCardProducts && model &&
                                             showsColorCard(model->productModel.get())) {

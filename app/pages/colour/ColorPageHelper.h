@@ -7,6 +7,7 @@
 #include "pages/colour/HsvColorComponent.h"
 #include "pages/colour/KeltoColorComponent.h"
 #include "pages/colour/WirelessColorComponent.h"
+#include "runtime/Lifetime.h"
 #include "runtime/ThreadContext.h"
 
 #include <QObject>
@@ -38,7 +39,7 @@ public:
     // The wired products are sent one after another, this far apart.
     static constexpr int kKeltoSendStepMs = 500;
 
-    explicit ColorPageHelper(ThreadContext& context = ThreadContext::current());
+    explicit ColorPageHelper(ThreadContext& context);
     ColorPageHelper(const ColorPageHelper&) = delete;
     ColorPageHelper& operator=(const ColorPageHelper&) = delete;
     ~ColorPageHelper();
@@ -143,7 +144,7 @@ private:
     std::function<void()> m_rebuildRequest;
     std::unique_ptr<ColorCardComponent> m_colorCardComponent;
     // The staggered sends end with the page.
-    QObject m_lifetime;
+    Lifetime m_lifetime;
 };
 
 }  // namespace kelto

@@ -20,7 +20,7 @@ std::optional<ColorPageEnum> colorPageModeForRoute(const QString& name) {
 }
 
 ColorPageNavigation::ColorPageNavigation(QWidget* parent)
-    : NestedNavigatorHost(std::make_unique<ColorPageNavigationState>(),
+    : NestedNavigatorHost(std::make_unique<ColorPageNavigationState>(ThreadContext::current()),
                           QStringLiteral("colorNavigator"), parent) {
     setObjectName(kKey);
 }

@@ -71,7 +71,7 @@ void ColorPageState::onPageShow() {
         after(kSecondRefreshDelayMs, [this] { wirelessRefresh(); });
         if (!m_refreshTimer) {
             m_refreshTimer = context().scheduler().every(WirelessColorComponent::kRefreshPeriodMs,
-                                                         &m_timerOwner,
+                                                         m_lifetime.context(),
                                                          [this] { wirelessRefresh(); });
         }
         refreshPage();

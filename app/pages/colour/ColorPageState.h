@@ -3,6 +3,7 @@
 #include "pages/colour/ColorCardComponent.h"
 #include "pages/colour/ColorPageHelper.h"
 #include "pages/colour/ColorPageRoutes.h"
+#include "runtime/Lifetime.h"
 #include "ui/base/LightPageState.h"
 
 #include <QObject>
@@ -41,8 +42,8 @@ public:
     static inline const QString kChildKey = QStringLiteral("ColorPage-children");
     static inline const QString kColorModeKey = QStringLiteral("COLOR");
 
-    explicit ColorPageState(ColorPageEnum pageMode, QVariantMap arguments = {},
-                            ThreadContext& context = ThreadContext::current());
+    explicit ColorPageState(ColorPageEnum pageMode, QVariantMap arguments,
+                            ThreadContext& context);
     ~ColorPageState() override;
 
     QString typeName() const override { return QStringLiteral("ColorPageState"); }
@@ -135,7 +136,7 @@ private:
     ChildPageOpener m_opener;
     std::function<void()> m_powerOffTip;
     // Owns the periodic refresh, which ends with the page.
-    QObject m_timerOwner;
+    Lifetime m_lifetime;
 };
 
 }  // namespace kelto

@@ -30,7 +30,7 @@ public:
 
     // Reads the three preferences: values outside their ranges are clamped
     // (hue 0..360, the levels 0.1..1), then the hue is snapped.
-    explicit HsvColorComponent(ThreadContext& context = ThreadContext::current());
+    explicit HsvColorComponent(ThreadContext& context);
 
     double hue = 240.0;
     double sat = 1.0;

@@ -125,11 +125,11 @@ void KeltoColorComponent::gotoChildrenPage(const ChildPageOpener& opener,
     if (!opener || !model) {
         return;
     }
-    const std::weak_ptr<int> alive = m_alive;
+    const Lifetime::Watch alive = m_lifetime.watch();
     opener(kChildrenKeltoColoPageRoute, modelArguments(model),
            [this, alive](const std::optional<QVariant>& result) {
                const auto returned = colorModelOf<KeltoColorModel>(result);
-               if (alive.expired() || !returned) {
+               if (!alive || !returned) {
                    return;
                }
                // The list may have been rebuilt while the child was open: the

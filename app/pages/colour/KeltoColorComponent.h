@@ -4,6 +4,7 @@
 #include "model/ColorSelectModel.h"
 #include "model/ProductModel.h"
 #include "pages/colour/ColorPageRoutes.h"
+#include "runtime/Lifetime.h"
 #include "runtime/ThreadContext.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ namespace kelto {
 // per wired product taking part. Main thread.
 class KeltoColorComponent {
 public:
-    explicit KeltoColorComponent(ThreadContext& context = ThreadContext::current());
+    explicit KeltoColorComponent(ThreadContext& context);
     KeltoColorComponent(const KeltoColorComponent&) = delete;
     KeltoColorComponent& operator=(const KeltoColorComponent&) = delete;
 
@@ -78,7 +79,7 @@ private:
 
     ThreadContext& m_context;
     // A child page's result never reaches a component that is gone.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    Lifetime m_lifetime;
 };
 
 // Each part given with a value >= 0 replaces that part of the colour's own

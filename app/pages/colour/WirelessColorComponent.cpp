@@ -122,11 +122,11 @@ void WirelessColorComponent::gotoChildrenPage(const ChildPageOpener& opener,
     if (!opener || !model) {
         return;
     }
-    const std::weak_ptr<int> alive = m_alive;
+    const Lifetime::Watch alive = m_lifetime.watch();
     opener(kChildrenWirelessColoPageRoute, modelArguments(model),
            [this, alive](const std::optional<QVariant>& result) {
                const auto returned = colorModelOf<WirelessColorModel>(result);
-               if (alive.expired() || !returned) {
+               if (!alive || !returned) {
                    return;
                }
                const QString device = returned->identityIDMac();

@@ -3,6 +3,7 @@
 #include "model/ColorSelectModel.h"
 #include "model/ProductWirelessManagerModel.h"
 #include "pages/colour/ColorPageRoutes.h"
+#include "runtime/Lifetime.h"
 #include "runtime/ThreadContext.h"
 
 #include <functional>
@@ -19,7 +20,7 @@ class ConfigReadWrite;
 // the device worker's product order (its last product list), which the
 // messages' colour lists follow; managers it has not listed yet come last.
 std::vector<std::shared_ptr<ProductWirelessManagerModel>> wirelessManagersOfPage(
-    ThreadContext& context = ThreadContext::current());
+    ThreadContext& context);
 
 // What one colour page knows of the wireless sub-devices: one
 // WirelessColorModel per placed sub-device, which one is operated, and what
@@ -30,7 +31,7 @@ public:
     // The sub-device type whose LEDs are coloured one by one.
     static constexpr int kPerLedDeviceType = 14;
 
-    explicit WirelessColorComponent(ThreadContext& context = ThreadContext::current());
+    explicit WirelessColorComponent(ThreadContext& context);
     WirelessColorComponent(const WirelessColorComponent&) = delete;
     WirelessColorComponent& operator=(const WirelessColorComponent&) = delete;
 
@@ -88,7 +89,7 @@ private:
 
     ThreadContext& m_context;
     ConfigReadWrite& m_config;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    Lifetime m_lifetime;
 };
 
 }  // namespace kelto

@@ -23,7 +23,7 @@ const BarFamilyModel* barFamilyModel(SpecialPageKind kind);
 class BarFamilyPageState final : public BarPageState {
 public:
     BarFamilyPageState(const BarFamilyModel& family, std::optional<QVariantMap> arguments,
-                       ThreadContext& context = ThreadContext::current());
+                       ThreadContext& context);
 
     const BarFamilyModel& family() const { return m_family; }
     bool isLeftRightReversal() const { return m_isLeftRightReversal; }

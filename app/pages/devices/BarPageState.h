@@ -35,7 +35,7 @@ public:
 
     // arguments: the route's; none keeps the page waiting for them.
     BarPageState(QString pageName, std::optional<QVariantMap> arguments,
-                 ThreadContext& context = ThreadContext::current());
+                 ThreadContext& context);
 
     QString typeName() const override { return m_pageName; }
     const QString& pageName() const { return m_pageName; }

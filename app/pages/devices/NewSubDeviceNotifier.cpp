@@ -68,7 +68,7 @@ void NewSubDeviceNotifier::onProductList(const ProductModelList& list) {
 void NewSubDeviceNotifier::showFindSubDevicesDialog(QWidget* context,
                                                     std::function<void()> goToSetting) {
     isScanClicked(m_context) = false;
-    QPointer<QObject> alive(&m_lifetime);
+    const Lifetime::Watch alive = m_lifetime.watch();
     dialogManager(m_context).showAppDialog(
         context, createFindSubDevicesCard([alive, goToSetting = std::move(goToSetting)] {
             if (alive && goToSetting) {

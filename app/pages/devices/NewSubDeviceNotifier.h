@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ProductModel.h"
+#include "runtime/Lifetime.h"
 #include "runtime/ThreadContext.h"
 
 #include <QObject>
@@ -49,7 +50,7 @@ struct NewSubDeviceNotifierHost {
 class NewSubDeviceNotifier {
 public:
     explicit NewSubDeviceNotifier(NewSubDeviceNotifierHost host,
-                                  ThreadContext& context = ThreadContext::current());
+                                  ThreadContext& context);
 
     // The main page's widget, set at every build; nothing shows before.
     void setBuildContext(QWidget* context) { m_buildContext = context; }
@@ -67,7 +68,7 @@ private:
     ThreadContext& m_context;
     NewSubDeviceNotifierHost m_host;
     QPointer<QWidget> m_buildContext;
-    QObject m_lifetime;  // a notice's button outliving the notifier does nothing
+    Lifetime m_lifetime;  // a notice's button outliving the notifier does nothing
 };
 
 }  // namespace kelto

@@ -68,7 +68,7 @@ void MountingButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 NolvaVantuPage::NolvaVantuPage(std::optional<QVariantMap> arguments, QWidget* parent)
-    : StatefulPage(std::make_unique<NolvaVantuPageState>(std::move(arguments)), parent) {
+    : StatefulPage(std::make_unique<NolvaVantuPageState>(std::move(arguments), ThreadContext::current()), parent) {
     state().setShowTip([this] { showFirstUseTipDialog(); });
     QWidget* view = content();
     view->setObjectName(NolvaVantuPageState::kPageName + QStringLiteral("-buildView---"));
@@ -114,7 +114,7 @@ void NolvaVantuPage::showFirstUseTipDialog() {
     options.crossAxisAlignment = Qt::AlignLeft;
     auto* text = new QLabel(appText(QStringLiteral("nolvaVantuTip")));
     text->setObjectName(QStringLiteral("dialogText"));
-    text->setFont(appFont(textSizes().size23()));
+    text->setFont(appFont(textSizes(ThreadContext::current()).size23()));
     setTextColor(text, ds::kBlack);
     text->setWordWrap(true);
     const int textWidth = qRound(options.width - options.paddingLeft - options.paddingRight);
@@ -123,7 +123,7 @@ void NolvaVantuPage::showFirstUseTipDialog() {
     options.content = text;
     options.buttons = {dialogButton(appText(QStringLiteral("cancel")), ds::kDismissButton,
                                     [] { dismissAllDialogs(); })};
-    dialogManager().showAppDialog(this, new BaseAlertDialog(std::move(options)));
+    dialogManager(ThreadContext::current()).showAppDialog(this, new BaseAlertDialog(std::move(options)));
 }
 
 }  // namespace kelto

@@ -22,7 +22,7 @@ public:
         LightEffectDirectionEnum::rightOrderLeftReversal;
 
     explicit NolvaVantuPageState(std::optional<QVariantMap> arguments,
-                                 ThreadContext& context = ThreadContext::current());
+                                 ThreadContext& context);
 
     // None until the product is read: then neither button is selected.
     const std::optional<LightEffectDirectionEnum>& currentLightEffectDirectionEnum() const {

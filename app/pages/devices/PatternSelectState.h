@@ -18,7 +18,7 @@ namespace kelto {
 class PatternSelectState {
 public:
     explicit PatternSelectState(std::shared_ptr<SubDeviceModel> subDevice,
-                                ThreadContext& context = ThreadContext::current());
+                                ThreadContext& context);
 
     // The shapes of the type in list order, then the none-of-the-above entry.
     std::vector<TreeLampPictureModel> buildPatternTiles() const;

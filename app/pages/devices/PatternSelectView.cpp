@@ -60,7 +60,7 @@ protected:
         painter.fillRect(rect(), ds::color(isSelected() ? ds::kAccent : ds::kPatternTileIdle));
         if (!m_text.isEmpty()) {
             painter.setPen(ds::color(ds::kWhite));
-            painter.setFont(appFont(textSizes().size15()));
+            painter.setFont(appFont(textSizes(ThreadContext::current()).size15()));
             painter.drawText(rect(), Qt::AlignCenter, m_text);
         }
     }
@@ -73,7 +73,7 @@ private:
 }  // namespace
 
 PatternSelectView::PatternSelectView(std::shared_ptr<SubDeviceModel> subDevice, QWidget* parent)
-    : QWidget(parent), m_state(std::move(subDevice)) {
+    : QWidget(parent), m_state(std::move(subDevice), ThreadContext::current()) {
     setObjectName(QStringLiteral("PatternSelectView"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -81,7 +81,7 @@ PatternSelectView::PatternSelectView(std::shared_ptr<SubDeviceModel> subDevice, 
 
     auto* title = new QLabel(appText(QStringLiteral("pattern_select")));
     title->setObjectName(QStringLiteral("patternSelectTitle"));
-    title->setFont(appFont(textSizes().size27(), QFont::Bold));
+    title->setFont(appFont(textSizes(ThreadContext::current()).size27(), QFont::Bold));
     setTextColor(title, ds::kBlack);
     column->addWidget(title, 0, Qt::AlignHCenter);
     column->addSpacing(px(scaleHeight(ds::kPatternTitleGap)));

@@ -18,7 +18,7 @@ public:
     static inline const QString kPageName = QStringLiteral("Plim310Page");
 
     explicit Plim310PageState(std::optional<QVariantMap> arguments,
-                              ThreadContext& context = ThreadContext::current());
+                              ThreadContext& context);
 
     // None until the product is read.
     const std::optional<LightEffectDirectionEnum>& currentLightEffectDirectionEnum() const {

@@ -75,7 +75,7 @@ void ProductShowRow::paintEvent(QPaintEvent*) {
                         scaleWidth(ds::kRowPictureGap);
     painter.setPen(ds::color(ds::kWhite));
     paintElidedText(painter, QRectF(left, 0, scaleWidth(ds::kRowLabelWidth), h), m_item.label,
-                    appFont(textSizes().size23()), ds::kRowLabelLines,
+                    appFont(textSizes(ThreadContext::current()).size23()), ds::kRowLabelLines,
                     Qt::AlignLeft | Qt::AlignVCenter);
     if (showsFocusRing()) {
         paintFocusRing(painter, QRectF(rect()).adjusted(2, 2, -2, -2), h / 2);
@@ -110,7 +110,7 @@ ProductShowPanel::ProductShowPanel(SelectProductHelper& helper, QWidget* parent)
     column->addSpacing(px(scaleHeight(ds::kPanelTopGap)));
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("productShowTitle"));
-    m_title->setFont(appFont(textSizes().size27()));
+    m_title->setFont(appFont(textSizes(ThreadContext::current()).size27()));
     m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     m_title->setContentsMargins(px(scaleWidth(ds::kPanelTitleLeft)), 0, 0, 0);
     column->addWidget(m_title);

@@ -41,13 +41,13 @@ SelectProductHelper::~SelectProductHelper() {
 
 void SelectProductHelper::init(ClickProductCallback onClickProduct) {
     m_errorLogHandler.init(kMainThreadHookName);
-    m_context.scheduler().after(kListAnimationDelayMs, &m_lifetime,
+    m_context.scheduler().after(kListAnimationDelayMs, m_lifetime.context(),
                                 [this] { startListAnimation(); });
     m_onClickProduct = std::move(onClickProduct);
     if (m_context.service<ConfigReadWrite>().getIsStartAppLight() && m_canAutoOpen &&
         m_selectionState.isStartLightPending) {
         m_canAutoOpen = false;
-        m_context.scheduler().after(kStartUpSelectionDelayMs, &m_lifetime,
+        m_context.scheduler().after(kStartUpSelectionDelayMs, m_lifetime.context(),
                                     [this] { onStartUpTimer(); });
     }
 }
@@ -57,7 +57,7 @@ void SelectProductHelper::registerHomePage(BasePageState& home,
     m_home = &home;
     m_listenerName = kListenerName;
     m_serialPortListController = &serialPortListController(m_context);
-    m_serialPortListController->addProductListListener(m_listenerName, &m_lifetime,
+    m_serialPortListController->addProductListListener(m_listenerName, m_lifetime.context(),
                                                        std::move(onListEvent));
 }
 
@@ -209,7 +209,7 @@ void SelectProductHelper::onStartUpTimer() {
             return isWirelessManager(*product);
         });
     if (managersOnly) {
-        m_context.scheduler().after(kManagersOnlyExtraDelayMs, &m_lifetime,
+        m_context.scheduler().after(kManagersOnlyExtraDelayMs, m_lifetime.context(),
                                     [this] { autoOpenLamp(); });
     } else {
         autoOpenLamp();

@@ -4,6 +4,7 @@
 #include "device/SerialPortListController.h"
 #include "model/ProductImageSource.h"
 #include "model/RunTimeSelectionState.h"
+#include "runtime/Lifetime.h"
 #include "runtime/Scheduler.h"
 #include "runtime/ThreadContext.h"
 
@@ -49,7 +50,7 @@ public:
     using ClickProductCallback = std::function<void(const QString& identity)>;
 
     explicit SelectProductHelper(RunTimeSelectionState& selectionState,
-                                 ThreadContext& context = ThreadContext::current());
+                                 ThreadContext& context);
     SelectProductHelper(const SelectProductHelper&) = delete;
     SelectProductHelper& operator=(const SelectProductHelper&) = delete;
     ~SelectProductHelper();
@@ -112,7 +113,7 @@ private:
     bool m_canAutoOpen = true;
     BasePageState* m_home = nullptr;
     QPointer<ProductShowPanel> m_panel;
-    QObject m_lifetime;  // binds the delayed steps and the listener to this helper
+    Lifetime m_lifetime;  // binds the delayed steps and the listener to this helper
 };
 
 }  // namespace kelto

@@ -88,7 +88,7 @@ void SpecialBarItem::leaveEvent(QEvent*) {
 }
 
 SpecialProductHomePage::SpecialProductHomePage(QWidget* parent)
-    : StatefulPage(std::make_unique<SpecialProductHomePageState>(), parent) {
+    : StatefulPage(std::make_unique<SpecialProductHomePageState>(ThreadContext::current()), parent) {
     setObjectName(SpecialProductHomePageState::kKey);
     m_navigation = new SpecialProductPageNavigation(state().navigatorKey(), content());
     state().setPageNavigation(m_navigation);

@@ -43,7 +43,7 @@ BasePage* createSpecialPage(SpecialPageKind kind, const QVariantMap& arguments) 
 }  // namespace
 
 SpecialProductPageNavigation::SpecialProductPageNavigation(QString navigatorKey, QWidget* parent)
-    : NestedNavigatorHost(std::make_unique<SpecialProductPageNavigationState>(),
+    : NestedNavigatorHost(std::make_unique<SpecialProductPageNavigationState>(ThreadContext::current()),
                           std::move(navigatorKey), parent) {
     setObjectName(kKey);
 }

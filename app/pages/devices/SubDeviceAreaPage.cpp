@@ -101,7 +101,7 @@ void SubDeviceAreaRow::paintEvent(QPaintEvent*) {
     const double labelTop =
         scaleHeight(ds::kDevicePictureTop + ds::kDevicePicture + ds::kDeviceAreaLabelGap);
     painter.setPen(ds::color(ds::kDeviceAreaLabel));
-    painter.setFont(appFont(textSizes().size15()));
+    painter.setFont(appFont(textSizes(ThreadContext::current()).size15()));
     painter.drawText(QRectF(0, labelTop, column, boxHeight - labelTop),
                      Qt::AlignHCenter | Qt::AlignTop, getAreaName(m_row.subDevice->areaIndex));
     painter.setPen(ds::color(ds::kWhite));
@@ -113,14 +113,14 @@ void SubDeviceAreaRow::paintEvent(QPaintEvent*) {
 }
 
 SubDeviceAreaPage::SubDeviceAreaPage(QWidget* parent)
-    : StatefulPage(std::make_unique<SubDeviceAreaPageState>(), parent) {
+    : StatefulPage(std::make_unique<SubDeviceAreaPageState>(ThreadContext::current()), parent) {
     setObjectName(SubDeviceAreaPageState::kKey);
     QWidget* view = content();
     view->setObjectName(QStringLiteral("SubDeviceAreaPage-buildView"));
 
     m_tip = new QLabel(view);
     m_tip->setObjectName(QStringLiteral("areaSettingTip"));
-    m_tip->setFont(appFont(textSizes().size23()));
+    m_tip->setFont(appFont(textSizes(ThreadContext::current()).size23()));
     setTextColor(m_tip, ds::kWhite);
 
     m_areaView = new SubDeviceAreaView(view);

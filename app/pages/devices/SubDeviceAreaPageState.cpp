@@ -68,7 +68,7 @@ SubDeviceAreaPageState::SubDeviceAreaPageState(ThreadContext& context)
 
 SubDeviceAreaPageState::~SubDeviceAreaPageState() {
     if (m_serialPortListController != nullptr) {
-        m_serialPortListController->removeListener(kKey, &m_lifetime);
+        m_serialPortListController->removeListener(kKey, m_lifetime.context());
     }
 }
 
@@ -76,7 +76,7 @@ void SubDeviceAreaPageState::onPageShow() {
     ThreadContext& ctx = context();
     m_serialPortListController = &serialPortListController(ctx);
     m_serialPortListController->addProductListListener(
-        kKey, &m_lifetime, [this](const QString& source, AreaChangeResult value) {
+        kKey, m_lifetime.context(), [this](const QString& source, AreaChangeResult value) {
             callBackColorRgbList(source, value);
         });
     if (m_colorModeController != nullptr) {
@@ -84,13 +84,13 @@ void SubDeviceAreaPageState::onPageShow() {
         m_colorModeController->stopLinkedAndBoundEffects();
     }
     m_areaColorModel = identificationAreaModel(runTimeProductVariable(ctx).getBindProductId());
-    m_firstRefresh.after(ctx.scheduler(), kFirstRefreshDelayMs, &m_lifetime, [this] {
+    m_firstRefresh.after(ctx.scheduler(), kFirstRefreshDelayMs, m_lifetime.context(), [this] {
         if (isMounted()) {
             inRebuild([this] { refreshAndIdentify(); });
         }
         periodicStep();
         if (!m_refreshTimer.isActive()) {
-            m_refreshTimer.every(context().scheduler(), kBasePeriodMs, &m_lifetime,
+            m_refreshTimer.every(context().scheduler(), kBasePeriodMs, m_lifetime.context(),
                                  [this] { periodicStep(); });
         }
     });
@@ -102,7 +102,7 @@ void SubDeviceAreaPageState::onPageClose() {
     m_firstRefresh.cancel();
     m_refreshTimer.cancel();
     if (m_serialPortListController != nullptr) {
-        m_serialPortListController->removeListener(kKey, &m_lifetime);
+        m_serialPortListController->removeListener(kKey, m_lifetime.context());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "model/SubDeviceModel.h"
 #include "model/WirelessColorLists.h"
 #include "pages/devices/SubDeviceSettings.h"
+#include "runtime/Lifetime.h"
 #include "runtime/Scheduler.h"
 #include "ui/base/BasePageState.h"
 
@@ -31,7 +32,7 @@ struct SubDeviceScanFlag {
     bool isScanClicked = false;
 };
 
-inline bool& isScanClicked(ThreadContext& context = ThreadContext::current()) {
+inline bool& isScanClicked(ThreadContext& context) {
     return context.service<SubDeviceScanFlag>().isScanClicked;
 }
 
@@ -79,7 +80,7 @@ public:
         bool isDragged = false;  // a sub-device of its device index is being dragged
     };
 
-    explicit SubDeviceAreaPageState(ThreadContext& context = ThreadContext::current());
+    explicit SubDeviceAreaPageState(ThreadContext& context);
     ~SubDeviceAreaPageState() override;
 
     // Registers the listener, marks the mode, makes the identification
@@ -181,7 +182,7 @@ private:
     int m_currentRecordDialogIndex = 0;
     std::function<void()> m_showLoading;
     LampSwitchDialogModel m_lampSwitchDialogModel;
-    QObject m_lifetime;  // binds the listener and the refresh timers to this state
+    Lifetime m_lifetime;  // binds the listener and the refresh timers to this state
 };
 
 }  // namespace kelto

@@ -34,7 +34,7 @@ constexpr QRgb kLabelShadow = 0xB4000000;
 constexpr double kScrollBarHeight = 4;  // logical, in the row's bottom margin
 
 QFont labelFont() {
-    return appFont(textSizes().size23());
+    return appFont(textSizes(ThreadContext::current()).size23());
 }
 
 double labelHeight() {
@@ -296,7 +296,7 @@ void SubDeviceAreaView::endDrag(const std::shared_ptr<SubDeviceModel>& subDevice
 }
 
 void SubDeviceAreaView::showAreaLimitDialog() {
-    dialogManager().showAppDialog(
+    dialogManager(ThreadContext::current()).showAppDialog(
         this, createDialogCard(limitText(),
                                {dialogButton(appText(QStringLiteral("cancel")),
                                              style::kDismissButton, [] { dismissAllDialogs(); })}));
@@ -429,7 +429,7 @@ QImage SubDeviceAreaView::devicePicture(const SubDeviceModel& subDevice, QSizeF 
     if (const auto cached = m_pictures.constFind(key); cached != m_pictures.constEnd()) {
         return *cached;
     }
-    const auto picture = pictureCache().load(path);
+    const auto picture = pictureCache(ThreadContext::current()).load(path);
     QImage image = picture ? picture->render(size, static_cast<ImageFit>(fit), ratio) : QImage();
     m_pictures.insert(key, image);
     return image;

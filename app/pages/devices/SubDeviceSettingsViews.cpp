@@ -33,7 +33,7 @@ namespace ds = devices::style;
 namespace {
 
 QFont batteryFont() {
-    return appFont(textSizes().size12());
+    return appFont(textSizes(ThreadContext::current()).size12());
 }
 
 // A lamp of the switch dialog: its picture over its name on a rounded
@@ -60,7 +60,7 @@ protected:
         box.addRoundedRect(QRectF(rect()), ds::kLampTileRadius, ds::kLampTileRadius);
         painter.fillPath(box, ds::color(isSelected() ? ds::kAccent : ds::kLampTileIdle));
         painter.setPen(ds::color(ds::kWhite));
-        painter.setFont(appFont(textSizes().size18()));
+        painter.setFont(appFont(textSizes(ThreadContext::current()).size18()));
         const double labelTop = height() * 0.1 + scaleWidth(ds::kLampTilePicture);
         painter.drawText(QRectF(0, labelTop, width(), height() - labelTop), Qt::AlignCenter,
                          m_label);
@@ -193,7 +193,7 @@ QWidget* buildDeviceMenu(SubDeviceAreaPageState& state, QWidget* context,
 void showEditNameDialog(SubDeviceAreaPageState& state, QWidget* context,
                         const std::shared_ptr<SubDeviceModel>& subDevice) {
     if (subDevice) {
-        dialogManager().showAppDialog(context, createEditNameCard(state, context, subDevice));
+        dialogManager(ThreadContext::current()).showAppDialog(context, createEditNameCard(state, context, subDevice));
     }
 }
 
@@ -242,7 +242,7 @@ void onSettingsClick(LampSwitchDialogModel& model, QWidget* context,
 }
 
 void showTreeLampPatternDialog(QWidget* context, const std::shared_ptr<SubDeviceModel>& subDevice) {
-    dialogManager().showAppDialog(context, createTreeLampPatternCard(subDevice));
+    dialogManager(ThreadContext::current()).showAppDialog(context, createTreeLampPatternCard(subDevice));
 }
 
 BaseAlertDialog* createTreeLampPatternCard(const std::shared_ptr<SubDeviceModel>& subDevice) {
@@ -261,7 +261,7 @@ void showLampSwitchDialog(LampSwitchDialogModel& model, QWidget* context,
                           const std::shared_ptr<SubDeviceModel>& subDevice) {
     model.isSpotSelected = true;
     model.isOn = getStoredLampSwitch(model, *subDevice);
-    dialogManager().showAppDialog(context, createLampSwitchCard(model, context, subDevice));
+    dialogManager(ThreadContext::current()).showAppDialog(context, createLampSwitchCard(model, context, subDevice));
 }
 
 BaseAlertDialog* createLampSwitchCard(LampSwitchDialogModel& model, QWidget* context,

@@ -29,7 +29,7 @@ QString pictureFor(bool isWin11DL) {
 }
 
 QFont buttonLabelFont() {
-    return appFont(textSizes().size23());
+    return appFont(textSizes(ThreadContext::current()).size23());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ template <class State>
 class EffectDiyPage final : public EffectEditorPage {
 public:
     explicit EffectDiyPage(QVariantMap arguments = {}, QWidget* parent = nullptr)
-        : EffectEditorPage(std::make_unique<State>(std::move(arguments)),
+        : EffectEditorPage(std::make_unique<State>(std::move(arguments), ThreadContext::current()),
                            {State::names().nameLabelKey, State::names().effectTitleKey}, parent) {
         setObjectName(State::names().pageName);
     }

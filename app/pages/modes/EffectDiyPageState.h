@@ -56,8 +56,7 @@ public:
                 {Names().slotArgument, slot}};
     }
 
-    explicit EffectDiyPageState(QVariantMap arguments = {},
-                                ThreadContext& context = ThreadContext::current())
+    explicit EffectDiyPageState(QVariantMap arguments, ThreadContext& context)
         : EffectEditorBase(editorTraits(), context),
           m_arguments(std::move(arguments)),
           m_model(NewModel(context.service<RandomSource>(), {})),

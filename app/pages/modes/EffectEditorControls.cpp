@@ -96,7 +96,7 @@ void TemplatePickerRow::paintEvent(QPaintEvent*) {
         painter.fillPath(path, style::color(m_highlighted ? style::kAccent : kPickerHover));
     }
     painter.setPen(style::color(m_highlighted ? style::kWhite : style::kBlack));
-    painter.setFont(appFont(textSizes().size21()));
+    painter.setFont(appFont(textSizes(ThreadContext::current()).size21()));
     painter.drawText(box, Qt::AlignCenter, m_text);
     if (showsFocusRing()) {
         paintFocusRing(painter, box, kPickerRowRadius);
@@ -172,7 +172,7 @@ BaseAlertDialog* createTemplatePicker(int selectedIndex, const QString& title,
 
 void showTemplatePicker(QWidget* context, int selectedIndex, const QString& title,
                         const QStringList& texts, std::function<void(int)> onPick) {
-    dialogManager().showAppDialog(context,
+    dialogManager(ThreadContext::current()).showAppDialog(context,
                                   createTemplatePicker(selectedIndex, title, texts, std::move(onPick)));
 }
 

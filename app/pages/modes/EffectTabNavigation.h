@@ -28,7 +28,7 @@ template <class ListPage, class EditorPage, EffectTabNames (*Names)()>
 class EffectTabNavigation final : public NestedNavigatorHost {
 public:
     explicit EffectTabNavigation(QWidget* parent = nullptr)
-        : NestedNavigatorHost(std::make_unique<EffectTabNavigationState<Names>>(),
+        : NestedNavigatorHost(std::make_unique<EffectTabNavigationState<Names>>(ThreadContext::current()),
                               Names().navigatorKey, parent) {
         setObjectName(Names().key);
     }

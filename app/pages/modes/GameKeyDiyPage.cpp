@@ -75,7 +75,7 @@ private:
 }  // namespace
 
 GameKeyDiyPage::GameKeyDiyPage(QVariantMap arguments, QWidget* parent)
-    : StatefulPage(std::make_unique<GameKeyDiyPageState>(std::move(arguments)), parent),
+    : StatefulPage(std::make_unique<GameKeyDiyPageState>(std::move(arguments), ThreadContext::current()), parent),
       m_cover(new CoverView(content())),
       m_name(buildTextInput(QStringLiteral("gameName"), true, content())),
       m_list(new QScrollArea(content())),
@@ -203,7 +203,7 @@ void GameKeyDiyPage::showNewItem() {
 }
 
 void GameKeyDiyPage::showError(const QString& messageKey) {
-    dialogManager().showAppDialog(
+    dialogManager(ThreadContext::current()).showAppDialog(
         this, createTextDialogCard(appText(QStringLiteral("game_model_error_tip")),
                                    appText(messageKey),
                                    {dialogButton(appText(QStringLiteral("game_model_error_reset")),

@@ -35,8 +35,8 @@ public:
     using ItemKey = std::uint64_t;
 
     // The route's arguments {"model", "isEdit", "index"} (toRouteArguments).
-    explicit GameKeyDiyPageState(QVariantMap arguments = {},
-                                 ThreadContext& context = ThreadContext::current());
+    explicit GameKeyDiyPageState(QVariantMap arguments,
+                                 ThreadContext& context);
 
     QString typeName() const override { return kPreviewKey; }
     void onPageStart() override;

@@ -51,7 +51,8 @@ GameKeyItemEditor::GameKeyItemEditor(GameKeyItemEditorState::ItemLookup item, bo
                                      int position, GameKeyItemCallbacks callbacks,
                                      QWidget* parent)
     : StatefulPage(std::make_unique<GameKeyItemEditorState>(std::move(item), isExpanded, position,
-                                                            std::move(callbacks)),
+                                                            std::move(callbacks),
+                                                            ThreadContext::current()),
                    parent) {
     setObjectName(QStringLiteral("GameKeyItemEditor"));
     auto* column = new QVBoxLayout(content());

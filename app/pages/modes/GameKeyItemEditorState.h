@@ -32,7 +32,7 @@ public:
 
     GameKeyItemEditorState(ItemLookup item, bool isExpanded, int position,
                            GameKeyItemCallbacks callbacks,
-                           ThreadContext& context = ThreadContext::current());
+                           ThreadContext& context);
 
     QString typeName() const override { return kTypeName; }
     // 50 ms later the keyboard and mouse show the item's keys.

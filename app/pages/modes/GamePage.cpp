@@ -102,7 +102,7 @@ protected:
         const double border = scaleHeight(kGameBorder);
         const double side = scaleHeight(kGamePictureSize);
         const QRectF circle((width() - side) / 2.0, border, side, side);
-        if (const auto picture = pictureCache().load(assetFilePath(m_picturePath))) {
+        if (const auto picture = pictureCache(ThreadContext::current()).load(assetFilePath(m_picturePath))) {
             const qreal ratio = devicePixelRatioF();
             if (m_rendered.isNull() || m_rendered.size() != (circle.size() * ratio).toSize()) {
                 m_rendered = picture->render(circle.size(), ImageFit::cover, ratio);
@@ -121,7 +121,7 @@ protected:
             painter.drawEllipse(circle.adjusted(-half, -half, half, half));
         }
         painter.setPen(style::color(style::kWhite));
-        const QFont font = appFont(textSizes().size18());
+        const QFont font = appFont(textSizes(ThreadContext::current()).size18());
         painter.setFont(font);
         const double top = circle.bottom() + border + scaleHeight(kGameNameGap);
         const QString name =
@@ -138,7 +138,7 @@ private:
 };
 
 GamePage::GamePage(QWidget* parent)
-    : StatefulPage(std::make_unique<GamePageState>(), parent),
+    : StatefulPage(std::make_unique<GamePageState>(ThreadContext::current()), parent),
       m_picture(new ProductPictureView(content())),
       m_helpButton(pictureButton(QStringLiteral("assets/images/question.png"), kHelpSize,
                                  QStringLiteral("gameHelpButton"), content())),
@@ -210,7 +210,7 @@ QSize GamePage::sizeHint() const {
 }
 
 void GamePage::showHelpDialog() {
-    dialogManager().showAppDialog(this, createGameKeysHelpCard());
+    dialogManager(ThreadContext::current()).showAppDialog(this, createGameKeysHelpCard());
 }
 
 void GamePage::updatePage() {

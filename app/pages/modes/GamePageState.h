@@ -42,7 +42,7 @@ public:
         std::function<void(const QString& route, const QVariantMap& arguments,
                            std::function<void(const std::optional<QVariant>&)> onResult)>;
 
-    explicit GamePageState(ThreadContext& context = ThreadContext::current());
+    explicit GamePageState(ThreadContext& context);
 
     void onPageStart() override;
     // The page's show hook: the show's steps run 5 ms later (showPage).

@@ -34,7 +34,7 @@ public:
         {ScreenCaptureColorModeEmun::movie_4_3, 290, 255},
     }};
 
-    explicit MoviePageState(ThreadContext& context = ThreadContext::current());
+    explicit MoviePageState(ThreadContext& context);
 
     void onPageShow() override;
     // Leaving the tab stops the screen modes of the current product or group.

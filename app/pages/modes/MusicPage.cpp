@@ -115,12 +115,12 @@ void MusicTileView::paintEvent(QPaintEvent*) {
     painter.setPen(style::color(style::kWhite));
     const QRectF name(0, frameRect().bottom() + scaleHeight(kTileNameGap), width(),
                       scaleHeight(kTileNameHeight));
-    paintElidedText(painter, name, m_tile.name, appFont(textSizes().size18()), kTileNameLines,
+    paintElidedText(painter, name, m_tile.name, appFont(textSizes(ThreadContext::current()).size18()), kTileNameLines,
                     Qt::AlignHCenter | Qt::AlignTop);
 }
 
 MusicPage::MusicPage(QWidget* parent)
-    : StatefulPage(std::make_unique<MusicPageState>(), parent),
+    : StatefulPage(std::make_unique<MusicPageState>(ThreadContext::current()), parent),
       m_editRow(new QWidget(content())),
       m_listBox(new QWidget(content())) {
     setObjectName(QStringLiteral("MusicPage"));

@@ -55,7 +55,7 @@ public:
         std::function<void()> reloadAllItems;
     };
 
-    explicit MusicPageState(ThreadContext& context = ThreadContext::current());
+    explicit MusicPageState(ThreadContext& context);
 
     void onPageStart() override;
     void onPageShow() override;

@@ -36,9 +36,9 @@ ProductPictureView::Layer ProductPictureView::loadLayer(const ProductImageSource
         return layer;
     }
     if (source.type == ImageSourceType::asset) {
-        layer.picture = pictureCache().load(assetFilePath(source.path));
+        layer.picture = pictureCache(ThreadContext::current()).load(assetFilePath(source.path));
     } else if (QFileInfo::exists(source.path)) {
-        layer.picture = pictureCache().load(QFileInfo(source.path).absoluteFilePath());
+        layer.picture = pictureCache(ThreadContext::current()).load(QFileInfo(source.path).absoluteFilePath());
     }
     return layer;
 }

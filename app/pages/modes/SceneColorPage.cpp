@@ -120,12 +120,12 @@ void SceneTileView::paintEvent(QPaintEvent*) {
     painter.setPen(style::color(m_selected ? style::kWhite : style::kSecondaryText));
     const QRectF name(0, frameRect().bottom() + scaleHeight(kSceneTileNameGap), width(),
                       scaleHeight(kSceneTileNameHeight));
-    paintElidedText(painter, name, m_item->scene.name, appFont(textSizes().size21()),
+    paintElidedText(painter, name, m_item->scene.name, appFont(textSizes(ThreadContext::current()).size21()),
                     kSceneTileNameLines, Qt::AlignHCenter | Qt::AlignTop);
 }
 
 SceneColorPage::SceneColorPage(QWidget* parent)
-    : StatefulPage(std::make_unique<SceneColorPageState>(), parent),
+    : StatefulPage(std::make_unique<SceneColorPageState>(ThreadContext::current()), parent),
       m_editRow(new QWidget(content())),
       m_tabBox(new QWidget(content())) {
     setObjectName(QStringLiteral("SceneColorPage"));

@@ -60,7 +60,7 @@ public:
     static const std::vector<MyTabModel>& sceneTabs();
     static QString scenePicture(int id);
 
-    explicit SceneColorPageState(ThreadContext& context = ThreadContext::current());
+    explicit SceneColorPageState(ThreadContext& context);
 
     QString typeName() const override { return QStringLiteral("SceneColorPageState"); }
     void onPageStart() override;

@@ -19,11 +19,11 @@ namespace {
 const QString kSignPath = QStringLiteral("assets/icons/warning.svg");
 
 QFont reasonFont() {
-    return appFont(textSizes().size21(), QFont::DemiBold);
+    return appFont(textSizes(ThreadContext::current()).size21(), QFont::DemiBold);
 }
 
 QFont remedyFont() {
-    return appFont(textSizes().size18());
+    return appFont(textSizes(ThreadContext::current()).size18());
 }
 
 QRectF wrappedText(const QFont& font, const QString& text, double left, double top, double width) {

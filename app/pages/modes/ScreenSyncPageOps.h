@@ -36,16 +36,16 @@ double snapSpeed(double speed);
 
 // The mode state a page edits: the linked group's with linkage on (none
 // before the group exists), else the current product's, none without one.
-ModeAttribute* targetModeAttribute(ThreadContext& context = ThreadContext::current());
+ModeAttribute* targetModeAttribute(ThreadContext& context);
 
 // The current product is a wireless manager (linkage off) with a bound
 // sub-device of typeId.
-bool currentManagerHasSubDeviceType(int typeId, ThreadContext& context = ThreadContext::current());
+bool currentManagerHasSubDeviceType(int typeId, ThreadContext& context);
 // ...with a tree lamp (32, 33 or 34): the pages then lower their bottom rows.
-bool currentManagerHasTreeLamp(ThreadContext& context = ThreadContext::current());
+bool currentManagerHasTreeLamp(ThreadContext& context);
 // True with linkage on, or for a wireless manager whose sub-devices are of
 // two or more types: the page then shows the generic linked picture.
-bool checkMixedSubDevices(ThreadContext& context = ThreadContext::current());
+bool checkMixedSubDevices(ThreadContext& context);
 
 // The folder of the per-model product pictures, ending in "/".
 QString fakePicturePath();
@@ -70,7 +70,7 @@ struct ProductPictureChoice {
 // The pictures of page for the current selection; isMixedPicture is the
 // page's flag (checkMixedSubDevices at its last show).
 ProductPictureChoice chooseProductPictures(ProductPicturePage page, bool isMixedPicture,
-                                           ThreadContext& context = ThreadContext::current());
+                                           ThreadContext& context);
 
 // Why the screen pages cannot follow the screen, as they tell the user: a
 // short reason and what to do about it (translation keys).
@@ -86,7 +86,7 @@ struct ScreenCaptureNotice {
 std::optional<ScreenCaptureNotice> screenCaptureNoticeFor(ScreenCaptureProblem problem);
 // The notice for the capture worker's last word on its state.
 std::optional<ScreenCaptureNotice> currentScreenCaptureNotice(
-    ThreadContext& context = ThreadContext::current());
+    ThreadContext& context);
 
 // What the sync and game pages' states share: the speed row's hover, the
 // capture notice, and the sound-sync switch, which stores the page's

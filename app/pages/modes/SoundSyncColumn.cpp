@@ -51,8 +51,8 @@ SoundSyncColumn::SoundSyncColumn(const QString& keyPrefix, bool value,
 
 void SoundSyncColumn::showValue(bool value) {
     m_switch->setValue(value);
-    m_title->setFont(appFont(textSizes().size21()));
-    m_note->setFont(appFont(textSizes().size18()));
+    m_title->setFont(appFont(textSizes(ThreadContext::current()).size21()));
+    m_note->setFont(appFont(textSizes(ThreadContext::current()).size18()));
     m_title->setText(appText(QStringLiteral("syncBtnText1")));
     m_note->setText(appText(QStringLiteral("syncBtnText2")));
     fitWrappedLabel(m_title, static_cast<int>(std::lround(scaleWidth(kTitleMaxWidth))));

@@ -47,7 +47,7 @@ void SpeedChoiceTile::paintEvent(QPaintEvent*) {
     painter.setBrush(style::color(fill));
     painter.drawEllipse(circle);
     const SpeedOption& option = speedOptions()[static_cast<std::size_t>(m_index)];
-    if (const auto picture = pictureCache().load(assetFilePath(option.picture))) {
+    if (const auto picture = pictureCache(ThreadContext::current()).load(assetFilePath(option.picture))) {
         const qreal ratio = devicePixelRatioF();
         if (m_rendered.isNull() || m_rendered.size() != (circle.size() * ratio).toSize()) {
             m_rendered = picture->render(circle.size(), ImageFit::contain, ratio);
@@ -58,7 +58,7 @@ void SpeedChoiceTile::paintEvent(QPaintEvent*) {
         paintFocusRing(painter, circle, side / 2);
     }
     painter.setPen(style::color(style::kWhite));
-    painter.setFont(appFont(textSizes().size18()));
+    painter.setFont(appFont(textSizes(ThreadContext::current()).size18()));
     const double labelTop = side + scaleHeight(kLabelGap);
     painter.drawText(QRectF(0, labelTop, width(), height() - labelTop),
                      Qt::AlignHCenter | Qt::AlignTop, appText(option.labelKey));

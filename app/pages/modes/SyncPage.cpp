@@ -56,7 +56,7 @@ protected:
 }  // namespace
 
 SyncPage::SyncPage(QWidget* parent)
-    : StatefulPage(std::make_unique<SyncPageState>(), parent),
+    : StatefulPage(std::make_unique<SyncPageState>(ThreadContext::current()), parent),
       m_picture(new ProductPictureView(content())),
       m_speedPanel(new SpeedPanel(content())) {
     setObjectName(QStringLiteral("SyncPage"));

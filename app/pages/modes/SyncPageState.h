@@ -22,7 +22,7 @@ public:
     static constexpr double kMinBrightness = 0.1;
     static constexpr int kFirstShowDelayMs = 5;
 
-    explicit SyncPageState(ThreadContext& context = ThreadContext::current());
+    explicit SyncPageState(ThreadContext& context);
 
     void onPageStart() override;
     void onPageShow() override;

@@ -61,7 +61,7 @@ KeyCapView* VirtualInputView::addCap(Cap cap, void (*choose)(std::vector<int>&, 
 
 void VirtualInputView::applyShared(KeyCapOptions& options, int code) const {
     options.selected = options.enabled && containsCode(m_pressList, code);
-    options.fontSize = textSizes().size18();
+    options.fontSize = textSizes(ThreadContext::current()).size18();
     options.limitReached = m_isFull;
     options.limitText = keyLimitText(m_maxKeyCount);
     options.showLimitToast = true;
@@ -195,7 +195,7 @@ struct LabelLayout {
 };
 
 LabelLayout layOutLabels(const QStringList& labels) {
-    const QFontMetricsF metrics(appFont(textSizes().size18()));
+    const QFontMetricsF metrics(appFont(textSizes(ThreadContext::current()).size18()));
     const double padX = scaleWidth(kLabelPaddingX);
     const double padY = scaleHeight(kLabelPaddingY);
     const double gap = scaleWidth(kKeyboardLabelGap);
@@ -241,7 +241,7 @@ QSize CombinationLabelView::sizeHint() const {
 void CombinationLabelView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(appFont(textSizes().size18()));
+    painter.setFont(appFont(textSizes(ThreadContext::current()).size18()));
     const LabelLayout layout = layOutLabels(m_labels);
     const QPointF origin((width() - layout.size.width()) / 2,
                          (height() - layout.size.height()) / 2);

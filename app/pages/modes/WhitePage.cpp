@@ -100,7 +100,7 @@ protected:
             paintFocusRing(painter, disc, side / 2);
         }
         painter.setPen(style::color(style::kWhite));
-        painter.setFont(appFont(textSizes().size18()));
+        painter.setFont(appFont(textSizes(ThreadContext::current()).size18()));
         painter.drawText(QRectF(0, disc.bottom() + scaleHeight(kPresetLabelGap), width(),
                                 scaleHeight(kPresetLabelHeight)),
                          Qt::AlignHCenter | Qt::AlignTop,
@@ -114,7 +114,7 @@ private:
 };
 
 WhitePage::WhitePage(QWidget* parent)
-    : StatefulPage(std::make_unique<WhitePageState>(), parent),
+    : StatefulPage(std::make_unique<WhitePageState>(ThreadContext::current()), parent),
       m_picture(new ProductPictureView(content())),
       m_controls(new QWidget(content())) {
     setObjectName(WhitePageState::kKey);
@@ -200,7 +200,7 @@ void WhitePage::placeControls() {
     m_controls->adjustSize();
     const double left = scaleWidth(s.isMixedPicture() ? kControlsLeftMixed : kControlsLeft);
     const double bottom =
-        scaleHeight(currentManagerHasTreeLamp() ? kControlsBottomTreeLamp : kControlsBottom);
+        scaleHeight(currentManagerHasTreeLamp(ThreadContext::current()) ? kControlsBottomTreeLamp : kControlsBottom);
     m_controls->move(qRound(left), qRound(height() - bottom - m_controls->height()));
     m_controls->raise();
 }

@@ -50,7 +50,7 @@ public:
     static constexpr int kRgbwProductType = 31;
     static constexpr int kShowFrameDelayMs = 500;
 
-    explicit WhitePageState(ThreadContext& context = ThreadContext::current());
+    explicit WhitePageState(ThreadContext& context);
 
     void onPageShow() override;
     void onPageStart() override;

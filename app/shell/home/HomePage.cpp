@@ -110,8 +110,8 @@ void HomePage::updatePage() {
     }
     m_background->setVisible(!model->isShowContent);
     const HomePageState::NoDeviceNote note = home.noDeviceNote();
-    m_noDeviceTitle->setFont(appFont(textSizes().size27(), QFont::Bold));
-    m_noDeviceTip->setFont(appFont(textSizes().size21()));
+    m_noDeviceTitle->setFont(appFont(textSizes(ThreadContext::current()).size27(), QFont::Bold));
+    m_noDeviceTip->setFont(appFont(textSizes(ThreadContext::current()).size21()));
     m_noDeviceTitle->setText(note.titleKey.isEmpty() ? QString() : appText(note.titleKey));
     m_noDeviceTitle->setVisible(!note.titleKey.isEmpty());
     QString tip = note.tipKey.isEmpty() ? QString() : appText(note.tipKey);

@@ -63,7 +63,7 @@ void ModeBarItem::paintEvent(QPaintEvent*) {
     }
     const QString label = appText(m_name);
     painter.setPen(style::color(style::kWhite));
-    painter.setFont(appFont(textSizes().size21()));
+    painter.setFont(appFont(textSizes(ThreadContext::current()).size21()));
     const double textLeft = scaleWidth(style::kModeBarLeadingGap + style::kModeBarIconSize +
                                        style::kModeBarIconTextGap);
     painter.drawText(QRectF(textLeft, 0, width() - textLeft, height()),

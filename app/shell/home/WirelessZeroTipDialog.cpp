@@ -29,7 +29,7 @@ QWidget* tipContent() {
     text->setObjectName(QStringLiteral("dialogText"));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
-    text->setFont(appFont(textSizes().size21()));
+    text->setFont(appFont(textSizes(ThreadContext::current()).size21()));
     text->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
     text->setFixedWidth(qRound(scaleWidth(style::kWirelessTipTextWidth)));
     column->addWidget(text, 0, Qt::AlignHCenter);
@@ -67,7 +67,7 @@ BaseAlertDialog* createWirelessZeroTipDialog(const WirelessZeroTip& tip) {
 }
 
 void showWirelessZeroTipDialog(QWidget* context, const WirelessZeroTip& tip) {
-    dialogManager().showAppDialog(context, createWirelessZeroTipDialog(tip));
+    dialogManager(ThreadContext::current()).showAppDialog(context, createWirelessZeroTipDialog(tip));
 }
 
 }  // namespace kelto

@@ -47,14 +47,14 @@ GamePreferenceRow::GamePreferenceRow(Actions actions, QWidget* parent)
     connect(m_delete, &QvImageView::tapped, this, std::move(actions.onDelete));
 
     setTextColor(m_name, style::kWhite);
-    m_name->setFont(appFont(textSizes().size23(), QFont::Bold));
-    m_autoText->setFont(appFont(textSizes().size21()));
+    m_name->setFont(appFont(textSizes(ThreadContext::current()).size23(), QFont::Bold));
+    m_autoText->setFont(appFont(textSizes(ThreadContext::current()).size21()));
     // Two lines of the text need a little more than the box at some sizes:
     // the row has the room, so it may grow rather than cut them.
     m_autoText->setFixedWidth(px(scaleWidth(style::kGameAutoTextWidth)));
     m_autoText->setMinimumHeight(px(scaleHeight(style::kGameAutoTextHeight)));
     setTextColor(m_audioText, style::kWhite);
-    m_audioText->setFont(appFont(textSizes().size21()));
+    m_audioText->setFont(appFont(textSizes(ThreadContext::current()).size21()));
     m_audioText->setFixedSize(px(scaleWidth(style::kGameAudioTextWidth)),
                               px(scaleHeight(style::kGameAudioTextHeight)));
     m_audioText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -133,12 +133,12 @@ GamePreferencesPage::GamePreferencesPage(QWidget* parent)
     m_list->setObjectName(QStringLiteral("gamePreferenceList"));
     m_card->applyScale(style::kGameCardHeight, style::kSettingsCardTopPadding);
     setTextColor(m_title, style::kWhite);
-    m_title->setFont(appFont(textSizes().size23(), QFont::Bold));
+    m_title->setFont(appFont(textSizes(ThreadContext::current()).size23(), QFont::Bold));
     setTextColor(m_text, style::kSecondaryText);
-    m_text->setFont(appFont(textSizes().size21()));
+    m_text->setFont(appFont(textSizes(ThreadContext::current()).size21()));
     m_addButton->setFixedSize(px(scaleWidth(style::kGameAddButtonWidth)),
                               px(scaleHeight(style::kSettingsPillHeight)));
-    m_addButton->setFont(appFont(textSizes().size23()));
+    m_addButton->setFont(appFont(textSizes(ThreadContext::current()).size23()));
     m_list->setFixedSize(px(scaleWidth(style::kGameRowWidth)),
                          px(scaleHeight(style::kGameListHeight)));
     connect(m_addButton, &QAbstractButton::clicked, this, [this] { addProgram(); });

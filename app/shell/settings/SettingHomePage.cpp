@@ -69,7 +69,7 @@ void SettingTabItem::paintEvent(QPaintEvent*) {
         band(0, style::kInactive);
     }
     painter.setPen(style::color(style::kWhite));
-    painter.setFont(appFont(textSizes().size23()));
+    painter.setFont(appFont(textSizes(ThreadContext::current()).size23()));
     const double titleLeft = scaleWidth(style::kSettingsTabTitleGap);
     painter.drawText(QRectF(titleLeft, top, width() - titleLeft, bandHeight),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_title);

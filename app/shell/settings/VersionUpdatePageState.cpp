@@ -4,7 +4,6 @@
 #include "shell/update/UpdateManager.h"
 #include "shell/update/UpdatePrompts.h"
 
-#include <QPointer>
 
 #include <utility>
 
@@ -52,7 +51,7 @@ void VersionUpdatePageState::checkVersionForPage(std::function<void(UpdateTipEnu
         return;
     }
     manager().checkAppVersion(
-        [this, guard = QPointer<QObject>(&m_guard), done = std::move(done)](bool hasUpdate) {
+        [this, guard = m_lifetime.watch(), done = std::move(done)](bool hasUpdate) {
             if (!guard) {
                 return;
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/Lifetime.h"
 #include "ui/base/BasePageState.h"
 
 #include <QObject>
@@ -46,7 +47,7 @@ private:
     QString m_tipKey = QStringLiteral("alreadyUpdate");
     TimerId m_pendingCheck = kNoTimer;
     // Checks that end after the state is gone see this object gone.
-    QObject m_guard;
+    Lifetime m_lifetime;
 };
 
 }  // namespace kelto

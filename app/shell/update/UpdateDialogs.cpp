@@ -73,13 +73,13 @@ UpdateDialogs::UpdateDialogs(UpdateManager& manager, QWidget* context)
 
 void UpdateDialogs::showUpdatePrompt(const UpdatePrompt& prompt) {
     if (m_context) {
-        dialogManager().showAppDialog(m_context, createUpdateDialog(prompt));
+        dialogManager(ThreadContext::current()).showAppDialog(m_context, createUpdateDialog(prompt));
     }
 }
 
 void UpdateDialogs::showDownloadProgress() {
     if (m_context) {
-        dialogManager().showAppDialog(
+        dialogManager(ThreadContext::current()).showAppDialog(
             m_context, createDownloadDialog([&manager = m_manager] { return manager.progress(); }));
     }
 }
@@ -92,7 +92,7 @@ void UpdateDialogs::showLoading() {
 
 void UpdateDialogs::showAlreadyUpdate() {
     if (m_context) {
-        dialogManager().showAppDialog(m_context, createAlreadyUpdateDialog());
+        dialogManager(ThreadContext::current()).showAppDialog(m_context, createAlreadyUpdateDialog());
     }
 }
 

@@ -26,7 +26,7 @@ void BackgroundPictureState::onPageStart() {
 
 BackgroundPictureView::BackgroundPictureView(const QString& hostName, QWidget* parent)
     : QWidget(parent),
-      m_host(*this, std::make_unique<BackgroundPictureState>(hostName), [this] { rebuild(); }) {
+      m_host(*this, std::make_unique<BackgroundPictureState>(hostName, ThreadContext::current()), [this] { rebuild(); }) {
     setObjectName(QStringLiteral("backgroundPicture"));
     m_host.mount(nullptr);
 }
@@ -59,7 +59,7 @@ void BackgroundPictureView::paintEvent(QPaintEvent*) {
     const qreal ratio = devicePixelRatioF();
     if (m_rendered.isNull() || m_rendered.size() != (QSizeF(size()) * ratio).toSize()) {
         if (auto picture =
-                pictureCache().load(assetFilePath(QString::fromLatin1(kBackgroundPicture)))) {
+                pictureCache(ThreadContext::current()).load(assetFilePath(QString::fromLatin1(kBackgroundPicture)))) {
             m_rendered = picture->render(QSizeF(size()), ImageFit::cover, ratio);
         }
     }

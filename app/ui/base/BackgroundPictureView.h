@@ -17,7 +17,7 @@ class Picture;
 class BackgroundPictureState : public BasePageState {
 public:
     explicit BackgroundPictureState(QString hostName,
-                                    ThreadContext& context = ThreadContext::current())
+                                    ThreadContext& context)
         : BasePageState(context), m_hostName(std::move(hostName)) {}
 
     const QString& hostName() const { return m_hostName; }

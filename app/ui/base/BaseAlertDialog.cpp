@@ -19,7 +19,7 @@ namespace {
 QLabel* blackText(const QString& text, int weight, const char* objectName) {
     auto* label = new QLabel(text);
     label->setObjectName(QString::fromLatin1(objectName));
-    label->setFont(appFont(textSizes().size23(), weight));
+    label->setFont(appFont(textSizes(ThreadContext::current()).size23(), weight));
     label->setStyleSheet(QStringLiteral("color: #000000; background: transparent;"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

@@ -116,7 +116,7 @@ void BasePageState::markNeedsBuild() {
 }
 
 TimerId BasePageState::after(int delayMs, std::function<void()> step) {
-    return m_context.scheduler().after(delayMs, &m_lifetime, std::move(step));
+    return m_context.scheduler().after(delayMs, m_lifetime.context(), std::move(step));
 }
 
 void BasePageState::cancel(TimerId id) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/Expected.h"
+#include "runtime/Lifetime.h"
 #include "runtime/Scheduler.h"
 #include "runtime/ThreadContext.h"
 
@@ -28,7 +29,7 @@ public:
 // widget that owns it asks for a rebuild through setRebuildRequest.
 class BasePageState {
 public:
-    explicit BasePageState(ThreadContext& context = ThreadContext::current());
+    explicit BasePageState(ThreadContext& context);
     BasePageState(const BasePageState&) = delete;
     BasePageState& operator=(const BasePageState&) = delete;
     virtual ~BasePageState();
@@ -101,7 +102,7 @@ protected:
 
 private:
     ThreadContext& m_context;
-    QObject m_lifetime;
+    Lifetime m_lifetime;
     PageElement* m_element = nullptr;
     std::function<void()> m_rebuildRequest;
     std::function<void()> m_popRequest;

@@ -13,7 +13,7 @@ void ClickThrottle::runWithin(const std::function<void()>& action, int ms) {
         ClickThrottle& throttle;
         int ms;
         ~Release() {
-            throttle.m_context.scheduler().after(ms, &throttle.m_lifetime,
+            throttle.m_context.scheduler().after(ms, throttle.m_lifetime.context(),
                                                  [t = &throttle] { t->release(); });
         }
     } release{*this, ms};

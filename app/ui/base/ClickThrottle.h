@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/Lifetime.h"
 #include "runtime/ThreadContext.h"
 
 #include <QObject>
@@ -41,12 +42,12 @@ private:
     void release();
 
     ThreadContext& m_context;
-    QObject m_lifetime;  // the release never outlives the throttle
+    Lifetime m_lifetime;  // the release never outlives the throttle
     bool m_isLocked = false;
     std::deque<Deferred> m_deferred;
 };
 
-inline ClickThrottle& clickThrottle(ThreadContext& context = ThreadContext::current()) {
+inline ClickThrottle& clickThrottle(ThreadContext& context) {
     return context.service<ClickThrottle>();
 }
 

@@ -174,7 +174,7 @@ void LoadingDialog::paintEvent(QPaintEvent*) {
 }
 
 void showLoadingDialog(QWidget* context) {
-    dialogManager().showAppDialog(context, new LoadingDialog);
+    dialogManager(ThreadContext::current()).showAppDialog(context, new LoadingDialog);
 }
 
 }  // namespace kelto

@@ -78,13 +78,13 @@ private:
     DialogKey m_nextKey = 1;
 };
 
-inline DialogManager& dialogManager(ThreadContext& context = ThreadContext::current()) {
+inline DialogManager& dialogManager(ThreadContext& context) {
     return context.service<DialogManager>();
 }
 
 // The standard action of the dialogs' close and cancel buttons.
 inline void dismissAllDialogs() {
-    dialogManager().closeAllDialogs();
+    dialogManager(ThreadContext::current()).closeAllDialogs();
 }
 
 // The spinning ring shown while an operation runs, with no card around it.

@@ -3,7 +3,7 @@
 namespace kelto {
 
 EmptyPage::EmptyPage(const QString& elementKey, QWidget* parent)
-    : StatefulPage(std::make_unique<EmptyPageState>(), parent) {
+    : StatefulPage(std::make_unique<EmptyPageState>(ThreadContext::current()), parent) {
     setObjectName(elementKey);
 }
 

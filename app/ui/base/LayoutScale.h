@@ -47,17 +47,17 @@ private:
     double m_heightRatio = style::kDefaultWindowRatio;
 };
 
-inline LayoutScaling& layoutScaling(ThreadContext& context = ThreadContext::current()) {
+inline LayoutScaling& layoutScaling(ThreadContext& context) {
     return context.service<LayoutScaling>();
 }
 
 // A horizontal design length in window pixels.
 inline double scaleWidth(double design) {
-    return layoutScaling().scaleWidth(design);
+    return layoutScaling(ThreadContext::current()).scaleWidth(design);
 }
 // A vertical design length (and text sizes, and most square sizes).
 inline double scaleHeight(double design) {
-    return layoutScaling().scaleHeight(design);
+    return layoutScaling(ThreadContext::current()).scaleHeight(design);
 }
 
 // A window length rounded to whole pixels, for a widget's geometry.
@@ -85,7 +85,7 @@ private:
     std::optional<double> m_size12, m_size15, m_size18, m_size21, m_size23, m_size27;
 };
 
-inline TextSizes& textSizes(ThreadContext& context = ThreadContext::current()) {
+inline TextSizes& textSizes(ThreadContext& context) {
     return context.service<TextSizes>();
 }
 

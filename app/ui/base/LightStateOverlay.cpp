@@ -29,7 +29,7 @@ OverlayLook lookOf(LightOverlay overlay) {
 }
 
 QFont tipFont() {
-    return appFont(textSizes().size23(), QFont::Bold);
+    return appFont(textSizes(ThreadContext::current()).size23(), QFont::Bold);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ public:
     const MyTabModel& tab() const { return m_state.tabs()[static_cast<std::size_t>(m_index)]; }
 
     double preferredWidth() const {
-        const QFontMetricsF metrics(appFont(textSizes().size27()));
+        const QFontMetricsF metrics(appFont(textSizes(ThreadContext::current()).size27()));
         const double text = std::max(scaleWidth(style::kTabTextMinWidth),
                                      metrics.horizontalAdvance(appText(tab().name)));
         return std::ceil(2 * scaleWidth(style::kTabSideGap) + m_state.iconSize() +
@@ -92,7 +92,7 @@ protected:
             colour = style::kSecondaryText;
         }
         painter.setPen(style::color(colour));
-        painter.setFont(appFont(textSizes().size27()));
+        painter.setFont(appFont(textSizes(ThreadContext::current()).size27()));
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(appText(tab().name), Qt::ElideRight,
                                                           static_cast<int>(text.width() + 1)));
@@ -149,7 +149,7 @@ public:
         if (index < 0 || index >= static_cast<int>(m_tabs.size())) {
             return {};
         }
-        const ScreenMetrics& screen = layoutScaling().screenMetrics();
+        const ScreenMetrics& screen = layoutScaling(ThreadContext::current()).screenMetrics();
         const double scaleFactor = std::min(screen.width / style::kDesignWidth,
                                             screen.height / style::kDesignHeight);
         const double inset = m_state.calculateBottomInset(scaleFactor, screen.height);

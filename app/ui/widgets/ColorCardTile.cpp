@@ -106,7 +106,7 @@ QSize ColorCardTile::sizeHint() const {
     double w = discSize();
     double h = discSize();
     if (m_showName) {
-        const QFontMetricsF metrics(appFont(textSizes().size23()));
+        const QFontMetricsF metrics(appFont(textSizes(ThreadContext::current()).size23()));
         w = std::max(w, metrics.horizontalAdvance(colorCardDisplayName(m_card)));
         h += scaleHeight(style::kCardNameGap) + metrics.height();
     }
@@ -163,7 +163,7 @@ void ColorCardTile::paintEvent(QPaintEvent*) {
     }
     if (m_showName) {
         painter.setPen(style::color(style::kWhite));
-        const QFont font = appFont(textSizes().size23());
+        const QFont font = appFont(textSizes(ThreadContext::current()).size23());
         const QRectF name(0, disc + scaleHeight(style::kCardNameGap), width(),
                           height() - disc - scaleHeight(style::kCardNameGap));
         // A long name takes a second line where the tile has room for it.

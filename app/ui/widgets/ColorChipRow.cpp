@@ -70,7 +70,7 @@ ColorChipRow::ColorChipRow(QString titleKey, QVector<QRgb> colours, int selected
     row->setSpacing(0);
     auto* title = new QLabel(appText(titleKey), this);
     title->setObjectName(QStringLiteral("colorChipTitle"));
-    title->setFont(appFont(textSizes().size23()));
+    title->setFont(appFont(textSizes(ThreadContext::current()).size23()));
     title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     row->addWidget(title);
     row->addSpacing(static_cast<int>(std::lround(scaleWidth(style::kChipTitleGap))));

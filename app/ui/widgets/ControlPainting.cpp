@@ -16,7 +16,7 @@ void paintAssetPicture(QPainter& painter, const QRectF& box, const QString& asse
     if (box.isEmpty()) {
         return;
     }
-    const auto picture = pictureCache().load(assetFilePath(assetPath));
+    const auto picture = pictureCache(ThreadContext::current()).load(assetFilePath(assetPath));
     if (!picture) {
         return;
     }

@@ -16,7 +16,7 @@ DialogButton::DialogButton(const QString& label, QRgb backgroundColor, QWidget* 
     : QAbstractButton(parent), m_backgroundColor(backgroundColor) {
     setObjectName(QStringLiteral("dialogButton"));
     setText(label);
-    setFont(appFont(textSizes().size21()));
+    setFont(appFont(textSizes(ThreadContext::current()).size21()));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(sizeHint());

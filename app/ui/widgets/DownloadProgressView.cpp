@@ -56,7 +56,7 @@ void DownloadProgressView::paintEvent(QPaintEvent*) {
     pen.setCapStyle(Qt::FlatCap);
     painter.setPen(pen);
     drawArcFromTop(painter, ring, m_progress);
-    painter.setFont(appFont(textSizes().size21()));
+    painter.setFont(appFont(textSizes(ThreadContext::current()).size21()));
     painter.drawText(rect(), Qt::AlignCenter, percentText());
 }
 

@@ -132,7 +132,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(style::color(style::kMenuFill));
         painter.drawRoundedRect(QRectF(rect()), style::kMenuRadius, style::kMenuRadius);
-        painter.setFont(appFont(textSizes().size23()));
+        painter.setFont(appFont(textSizes(ThreadContext::current()).size23()));
         const double side = scaleWidth(style::kDropdownPadding);
         const QStringList& items = m_field.m_choice.items();
         for (int i = 0; i < items.size(); ++i) {
@@ -267,7 +267,7 @@ void DropdownField::paintEvent(QPaintEvent*) {
     paintAssetPicture(painter, arrowBox, QString::fromLatin1(kExpandPicture));
     if (!m_value.isEmpty()) {
         painter.setPen(style::color(style::kWhite));
-        painter.setFont(appFont(textSizes().size23()));
+        painter.setFont(appFont(textSizes(ThreadContext::current()).size23()));
         const QRectF text(box.left() + side, box.top(),
                           arrowBox.left() - scaleWidth(style::kDropdownArrowGap) - box.left() - side,
                           box.height());

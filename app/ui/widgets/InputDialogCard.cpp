@@ -13,7 +13,7 @@ namespace kelto {
 InputCardField::InputCardField(QWidget* parent) : QLineEdit(parent) {
     setObjectName(QStringLiteral("inputDialogField"));
     setFrame(false);
-    setFont(appFont(textSizes().size23()));
+    setFont(appFont(textSizes(ThreadContext::current()).size23()));
     setValidator(new CodePointLengthValidator(style::kInputMaxLength, this));
     QPalette colours = palette();
     colours.setColor(QPalette::Text, style::color(style::kInputCardText));

@@ -296,7 +296,7 @@ void MySlider::paintEvent(QPaintEvent*) {
     if (m_options.showValue) {
         const double left = slider.box().right() + scaleWidth(style::kSliderValueGap);
         painter.setPen(style::color(style::kWhite));
-        painter.setFont(appFont(textSizes().size21()));
+        painter.setFont(appFont(textSizes(ThreadContext::current()).size21()));
         painter.drawText(QRectF(left, 0, scaleWidth(style::kSliderValueWidth), height()),
                          Qt::AlignLeft | Qt::AlignVCenter, shownLabel());
     }

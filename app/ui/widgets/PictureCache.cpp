@@ -135,7 +135,7 @@ void PictureCache::trim() {
 }
 
 QImage renderTintedIcon(const QString& assetPath, QSizeF box, qreal devicePixelRatio, QRgb color) {
-    const auto picture = pictureCache().load(assetFilePath(assetPath));
+    const auto picture = pictureCache(ThreadContext::current()).load(assetFilePath(assetPath));
     if (!picture) {
         return {};
     }

@@ -69,7 +69,7 @@ private:
     QSet<QString> m_reportedMissing;
 };
 
-inline PictureCache& pictureCache(ThreadContext& context = ThreadContext::current()) {
+inline PictureCache& pictureCache(ThreadContext& context) {
     return context.service<PictureCache>();
 }
 

@@ -16,7 +16,7 @@ namespace kelto {
 namespace {
 
 QFont nameFont() {
-    return appFont(textSizes().size18());
+    return appFont(textSizes(ThreadContext::current()).size18());
 }
 
 }  // namespace

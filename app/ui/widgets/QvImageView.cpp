@@ -45,9 +45,9 @@ void QvImageView::refresh() {
     if (m_path.isEmpty()) {
         // no picture yet
     } else if (m_sourceType == ImageSourceType::asset) {
-        picture = pictureCache().load(assetFilePath(m_path));
+        picture = pictureCache(ThreadContext::current()).load(assetFilePath(m_path));
     } else if (QFileInfo::exists(m_path)) {
-        picture = pictureCache().load(QFileInfo(m_path).absoluteFilePath());
+        picture = pictureCache(ThreadContext::current()).load(QFileInfo(m_path).absoluteFilePath());
     }
     if (picture != m_picture) {
         m_picture = std::move(picture);

@@ -146,7 +146,7 @@ void SegmentTabBar::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(highlight, radius, radius);
 
     painter.setPen(style::color(style::kWhite));
-    painter.setFont(appFont(textSizes().size27()));
+    painter.setFont(appFont(textSizes(ThreadContext::current()).size27()));
     const QString labels[2] = {appText(m_firstLabel), appText(m_secondLabel)};
     for (int i = 0; i < 2; ++i) {
         const QRectF half(box.left() + i * halfWidth, box.top(), halfWidth, box.height());

@@ -86,7 +86,7 @@ protected:
 
     ColorPageBench bench;
     // The design's screen, before the window takes its size from it.
-    bool m_screen = (layoutScaling().setScreenMetrics({1920, 1080, 1.0}), true);
+    bool m_screen = (layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0}), true);
     test::OffscreenPageWindow ui{bench.env};
     QWidget& window = ui.window;
     ColorPageNavigation* host = nullptr;

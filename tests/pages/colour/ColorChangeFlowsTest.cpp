@@ -37,7 +37,7 @@ protected:
         } else {
             bench.select(wired ? std::static_pointer_cast<ProductModel>(bar) : hub);
         }
-        helper = std::make_unique<ColorPageHelper>();
+        helper = std::make_unique<ColorPageHelper>(bench.env.context());
         helper->adjustShowAllLight(ColorPageEnum::ParentColoPage);
         helper->refreshKeltoList(helper->keltoColorComponent, helper->getAutoSaveColorModel());
         helper->refreshWirelessList(helper->wirelessColorComponent);
@@ -186,7 +186,7 @@ TEST(ColorChangeFlowsTreeLampTest, ATreeLampIsStoredOnlyOnceAProductViewHoldsThe
     ASSERT_NE(lamp, nullptr);
     lamp->isSingleColorNoColorCard = false;
     lamp->selectPicIndex = 4;
-    ColorPageHelper page;
+    ColorPageHelper page(bench.env.context());
     page.adjustShowAllLight(ColorPageEnum::ParentColoPage);
     page.refreshWirelessList(page.wirelessColorComponent);
     const QString lampFile = QStringLiteral("TreeLampUserConfig.json");
@@ -204,7 +204,7 @@ TEST(ColorChangeFlowsTreeLampTest, ATreeLampIsStoredOnlyOnceAProductViewHoldsThe
 }
 
 TEST_F(ColorChangeFlowsTest, SelectAllWithNothingSelectedGivesAnEmptySelection) {
-    ColorPageHelper page;
+    ColorPageHelper page(bench.env.context());
     page.setKeltoAllSelect(true);
     EXPECT_TRUE(page.keltoColorComponent.isAllSelect);
     EXPECT_TRUE(page.keltoColorComponent.keltoColorModel.selectColorList.empty());

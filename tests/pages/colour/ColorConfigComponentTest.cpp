@@ -106,7 +106,7 @@ const ColorOneProductModel* productEntry(const ColorModeModel& model, const QStr
 // widgets stood in for by counters.
 struct ConfigPage {
     explicit ConfigPage(ColorPageBench& testBench) : bench(testBench) {
-        helper = std::make_unique<ColorPageHelper>();
+        helper = std::make_unique<ColorPageHelper>(bench.env.context());
         helper->adjustShowAllLight(ColorPageEnum::ParentColoPage);
         helper->refreshKeltoList(helper->keltoColorComponent, helper->getAutoSaveColorModel());
         helper->refreshWirelessList(helper->wirelessColorComponent);

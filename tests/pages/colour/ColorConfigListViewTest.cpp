@@ -30,7 +30,7 @@ QByteArray entry(int id, const char* name) {
 
 class ColorConfigListViewTest : public ::testing::Test {
 protected:
-    ColorConfigListViewTest() { layoutScaling().setScreenMetrics({1920, 1080, 1.0}); }
+    ColorConfigListViewTest() { layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0}); }
     test::TestContext env;
 };
 
@@ -54,11 +54,11 @@ TEST_F(ColorConfigListViewTest, TheSweepRunsClockwiseFromTheBottom) {
 
 TEST(ColorConfigListWidgetTest, TheListFollowsTheItemsAndATapSelectsOne) {
     test::ColorPageBench bench;
-    layoutScaling().setScreenMetrics({1920, 1080, 1.0});
+    layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
     bench.env.writeUserFile(
         QStringLiteral("colorConfig.json"),
         R"({"colors":[)" + entry(1, "A") + "," + entry(2, "B") + "," + entry(3, "C") + "]}");
-    ColorPageHelper helper;
+    ColorPageHelper helper(bench.env.context());
     ColorConfigComponent& configs = helper.colorConfigComponent;
     ColorConfigListView view(configs);
     configs.buildConfigItems();
@@ -80,11 +80,11 @@ TEST(ColorConfigListWidgetTest, TheListFollowsTheItemsAndATapSelectsOne) {
 
 TEST(ColorConfigListWidgetTest, AnAddedEntryBeyondTheFourShownIsScrolledIntoView) {
     test::ColorPageBench bench;
-    layoutScaling().setScreenMetrics({1920, 1080, 1.0});
+    layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
     bench.env.writeUserFile(QStringLiteral("colorConfig.json"),
                             R"({"colors":[)" + entry(1, "A") + "," + entry(2, "B") + "," +
                                 entry(3, "C") + "," + entry(4, "D") + "]}");
-    ColorPageHelper helper;
+    ColorPageHelper helper(bench.env.context());
     ColorConfigComponent& configs = helper.colorConfigComponent;
     ColorConfigListView view(configs);
     std::function<bool()> confirm;

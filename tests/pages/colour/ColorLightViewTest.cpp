@@ -207,7 +207,7 @@ TEST(ColorLightGeometryTest, AFlatListIsCutIntoSidesInStripOrder) {
 
 class ColorLightViewTest : public ::testing::Test {
 protected:
-    ColorLightViewTest() { layoutScaling().setScreenMetrics({1920, 1080, 1.0}); }
+    ColorLightViewTest() { layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0}); }
     test::TestContext env;
 };
 

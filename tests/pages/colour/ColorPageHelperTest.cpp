@@ -41,7 +41,7 @@ TEST(ColorPageHelperTest, WirelessDevicesAreSentAtOnceAndWiredProductsEveryHalfS
     const auto c = bench.addWired();
     bench.addManager({{16, 3, 0}, {16, 2, 5}});
     bench.enterLinkage();
-    ColorPageHelper helper;
+    ColorPageHelper helper(bench.env.context());
     helper.refreshKeltoList(helper.keltoColorComponent, helper.getAutoSaveColorModel());
     helper.refreshWirelessList(helper.wirelessColorComponent);
     ASSERT_EQ(helper.wirelessColorComponent.wirelessColorModelList.size(), 2u);
@@ -104,7 +104,7 @@ TEST(ColorPageHelperTest, NothingIsSentForAProductWhoseLightIsOff) {
         if (*c.off != '\0') {
             bench.setLightOpen(identityOf(c.off), false);
         }
-        ColorPageHelper helper;
+        ColorPageHelper helper(bench.env.context());
         helper.refreshKeltoList(helper.keltoColorComponent, helper.getAutoSaveColorModel());
         helper.refreshWirelessList(helper.wirelessColorComponent);
         helper.sendEachProductColor();
@@ -125,7 +125,7 @@ TEST(ColorPageHelperTest, StaggeredSendsCarryTheirModelsAndEndWithThePage) {
     const auto a = bench.addWired();
     bench.addWired();
     bench.enterLinkage();
-    auto helper = std::make_unique<ColorPageHelper>();
+    auto helper = std::make_unique<ColorPageHelper>(bench.env.context());
     helper->refreshKeltoList(helper->keltoColorComponent, helper->getAutoSaveColorModel());
     const auto first = helper->keltoColorComponent.keltoSelectColorModelList[0];
     first->outPutColorAreaModel->topLightList = {kRed};
@@ -153,7 +153,7 @@ TEST(ColorPageHelperTest, TheWirelessListHoldsEveryPlacedSubDeviceWithItsLedCoun
         R"({"TreeLamp": [{"id": ")" + macKey(3).toUtf8() + R"(", "index": 3}]})");
     const auto hub = bench.addManager({{16, 3, 255}, {16, 4, 1}, {32, 41, 2}});
     bench.select(hub);
-    ColorPageHelper helper;
+    ColorPageHelper helper(bench.env.context());
     WirelessColorComponent& wireless = helper.wirelessColorComponent;
     helper.refreshWirelessList(wireless);
 
@@ -194,7 +194,7 @@ TEST(ColorPageHelperTest, TheWiredListTakesEachProductsSavedColoursElseTheStrip)
     bench.addManager({{}});
     ASSERT_EQ(saved->getIdentityID(), QStringLiteral("0-ttyW0-Bar"));
     bench.enterLinkage();
-    ColorPageHelper helper;
+    ColorPageHelper helper(bench.env.context());
     KeltoColorComponent& kelto = helper.keltoColorComponent;
     kelto.keltoColorModel.colorRgbList = {kRed, kGreen, kRed, kGreen, kRed};
     helper.refreshKeltoList(kelto, helper.getAutoSaveColorModel());
@@ -223,7 +223,7 @@ TEST(ColorPageHelperTest, TheWiredListTakesEachProductsSavedColoursElseTheStrip)
 TEST(ColorPageHelperTest, WithoutAnAutoSaveRecordAFreshBlueOneIsUsedAndLogged) {
     ColorPageBench bench(nullptr);
     bench.select(bench.addWired());
-    ColorPageHelper helper;
+    ColorPageHelper helper(bench.env.context());
     EXPECT_EQ(helper.keltoColorComponent.keltoColorModel.colorRgbList,
               ColorRgbList(16, kDefaultColor));
     const ColorModeModel autoSave = helper.getAutoSaveColorModel();
@@ -261,7 +261,7 @@ TEST(ColorPageHelperTest, ThePageShowsTheKindsOfItsProducts) {
         } else {
             bench.select(products[static_cast<std::size_t>(c.current)]);
         }
-        ColorPageHelper helper;
+        ColorPageHelper helper(bench.env.context());
         helper.adjustShowAllLight(c.mode);
         EXPECT_EQ(helper.isShowKelto, c.kelto);
         EXPECT_EQ(helper.isShowWireless, c.wireless);

@@ -43,7 +43,7 @@ class MountedPage {
 public:
     explicit MountedPage(ColorPageEnum mode = ColorPageEnum::ParentColoPage,
                          QVariantMap arguments = {})
-        : state(mode, std::move(arguments)) {
+        : state(mode, std::move(arguments), ThreadContext::current()) {
         state.setRebuildRequest([this] { state.buildPage(); });
         state.onPageShow();
         state.initBasePageState(nullptr);
@@ -455,7 +455,7 @@ TEST(ColorPageStateTest, ApplyingSingleColourSendsEachKindItsWay) {
         } else {
             bench.select(kind == "wired" ? std::shared_ptr<ProductModel>(bar) : manager);
         }
-        ColorPageHelper helper;
+        ColorPageHelper helper(bench.env.context());
         helper.hsvColorComponent.hue = 120;
         helper.hsvColorComponent.sat = 1;
         helper.hsvColorComponent.brightness = 1;

@@ -26,10 +26,10 @@ using enum DeviceLightModelSendType;
 
 class ColorPagesUiTest : public ::testing::Test {
 protected:
-    ColorPagesUiTest() { layoutScaling().setScreenMetrics({1920, 1080, 1.0}); }
+    ColorPagesUiTest() { layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0}); }
 
     void openTab() {
-        layoutScaling().computeWindowSize();
+        layoutScaling(ThreadContext::current()).computeWindowSize();
         window.resize(qRound(scaleWidth(1600)), qRound(scaleHeight(1080)));
         host = BasePage::create<ColorPageNavigation>(&window);
         host->setGeometry(window.rect());

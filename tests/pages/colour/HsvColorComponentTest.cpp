@@ -92,7 +92,7 @@ TEST(HsvColorComponentTest, SliderValuesAreStoredAndSentWithTwoDecimals) {
 TEST(HsvColorComponentTest, TheAutoSaveHookIsAskedOncePerReleaseAndHueTapNeverDuringADrag) {
     test::ColorPageBench bench;
     bench.select(bench.addWired());
-    ColorPageHelper helper;
+    ColorPageHelper helper(bench.env.context());
     helper.isShowKelto = true;
     int saves = 0;
     helper.setAutoSaveHook([&] { ++saves; });

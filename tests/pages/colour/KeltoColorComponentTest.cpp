@@ -77,7 +77,7 @@ TEST(KeltoColorComponentTest, CellsFollowTheProductsLedsUpToEachAreasCap) {
         if (c.linkage) {
             bench.enterLinkage();
         }
-        KeltoColorComponent component;
+        KeltoColorComponent component(bench.env.context());
         component.init(ColorModeModel{});
         component.reSetColorAreaNum();
         component.adjustSideFlags();
@@ -94,7 +94,7 @@ TEST(KeltoColorComponentTest, CellsFollowTheProductsLedsUpToEachAreasCap) {
 TEST(KeltoColorComponentTest, TheStripIsCutIntoTheProductsAreasInStripOrder) {
     ColorPageBench bench;
     bench.select(bench.addWired());
-    ColorPageHelper helper;
+    ColorPageHelper helper(bench.env.context());
     KeltoColorComponent& kelto = helper.keltoColorComponent;
     helper.refreshKeltoList(kelto, helper.getAutoSaveColorModel());
     kelto.keltoColorModel.colorRgbList = test::numberedColors(16);
@@ -112,7 +112,7 @@ TEST(KeltoColorComponentTest, ATapSelectsOnlyThatCellAndGivesItThePickersColour)
     ColorPageBench bench;
     bench.select(bench.addWired());
     bench.env.context().service<ConfigReadWrite>().setColorHue(120);
-    ColorPageHelper helper;
+    ColorPageHelper helper(bench.env.context());
     int saves = 0;
     int rebuilds = 0;
     helper.setAutoSaveHook([&] { ++saves; });
@@ -150,7 +150,7 @@ TEST(KeltoColorComponentTest, TheTwoTilesSelectTheHalvesOfTheStrip) {
         {5, 0, {0, 1, 2}},
     };
     ColorPageBench bench;
-    KeltoColorComponent component;
+    KeltoColorComponent component(bench.env.context());
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.cells) + " cells, tile " + std::to_string(c.tile));
         component.keltoColorModel.selectColorList.assign(c.cells, false);
@@ -175,7 +175,7 @@ TEST(KeltoColorComponentTest, ASavedStripOfAnOlderCellCountIsUsedAsItIs) {
         R"("exeCenterBottomLightList":[]}])");
     bench.select(
         bench.addWired({.top = 6, .leftBottom = 1, .rightBottom = 1, .left = 3, .right = 3}));
-    ColorPageHelper helper;
+    ColorPageHelper helper(bench.env.context());
     KeltoColorComponent& kelto = helper.keltoColorComponent;
     EXPECT_EQ(test::indicesOf(kelto.keltoColorModel.colorRgbList), test::indexRange(1, 16));
     EXPECT_EQ(kelto.keltoColorModel.selectColorList, std::vector<bool>(14, false));
@@ -189,7 +189,7 @@ TEST(KeltoColorComponentTest, TheChildPagesModelBringsItsColoursBack) {
     bench.addWired();
     bench.addWired();
     bench.enterLinkage();
-    ColorPageHelper helper;
+    ColorPageHelper helper(bench.env.context());
     KeltoColorComponent& kelto = helper.keltoColorComponent;
     helper.refreshKeltoList(kelto, helper.getAutoSaveColorModel());
 
@@ -227,7 +227,7 @@ TEST(KeltoColorComponentTest, AChildPagePoppedAfterItsParentIsGoneChangesNothing
     ColorRouteResult onResult;
     std::shared_ptr<KeltoColorModel> model;
     {
-        ColorPageHelper helper;
+        ColorPageHelper helper(bench.env.context());
         helper.refreshKeltoList(helper.keltoColorComponent, helper.getAutoSaveColorModel());
         model = helper.keltoColorComponent.keltoSelectColorModelList[0];
         helper.keltoColorComponent.gotoChildrenPage(

@@ -42,7 +42,7 @@ TEST(WirelessColorLayoutTest, EachManagerGivesItsWholeListWithUnshownDevicesBlac
     const auto first = bench.addManager({{16, 3, 255}, {16, 4, 1}});
     const auto second = bench.addManager({{16, 2, 0}, {32, 41, 2}, {16, 3, 6}});
     bench.enterLinkage();
-    ColorPageHelper helper;
+    ColorPageHelper helper(bench.env.context());
     helper.refreshWirelessList(helper.wirelessColorComponent);
     WirelessColorModelList& models = helper.wirelessColorComponent.wirelessColorModelList;
     ASSERT_EQ(models.size(), 4u);
@@ -80,16 +80,16 @@ TEST(WirelessColorLayoutTest, ManagersFollowTheWorkersProductOrder) {
     const auto second = bench.addManager({{16, 3, 0}});
     bench.enterLinkage();
     using Managers = std::vector<std::shared_ptr<ProductWirelessManagerModel>>;
-    EXPECT_EQ(wirelessManagersOfPage(), (Managers{first, second}));
+    EXPECT_EQ(wirelessManagersOfPage(ThreadContext::current()), (Managers{first, second}));
 
     // The worker lists them the other way round (after a re-plug, by port):
     // the registry keeps its order, the messages follow the worker's.
     SerialPortListController& controller = serialPortListController(bench.env.context());
     controller.onProductListChanged({second, first});
     ASSERT_EQ(runTimeProductVariable().allProductModelList(), (ProductModelList{first, second}));
-    EXPECT_EQ(wirelessManagersOfPage(), (Managers{second, first}));
+    EXPECT_EQ(wirelessManagersOfPage(ThreadContext::current()), (Managers{second, first}));
 
-    ColorPageHelper helper;
+    ColorPageHelper helper(bench.env.context());
     helper.refreshWirelessList(helper.wirelessColorComponent);
     WirelessColorModelList& models = helper.wirelessColorComponent.wirelessColorModelList;
     ASSERT_EQ(models.size(), 2u);
@@ -102,7 +102,7 @@ TEST(WirelessColorLayoutTest, ManagersFollowTheWorkersProductOrder) {
     // Without linkage only the current manager counts.
     runTimeSelectionState().isLinkage = false;
     bench.select(first);
-    EXPECT_EQ(wirelessManagersOfPage(), (Managers{first}));
+    EXPECT_EQ(wirelessManagersOfPage(ThreadContext::current()), (Managers{first}));
 }
 
 }  // namespace

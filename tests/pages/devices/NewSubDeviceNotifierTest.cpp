@@ -88,7 +88,8 @@ protected:
                         runTimeSelectionState().isLinkage = isLinkage;
                         bench.enterLinkage();
                     },
-                    [this] { ++homeOpenings; }}) {}
+                    [this] { ++homeOpenings; }},
+                   bench.env.context()) {}
 
     ConfigReadWrite& config() { return bench.env.context().service<ConfigReadWrite>(); }
     void advance() {
@@ -147,13 +148,13 @@ TEST_F(NotifierTest, AReportShowsTheNoticeOnceThereIsAPageAndGoToSettingRunsItsA
     EXPECT_EQ(bench.openDialogs(), 0u) << "no page built yet";
 
     notifier.setBuildContext(&bench.window);
-    isScanClicked() = true;
+    isScanClicked(ThreadContext::current()) = true;
     notifier.onProductList(list);
     bench.advance(1000);
     notifier.onProductList(list);  // the flag spans two reports
     advance();
     EXPECT_EQ(bench.openDialogs(), 1u) << "the second notice replaces the first";
-    EXPECT_FALSE(isScanClicked()) << "the area page's scan wait learns of it";
+    EXPECT_FALSE(isScanClicked(ThreadContext::current())) << "the area page's scan wait learns of it";
     auto* go = bench.window.findChild<QWidget*>(QStringLiteral("goToSetting"));
     ASSERT_NE(go, nullptr);
     QTest::mouseClick(go, Qt::LeftButton, {}, go->rect().center());

@@ -53,7 +53,7 @@ protected:
 TEST_F(PatternSelectTest, TheShapesOfTheTypeComeFirstThenNoneOfTheAbove) {
     for (const auto& [typeId, count] : {std::pair{32, 12u}, {33, 10u}, {34, 12u}}) {
         SCOPED_TRACE(typeId);
-        const auto tiles = PatternSelectState(lamp(typeId)).buildPatternTiles();
+        const auto tiles = PatternSelectState(lamp(typeId), bench.env.context()).buildPatternTiles();
         ASSERT_EQ(tiles.size(), count);
         for (std::size_t i = 0; i + 1 < tiles.size(); ++i) {
             EXPECT_EQ(tiles[i].index, static_cast<int>(i));
@@ -74,7 +74,7 @@ TEST_F(PatternSelectTest, ConfirmingStoresTheChoiceAndSendsItsLedNumberToTheLamp
         SCOPED_TRACE(testing::Message() << c.typeId << " tile " << c.tile.value_or(-1));
         bench.sender.commands.clear();
         const auto device = lamp(c.typeId);
-        PatternSelectState state(device);
+        PatternSelectState state(device, bench.env.context());
         EXPECT_EQ(state.selectedIndex(), -1) << "it opens on none of the above";
         if (c.tile) {
             state.selectTile(*c.tile);
@@ -98,7 +98,7 @@ TEST_F(PatternSelectTest, ConfirmingStoresTheChoiceAndSendsItsLedNumberToTheLamp
 TEST_F(PatternSelectTest, ConfirmingTwiceLeavesOneRecordWithTheLatestIndex) {
     const auto device = lamp(34);
     for (int tile : {3, 7}) {
-        PatternSelectState state(device);
+        PatternSelectState state(device, bench.env.context());
         state.selectTile(tile);
         state.confirmPattern();
     }
@@ -155,7 +155,7 @@ TEST_F(PatternSelectTest, AShapeThatIsNotKeptSaysWhyAndThePickerStays) {
         if (!c.macKnown) {
             device->mac.assign(6, 0);
         }
-        dialogManager().showAppDialog(&bench.window, createTreeLampPatternCard(device));
+        dialogManager(ThreadContext::current()).showAppDialog(&bench.window, createTreeLampPatternCard(device));
         bench.advance(DialogManager::kShowDelayMs);
         auto* view = bench.window.findChild<PatternSelectView*>();
         ASSERT_NE(view, nullptr);

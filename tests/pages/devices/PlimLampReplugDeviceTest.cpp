@@ -32,8 +32,8 @@ const ColorRgbModel kRightColour{0, 0, 255};
 class PlimLampReplugDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        layoutScaling().setScreenMetrics({1920, 1080, 1.0});
-        layoutScaling().computeWindowSize();
+        layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
+        layoutScaling(ThreadContext::current()).computeWindowSize();
         devsim::LedProductProfile profile;
         profile.typeId = 28;
         profile.direction = static_cast<int>(LightEffectDirectionEnum::left);

@@ -37,8 +37,8 @@ std::shared_ptr<ProductModel> product(int typeId, const char* port) {
 class SelectProductHelperTest : public ::testing::Test {
 protected:
     SelectProductHelperTest() {
-        layoutScaling().setScreenMetrics({1920, 1080, 1.0});
-        layoutScaling().computeWindowSize();
+        layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
+        layoutScaling(ThreadContext::current()).computeWindowSize();
         AppPaths paths = appConfig().paths();
         paths.installDirectory = AppConfig::executableDirectory();  // the real pictures
         appConfig().setPaths(paths);
@@ -48,7 +48,7 @@ protected:
 
     // A helper as the home page starts it.
     std::unique_ptr<SelectProductHelper> startHelper() {
-        auto made = std::make_unique<SelectProductHelper>(state());
+        auto made = std::make_unique<SelectProductHelper>(state(), env.context());
         made->init([this](const QString& identity) { clicked.push_back(identity); });
         made->registerHomePage(home, [this](const QString&, AreaChangeResult value) {
             notified.push_back(static_cast<int>(value));
@@ -188,7 +188,7 @@ TEST_F(SelectProductHelperTest, ATapDecidesOnTheListAsItIsAtTheTap) {
         }
         const QString before = runTimeSelectionState().currentProductIdentityID;
 
-        SelectProductHelper helper(runTimeSelectionState());
+        SelectProductHelper helper(runTimeSelectionState(), caseEnv.context());
         std::vector<QString> calls;
         helper.init([&](const QString& chosen) { calls.push_back(chosen); });
         helper.registerHomePage(caseHome, {});
@@ -304,7 +304,7 @@ TEST_F(StartUpSelectionTest, OnlyWirelessManagersWaitTwoSecondsMore) {
     configReadWrite().setIsStartAppLight(true);
     serialPortListController().onProductListChanged({product(10, "ttyM"), product(0, "ttyA")});
     std::vector<QString> calls;
-    SelectProductHelper mixed(runTimeSelectionState());
+    SelectProductHelper mixed(runTimeSelectionState(), other.context());
     mixed.init([&](const QString& chosen) { calls.push_back(chosen); });
     mixed.registerHomePage(otherHome, {});
     other.scheduler().advance(5000);

@@ -40,7 +40,7 @@ protected:
 
     // The page shown, before its first refresh.
     State& showPage() {
-        state = std::make_unique<State>();
+        state = std::make_unique<State>(bench.env.context());
         element = std::make_unique<ForwardingElement>(*state);
         state->setLoadingPresenter([this] { showLoadingDialog(&bench.window); });
         state->initBasePageState(element.get());
@@ -222,9 +222,9 @@ TEST_F(SubDeviceAreaPageStateTest, ALateSuccessWithNothingPendingChangesNothing)
 // wait's end scans once more and leaves the notice up.
 TEST_F(SubDeviceAreaPageStateTest, AScanThatANoticeAnsweredScansOnceMoreAtTheWaitsEnd) {
     openPage();
-    NewSubDeviceNotifier notifier({});
+    NewSubDeviceNotifier notifier({}, bench.env.context());
     state->onScanClick();
-    EXPECT_TRUE(isScanClicked());
+    EXPECT_TRUE(isScanClicked(ThreadContext::current()));
     bench.advance(1000);
     notifier.showUnFindSubDevicesDialog(&bench.window);
     bench.advance(3999);
@@ -233,7 +233,7 @@ TEST_F(SubDeviceAreaPageStateTest, AScanThatANoticeAnsweredScansOnceMoreAtTheWai
     const auto scans = bench.commandsOf(Enum::wirelessManagerScan);
     ASSERT_EQ(scans.size(), 2u);
     EXPECT_EQ(scans[1].productIdentityID, manager->getIdentityID());
-    EXPECT_FALSE(isScanClicked()) << "the second scan sets no flag";
+    EXPECT_FALSE(isScanClicked(ThreadContext::current())) << "the second scan sets no flag";
     EXPECT_EQ(bench.openDialogs(), 1u);
     EXPECT_NE(bench.window.findChild<QWidget*>(QStringLiteral("unFindSubDevicesDialog")), nullptr)
         << "the notice stays";
@@ -392,7 +392,7 @@ TEST_F(SubDeviceAreaPageStateTest, TheListenerGoesWithItsPageAndSparesALaterOne)
 
     // The next page registers under the same name; the older one going
     // leaves it in place.
-    State later;
+    State later(bench.env.context());
     ForwardingElement forward(later);
     later.initBasePageState(&forward);
     closePage();

@@ -30,8 +30,8 @@ protected:
     explicit Win11DynamicLightTest(bool available = true) {
         env.context().setService<DynamicLightingProbe>(
             std::make_unique<FakeDynamicLightingProbe>(available));
-        layoutScaling().setScreenMetrics({1920, 1080, 1.0});
-        layoutScaling().computeWindowSize();
+        layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
+        layoutScaling(ThreadContext::current()).computeWindowSize();
     }
 
     std::shared_ptr<LedProductModel> select(int typeId) {

@@ -22,7 +22,7 @@ using test::GameKeyBench;
 // pop (Save, back) and its error dialog are recorded.
 class OpenedGameKeyEditor final : public PageElement {
 public:
-    explicit OpenedGameKeyEditor(QVariantMap arguments) : state(std::move(arguments)) {
+    explicit OpenedGameKeyEditor(QVariantMap arguments) : state(std::move(arguments), ThreadContext::current()) {
         state.setPopRequest([this] { popped = state.backButtonResult(); });
         state.setErrorPresenter([this](const QString& key) { errors.push_back(key); });
         state.initBasePageState(this);
@@ -46,7 +46,7 @@ class OpenedKeyItem final : public PageElement {
 public:
     OpenedKeyItem(GameKeyDiyPageState& page, int position)
         : state(page.itemLookup(page.itemKeyAt(position)), page.selectedIndex() == position,
-                position, page.itemCallbacks(page.itemKeyAt(position))) {
+                position, page.itemCallbacks(page.itemKeyAt(position)), ThreadContext::current()) {
         state.initBasePageState(this);
     }
     ~OpenedKeyItem() override { state.disposeBasePageState(); }

@@ -41,7 +41,7 @@ using test::GameKeyBench;
 class GameKeyPagesUiTest : public ::testing::Test {
 protected:
     GameKeyPagesUiTest() {
-        layoutScaling().computeWindowSize();
+        layoutScaling(ThreadContext::current()).computeWindowSize();
         window.resize(qRound(scaleWidth(1600)), qRound(scaleHeight(1080)));
     }
 

@@ -39,8 +39,8 @@ namespace {
 class GamePageUiTest : public ::testing::Test {
 protected:
     GamePageUiTest() {
-        layoutScaling().setScreenMetrics({1920, 1080, 1.0});
-        layoutScaling().computeWindowSize();
+        layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
+        layoutScaling(ThreadContext::current()).computeWindowSize();
         AppPaths paths = appConfig().paths();
         paths.installDirectory = AppConfig::executableDirectory();
         appConfig().setPaths(paths);
@@ -265,9 +265,9 @@ TEST_F(GamePageUiTest, TheHelpDialogExplainsWhyGameKeysAreNotHeard) {
     ASSERT_TRUE(help->isVisible());
     click(help);
     settle(DialogManager::kShowDelayMs);
-    const auto open = dialogManager().openDialogs();
+    const auto open = dialogManager(ThreadContext::current()).openDialogs();
     ASSERT_EQ(open.size(), 1u);
-    QWidget* card = dialogManager().routeOf(open[0])->dialog();
+    QWidget* card = dialogManager(ThreadContext::current()).routeOf(open[0])->dialog();
     ASSERT_NE(card, nullptr);
     for (const char* key :
          {"gameQuestion", "gameWaylandQuestion", "gameWaylandAnswer", "gameWaylandSolutions",
@@ -280,7 +280,7 @@ TEST_F(GamePageUiTest, TheHelpDialogExplainsWhyGameKeysAreNotHeard) {
     ASSERT_EQ(buttons.size(), 1) << "no restart";
     EXPECT_EQ(buttons[0]->text(), QStringLiteral("Cancel"));
     click(buttons[0]);
-    EXPECT_TRUE(dialogManager().openDialogs().empty());
+    EXPECT_TRUE(dialogManager(ThreadContext::current()).openDialogs().empty());
 }
 
 TEST_F(GamePageUiTest, EveryPictureThePageNamesIsInstalled) {
@@ -300,7 +300,7 @@ TEST_F(GamePageUiTest, EveryPictureThePageNamesIsInstalled) {
         const QString path =
             picture.type == ImageSourceType::asset ? assetFilePath(picture.path) : picture.path;
         EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
-        EXPECT_NE(pictureCache().load(path), nullptr) << "decodes: " << path.toStdString();
+        EXPECT_NE(pictureCache(ThreadContext::current()).load(path), nullptr) << "decodes: " << path.toStdString();
     }
 }
 

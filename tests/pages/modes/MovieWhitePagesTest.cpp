@@ -22,7 +22,7 @@ namespace {
 class MovieWhitePagesTest : public ::testing::Test {
 protected:
     MovieWhitePagesTest() {
-        layoutScaling().setScreenMetrics({1920, 1080, 1.0});
+        layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
         AppPaths paths = appConfig().paths();
         paths.installDirectory = AppConfig::executableDirectory();  // the real pictures
         appConfig().setPaths(paths);

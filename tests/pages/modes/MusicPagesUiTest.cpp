@@ -216,7 +216,7 @@ TEST_F(MusicPagesUiTest, TheCancelButtonClosesAPickerWithoutAPick) {
     showTemplatePicker(&context, 2, QStringLiteral("title"), {"a", "b", "c"},
                        [&picks](int) { ++picks; });
     advance(100);
-    ASSERT_EQ(dialogManager().openDialogs().size(), 1u);
+    ASSERT_EQ(dialogManager(ThreadContext::current()).openDialogs().size(), 1u);
     auto* cancel = context.window()->findChild<QWidget*>(QStringLiteral("templatePickerCancel"));
     ASSERT_NE(cancel, nullptr);
     auto* list = context.window()->findChild<TemplatePickerList*>();
@@ -224,7 +224,7 @@ TEST_F(MusicPagesUiTest, TheCancelButtonClosesAPickerWithoutAPick) {
     EXPECT_EQ(list->highlightedIndex(), 2);
     QTest::mouseClick(cancel, Qt::LeftButton);
     settle();
-    EXPECT_TRUE(dialogManager().openDialogs().empty());
+    EXPECT_TRUE(dialogManager(ThreadContext::current()).openDialogs().empty());
     EXPECT_EQ(picks, 0);
 }
 
@@ -247,7 +247,7 @@ TEST(MusicPicturesUiTest, EveryInstalledMusicAndIconHasItsPicture) {
     }
     for (const QString& picture : pictures) {
         SCOPED_TRACE(picture.toStdString());
-        EXPECT_NE(pictureCache().load(assetFilePath(picture)), nullptr);
+        EXPECT_NE(pictureCache(ThreadContext::current()).load(assetFilePath(picture)), nullptr);
     }
 }
 

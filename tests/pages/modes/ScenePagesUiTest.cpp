@@ -367,7 +367,7 @@ TEST(ScenePicturesUiTest, EveryInstalledSceneTabAndIconHasItsPicture) {
     }
     for (const QString& picture : pictures) {
         SCOPED_TRACE(picture.toStdString());
-        EXPECT_NE(pictureCache().load(assetFilePath(picture)), nullptr);
+        EXPECT_NE(pictureCache(ThreadContext::current()).load(assetFilePath(picture)), nullptr);
     }
 }
 

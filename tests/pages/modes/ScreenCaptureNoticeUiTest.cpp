@@ -45,8 +45,8 @@ const ScreenPageCase kPages[] = {
 class ScreenCaptureNoticeUiTest : public ::testing::Test {
 protected:
     ScreenCaptureNoticeUiTest() {
-        layoutScaling().setScreenMetrics({1920, 1080, 1.0});
-        layoutScaling().computeWindowSize();
+        layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
+        layoutScaling(ThreadContext::current()).computeWindowSize();
         AppPaths paths = appConfig().paths();
         paths.installDirectory = AppConfig::executableDirectory();
         appConfig().setPaths(paths);

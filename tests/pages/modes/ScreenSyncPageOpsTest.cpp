@@ -89,14 +89,14 @@ TEST(ScreenSyncPageOpsTest, TargetAttributeAndSubDeviceRulesFollowTheSelection) 
         } else if (c.target == Target::group) {
             expected = &bench.groupAttribute();
         }
-        EXPECT_EQ(targetModeAttribute(), expected);
+        EXPECT_EQ(targetModeAttribute(bench.env.context()), expected);
         for (const int type : c.heldSubTypes) {
-            EXPECT_TRUE(currentManagerHasSubDeviceType(type)) << type;
+            EXPECT_TRUE(currentManagerHasSubDeviceType(type, bench.env.context())) << type;
         }
         for (const int type : c.absentSubTypes) {
-            EXPECT_FALSE(currentManagerHasSubDeviceType(type)) << type;
+            EXPECT_FALSE(currentManagerHasSubDeviceType(type, bench.env.context())) << type;
         }
-        EXPECT_EQ(checkMixedSubDevices(), c.mixed);
+        EXPECT_EQ(checkMixedSubDevices(bench.env.context()), c.mixed);
     }
 }
 
@@ -294,7 +294,7 @@ TEST(ScreenSyncPageOpsTest, SyncPictureChoiceTable) {
         SCOPED_TRACE(c.name);
         ScreenPageBench bench;
         c.setup(bench);
-        EXPECT_EQ(describe(chooseProductPictures(ProductPicturePage::sync, checkMixedSubDevices())),
+        EXPECT_EQ(describe(chooseProductPictures(ProductPicturePage::sync, checkMixedSubDevices(bench.env.context()), bench.env.context())),
                   c.pictures);
     }
 }
@@ -302,21 +302,21 @@ TEST(ScreenSyncPageOpsTest, SyncPictureChoiceTable) {
 TEST(ScreenSyncPageOpsTest, WhiteAndGamePagesNameTheirOwnPictures) {
     ScreenPageBench bench;
     bench.select(bench.addProduct(18));
-    EXPECT_EQ(describe(chooseProductPictures(ProductPicturePage::white, false)),
+    EXPECT_EQ(describe(chooseProductPictures(ProductPicturePage::white, false, bench.env.context())),
               (std::vector<QString>{"asset:assets/fake/white_computer.dll", "-",
                                     "file:nolva_vantu3_27/white_nolva_vantu3.dll", "-"}));
-    EXPECT_EQ(describe(chooseProductPictures(ProductPicturePage::game, false)),
+    EXPECT_EQ(describe(chooseProductPictures(ProductPicturePage::game, false, bench.env.context())),
               computerWith("game", "nolva_vantu3_27", "nolva_vantu3"));
-    EXPECT_EQ(describe(chooseProductPictures(ProductPicturePage::white, true)),
+    EXPECT_EQ(describe(chooseProductPictures(ProductPicturePage::white, true, bench.env.context())),
               (std::vector<QString>{"asset:assets/fake/white_computer_link.dll", "-"}))
         << "the page's flag wins, overlays left out";
 
     bench.select(bench.addManager({33}));
-    EXPECT_EQ(describe(chooseProductPictures(ProductPicturePage::game, false)),
+    EXPECT_EQ(describe(chooseProductPictures(ProductPicturePage::game, false, bench.env.context())),
               modelPair("game", "nolva_rosk1_5", "nolva_rosk1_5"));
-    EXPECT_TRUE(currentManagerHasTreeLamp());
+    EXPECT_TRUE(currentManagerHasTreeLamp(bench.env.context()));
     bench.select(bench.addManager({4}));
-    EXPECT_FALSE(currentManagerHasTreeLamp());
+    EXPECT_FALSE(currentManagerHasTreeLamp(bench.env.context()));
 }
 
 // Every picture the chooser and the speed tiles can name is one of our
@@ -342,7 +342,7 @@ TEST(ScreenSyncPageOpsTest, EveryPictureThePagesCanNameIsInTheAssets) {
         for (const ProductPicturePage page :
              {ProductPicturePage::sync, ProductPicturePage::white, ProductPicturePage::game}) {
             for (const QString& picture :
-                 describe(chooseProductPictures(page, checkMixedSubDevices()))) {
+                 describe(chooseProductPictures(page, checkMixedSubDevices(bench.env.context()), bench.env.context()))) {
                 named << picture;
             }
         }

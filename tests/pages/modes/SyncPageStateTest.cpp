@@ -28,7 +28,7 @@ protected:
     // config.json as the user left it, then the page's first build.
     SyncPageState& openPage(const QByteArray& config = "{}") {
         bench.env.writeUserFile(QStringLiteral("config.json"), config);
-        state = std::make_unique<SyncPageState>();
+        state = std::make_unique<SyncPageState>(bench.env.context());
         element = std::make_unique<ForwardingElement>(*state);
         state->setSpeedListAnimation([this] { ++speedListAnimations; });
         state->initBasePageState(element.get());
@@ -85,7 +85,7 @@ TEST_F(SyncPageStateTest, ShowingSeedsAProductOnceAndOtherwiseShowsItsOwnValues)
             record.isMusicSyn = true;
         }
         local.env.writeUserFile(QStringLiteral("config.json"), c.config);
-        SyncPageState page;
+        SyncPageState page(local.env.context());
         ForwardingElement forward(page);
         page.initBasePageState(&forward);
 
@@ -202,7 +202,7 @@ TEST_F(SyncPageStateTest, SoundSyncBlinksThePictureForTwoSeconds) {
         test::ScreenPageBench local;
         auto product = local.addProduct(0);
         local.select(product);
-        SyncPageState page;
+        SyncPageState page(local.env.context());
         ForwardingElement forward(page);
         page.initBasePageState(&forward);
         page.onBrightnessChangeEnd(c.lightRate);

@@ -494,7 +494,7 @@ TEST_F(MainPageTest, TheShownScreenPageFollowsTheCaptureState) {
     bench.advance(1);
     EXPECT_FALSE(notice->isVisible());
 
-    QSignalSpy told(&appState(), &AppState::changed);
+    QSignalSpy told(&appState(ThreadContext::current()), &AppState::changed);
     bench.main.reset();
     capture.onCaptureState({ScreenCaptureProblem::sharingEnded, QStringLiteral("closed")});
     EXPECT_EQ(told.count(), 0);

@@ -232,7 +232,7 @@ TEST_F(GamePreferencesTest, DeletingTheLastEntryLeavesAnEmptyListThatDoesNotRepl
 }
 
 TEST_F(GamePreferencesTest, ThePageListsTheRowsAndItsAddButtonUsesThePicker) {
-    layoutScaling().setScreenMetrics({1920, 1080, 1.0});
+    layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
     AppPaths paths = appConfig().paths();
     paths.installDirectory = AppConfig::executableDirectory();
     appConfig().setPaths(paths);

@@ -47,12 +47,12 @@ protected:
     Json file() const { return Json::parse(env.readUserFile(kConfig).toStdString()); }
     // What the root does when AppState notifies: the texts of the new language.
     void followLanguageLikeTheRoot() {
-        QObject::connect(&appState(), &AppState::changed, &m_rootContext, [] {
+        QObject::connect(&appState(ThreadContext::current()), &AppState::changed, &m_rootContext, [] {
             AppLocalizationsDelegate::install(ThreadContext::current(),
-                                              appLocaleFor(appState().languageKey(), {"fr-FR"}));
+                                              appLocaleFor(appState(ThreadContext::current()).languageKey(), {"fr-FR"}));
         });
         AppLocalizationsDelegate::install(ThreadContext::current(),
-                                          appLocaleFor(appState().languageKey(), {"fr-FR"}));
+                                          appLocaleFor(appState(ThreadContext::current()).languageKey(), {"fr-FR"}));
     }
 
     test::TestContext env;
@@ -139,7 +139,7 @@ TEST_F(GeneralPreferencesTest, TheLanguageIsChosenByItsPlaceAndSaved) {
 
     state.chooseLanguage(2);
     EXPECT_EQ(file()["languageKey"], 1);
-    EXPECT_EQ(appState().languageKey(), 1);
+    EXPECT_EQ(appState(ThreadContext::current()).languageKey(), 1);
     EXPECT_EQ(state.languageNames(),
               (QStringList{"Follow System Language", "French  (Français)", "English  (English)",
                            "Simplified Chinese  (简体中文)"}))
@@ -148,7 +148,7 @@ TEST_F(GeneralPreferencesTest, TheLanguageIsChosenByItsPlaceAndSaved) {
 
     state.chooseLanguage(0);
     EXPECT_EQ(file()["languageKey"], -1);
-    EXPECT_EQ(appState().languageKey(), -1);
+    EXPECT_EQ(appState(ThreadContext::current()).languageKey(), -1);
     EXPECT_EQ(state.selectedLanguageName(), QStringLiteral("Suivre la langue du système"));
 
     state.chooseLanguage(4);  // off the list
@@ -192,7 +192,7 @@ TEST_F(GeneralPreferencesTest, AStoredLanguageOffTheListShowsFollowTheSystem) {
     AppLocalizationsDelegate::install(env.context(), AppLocale{QStringLiteral("en"), {}, {}});
     EXPECT_EQ(state.languageIndex(), 6);
     EXPECT_EQ(state.selectedLanguageName(), QStringLiteral("Follow System Language"));
-    EXPECT_EQ(appLocaleFor(appState().languageKey(), {"zh-CN"}).languageCode, QStringLiteral("zh"))
+    EXPECT_EQ(appLocaleFor(appState(ThreadContext::current()).languageKey(), {"zh-CN"}).languageCode, QStringLiteral("zh"))
         << "the application follows the system";
     EXPECT_EQ(file()["languageKey"], 5) << "nothing is written until the user chooses";
 }
@@ -283,7 +283,7 @@ TEST_F(GeneralPreferencesTest, StartWithTheSystemWritesAndRemovesOnlyItsOwnEntry
 }
 
 TEST_F(GeneralPreferencesTest, TheCloseDialogOpensOverThePageAndItsButtonsDecide) {
-    layoutScaling().setScreenMetrics({1920, 1080, 1.0});
+    layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
     AppPaths paths = appConfig().paths();
     paths.installDirectory = AppConfig::executableDirectory();
     appConfig().setPaths(paths);
@@ -298,14 +298,14 @@ TEST_F(GeneralPreferencesTest, TheCloseDialogOpensOverThePageAndItsButtonsDecide
 
     QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("sysTraySwitch")), Qt::LeftButton);
     env.scheduler().advance(DialogManager::kShowDelayMs);
-    ASSERT_EQ(dialogManager().openDialogs().size(), 1u);
+    ASSERT_EQ(dialogManager(ThreadContext::current()).openDialogs().size(), 1u);
     auto* quit = window.findChild<QAbstractButton*>(QStringLiteral("exitApplicationButton"));
     ASSERT_NE(quit, nullptr);
     EXPECT_NE(window.findChild<QWidget*>(QStringLiteral("closeBehaviourDialog")), nullptr);
     quit->click();
     EXPECT_EQ(file()["sysTrayHandleOption"], false);
     EXPECT_EQ(file()["isSysTray"], true);
-    EXPECT_TRUE(dialogManager().openDialogs().empty());
+    EXPECT_TRUE(dialogManager(ThreadContext::current()).openDialogs().empty());
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_F(SettingHomePageTest, LeavingATabClearsTheHoverOnlyWhileThatTabHasIt) {
 
 TEST(SettingHomePageWidgetTest, ATabClickShowsItsPageAndMarksItsTab) {
     test::TestContext env;
-    layoutScaling().setScreenMetrics({1920, 1080, 1.0});
+    layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
     AppPaths paths = appConfig().paths();
     paths.installDirectory = AppConfig::executableDirectory();
     appConfig().setPaths(paths);

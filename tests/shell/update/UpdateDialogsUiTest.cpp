@@ -19,8 +19,8 @@ namespace {
 class UpdateDialogsUiTest : public test::UpdateFixture {
 protected:
     UpdateDialogsUiTest() {
-        layoutScaling().setScreenMetrics({1920, 1080, 1.0});
-        layoutScaling().computeWindowSize();
+        layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
+        layoutScaling(ThreadContext::current()).computeWindowSize();
         AppLocalizationsDelegate::install(env.context(), AppLocale{QStringLiteral("en"), {}, {}});
         window.resize(qRound(scaleWidth(1920)), qRound(scaleHeight(1080)));
         QPalette ground = window.palette();

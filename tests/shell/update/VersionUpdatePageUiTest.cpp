@@ -17,7 +17,7 @@ using test::kAnswerPath;
 class VersionUpdatePageUiTest : public test::UpdateFixture {
 protected:
     VersionUpdatePageUiTest() {
-        layoutScaling().setScreenMetrics({1920, 1080, 1.0});
+        layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
         AppLocalizationsDelegate::install(env.context(), AppLocale{QStringLiteral("en"), {}, {}});
     }
     QString tipText(VersionUpdatePage& page) {

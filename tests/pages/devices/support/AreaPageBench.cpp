@@ -12,8 +12,8 @@
 namespace kelto::test {
 
 AreaPageBench::AreaPageBench() : sender(RecordingDeviceThreadSender::install(env.context())) {
-    layoutScaling().setScreenMetrics({1920, 1080, 1.0});
-    layoutScaling().computeWindowSize();
+    layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
+    layoutScaling(ThreadContext::current()).computeWindowSize();
     AppPaths paths = appConfig().paths();
     paths.installDirectory = AppConfig::executableDirectory();  // the real pictures
     appConfig().setPaths(paths);
@@ -67,8 +67,8 @@ void AreaPageBench::enterLinkage() {
 
 std::size_t AreaPageBench::openDialogs() const {
     std::size_t open = 0;
-    for (const DialogManager::DialogKey key : dialogManager().openDialogs()) {
-        open += dialogManager().routeOf(key) != nullptr ? 1 : 0;
+    for (const DialogManager::DialogKey key : dialogManager(ThreadContext::current()).openDialogs()) {
+        open += dialogManager(ThreadContext::current()).routeOf(key) != nullptr ? 1 : 0;
     }
     return open;
 }

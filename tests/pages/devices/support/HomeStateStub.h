@@ -8,7 +8,7 @@ namespace kelto::test {
 // counts the rebuilds it is asked for.
 class HomeStateStub : public BasePageState {
 public:
-    HomeStateStub() {
+    HomeStateStub() : BasePageState(ThreadContext::current()) {
         initBasePageState(nullptr);
         setRebuildRequest([this] { ++rebuilds; });
     }

@@ -41,7 +41,7 @@ QByteArray gameModeFile(const std::vector<GameModeModel>& modes) {
 
 GameKeyBench::GameKeyBench() : product(screen.addProduct(0)) {
     screen.select(product);
-    layoutScaling().setScreenMetrics({1920, 1080, 1.0});
+    layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
     AppLocalizationsDelegate::install(screen.env.context(), AppLocale{QStringLiteral("en"), {}, {}});
     screen.env.context().setService<KeyMouseListenerNative>(
         std::make_unique<KeyMouseListenerNative>(keyListener));

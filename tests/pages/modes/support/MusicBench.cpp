@@ -31,7 +31,7 @@ QByteArray musicFile(const std::vector<MusicModel>& musics) {
 
 MusicBench::MusicBench(int builtIn, int user) : product(screen.addProduct(0)) {
     screen.select(product);
-    layoutScaling().setScreenMetrics({1920, 1080, 1.0});
+    layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
     AppLocalizationsDelegate::install(screen.env.context(), AppLocale{QStringLiteral("en"), {}, {}});
     std::vector<MusicModel> installed;
     std::vector<MusicModel> own;

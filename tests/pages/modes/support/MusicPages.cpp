@@ -2,7 +2,7 @@
 
 namespace kelto::test {
 
-OpenedMusicPage::OpenedMusicPage() {
+OpenedMusicPage::OpenedMusicPage() : state(ThreadContext::current()) {
     state.setListOperations({[this] { ++animations; },
                              [this](int index) { removedItems.push_back(index); },
                              [this] { ++reloads; }});
@@ -27,7 +27,7 @@ void OpenedMusicPage::completeEditor(const std::optional<QVariant>& result) {
     }
 }
 
-OpenedMusicEditor::OpenedMusicEditor(QVariantMap arguments) : state(std::move(arguments)) {
+OpenedMusicEditor::OpenedMusicEditor(QVariantMap arguments) : state(std::move(arguments), ThreadContext::current()) {
     state.setPopRequest([this] { popped = state.backButtonResult(); });
     state.initBasePageState(this);
 }

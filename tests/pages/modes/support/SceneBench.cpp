@@ -83,7 +83,7 @@ SceneBench::SceneBench(const std::vector<SceneModel>& installed,
                        const std::vector<SceneModel>& own)
     : product(screen.addProduct(0)) {
     screen.select(product);
-    layoutScaling().setScreenMetrics({1920, 1080, 1.0});
+    layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
     AppLocalizationsDelegate::install(screen.env.context(), AppLocale{QStringLiteral("en"), {}, {}});
     screen.env.writeInstalledConfig(QStringLiteral("sceneConfig.json"), sceneFile(installed));
     if (!own.empty()) {

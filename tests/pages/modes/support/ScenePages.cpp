@@ -2,7 +2,7 @@
 
 namespace kelto::test {
 
-OpenedScenePage::OpenedScenePage() {
+OpenedScenePage::OpenedScenePage() : state(ThreadContext::current()) {
     state.setEditorPusher(
         [this](const QVariantMap& arguments, SceneColorPageState::RouteResult onResult) {
             pushedArguments.push_back(arguments);

@@ -35,7 +35,8 @@ public:
 template <class State>
 class OpenedEditor final : public PageElement {
 public:
-    explicit OpenedEditor(QVariantMap arguments) : state(std::move(arguments)) {
+    explicit OpenedEditor(QVariantMap arguments)
+        : state(std::move(arguments), ThreadContext::current()) {
         state.setPopRequest([this] { popped = state.backButtonResult(); });
         state.initBasePageState(this);
     }

@@ -69,8 +69,8 @@ ModeAttribute& ScreenPageBench::groupAttribute() {
 
 std::vector<ProductImageSource> ScreenPageBench::everyChosenPicture(ProductPicturePage page) {
     std::vector<ProductImageSource> named;
-    const auto collect = [&named, page](bool mixed) {
-        const ProductPictureChoice choice = chooseProductPictures(page, mixed);
+    const auto collect = [this, &named, page](bool mixed) {
+        const ProductPictureChoice choice = chooseProductPictures(page, mixed, env.context());
         std::vector<ProductPicturePair> pairs = choice.overlays;
         pairs.insert(pairs.begin(), choice.base);
         for (const ProductPicturePair& pair : pairs) {

@@ -9,7 +9,7 @@ namespace kelto::test {
 template <class State>
 class StartedPageState final : public PageElement {
 public:
-    StartedPageState() { state.initBasePageState(this); }
+    StartedPageState() : state(ThreadContext::current()) { state.initBasePageState(this); }
     ~StartedPageState() override { state.disposeBasePageState(); }
     StartedPageState(const StartedPageState&) = delete;
     StartedPageState& operator=(const StartedPageState&) = delete;

@@ -25,7 +25,8 @@ using Journal = QStringList;
 
 class JournalPageState final : public BasePageState {
 public:
-    JournalPageState(QString name, Journal& journal) : m_name(std::move(name)), m_journal(journal) {}
+    JournalPageState(QString name, Journal& journal)
+        : BasePageState(ThreadContext::current()), m_name(std::move(name)), m_journal(journal) {}
     void onPageShow() override {
         if (m_started) {
             m_journal.push_back(m_name + QStringLiteral(":show"));
@@ -69,8 +70,8 @@ struct ShellPagesBench {
 
     ShellPagesBench() {
         appExitController().setTargets(std::make_unique<NoExitTargets>());
-        layoutScaling().setScreenMetrics({1920, 1080, 1.0});
-        layoutScaling().computeWindowSize();
+        layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
+        layoutScaling(ThreadContext::current()).computeWindowSize();
         // The installed pictures of the build.
         AppPaths paths = env.context().service<AppConfig>().paths();
         paths.installDirectory = AppConfig::executableDirectory();
