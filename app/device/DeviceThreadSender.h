@@ -51,7 +51,7 @@ private:
     ThreadContext& m_context;
 };
 
-inline DeviceThreadSender& deviceThreadSender(ThreadContext& context = ThreadContext::current()) {
+inline DeviceThreadSender& deviceThreadSender(ThreadContext& context) {
     return context.service<DeviceThreadSender>();
 }
 

@@ -60,7 +60,7 @@ private:
     QObject m_timerContext;
 };
 
-inline MusicController& musicController(ThreadContext& context = ThreadContext::current()) {
+inline MusicController& musicController(ThreadContext& context) {
     return context.service<MusicController>();
 }
 

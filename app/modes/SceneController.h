@@ -36,7 +36,7 @@ private:
     QObject m_timerContext;
 };
 
-inline SceneController& sceneController(ThreadContext& context = ThreadContext::current()) {
+inline SceneController& sceneController(ThreadContext& context) {
     return context.service<SceneController>();
 }
 

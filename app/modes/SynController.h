@@ -92,7 +92,7 @@ private:
     QObject m_listenerContext;
 };
 
-inline SynController& synController(ThreadContext& context = ThreadContext::current()) {
+inline SynController& synController(ThreadContext& context) {
     return context.service<SynController>();
 }
 

@@ -105,7 +105,7 @@ private:
     QObject m_timerContext;
 };
 
-inline AppExitController& appExitController(ThreadContext& context = ThreadContext::current()) {
+inline AppExitController& appExitController(ThreadContext& context) {
     return context.service<AppExitController>();
 }
 

@@ -55,7 +55,7 @@ private:
     QObject m_timerContext;
 };
 
-inline TrayController& trayController(ThreadContext& context = ThreadContext::current()) {
+inline TrayController& trayController(ThreadContext& context) {
     return context.service<TrayController>();
 }
 

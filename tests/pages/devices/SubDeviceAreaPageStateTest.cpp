@@ -72,7 +72,7 @@ protected:
         state->onAreaAccept(shown(deviceIndex), areaIndex);
         bench.advance(100);
     }
-    void result(int value) { serialPortListController().onAreaResult(value); }
+    void result(int value) { serialPortListController(ThreadContext::current()).onAreaResult(value); }
     std::size_t changes() const {
         return bench.commandsOf(Enum::wirelessManagerChangeAreaIndex).size();
     }
