@@ -12,6 +12,7 @@
 #include "runtime/Clock.h"
 #include "runtime/ThreadContext.h"
 #include "runtime/VirtualScheduler.h"
+#include "shell/PlatformServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -134,6 +135,7 @@ void BM_DeviceTickFourLinkedProducts(benchmark::State& state) {
     auto scheduler = std::make_shared<VirtualScheduler>();
     ThreadContext context(scheduler, scheduler, std::make_shared<SystemWallClock>());
     ScopedThreadContext scope(context);
+    installDeviceWorkerServices(context);
     QTemporaryDir dir;
     WiredPorts wired;
     if (!wired.plug(state, dir.path(), kProducts)) {
@@ -158,6 +160,7 @@ void BM_DeviceTickScreenSyncTwoLinkedProducts(benchmark::State& state) {
     auto scheduler = std::make_shared<VirtualScheduler>();
     ThreadContext context(scheduler, scheduler, std::make_shared<SystemWallClock>());
     ScopedThreadContext scope(context);
+    installDeviceWorkerServices(context);
     QTemporaryDir dir;
     WiredPorts wired;
     if (!wired.plug(state, dir.path(), kSyncProducts)) {
@@ -193,6 +196,7 @@ void BM_DeviceTickWirelessManager(benchmark::State& state) {
     ThreadContext context(scheduler, scheduler, std::make_shared<SystemWallClock>());
     context.service<AppConfig>().setPaths(AppPaths{dir.path(), dir.path()});
     ScopedThreadContext scope(context);
+    installDeviceWorkerServices(context);
     const QString userFolder = context.service<AppConfig>().userFolderPath();
     QDir().mkpath(userFolder);
     devsim::DeviceSimulator simulator;

@@ -9,6 +9,7 @@
 #include "modes/effects/LightEffectBuilders.h"
 #include "runtime/ThreadContext.h"
 #include "runtime/VirtualScheduler.h"
+#include "shell/PlatformServices.h"
 
 #include "support/BenchProducts.h"
 
@@ -43,9 +44,10 @@ void runTicks(benchmark::State& state, Model model,
     auto scheduler = std::make_shared<VirtualScheduler>();
     ThreadContext context(scheduler, scheduler, std::make_shared<SystemWallClock>());
     ScopedThreadContext scope(context);
+    installMainThreadServices(context);
     auto& sender = context.setService<DeviceThreadSender>(std::make_unique<KeepingSender>(context));
-    runTimeProductVariable().updateAllProductModelList({product(0), product(1), product(2)});
-    const QString target = runTimeProductVariable().allProductModelList()[2]->getIdentityID();
+    runTimeProductVariable(ThreadContext::current()).updateAllProductModelList({product(0), product(1), product(2)});
+    const QString target = runTimeProductVariable(ThreadContext::current()).allProductModelList()[2]->getIdentityID();
 
     model.colors = {{255, 0, 0}, {255, 160, 0}, {40, 255, 0}, {0, 200, 255}, {120, 0, 255}};
     const auto effect =

@@ -25,6 +25,7 @@
 #include "platform/processwatch/FakeProcessLookup.h"
 #include "runtime/ThreadContext.h"
 #include "runtime/VirtualScheduler.h"
+#include "shell/PlatformServices.h"
 #include "shell/settings/GamePreferencesPage.h"
 #include "ui/base/LayoutScale.h"
 #include "support/RunBenchmarks.h"
@@ -283,6 +284,7 @@ public:
         : m_scheduler(std::make_shared<VirtualScheduler>()),
           m_context(m_scheduler, m_scheduler, std::make_shared<SystemWallClock>()),
           m_scope(m_context) {
+        installMainThreadServices(m_context);
         AppPaths paths;
         paths.documentsDirectory = m_dir.path() + QStringLiteral("/documents");
         paths.installDirectory = installCopy();
@@ -311,7 +313,7 @@ public:
         product->productName = QStringLiteral("Kelto 3");
         product->portName = QStringLiteral("ttyB0");
         add(product);
-        runTimeSelectionState().currentProductIdentityID = product->getIdentityID();
+        runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = product->getIdentityID();
     }
 
     // A wireless manager with two bound lamps, selected; gives the first
@@ -331,7 +333,7 @@ public:
         }
         manager->linkSubDevices();
         add(manager);
-        runTimeSelectionState().currentProductIdentityID = manager->getIdentityID();
+        runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = manager->getIdentityID();
         return manager->wirelessDeviceList.front()->getMacKey();
     }
 
@@ -360,7 +362,7 @@ public:
 
 private:
     void add(const std::shared_ptr<ProductModel>& product) {
-        RunTimeProductVariable& registry = runTimeProductVariable();
+        RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
         ProductModelList products = registry.allProductModelList();
         products.push_back(product);
         registry.updateAllProductModelList(products);
@@ -501,7 +503,7 @@ void BM_ColourCards(benchmark::State& state) {
             env.writeUser(
                 QStringLiteral("colorCardProductConfig.json"),
                 "{\"colorCardProduct\":[{\"id\":-1,\"isWireless\":false,\"productIdentityID\":\"" +
-                    runTimeSelectionState().currentProductIdentityID.toUtf8() +
+                    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID.toUtf8() +
                     "\",\"isSingleColorNoColorCard\":false,\"colorCardId\":100}]}");
         },
         [](PageEnv& env) { openTab<ColorPageNavigation>(env, 300); });

@@ -12,6 +12,7 @@
 #include "runtime/Clock.h"
 #include "runtime/ThreadContext.h"
 #include "runtime/VirtualScheduler.h"
+#include "shell/PlatformServices.h"
 
 #include "support/BenchProducts.h"
 
@@ -40,10 +41,11 @@ void BM_TemplateTick(benchmark::State& state, const TickSetup& setup) {
     auto scheduler = std::make_shared<VirtualScheduler>();
     ThreadContext context(scheduler, scheduler, std::make_shared<SystemWallClock>());
     ScopedThreadContext scope(context);
-    runTimeProductVariable().updateAllProductModelList({product(0), product(1), product(2)});
+    installMainThreadServices(context);
+    runTimeProductVariable(ThreadContext::current()).updateAllProductModelList({product(0), product(1), product(2)});
     // The last registered product: the lookup walks the whole list.
     const QString bindProductId =
-        runTimeProductVariable().allProductModelList()[2]->getIdentityID();
+        runTimeProductVariable(ThreadContext::current()).allProductModelList()[2]->getIdentityID();
 
     const auto colorTemplate = createColorTemplate(bindProductId, setup.colorName);
     const auto lightTemplate = setup.kind == EffectFrameKind::music

@@ -56,7 +56,7 @@ private:
 };
 
 inline BarLightReversalRecorder& barLightReversalRecorder(
-    ThreadContext& context = ThreadContext::current()) {
+    ThreadContext& context) {
     return context.service<BarLightReversalRecorder>();
 }
 

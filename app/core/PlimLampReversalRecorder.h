@@ -45,7 +45,7 @@ private:
 };
 
 inline PlimLampReversalRecorder& plimLampReversalRecorder(
-    ThreadContext& context = ThreadContext::current()) {
+    ThreadContext& context) {
     return context.service<PlimLampReversalRecorder>();
 }
 

@@ -198,8 +198,8 @@ int groupCount(Side side) {
 }
 
 int areaCount(Side side, const QString& target) {
-    const RunTimeProductVariable& registry = runTimeProductVariable();
-    if (runTimeSelectionState().isLinkage && target == kLinkageIdentityId) {
+    const RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
+    if (runTimeSelectionState(ThreadContext::current()).isLinkage && target == kLinkageIdentityId) {
         // No more cells than the group has LEDs, nor than the largest member.
         int largest = 0;
         for (const auto& product : registry.allProductModelList()) {
@@ -226,8 +226,8 @@ int areaCount(Side side, const QString& target) {
 template <class GroupCount, class ProductCount>
 auto lightNum(const QString& target, GroupCount group, ProductCount product) {
     using Result = decltype(group());
-    const RunTimeProductVariable& registry = runTimeProductVariable();
-    if (runTimeSelectionState().isLinkage) {
+    const RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
+    if (runTimeSelectionState(ThreadContext::current()).isLinkage) {
         return registry.linkageProductModel() != nullptr ? group() : Result{};
     }
     const auto found = registry.findProductByIdentityID(target);
@@ -293,10 +293,10 @@ bool isTreeLampModel(const ProductModel& product) {
 }
 
 bool isCurrentSpecialProduct() {
-    if (runTimeSelectionState().isLinkage) {
+    if (runTimeSelectionState(ThreadContext::current()).isLinkage) {
         return false;
     }
-    const auto current = runTimeProductVariable().getCurrentOneProductModel();
+    const auto current = runTimeProductVariable(ThreadContext::current()).getCurrentOneProductModel();
     return current && isSpecialPageType(current->pid);
 }
 

@@ -15,7 +15,7 @@ namespace kelto {
 
 // This thread's selection state, made on first use with the answer of the
 // thread's Dynamic Lighting probe.
-RunTimeSelectionState& runTimeSelectionState(ThreadContext& context = ThreadContext::current());
+RunTimeSelectionState& runTimeSelectionState(ThreadContext& context);
 
 // The main side's registry of connected products: the entries are the models
 // received from the device worker, in the order they were first listed. The
@@ -72,7 +72,7 @@ private:
 };
 
 inline RunTimeProductVariable& runTimeProductVariable(
-    ThreadContext& context = ThreadContext::current()) {
+    ThreadContext& context) {
     return context.service<RunTimeProductVariable>();
 }
 

@@ -12,6 +12,6 @@ namespace kelto {
 // picture choice of each of its tree lamps. The product-list controller calls
 // it after merging the managers' sub-device lists.
 void applyStoredSettingsToNewProducts(const ProductModelList& products,
-                                      ThreadContext& context = ThreadContext::current());
+                                      ThreadContext& context);
 
 }  // namespace kelto

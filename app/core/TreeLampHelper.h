@@ -35,7 +35,7 @@ private:
     std::vector<int> m_typeIds;
 };
 
-inline TreeLampHelper& treeLampHelper(ThreadContext& context = ThreadContext::current()) {
+inline TreeLampHelper& treeLampHelper(ThreadContext& context) {
     return context.service<TreeLampHelper>();
 }
 

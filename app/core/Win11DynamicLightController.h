@@ -44,7 +44,7 @@ Expected<void> toggleWin11DynamicLight(Win11DynamicLightController& controller,
                                        LedProductModel& product);
 
 inline Win11DynamicLightController& win11DynamicLightController(
-    ThreadContext& context = ThreadContext::current()) {
+    ThreadContext& context) {
     return context.service<Win11DynamicLightController>();
 }
 

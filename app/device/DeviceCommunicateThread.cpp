@@ -2,7 +2,6 @@
 
 #include "model/DeviceLightModel.h"
 #include "model/ExtraSendCommand.h"
-#include "platform/serialports/LinuxSerialPortLister.h"
 #include "runtime/ThreadContext.h"
 
 namespace kelto {
@@ -16,7 +15,6 @@ DeviceCommunicateThread::DeviceCommunicateThread()
 
 DeviceCommunicateThread::DeviceCommunicateThread(const DeviceCommunicateThread& other)
     : BaseThread(other),
-      m_portListing(other.m_portListing),
       m_colorOutputFactory(other.m_colorOutputFactory),
       m_colorState(other.m_colorState),
       m_isRunning(other.m_isRunning) {}
@@ -33,10 +31,6 @@ void DeviceCommunicateThread::run(const SendPort& mainPort) {
 void DeviceCommunicateThread::onResume() {
     if (!m_serialPortFinder) {
         ThreadContext& context = ThreadContext::current();
-        if (context.findService<SerialPortLister>() == nullptr) {
-            context.setService<SerialPortLister>(
-                std::make_unique<LinuxSerialPortLister>(m_portListing));
-        }
         if (m_colorOutputFactory) {
             m_colorOutput = m_colorOutputFactory();
         }

@@ -3,7 +3,6 @@
 #include "core/threads/BaseThread.h"
 #include "device/ColorOutputDispatcher.h"
 #include "device/SerialPortFinder.h"
-#include "platform/serialports/SerialPortLister.h"
 
 #include <QString>
 
@@ -28,9 +27,6 @@ public:
     DeviceCommunicateThread(const DeviceCommunicateThread& other);
     std::unique_ptr<BaseThread> clone() const override;
 
-    // Main side, before start: where the worker looks for ports (the system's
-    // and KELTO_SERIAL_PORTS by default).
-    void setPortListing(SerialPortListing listing) { m_portListing = std::move(listing); }
     // Main side, before start: the colour output the worker makes in its
     // thread (makeColorOutputDispatcher by default). The factory runs on the
     // worker and must capture nothing that another thread changes.
@@ -54,7 +50,6 @@ protected:
     void run(const SendPort& mainPort) override;
 
 private:
-    SerialPortListing m_portListing;
     ColorOutputFactory m_colorOutputFactory;
     DeviceColorState m_colorState;
     bool m_isRunning = false;

@@ -58,7 +58,7 @@ private:
     std::optional<WorkerRef<DeviceCommunicateThread>> m_worker;
 };
 
-inline DeviceThreadSender& deviceThreadSender(ThreadContext& context = ThreadContext::current()) {
+inline DeviceThreadSender& deviceThreadSender(ThreadContext& context) {
     return context.service<DeviceThreadSender>();
 }
 

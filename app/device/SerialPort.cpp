@@ -13,17 +13,6 @@
 
 namespace kelto {
 
-namespace {
-
-SerialDeviceAccess& deviceAccessOf(ThreadContext& context) {
-    if (SerialDeviceAccess* access = context.findService<SerialDeviceAccess>()) {
-        return *access;
-    }
-    return context.setService<SerialDeviceAccess>(std::make_unique<LinuxSerialDeviceAccess>());
-}
-
-}  // namespace
-
 std::shared_ptr<SerialPort> SerialPort::forName(const QString& portName) {
     return ThreadContext::current().service<SerialPortCache>().port(portName);
 }
@@ -61,7 +50,7 @@ Expected<void> SerialPort::open() {
     // The open itself reports a missing permission and a device held by
     // another program alike; only the first needs the user to act.
     m_lastAccessDenial.reset();
-    if (const auto denied = deviceAccessOf(m_context).deniedAccess(m_devicePath)) {
+    if (const auto denied = m_context.require<SerialDeviceAccess>().deniedAccess(m_devicePath)) {
         m_lastOpenFailureCause =
             QStringLiteral("permission denied on %1, which belongs to group %2")
                 .arg(m_devicePath, denied->group);

@@ -7,7 +7,7 @@
 #include "device/SerialLog.h"
 #include "model/FindStatusMessage.h"
 #include "model/ProductWirelessManagerModel.h"
-#include "platform/serialports/LinuxSerialPortLister.h"
+#include "platform/serialports/SerialPortLister.h"
 
 #include <QDeadlineTimer>
 #include <QPointer>
@@ -18,13 +18,6 @@
 namespace kelto {
 
 namespace {
-
-SerialPortLister& listerOf(ThreadContext& context) {
-    if (SerialPortLister* lister = context.findService<SerialPortLister>()) {
-        return *lister;
-    }
-    return context.setService<SerialPortLister>(std::make_unique<LinuxSerialPortLister>());
-}
 
 bool hasProductOnPort(const ProductModelList& list, const QString& portName) {
     return std::any_of(list.begin(), list.end(),
@@ -41,7 +34,7 @@ void reportParseError(const QString& message) {
 
 SerialPortAdapter::SerialPortAdapter(ThreadContext& context)
     : m_context(context),
-      m_lister(listerOf(context)),
+      m_lister(context.require<SerialPortLister>()),
       m_wireless(makeWirelessManagerHandler()),
       m_badReplies(context) {}
 

@@ -34,8 +34,8 @@ public:
     static constexpr int kFirstScanSettleMs = 10;
     static inline const QString kParseErrorHookName = QStringLiteral("class SerialPortAdapter");
 
-    // Lists ports with the thread's SerialPortLister (a Linux lister of the
-    // system ports and KELTO_SERIAL_PORTS is installed when none is).
+    // Lists ports with the SerialPortLister installed on the thread (throws
+    // when there is none).
     explicit SerialPortAdapter(ThreadContext& context);
     SerialPortAdapter(const SerialPortAdapter&) = delete;
     SerialPortAdapter& operator=(const SerialPortAdapter&) = delete;

@@ -87,7 +87,7 @@ private:
 };
 
 inline SerialPortListController& serialPortListController(
-    ThreadContext& context = ThreadContext::current()) {
+    ThreadContext& context) {
     return context.service<SerialPortListController>();
 }
 

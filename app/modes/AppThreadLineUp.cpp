@@ -10,16 +10,22 @@ namespace kelto {
 
 namespace {
 template <class Thread>
-ThreadFactory factoryOf() {
-    return []() -> std::unique_ptr<BaseThread> { return std::make_unique<Thread>(); };
+ThreadFactory factoryOf(BaseThread::ServiceInstaller installer) {
+    return [installer = std::move(installer)]() -> std::unique_ptr<BaseThread> {
+        auto thread = std::make_unique<Thread>();
+        thread->setServiceInstaller(installer);
+        return thread;
+    };
 }
 }  // namespace
 
-ThreadLineUp appThreadLineUp() {
+ThreadLineUp appThreadLineUp(const WorkerServices& services) {
     ThreadLineUp lineUp;
-    lineUp.threads = {factoryOf<DeviceCommunicateThread>(), factoryOf<ListenExeRunningThread>(),
-                      factoryOf<ScreenThemeColorThread>(), factoryOf<KeyBoardMouseTaskThread>(),
-                      factoryOf<AudioFftThread>()};
+    lineUp.threads = {factoryOf<DeviceCommunicateThread>(services.device),
+                      factoryOf<ListenExeRunningThread>(services.programWatch),
+                      factoryOf<ScreenThemeColorThread>(services.screen),
+                      factoryOf<KeyBoardMouseTaskThread>(services.keys),
+                      factoryOf<AudioFftThread>(services.audio)};
     lineUp.startedAtStartUp = {DeviceCommunicateThread::kThreadName,
                                ListenExeRunningThread::kThreadName};
     return lineUp;

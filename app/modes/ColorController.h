@@ -43,7 +43,7 @@ ColorModeModel freshAutoSaveColorModel();
 // does not parse), the error is logged and a fresh record stands in.
 ColorModeModel loadAutoSaveColorModel(DefaultColorConfigFileProxy& store);
 
-inline ColorController& colorController(ThreadContext& context = ThreadContext::current()) {
+inline ColorController& colorController(ThreadContext& context) {
     return context.service<ColorController>();
 }
 

@@ -170,7 +170,7 @@ void GameController::applyGameMode(GameModeModel mode) {
     if (ModeAttribute* attribute = registry.getCurrentModeAttribute()) {
         attribute->gameAttribute.gameModeModel = std::make_shared<GameModeModel>(mode);
     }
-    m_context.service<KeyMouseListenerNative>().registerKeyCombinations(mode);
+    m_context.require<KeyMouseListenerNative>().registerKeyCombinations(mode);
 }
 
 void GameController::loadGameModes() {

@@ -100,7 +100,7 @@ private:
     bool m_runningGamesLeftToPages = false;
 };
 
-inline GameController& gameController(ThreadContext& context = ThreadContext::current()) {
+inline GameController& gameController(ThreadContext& context) {
     return context.service<GameController>();
 }
 

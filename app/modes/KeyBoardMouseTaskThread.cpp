@@ -15,12 +15,7 @@ std::unique_ptr<BaseThread> KeyBoardMouseTaskThread::clone() const {
 }
 
 KeyMouseListenerNative& KeyBoardMouseTaskThread::listenerNative() {
-    ThreadContext& context = ThreadContext::current();
-    if (auto* native = context.findService<KeyMouseListenerNative>()) {
-        return *native;
-    }
-    return context.setService(std::make_unique<KeyMouseListenerNative>(
-        m_keyListener ? m_keyListener : processKeyListener()));
+    return ThreadContext::current().require<KeyMouseListenerNative>();
 }
 
 void KeyBoardMouseTaskThread::onResume() {

@@ -24,12 +24,6 @@ public:
     KeyBoardMouseTaskThread(const KeyBoardMouseTaskThread& other) = default;
     std::unique_ptr<BaseThread> clone() const override;
 
-    // The listener the worker uses; unset: the process's. Tests give a fake
-    // (the main side's handle must then use the same one).
-    void setKeyListener(std::shared_ptr<KeyListener> listener) {
-        m_keyListener = std::move(listener);
-    }
-
 protected:
     void onResume() override;
     void onPause() override;
@@ -38,9 +32,6 @@ protected:
 
 private:
     KeyMouseListenerNative& listenerNative();
-
-    // The process's listener is shared by design: it is thread-safe.
-    std::shared_ptr<KeyListener> m_keyListener;
 };
 
 }  // namespace kelto

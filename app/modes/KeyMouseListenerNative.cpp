@@ -4,8 +4,6 @@
 
 namespace kelto {
 
-KeyMouseListenerNative::KeyMouseListenerNative() : KeyMouseListenerNative(processKeyListener()) {}
-
 KeyMouseListenerNative::KeyMouseListenerNative(std::shared_ptr<KeyListener> listener)
     : m_listener(std::move(listener)) {
     if (!m_listener) {

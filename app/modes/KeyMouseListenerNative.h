@@ -14,7 +14,6 @@ namespace kelto {
 // listener and its combinations are the process's.
 class KeyMouseListenerNative {
 public:
-    KeyMouseListenerNative();  // the process's listener
     explicit KeyMouseListenerNative(std::shared_ptr<KeyListener> listener);
 
     // 0: started by this thread and running; -1: not started or stopped;
@@ -44,9 +43,10 @@ private:
     int m_listenerStatus = KeyListener::kNotRunning;
 };
 
-// The handle of the calling thread.
+// The handle that the calling thread's start-up installed (throws when none
+// was).
 inline KeyMouseListenerNative& keyMouseListenerNative() {
-    return ThreadContext::current().service<KeyMouseListenerNative>();
+    return ThreadContext::current().require<KeyMouseListenerNative>();
 }
 
 }  // namespace kelto

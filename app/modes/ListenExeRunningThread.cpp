@@ -24,7 +24,6 @@ ListenExeRunningThread::ListenExeRunningThread() : BaseThread(kThreadName) {
 
 ListenExeRunningThread::ListenExeRunningThread(const ListenExeRunningThread& other)
     : BaseThread(other),
-      m_processLookupFactory(other.m_processLookupFactory),
       m_lastRunningGames(other.m_lastRunningGames) {}
 
 std::unique_ptr<BaseThread> ListenExeRunningThread::clone() const {
@@ -32,11 +31,7 @@ std::unique_ptr<BaseThread> ListenExeRunningThread::clone() const {
 }
 
 void ListenExeRunningThread::run(const SendPort& mainPort) {
-    ThreadContext& context = ThreadContext::current();
-    if (m_processLookupFactory) {
-        context.setService<ProcessLookup>(m_processLookupFactory());
-    }
-    m_preferenceManager = &context.service<GamePreferencesManager>();
+    m_preferenceManager = &ThreadContext::current().service<GamePreferencesManager>();
     BaseThread::run(mainPort);
 }
 

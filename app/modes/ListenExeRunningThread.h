@@ -13,7 +13,6 @@
 namespace kelto {
 
 class GamePreferencesManager;
-class ProcessLookup;
 
 // Watches once a second which of the programs marked for automatic GAME run,
 // and sends the record (GamePreferenceModel) of a marked program to the main
@@ -24,18 +23,9 @@ public:
     static inline const QString kThreadName = QStringLiteral("ListenExeRunningThread");
     static constexpr int kPeriodMs = 1000;
 
-    // Made on the worker thread; tests hand in a fake.
-    using ProcessLookupFactory = std::function<std::unique_ptr<ProcessLookup>()>;
-
     ListenExeRunningThread();
     ListenExeRunningThread(const ListenExeRunningThread& other);
     std::unique_ptr<BaseThread> clone() const override;
-
-    // Main thread, before the start: the worker uses this lookup instead of
-    // the platform's.
-    void setProcessLookupFactory(ProcessLookupFactory factory) {
-        m_processLookupFactory = std::move(factory);
-    }
 
     // One tick's work on the calling thread's services: re-reads the
     // preferences, asks which marked programs run and gives the one newly
@@ -54,7 +44,6 @@ private:
     GamePreferencesManager& preferenceManager();
     GamePreferenceModel findNewRunningGame(const std::vector<QString>& running);
 
-    ProcessLookupFactory m_processLookupFactory;
     // The worker thread's own manager; set on the thread that uses it.
     GamePreferencesManager* m_preferenceManager = nullptr;
     std::vector<GamePreferenceModel> m_lastRunningGames;

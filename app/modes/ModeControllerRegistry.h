@@ -52,13 +52,13 @@ private:
 };
 
 inline ModeControllerRegistry& modeControllerRegistry(
-    ThreadContext& context = ThreadContext::current()) {
+    ThreadContext& context) {
     return context.service<ModeControllerRegistry>();
 }
 
 // The controller registered under T::kName, or null.
 template <class T>
-T* registeredModeController(ThreadContext& context = ThreadContext::current()) {
+T* registeredModeController(ThreadContext& context) {
     return dynamic_cast<T*>(modeControllerRegistry(context).getController(T::kName));
 }
 

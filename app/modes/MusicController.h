@@ -60,7 +60,7 @@ private:
     Lifetime m_lifetime;
 };
 
-inline MusicController& musicController(ThreadContext& context = ThreadContext::current()) {
+inline MusicController& musicController(ThreadContext& context) {
     return context.service<MusicController>();
 }
 

@@ -37,7 +37,7 @@ private:
     Lifetime m_lifetime;
 };
 
-inline SceneController& sceneController(ThreadContext& context = ThreadContext::current()) {
+inline SceneController& sceneController(ThreadContext& context) {
     return context.service<SceneController>();
 }
 

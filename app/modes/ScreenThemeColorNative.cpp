@@ -1,20 +1,13 @@
 #include "modes/ScreenThemeColorNative.h"
 
-#include "core/AppConfig.h"
-#include "core/AtomicFile.h"
 #include "modes/ScreenCaptureLayout.h"
-#include "platform/screencapture/LinuxScreenCapture.h"
-#include "platform/screencapture/PortalScreenCapture.h"
-#include "platform/screencapture/ScreenCaptureChoice.h"
+#include "platform/screencapture/ScreenCapture.h"
 #include "runtime/ThreadContext.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 #include <algorithm>
-#include <atomic>
 #include <stdexcept>
 
 namespace kelto {
@@ -29,52 +22,10 @@ struct CaptureScaleRate {
     double value = ScreenThemeColorOutPut::kDefaultScaleRate;
 };
 
-constexpr qint64 kMaxRestoreTokenBytes = 4096;
-
-// The desktop's consent to share the screen, for the next start of the
-// program: a secret of the user's.
-PortalScreenCaptureOptions portalOptions(const QString& tokenPath) {
-    PortalScreenCaptureOptions options;
-    options.loadRestoreToken = [tokenPath]() {
-        QFile file(tokenPath);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return QString();
-        }
-        return QString::fromUtf8(file.read(kMaxRestoreTokenBytes)).trimmed();
-    };
-    options.saveRestoreToken = [tokenPath](const QString& token) {
-        const Expected<void> saved =
-            writeFileAtomically(tokenPath, token.toUtf8(), [](QSaveFile& file) {
-                file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            });
-        if (!saved) {
-            reportError(QStringLiteral("screen capture: the desktop's consent is not kept (%1)")
-                            .arg(saved.error().message));
-        }
-    };
-    return options;
-}
-
 }  // namespace
 
 ScreenCapture& ScreenThemeColorNative::captureOf(ThreadContext& context) {
-    if (ScreenCapture* capture = context.findService<ScreenCapture>()) {
-        return *capture;
-    }
-    const ScreenCaptureChoice& choice = processScreenCaptureChoice();
-    static std::atomic<bool> isChoiceLogged = false;
-    if (!isChoiceLogged.exchange(true)) {
-        reportError(QStringLiteral("screen capture: %1, for %2")
-                        .arg(choice.kind == ScreenCaptureKind::portal
-                                 ? QStringLiteral("through the desktop's ScreenCast portal")
-                                 : QStringLiteral("from the X11 root window"),
-                             choice.reason));
-    }
-    if (choice.kind == ScreenCaptureKind::portal) {
-        return context.setService<ScreenCapture>(std::make_unique<PortalScreenCapture>(
-            portalOptions(context.service<AppConfig>().paths().userFile(kRestoreTokenFileName))));
-    }
-    return context.setService<ScreenCapture>(std::make_unique<LinuxScreenCapture>());
+    return context.require<ScreenCapture>();
 }
 
 namespace {

@@ -24,8 +24,8 @@ public:
     // share (Wayland), private to the user.
     static inline const QString kRestoreTokenFileName = QStringLiteral("screenCastRestoreToken");
 
-    // The thread's capture service, made on first use as this process
-    // captures (its choice is logged once per process).
+    // The thread's capture service, as its start-up installed it (throws
+    // when none was).
     static ScreenCapture& captureOf(ThreadContext& context);
 
     explicit ScreenThemeColorNative(ThreadContext& context);

@@ -32,7 +32,7 @@ ScreenThemeColorThread::ScreenThemeColorThread() : BaseThread(kThreadName) {
 
 // The lists are the worker's own: a copy starts without them.
 ScreenThemeColorThread::ScreenThemeColorThread(const ScreenThemeColorThread& other)
-    : BaseThread(other), m_captureFactory(other.m_captureFactory) {}
+    : BaseThread(other) {}
 
 std::unique_ptr<BaseThread> ScreenThemeColorThread::clone() const {
     return std::make_unique<ScreenThemeColorThread>(*this);
@@ -40,14 +40,6 @@ std::unique_ptr<BaseThread> ScreenThemeColorThread::clone() const {
 
 void ScreenThemeColorThread::onInit() {
     addHandler(std::make_unique<IgnoringHandler>(this));
-}
-
-void ScreenThemeColorThread::run(const SendPort& mainPort) {
-    ThreadContext& context = ThreadContext::current();
-    if (m_captureFactory && context.findService<ScreenCapture>() == nullptr) {
-        context.setService<ScreenCapture>(m_captureFactory());
-    }
-    BaseThread::run(mainPort);
 }
 
 const ColorRgbList& ScreenThemeColorThread::captureOnce() {

@@ -34,15 +34,9 @@ public:
     // that frame and not the next; the one between waits 20 ms more.
     static constexpr int kLeadBeforeFrameMs = 8;
 
-    // Makes the worker's capture service on its own thread; unset: the
-    // platform's.
-    using CaptureFactory = std::function<std::unique_ptr<ScreenCapture>()>;
-
     ScreenThemeColorThread();
     ScreenThemeColorThread(const ScreenThemeColorThread& other);
     std::unique_ptr<BaseThread> clone() const override;
-
-    void setCaptureFactory(CaptureFactory factory) { m_captureFactory = std::move(factory); }
 
     // One capture on the calling thread: builds and scales the cells and
     // reads their colours as the screen is now. Throws when capture is not
@@ -54,7 +48,6 @@ public:
 
 protected:
     void onInit() override;
-    void run(const SendPort& mainPort) override;
     void onTick() override;
     void onPause() override;
     void onResume() override;
@@ -64,7 +57,6 @@ private:
     // Tells the main side and the log when the capture's state changed.
     void followCaptureState(const ScreenCaptureState& state);
 
-    CaptureFactory m_captureFactory;
     std::optional<ScreenCaptureState> m_captureState;
     ColorRgbList m_colourList;
     std::vector<int> m_areaList;

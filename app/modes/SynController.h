@@ -93,7 +93,7 @@ private:
     Lifetime m_lifetime;
 };
 
-inline SynController& synController(ThreadContext& context = ThreadContext::current()) {
+inline SynController& synController(ThreadContext& context) {
     return context.service<SynController>();
 }
 

@@ -2,6 +2,12 @@
 
 #include "runtime/QtScheduler.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
 namespace kelto {
 
 namespace {
@@ -44,6 +50,14 @@ ThreadContext& ThreadContext::current() {
         installed() = &defaultContext();
     }
     return *installed();
+}
+
+void ThreadContext::throwMissingService(const std::type_info& type) {
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    const std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    throw std::logic_error("no " + name + " is installed on this thread");
 }
 
 bool ThreadContext::hasCurrent() {

@@ -3,8 +3,10 @@
 #include "runtime/Clock.h"
 #include "runtime/Scheduler.h"
 
+#include <functional>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -16,6 +18,9 @@ namespace kelto {
 // Each thread has its own; nothing in it is shared with another thread.
 // Services are created on first use with (ThreadContext&) when they take it,
 // else default-constructed, and destroyed in reverse order of creation.
+// Platform services have no default: the thread's start-up names how each is
+// made (`provide`: the program's Linux ones) or puts one in (`setService`: a
+// test's fake), and `require` makes it on first use or finds it.
 class ThreadContext {
 public:
     ThreadContext();  // production: QTimer scheduler, steady clock, system wall clock
@@ -58,6 +63,40 @@ public:
         return nullptr;
     }
 
+    // The service put in with setService, else the one `provide` makes (on
+    // the first call); throws std::logic_error naming T when there is neither.
+    template <class T>
+    T& require() {
+        if (T* existing = findService<T>()) {
+            return *existing;
+        }
+        for (const Provider& provider : m_providers) {
+            if (provider.type == std::type_index(typeid(T))) {
+                const auto make = provider.make;  // it may provide more
+                return setService<T>(std::unique_ptr<T>(static_cast<T*>(make(*this))));
+            }
+        }
+        throwMissingService(typeid(T));
+    }
+
+    // How `require` makes T on this thread when no T was set: make is called
+    // with this context and returns a std::unique_ptr to T (or to a class
+    // derived from it). Replaces an earlier provider of T.
+    template <class T, class Make>
+    void provide(Make make) {
+        ProviderFunction function = [make = std::move(make)](ThreadContext& context) -> void* {
+            std::unique_ptr<T> made = make(context);
+            return made.release();
+        };
+        for (Provider& provider : m_providers) {
+            if (provider.type == std::type_index(typeid(T))) {
+                provider.make = std::move(function);
+                return;
+            }
+        }
+        m_providers.push_back({std::type_index(typeid(T)), std::move(function)});
+    }
+
     // Replaces (or installs) a service: tests use it to put in fakes.
     template <class T>
     T& setService(std::unique_ptr<T> service) {
@@ -76,6 +115,8 @@ public:
 private:
     friend class ScopedThreadContext;
 
+    [[noreturn]] static void throwMissingService(const std::type_info& type);
+
     struct HolderBase {
         virtual ~HolderBase() = default;
         virtual void* get() = 0;
@@ -93,7 +134,14 @@ private:
 
     std::shared_ptr<Scheduler> m_scheduler;
     std::shared_ptr<MonotonicClock> m_clock;
+    using ProviderFunction = std::function<void*(ThreadContext&)>;
+    struct Provider {
+        std::type_index type;
+        ProviderFunction make;
+    };
+
     std::shared_ptr<WallClock> m_wallClock;
+    std::vector<Provider> m_providers;
     std::vector<Slot> m_services;
 };
 

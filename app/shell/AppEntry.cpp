@@ -1,11 +1,10 @@
 #include "core/ErrorLogHandler.h"
 #include "modes/AppThreadLineUp.h"
-#include "platform/autostart/LinuxAutostartService.h"
 #include "platform/plugins/NativeHost.h"
-#include "shell/AppAutostartControl.h"
 #include "shell/AppExitController.h"
 #include "shell/AppRoot.h"
 #include "shell/AppStartup.h"
+#include "shell/PlatformServices.h"
 #include "shell/TrayController.h"
 #include "ui/WidgetMap.h"
 #include "shell/update/UpdateDialogs.h"
@@ -63,16 +62,16 @@ int startApplication(NativeHost* host) {
     });
     ThreadContext& context = *g_instance->context;
     installTrayIconControl(context);
-    context.setService<AutostartControl>(
-        std::make_unique<AppAutostartControl>(std::make_unique<LinuxAutostartService>()));
+    installMainThreadServices(context);
+    const auto buildRoot = [&context, host]() {
+        g_instance->root = new AppRoot(context, *host);
+        installUpdateDialogs(g_instance->root);
+        startWidgetMap(context, g_instance->root);
+        host->setRootView(g_instance->root);
+    };
     callReportingErrors([&]() {
-        appStartup(context).startApp(*host, StartUpParts{appThreadLineUp(), [&context, host]() {
-                                                             g_instance->root =
-                                                                 new AppRoot(context, *host);
-                                                             installUpdateDialogs(g_instance->root);
-                                                             startWidgetMap(context, g_instance->root);
-                                                             host->setRootView(g_instance->root);
-                                                         }});
+        appStartup(context).startApp(
+            *host, StartUpParts{appThreadLineUp(linuxWorkerServices()), buildRoot});
     });
     return 0;
 }

@@ -106,7 +106,7 @@ private:
     Lifetime m_lifetime;
 };
 
-inline AppExitController& appExitController(ThreadContext& context = ThreadContext::current()) {
+inline AppExitController& appExitController(ThreadContext& context) {
     return context.service<AppExitController>();
 }
 

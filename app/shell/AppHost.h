@@ -12,7 +12,7 @@ public:
     NativeHost* host = nullptr;
 };
 
-inline NativeHost* nativeHost(ThreadContext& context = ThreadContext::current()) {
+inline NativeHost* nativeHost(ThreadContext& context) {
     return context.service<AppHost>().host;
 }
 

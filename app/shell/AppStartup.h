@@ -23,7 +23,8 @@ inline constexpr int kImageCacheMaxBytes = 52'428'800;
 inline constexpr auto kMainWindowTitle = "Kelto";
 
 // What start-up starts: the workers and the root UI. The program passes
-// appThreadLineUp() and the builder of its root; tests pass probes.
+// appThreadLineUp(linuxWorkerServices()) and the builder of its root; tests
+// pass probes.
 struct StartUpParts {
     ThreadLineUp lineUp;
     std::function<void()> runRootUi;
@@ -57,7 +58,7 @@ private:
     Lifetime m_lifetime;
 };
 
-inline AppStartup& appStartup(ThreadContext& context = ThreadContext::current()) {
+inline AppStartup& appStartup(ThreadContext& context) {
     return context.service<AppStartup>();
 }
 

@@ -1,7 +1,7 @@
 #include "shell/InstallFolderPermissionCheck.h"
 
 #include "core/AppConfig.h"
-#include "platform/elevation/LinuxElevationService.h"
+#include "platform/elevation/ElevationService.h"
 #include "shell/AppExitController.h"
 
 #include <QDebug>
@@ -23,10 +23,7 @@ InstallFolderPermissionCheck::InstallFolderPermissionCheck(ThreadContext& contex
     : m_context(context) {}
 
 ElevationService& InstallFolderPermissionCheck::elevation() {
-    if (ElevationService* installed = m_context.findService<ElevationService>()) {
-        return *installed;
-    }
-    return m_context.setService<ElevationService>(std::make_unique<LinuxElevationService>());
+    return m_context.require<ElevationService>();
 }
 
 bool InstallFolderPermissionCheck::isProtectedFolder(const QString& installFolder) {

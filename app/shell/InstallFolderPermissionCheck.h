@@ -47,7 +47,7 @@ private:
 };
 
 inline InstallFolderPermissionCheck& installFolderPermissionCheck(
-    ThreadContext& context = ThreadContext::current()) {
+    ThreadContext& context) {
     return context.service<InstallFolderPermissionCheck>();
 }
 

@@ -23,7 +23,7 @@ constexpr int kFileNoticeDisplayMs = 6000;
 }  // namespace
 
 MainPage::MainPage(MainPageParts parts, QWidget* parent)
-    : StatefulPage(std::make_unique<MainPageState>(std::move(parts)), parent) {
+    : StatefulPage(std::make_unique<MainPageState>(std::move(parts), ThreadContext::current()), parent) {
     setObjectName(QStringLiteral("MainPage"));
     setFocusPolicy(Qt::StrongFocus);
     MainPageState& main = state();

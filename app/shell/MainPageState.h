@@ -71,8 +71,7 @@ public:
     // that does not come (a window that is never exposed).
     static constexpr int kPagesLatestMs = 200;
 
-    explicit MainPageState(MainPageParts parts = {},
-                           ThreadContext& context = ThreadContext::current());
+    MainPageState(MainPageParts parts, ThreadContext& context);
     ~MainPageState() override;
     QString typeName() const override { return QStringLiteral("MainPageState"); }
 

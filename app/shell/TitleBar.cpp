@@ -88,7 +88,7 @@ void TitleTabButton::paintEvent(QPaintEvent*) {
 }
 
 TitleBar::TitleBar(QWidget* parent)
-    : StatefulPage<TitleBarState>(std::make_unique<TitleBarState>(), parent) {
+    : StatefulPage<TitleBarState>(std::make_unique<TitleBarState>(ThreadContext::current()), parent) {
     setObjectName(QStringLiteral("TitleBar"));
     QWidget* area = content();
     const TitleBarState& s = state();

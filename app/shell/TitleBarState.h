@@ -31,7 +31,7 @@ class TitleBarState final : public BasePageState {
 public:
     using TitleTap = std::function<void(int position, const QString& title)>;
 
-    explicit TitleBarState(ThreadContext& context = ThreadContext::current());
+    explicit TitleBarState(ThreadContext& context);
     QString typeName() const override { return QStringLiteral("TitleBarState"); }
 
     // From the element at every build.

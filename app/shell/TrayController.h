@@ -56,7 +56,7 @@ private:
     Lifetime m_lifetime;
 };
 
-inline TrayController& trayController(ThreadContext& context = ThreadContext::current()) {
+inline TrayController& trayController(ThreadContext& context) {
     return context.service<TrayController>();
 }
 

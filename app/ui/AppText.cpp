@@ -32,7 +32,7 @@ QFont appFont(double pixelSize, int weight) {
 }
 
 QString appText(const QString& key) {
-    const AppLocalizations* texts = AppLocalizations::of();
+    const AppLocalizations* texts = AppLocalizations::of(ThreadContext::current());
     return texts ? texts->tr(key) : key;
 }
 

@@ -137,18 +137,18 @@ TEST(AppLocalizationsTest, TheLanguageKeyFixesTheLocaleOrFollowsTheSystem) {
 
 TEST(AppLocalizationsTest, TheRootsLookupIsPerThread) {
     test::TestContext env;
-    EXPECT_EQ(AppLocalizations::of(), nullptr);
+    EXPECT_EQ(AppLocalizations::of(ThreadContext::current()), nullptr);
     AppLocalizationsDelegate::install(env.context(), kZhHans);
-    const AppLocalizations* installed = AppLocalizations::of();
+    const AppLocalizations* installed = AppLocalizations::of(ThreadContext::current());
     ASSERT_NE(installed, nullptr);
     EXPECT_EQ(installed->locale(), kZhHans);
     EXPECT_EQ(installed->tr(QStringLiteral("cancel")), QStringLiteral("取消"));
     {
         test::TestContext other;
-        EXPECT_EQ(AppLocalizations::of(), nullptr);
+        EXPECT_EQ(AppLocalizations::of(ThreadContext::current()), nullptr);
     }
     AppLocalizationsDelegate::install(env.context(), kEn);
-    EXPECT_EQ(AppLocalizations::of()->tr(QStringLiteral("cancel")), QStringLiteral("Cancel"));
+    EXPECT_EQ(AppLocalizations::of(ThreadContext::current())->tr(QStringLiteral("cancel")), QStringLiteral("Cancel"));
 }
 
 }  // namespace

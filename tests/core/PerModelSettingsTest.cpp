@@ -142,7 +142,7 @@ TEST(PerModelSettingsTest, StoredReversalAndDynamicLightingOfANewProduct) {
         }
         env.writeUserFile(fileName, text);
 
-        applyStoredSettingsToNewProducts({product});
+        applyStoredSettingsToNewProducts({product}, env.context());
 
         EXPECT_EQ(product->linkageDirectionEnum, c.direction);
         EXPECT_EQ(product->isReversal, c.isReversal);
@@ -174,7 +174,7 @@ TEST(PerModelSettingsTest, OnlyNewProductsAreTouched) {
                       R"({"NolvaVantu":[)" + reversalRecord(known->getIdentityID(), false, true) +
                           ',' + reversalRecord(fresh->getIdentityID(), false, true) + "]}");
 
-    applyStoredSettingsToNewProducts({known, nullptr, fresh});
+    applyStoredSettingsToNewProducts({known, nullptr, fresh}, env.context());
 
     EXPECT_FALSE(known->isReversal);
     EXPECT_TRUE(fresh->isReversal);
@@ -190,7 +190,7 @@ TEST(PerModelSettingsTest, PagesSaveWhatTheNextConnectionRestores) {
 
     // Plim lamp page, one tap on reversal of a lamp reported `left`.
     auto plim = wiredProduct(28, Dir::left, false);
-    PlimLampReversalRecorder& plimRecorder = plimLampReversalRecorder();
+    PlimLampReversalRecorder& plimRecorder = plimLampReversalRecorder(env.context());
     const bool wasLeft = plim->linkageDirectionEnum == Dir::left;
     const Dir turned = PlimLampReversalRecorder::getDirection(!wasLeft);
     plimRecorder.sendCommandData(*plim, turned, wasLeft, true);
@@ -201,17 +201,17 @@ TEST(PerModelSettingsTest, PagesSaveWhatTheNextConnectionRestores) {
     // Bar-light page: left/right reversal switched on.
     auto bar = wiredProduct(20, Dir::bottom, false);
     bar->isReversal = true;
-    ASSERT_TRUE(barLightReversalRecorder().save(bar->getIdentityID(), false, true));
+    ASSERT_TRUE(barLightReversalRecorder(env.context()).save(bar->getIdentityID(), false, true));
 
     // Dynamic Lighting button.
     auto strip = wiredProduct(31, Dir::all, false);
-    ASSERT_TRUE(win11DynamicLightController().save(strip->getIdentityID(), true));
+    ASSERT_TRUE(win11DynamicLightController(env.context()).save(strip->getIdentityID(), true));
 
     sink.commands.clear();
     auto plimAgain = wiredProduct(28, Dir::left, false);
     auto barAgain = wiredProduct(20, Dir::bottom, false);
     auto stripAgain = wiredProduct(31, Dir::all, false);
-    applyStoredSettingsToNewProducts({plimAgain, barAgain, stripAgain});
+    applyStoredSettingsToNewProducts({plimAgain, barAgain, stripAgain}, env.context());
 
     EXPECT_EQ(plimAgain->linkageDirectionEnum, Dir::right);
     EXPECT_EQ(plimAgain->leftLightNum, plim->leftLightNum);
@@ -250,7 +250,7 @@ TEST(PerModelSettingsTest, TreeLampsOfANewManagerGetTheirPictures) {
                       reversalFile("NolvaVantu", bar->getIdentityID(), false, true));
     const int entries = env.errorLogEntryCount();
 
-    applyStoredSettingsToNewProducts({manager, bar});
+    applyStoredSettingsToNewProducts({manager, bar}, env.context());
 
     EXPECT_EQ(pastTheEnd->selectPicIndex, 9);
     EXPECT_EQ(pastTheEnd->picLedNum, getAllLightNum(*pastTheEnd))
@@ -269,10 +269,10 @@ TEST(PerModelSettingsTest, TreeLampsOfANewManagerGetTheirPictures) {
 
     // The picture page's choice, stored and read back into a fresh model.
     chosen->selectPicIndex = 2;
-    ASSERT_TRUE(treeLampHelper().save(*chosen));
-    ASSERT_TRUE(treeLampHelper().save(*notALamp));
+    ASSERT_TRUE(treeLampHelper(env.context()).save(*chosen));
+    ASSERT_TRUE(treeLampHelper(env.context()).save(*notALamp));
     auto again = treeLamp(34, 3);
-    treeLampHelper().readHandler(*again);
+    treeLampHelper(env.context()).readHandler(*again);
     EXPECT_EQ(again->selectPicIndex, 2);
     EXPECT_EQ(again->picLedNum, 21);
     EXPECT_EQ(getAllLightNum(*again), 21);

@@ -202,8 +202,8 @@ TEST(ProductCatalogueTest, TreeLampLedCountComesFromItsStoredPicture) {
 class ProductCatalogueRegistryTest : public ::testing::Test {
 protected:
     test::TestContext env;
-    RunTimeProductVariable& registry = runTimeProductVariable();
-    RunTimeSelectionState& state = runTimeSelectionState();
+    RunTimeProductVariable& registry = runTimeProductVariable(env.context());
+    RunTimeSelectionState& state = runTimeSelectionState(env.context());
     const QString link = QString(kLinkageIdentityId);
 };
 

@@ -18,15 +18,15 @@ const AreaCounts kScreenSpans{12, 4, 4, 6, 6, 1};
 
 // The registry's only product: "0-/dev/ttyUSB0-Kelto 3".
 std::shared_ptr<ProductModel> registerProduct(const AreaCounts& leds) {
-    runTimeProductVariable().updateAllProductModelList({});
-    return test::addWiredProduct(runTimeProductVariable(),
+    runTimeProductVariable(ThreadContext::current()).updateAllProductModelList({});
+    return test::addWiredProduct(runTimeProductVariable(ThreadContext::current()),
                                  {.leds = leds, .portPrefix = QStringLiteral("/dev/ttyUSB")});
 }
 
 TEST(ProductColorAreasTest, LinkedGroupKeepsTheScreenSlices) {
     test::TestContext env;
     registerProduct({4, 2, 2, 3, 3, 0});
-    RunTimeProductVariable& registry = runTimeProductVariable();
+    RunTimeProductVariable& registry = runTimeProductVariable(env.context());
     registry.enterLinkage(registry.sharedAllProductModelList());
 
     // 33 colours, spans 12/4/4/6/6/1 against the group's 12/6/6/6/6/1 LEDs:

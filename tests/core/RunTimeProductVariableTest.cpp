@@ -40,8 +40,8 @@ std::shared_ptr<ProductWirelessManagerModel> manager(const char* port) {
 class RunTimeProductVariableTest : public ::testing::Test {
 protected:
     test::TestContext env;
-    RunTimeProductVariable& registry = runTimeProductVariable();
-    RunTimeSelectionState& state = runTimeSelectionState();
+    RunTimeProductVariable& registry = runTimeProductVariable(env.context());
+    RunTimeSelectionState& state = runTimeSelectionState(env.context());
 };
 
 TEST_F(RunTimeProductVariableTest, SelectionStateStartsWithItsDefaults) {
@@ -208,8 +208,8 @@ TEST_F(RunTimeProductVariableTest, DynamicLightingFollowsTheProbeOfTheThread) {
     test::TestContext probed;
     auto& probe = probed.context().setService<DynamicLightingProbe>(
         std::make_unique<FakeDynamicLightingProbe>(true));
-    RunTimeProductVariable& other = runTimeProductVariable();
-    RunTimeSelectionState& otherState = runTimeSelectionState();
+    RunTimeProductVariable& other = runTimeProductVariable(probed.context());
+    RunTimeSelectionState& otherState = runTimeSelectionState(probed.context());
     EXPECT_TRUE(otherState.isWin11DynamicLightVersion);
     EXPECT_NE(&otherState, &state) << "each thread context has its own state";
     EXPECT_FALSE(state.isWin11DynamicLightVersion);

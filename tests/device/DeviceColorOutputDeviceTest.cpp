@@ -447,13 +447,13 @@ TEST_F(DeviceColorOutputDeviceTest, ProductsUnderDynamicLightingAndClosedPortsGe
     handed->isWin11DL = true;
     auto closed = addLedProduct(0, 1);
     ports.connections[1]->close();
-    runTimeSelectionState().isWin11DynamicLightVersion = true;
+    runTimeSelectionState(env.context()).isWin11DynamicLightVersion = true;
     DeviceLightModel group = colourModel(kLink, {0, 120, 200});
     group.runTimeSelectionState.isLinkage = true;
     state.takeModel(group);
     EXPECT_TRUE(tick().empty());
 
-    runTimeSelectionState().isWin11DynamicLightVersion = false;
+    runTimeSelectionState(env.context()).isWin11DynamicLightVersion = false;
     group.outPutColorAreaModel->topLightList = {{0, 0, 255}};
     state.takeModel(group);
     EXPECT_EQ(tick().size(), 1u);

@@ -7,6 +7,7 @@
 #include "device/DeviceCommunicateThread.h"
 #include "device/DeviceThreadSender.h"
 #include "device/SerialPortListController.h"
+#include "shell/PlatformServices.h"
 #include "support/FrameHex.h"
 #include "support/TestContext.h"
 
@@ -30,7 +31,9 @@ protected:
         simulator.setLedProduct(profile);
 
         auto worker = std::make_unique<DeviceCommunicateThread>();
-        worker->setPortListing(SerialPortListing{false, QStringList{simulator.portPath()}});
+        worker->setServiceInstaller([path = simulator.portPath()](ThreadContext& context) {
+            installDeviceWorkerServices(context, SerialPortListing{false, QStringList{path}});
+        });
         manager().registerThread(std::move(worker));
         controller = &serialPortListController(env.context());
         const ThreadHandle& handle = *manager().findHandle(DeviceCommunicateThread::kThreadName);

@@ -4,6 +4,7 @@
 #include "core/RunTimeProductVariable.h"
 #include "core/threads/ThreadManager.h"
 #include "device/SerialPortListController.h"
+#include "shell/PlatformServices.h"
 #include "support/TestContext.h"
 
 #include <QCoreApplication>
@@ -57,7 +58,9 @@ protected:
 
     void startWorker(DeviceCommunicateThread::ColorOutputFactory colorOutput = {}) {
         auto worker = std::make_unique<DeviceCommunicateThread>();
-        worker->setPortListing(SerialPortListing{false, paths});
+        worker->setServiceInstaller([paths = paths](ThreadContext& context) {
+            installDeviceWorkerServices(context, SerialPortListing{false, paths});
+        });
         if (colorOutput) {
             worker->setColorOutputFactory(std::move(colorOutput));
         }

@@ -233,7 +233,7 @@ TEST_F(ProductColorPathsDeviceTest, AnLedProductGetsItsAreaColoursCorrectedPerLe
     auto product = test::ledProduct(27, connection->serialPort().portName(), 2);
     product->isReversal = true;
     product->isWin11DL = true;  // this path does not hand products to Dynamic Lighting
-    runTimeSelectionState().isWin11DynamicLightVersion = true;
+    runTimeSelectionState(env.context()).isWin11DynamicLightVersion = true;
     DeviceLightModel model;
     model.deviceLightModelSendType = DeviceLightModelSendType::ALLSEND;
     model.outPutColorAreaModel = OutPutColorAreaModel(product->getIdentityID());

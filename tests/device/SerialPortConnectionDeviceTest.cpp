@@ -4,6 +4,7 @@
 #include "device/DeviceFrameProtocol.h"
 #include "device/DeviceReplies.h"
 #include "runtime/SharedBeat.h"
+#include "shell/PlatformServices.h"
 #include "support/FrameHex.h"
 #include "support/TestContext.h"
 
@@ -205,6 +206,7 @@ TEST(SerialPortConnectionThreadDeviceTest, OnAWorkerThreadTheRealTimersSendAndPo
     std::unique_ptr<QThread> worker(QThread::create([&] {
         ThreadContext context;
         const ScopedThreadContext scope(context);
+        installDeviceWorkerServices(context);
         SerialPortConnection connection(simulator.portPath());
         if (!connection.open()) {
             return;

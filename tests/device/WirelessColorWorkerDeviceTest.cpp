@@ -6,6 +6,7 @@
 #include "device/DeviceCommunicateThread.h"
 #include "device/DeviceThreadSender.h"
 #include "device/SerialPortListController.h"
+#include "shell/PlatformServices.h"
 #include "support/TestContext.h"
 
 #include <QObject>
@@ -52,7 +53,9 @@ protected:
         ASSERT_TRUE(simulator.plug()) << simulator.errorText().toStdString();
 
         auto worker = std::make_unique<DeviceCommunicateThread>();
-        worker->setPortListing(SerialPortListing{false, QStringList{simulator.portPath()}});
+        worker->setServiceInstaller([path = simulator.portPath()](ThreadContext& context) {
+            installDeviceWorkerServices(context, SerialPortListing{false, QStringList{path}});
+        });
         threads().registerThread(std::move(worker));
         controller = &serialPortListController(env.context());
         controller->addProductListListener(QStringLiteral("test"), &listenerOwner,

@@ -2,6 +2,7 @@
 
 #include "device/DeviceCommunicateThread.h"
 #include "modes/ListenExeRunningThread.h"
+#include "shell/PlatformServices.h"
 
 #include "support/TestContext.h"
 
@@ -17,7 +18,7 @@ namespace {
 TEST(AppThreadLineUpTest, StartUpSpawnsTheFiveWorkersInOrderAndTheKillAtExitEndsThem) {
     test::TestContext env;
     ThreadManager manager(env.context());
-    manager.startUpThreads(appThreadLineUp());
+    manager.startUpThreads(appThreadLineUp(linuxWorkerServices()));
 
     struct Expected {
         const char* name;
@@ -39,7 +40,7 @@ TEST(AppThreadLineUpTest, StartUpSpawnsTheFiveWorkersInOrderAndTheKillAtExitEnds
         EXPECT_EQ(handle.thread().ticksWhilePaused(), expected[i].ticksWhilePaused);
         EXPECT_TRUE(QTest::qWaitFor([&]() { return handle.hasWorkerPort(); }, 10000));
     }
-    const auto lineUp = appThreadLineUp();
+    const auto lineUp = appThreadLineUp(linuxWorkerServices());
     EXPECT_EQ(lineUp.startedAtStartUp, (std::vector<QString>{DeviceCommunicateThread::kThreadName,
                                                              ListenExeRunningThread::kThreadName}));
 

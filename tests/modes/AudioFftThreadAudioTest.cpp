@@ -6,6 +6,7 @@
 #include "core/threads/ThreadManager.h"
 #include "platform/audiolevel/SoundCapture.h"
 
+#include "shell/PlatformServices.h"
 #include "support/TestContext.h"
 #include "support/TonePlayer.h"
 
@@ -26,7 +27,9 @@ TEST(AudioFftThreadAudioTest, TheListenerGetsTheLevelOfWhatPlaysWhileTheWorkerRu
     std::vector<int> levels;
     test::TonePlayer tone;
     ThreadManager manager(env.context());
-    manager.registerThread(std::make_unique<AudioFftThread>());
+    auto worker = std::make_unique<AudioFftThread>();
+    worker->setServiceInstaller(&installSoundCaptureServices);
+    manager.registerThread(std::move(worker));
     manager.addThreadListener(AudioFftThread::kThreadName,
                               makeThreadListener<int>(QStringLiteral("MusicController"), nullptr,
                                                       [&](int level) { levels.push_back(level); }));

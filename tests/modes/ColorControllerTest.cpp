@@ -17,7 +17,7 @@ const QByteArray kTwoConfigs =
 
 TEST(ColorControllerTest, MakingItMakesTheUserFile) {
     test::TestContext env;
-    ColorController& controller = colorController();
+    ColorController& controller = colorController(env.context());
     EXPECT_TRUE(controller.colorModeModelList().empty());
     EXPECT_TRUE(QFile::exists(env.userPath(QStringLiteral("colorConfig.json"))));
 }
@@ -25,7 +25,7 @@ TEST(ColorControllerTest, MakingItMakesTheUserFile) {
 TEST(ColorControllerTest, ReloadTakesTheUserConfigurationsInFileOrder) {
     test::TestContext env;
     env.writeUserFile(QStringLiteral("colorConfig.json"), kTwoConfigs);
-    ColorController& controller = colorController();
+    ColorController& controller = colorController(env.context());
     ASSERT_TRUE(controller.reloadColorConfigs());
     const std::vector<ColorModeModel>& list = controller.colorModeModelList();
     ASSERT_EQ(list.size(), 2u);

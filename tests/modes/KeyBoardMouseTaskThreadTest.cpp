@@ -35,7 +35,9 @@ protected:
         keyMouseListenerNative().registerKeyCombinations(mode);
 
         auto worker = std::make_unique<KeyBoardMouseTaskThread>();
-        worker->setKeyListener(listener);
+        worker->setServiceInstaller([listener = listener](ThreadContext& context) {
+            context.setService(std::make_unique<KeyMouseListenerNative>(listener));
+        });
         manager.registerThread(std::move(worker));
         manager.addThreadListener(
             KeyBoardMouseTaskThread::kThreadName,

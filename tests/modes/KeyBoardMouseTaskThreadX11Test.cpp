@@ -5,6 +5,7 @@
 
 #include "core/threads/ThreadManager.h"
 #include "modes/KeyMouseListenerNative.h"
+#include "shell/PlatformServices.h"
 #include "support/TestContext.h"
 #include "support/XInputTyping.h"
 
@@ -31,8 +32,12 @@ TEST(KeyBoardMouseTaskThreadX11Test, CombinationsOfTheAppliedModeReachTheMainThr
     const test::XInputTyping typing;
     ASSERT_TRUE(typing.isLocked());
     test::TestContext env;
+    // The process's listener on both sides, as in the program.
+    installKeyListenerServices(env.context());
     ThreadManager manager(env.context());
-    manager.registerThread(std::make_unique<KeyBoardMouseTaskThread>());
+    auto worker = std::make_unique<KeyBoardMouseTaskThread>();
+    worker->setServiceInstaller(&installKeyListenerServices);
+    manager.registerThread(std::move(worker));
     std::vector<int> results;
     manager.addThreadListener(
         KeyBoardMouseTaskThread::kThreadName,

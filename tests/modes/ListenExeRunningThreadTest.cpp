@@ -195,8 +195,9 @@ TEST(ListenExeRunningThreadWorkerTest, AProgramRunningAtStartUpIsReportedAfterTh
 
     ThreadManager manager(env.context());
     auto worker = std::make_unique<ListenExeRunningThread>();
-    worker->setProcessLookupFactory(
-        [table]() { return std::make_unique<FakeProcessLookup>(table); });
+    worker->setServiceInstaller([table](ThreadContext& context) {
+        context.setService<ProcessLookup>(std::make_unique<FakeProcessLookup>(table));
+    });
     manager.registerThread(std::move(worker));
     std::vector<GamePreferenceModel> received;
     manager.addThreadListener(

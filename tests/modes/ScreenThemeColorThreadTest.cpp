@@ -156,8 +156,8 @@ protected:
     void spawn(std::optional<QString> unavailable = std::nullopt,
                std::optional<ScreenCaptureState> state = std::nullopt) {
         auto worker = std::make_unique<ScreenThemeColorThread>();
-        worker->setCaptureFactory([released = m_released, starts = m_starts, pauses = m_pauses,
-                                   made = m_made, unavailable, state]() {
+        worker->setServiceInstaller([released = m_released, starts = m_starts, pauses = m_pauses,
+                                     made = m_made, unavailable, state](ThreadContext& context) {
             auto screen = std::make_unique<FakeScreenCapture>(1920, 1080);
             screen->fillRect(0, 0, 1920, 1080, 7, 8, 9);
             screen->setUnavailable(unavailable);
@@ -166,7 +166,7 @@ protected:
             screen->onStart = [starts]() { ++*starts; };
             screen->onPause = [pauses]() { ++*pauses; };
             *made = screen.get();
-            return screen;
+            context.setService<ScreenCapture>(std::move(screen));
         });
         manager.registerThread(std::move(worker));
         manager.addThreadListener(

@@ -1,6 +1,7 @@
 #include "modes/ScreenThemeColorThread.h"
 
 #include "modes/ScreenCaptureLayout.h"
+#include "shell/PlatformServices.h"
 #include "support/TestContext.h"
 #include "support/X11Painter.h"
 
@@ -15,6 +16,7 @@ TEST(ScreenThemeColorX11Test, The21to9LayoutSeesThePictureAndMultiGridTheBars) {
     test::X11Painter painter;
     ASSERT_TRUE(painter.isConnected()) << "no test display";
     test::TestContext env;
+    installScreenCaptureServices(env.context());
     painter.paintRoot(0, 0, 0);                       // the bars
     painter.fillRect(0, 128, 1920, 952, 20, 20, 20);  // the picture
     painter.fillRect(0, 120, 1920, 265, 255, 0, 0);   // its top band, a little into the bar

@@ -1,6 +1,10 @@
 #include "support/TestContext.h"
 
 #include "core/AppConfig.h"
+#include "platform/dynamiclighting/FakeDynamicLightingProbe.h"
+#include "platform/elevation/FakeElevationService.h"
+#include "platform/installer/FakeInstallerStarter.h"
+#include "platform/serialports/FakeSerialDeviceAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +42,18 @@ TestContext::TestContext()
     m_context->service<AppConfig>().setPaths(paths);
     QDir().mkpath(paths.userFolderPath());
     QDir().mkpath(paths.installedConfigFolder());
+    installFakePlatformServices(*m_context);
+}
+
+void installFakePlatformServices(ThreadContext& context) {
+    context.provide<DynamicLightingProbe>(
+        [](ThreadContext&) { return std::make_unique<FakeDynamicLightingProbe>(false); });
+    context.provide<ElevationService>(
+        [](ThreadContext&) { return std::make_unique<FakeElevationService>(); });
+    context.provide<InstallerStarter>(
+        [](ThreadContext&) { return std::make_unique<FakeInstallerStarter>(); });
+    context.provide<SerialDeviceAccess>(
+        [](ThreadContext&) { return std::make_unique<FakeSerialDeviceAccess>(); });
 }
 
 TestContext::~TestContext() {

@@ -21,7 +21,11 @@ public:
 
 // A fresh thread context for one test: virtual time, a fixed wall clock and
 // private user and install folders under a temporary directory. Installed on
-// the calling thread for the object's lifetime.
+// the calling thread for the object's lifetime. It is the tests' counterpart
+// of the program's installMainThreadServices: the platform services that no
+// test should reach for real (elevation, the installer's start, the Dynamic
+// Lighting probe, device permissions) are the fakes of app/platform, each
+// made on first use; a test that needs another, or a real one, sets it.
 class TestContext {
 public:
     TestContext();
@@ -49,6 +53,9 @@ private:
     std::unique_ptr<ThreadContext> m_context;
     std::unique_ptr<ScopedThreadContext> m_scope;
 };
+
+// What TestContext installs: the fakes above, for a context of a test's own.
+void installFakePlatformServices(ThreadContext& context);
 
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);

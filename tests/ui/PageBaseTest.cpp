@@ -87,8 +87,8 @@ protected:
         auto product = createProductModel(pid);
         product->pid = pid;
         product->portName = QStringLiteral("tty") + QString::number(pid);
-        runTimeProductVariable().updateAllProductModelList({product});
-        runTimeSelectionState().currentProductIdentityID = product->getIdentityID();
+        runTimeProductVariable(env.context()).updateAllProductModelList({product});
+        runTimeSelectionState(env.context()).currentProductIdentityID = product->getIdentityID();
         return product;
     }
 
@@ -185,7 +185,7 @@ TEST_F(PageBaseTest, TheOverlayFollowsTheLightAndDynamicLighting) {
     // Only a thread whose probe finds Dynamic Lighting can show that overlay.
     env.context().setService<DynamicLightingProbe>(
         std::make_unique<FakeDynamicLightingProbe>(true));
-    EXPECT_EQ(lightOverlayFor(runTimeProductVariable()), LightOverlay::none)
+    EXPECT_EQ(lightOverlayFor(runTimeProductVariable(env.context())), LightOverlay::none)
         << "no product and no linkage";
     auto product = addProduct(31);
     auto& led = static_cast<LedProductModel&>(*product);
@@ -211,13 +211,13 @@ TEST_F(PageBaseTest, TheOverlayFollowsTheLightAndDynamicLighting) {
         led.isLightOpen = c.lightOpen;
         led.isWin11DL = c.win11Dl;
         if (c.linked) {
-            runTimeProductVariable()
-                .enterLinkage(runTimeProductVariable().sharedAllProductModelList())
+            runTimeProductVariable(env.context())
+                .enterLinkage(runTimeProductVariable(env.context()).sharedAllProductModelList())
                 .isLightOpen = c.groupLightOpen;
         } else {
-            runTimeSelectionState().isLinkage = false;
+            runTimeSelectionState(env.context()).isLinkage = false;
         }
-        EXPECT_EQ(lightOverlayFor(runTimeProductVariable()), c.expected);
+        EXPECT_EQ(lightOverlayFor(runTimeProductVariable(env.context())), c.expected);
     }
 }
 

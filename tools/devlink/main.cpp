@@ -39,6 +39,7 @@
 #include "modes/SyncMovieGameModeController.h"
 #include "modes/WhiteOutput.h"
 #include "runtime/ThreadContext.h"
+#include "shell/PlatformServices.h"
 
 #include <QColor>
 #include <QCommandLineParser>
@@ -65,6 +66,13 @@ QElapsedTimer g_sinceStart;  // from the start of main: what a line's "uptimeMs"
 void onSignal(int) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t ignored = ::write(g_signalPipe[1], &byte, 1);
+}
+
+template <class Thread>
+std::unique_ptr<Thread> withServices(BaseThread::ServiceInstaller installer) {
+    auto thread = std::make_unique<Thread>();
+    thread->setServiceInstaller(std::move(installer));
+    return thread;
 }
 
 std::string text(const QString& value) {
@@ -217,7 +225,7 @@ std::optional<ModeRequest> parseMode(const QString& text) {
 class ModeRunner {
 public:
     ModeRunner(ModeRequest request, bool linked) : m_request(std::move(request)), m_linked(linked) {
-        ModeControllerRegistry& registry = modeControllerRegistry();
+        ModeControllerRegistry& registry = modeControllerRegistry(ThreadContext::current());
         m_white = std::make_unique<WhiteOutput>(ThreadContext::current(),
                                                 &registry.colorModeController());
     }
@@ -225,7 +233,7 @@ public:
     // The stored or built-in record that the request names; false (with a
     // message) when there is none.
     bool findRecord() {
-        ModeControllerRegistry& registry = modeControllerRegistry();
+        ModeControllerRegistry& registry = modeControllerRegistry(ThreadContext::current());
         if (m_request.key == modekey::kMusic) {
             MusicController& music = registry.musicModeController().musicController();
             music.loadMusics();
@@ -252,12 +260,12 @@ public:
     }
 
     void onProductsChanged() {
-        RunTimeProductVariable& products = runTimeProductVariable();
-        RunTimeSelectionState& state = runTimeSelectionState();
+        RunTimeProductVariable& products = runTimeProductVariable(ThreadContext::current());
+        RunTimeSelectionState& state = runTimeSelectionState(ThreadContext::current());
         if (products.allProductModelList().empty()) {
             return;
         }
-        ModeControllerRegistry& registry = modeControllerRegistry();
+        ModeControllerRegistry& registry = modeControllerRegistry(ThreadContext::current());
         if (m_linked) {
             if (!state.isLinkage) {
                 products.enterLinkage(products.sharedAllProductModelList());
@@ -406,17 +414,22 @@ int main(int argc, char* argv[]) {
         config.initDocumentsDirectory();
     }
 
+    installMainThreadServices(ThreadContext::current());
     ThreadManager& manager = ThreadContext::current().service<ThreadManager>();
     auto worker = std::make_unique<DeviceCommunicateThread>();
-    worker->setPortListing(SerialPortListing{!parser.isSet(onlyListed), std::nullopt});
+    const bool systemPorts = !parser.isSet(onlyListed);
+    worker->setServiceInstaller([systemPorts](ThreadContext& workerContext) {
+        installDeviceWorkerServices(workerContext, SerialPortListing{systemPorts, std::nullopt});
+    });
     manager.registerThread(std::move(worker));
     ThreadHandle& handle = *manager.findHandle(DeviceCommunicateThread::kThreadName);
     std::unique_ptr<ModeRunner> modeRunner;
     if (mode) {
         // The capture worker first: the mode controllers listen to it when they are made.
-        manager.registerThread(std::make_unique<ScreenThemeColorThread>());
-        manager.registerThread(std::make_unique<AudioFftThread>());
-        manager.registerThread(std::make_unique<KeyBoardMouseTaskThread>());
+        const WorkerServices services = linuxWorkerServices();
+        manager.registerThread(withServices<ScreenThemeColorThread>(services.screen));
+        manager.registerThread(withServices<AudioFftThread>(services.audio));
+        manager.registerThread(withServices<KeyBoardMouseTaskThread>(services.keys));
         modeRunner = std::make_unique<ModeRunner>(*mode, parser.isSet(linkedOption));
         if (!modeRunner->findRecord()) {
             manager.endAllThreads();
@@ -431,7 +444,8 @@ int main(int argc, char* argv[]) {
             [&handle, colour, &modeRunner, &printer](const FindStatusMessage& m) {
                 printer.print(m);
                 if (modeRunner) {
-                    runTimeProductVariable().updateAllProductModelList(m.productModelList);
+                    runTimeProductVariable(ThreadContext::current())
+                        .updateAllProductModelList(m.productModelList);
                     modeRunner->onProductsChanged();
                 }
                 if (colour) {

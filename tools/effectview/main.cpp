@@ -21,6 +21,7 @@
 #include "runtime/Clock.h"
 #include "runtime/ThreadContext.h"
 #include "runtime/VirtualScheduler.h"
+#include "shell/PlatformServices.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -117,7 +118,7 @@ QString registerProduct(const SegmentCounts& leds) {
     product->leftLightNum = leds.left;
     product->leftBottomLightNum = leds.leftBottom;
     product->allLightNum = leds.areaNum();
-    runTimeProductVariable().updateAllProductModelList({product});
+    runTimeProductVariable(ThreadContext::current()).updateAllProductModelList({product});
     return product->getIdentityID();
 }
 
@@ -259,6 +260,7 @@ int main(int argc, char** argv) {
     auto clock = std::make_shared<VirtualScheduler>();
     ThreadContext context(clock, clock, std::make_shared<SystemWallClock>());
     ScopedThreadContext scope(context);
+    installMainThreadServices(context);
     const QString product = registerProduct(ledCounts);
 
     const auto colorTemplateMade = createColorTemplate(product, colorName);

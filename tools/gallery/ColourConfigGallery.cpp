@@ -69,10 +69,10 @@ void selectOneBar() {
     bar->leftLightNum = bar->rightLightNum = 6;
     bar->leftBottomLightNum = bar->rightBottomLightNum = 6;
     bar->allLightNum = 36;
-    RunTimeProductVariable& registry = runTimeProductVariable();
+    RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
     registry.updateAllProductModelList({});
     registry.updateAllProductModelList({bar});
-    RunTimeSelectionState& selection = runTimeSelectionState();
+    RunTimeSelectionState& selection = runTimeSelectionState(ThreadContext::current());
     selection.isLinkage = false;
     selection.lightOpenMap.clear();
     selection.currentProductIdentityID = bar->getIdentityID();

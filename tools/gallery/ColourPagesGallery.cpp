@@ -71,10 +71,10 @@ std::shared_ptr<ProductModel> manager(const std::vector<int>& subTypes, int plac
 }
 
 void select(const ProductModelList& products, bool linked) {
-    RunTimeProductVariable& registry = runTimeProductVariable();
+    RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
     registry.updateAllProductModelList({});
     registry.updateAllProductModelList(products);
-    RunTimeSelectionState& selection = runTimeSelectionState();
+    RunTimeSelectionState& selection = runTimeSelectionState(ThreadContext::current());
     selection.isLinkage = false;
     selection.lightOpenMap.clear();
     selection.currentProductIdentityID = products.front()->getIdentityID();
@@ -193,7 +193,7 @@ void addColourPageEntries(Gallery& gallery) {
     gallery.add(QStringLiteral("colour-page-power-off-tip"), [] {
         return colourPage({wired(0, QStringLiteral("gallery-a")), wired(9, QStringLiteral("gallery-b"))},
                           true, [](ColorPageState& s) {
-                              runTimeSelectionState().lightOpenMap.insert(
+                              runTimeSelectionState(ThreadContext::current()).lightOpenMap.insert(
                                   QString(kLinkageIdentityId), false);
                               const auto& models =
                                   s.helper().keltoColorComponent.keltoSelectColorModelList;

@@ -50,7 +50,7 @@ public:
 // page, holding a helper over the listed products.
 class PanelHost : public QWidget {
 public:
-    PanelHost() : helper(std::make_unique<SelectProductHelper>(runTimeSelectionState(), ThreadContext::current())) {
+    PanelHost() : helper(std::make_unique<SelectProductHelper>(runTimeSelectionState(ThreadContext::current()), ThreadContext::current())) {
         resize(windowSize());
         helper->registerHomePage(home, {});
         helper->initProductShowList(home);
@@ -92,13 +92,13 @@ std::shared_ptr<ProductModel> listed(int typeId, const char* port) {
 QWidget* productPanel(bool linked, int thirdType = 26) {
     // Listed as the device worker would, without the stored settings: the
     // gallery has no user folder of its own to read them from.
-    serialPortListController().setStoredSettingsApplier({});
-    serialPortListController().onProductListChanged(
+    serialPortListController(ThreadContext::current()).setStoredSettingsApplier({});
+    serialPortListController(ThreadContext::current()).onProductListChanged(
         {listed(0, "gallery0"), listed(10, "gallery1"), listed(thirdType, "gallery2")});
-    RunTimeSelectionState& state = runTimeSelectionState();
+    RunTimeSelectionState& state = runTimeSelectionState(ThreadContext::current());
     state.isLinkage = linked;
     state.currentProductIdentityID =
-        serialPortListController().productModelList()[1]->getIdentityID();
+        serialPortListController(ThreadContext::current()).productModelList()[1]->getIdentityID();
     auto* host = new PanelHost;
     host->helper->onRowEntered(linked ? 0 : 2);
     host->settle();
@@ -213,11 +213,11 @@ QWidget* areaBoard() {
 // The manager's page with three lamps placed and one waiting.
 QWidget* areaPage() {
     auto manager = managerWith({{14, 2}, {15, 5}, {33, 0}, {17, 255}});
-    serialPortListController().setStoredSettingsApplier({});
-    RunTimeProductVariable& registry = runTimeProductVariable();
+    serialPortListController(ThreadContext::current()).setStoredSettingsApplier({});
+    RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
     registry.updateAllProductModelList({});
     registry.updateAllProductModelList({manager});
-    RunTimeSelectionState& selection = runTimeSelectionState();
+    RunTimeSelectionState& selection = runTimeSelectionState(ThreadContext::current());
     selection.isLinkage = false;
     selection.currentProductIdentityID = manager->getIdentityID();
     auto* host = new SpecialAreaHost;
@@ -230,7 +230,7 @@ QWidget* areaPage() {
 
 // The products of a model page's picture, the first one current.
 void drive(const std::vector<int>& typeIds, bool linked, LightEffectDirectionEnum direction) {
-    serialPortListController().setStoredSettingsApplier({});
+    serialPortListController(ThreadContext::current()).setStoredSettingsApplier({});
     ProductModelList products;
     int port = 0;
     for (const int typeId : typeIds) {
@@ -241,7 +241,7 @@ void drive(const std::vector<int>& typeIds, bool linked, LightEffectDirectionEnu
         }
         products.push_back(product);
     }
-    runTimeProductVariable().currentWirelessManagerIdentityID = QString(kNoProductIdentityId);
+    runTimeProductVariable(ThreadContext::current()).currentWirelessManagerIdentityID = QString(kNoProductIdentityId);
     selectProducts(products, linked);
 }
 

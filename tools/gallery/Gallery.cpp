@@ -85,10 +85,10 @@ void letTimePass(int ms) {
 }
 
 void selectProducts(const ProductModelList& products, bool linked) {
-    RunTimeProductVariable& registry = runTimeProductVariable();
+    RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
     registry.updateAllProductModelList({});
     registry.updateAllProductModelList(products);
-    RunTimeSelectionState& selection = runTimeSelectionState();
+    RunTimeSelectionState& selection = runTimeSelectionState(ThreadContext::current());
     selection.isLinkage = false;
     selection.currentProductIdentityID = products.front()->getIdentityID();
     if (linked) {

@@ -59,19 +59,19 @@ ProductModelList plugFakeProducts() {
     }
     ProductModelList products = {fakeProduct(0, QStringLiteral("ttyBar")),
                                  fakeProduct(22, QStringLiteral("ttyLamp")), manager};
-    runTimeSelectionState().isLinkage = false;
-    runTimeSelectionState().currentProductIdentityID = QString(kNoProductIdentityId);
-    serialPortListController().onProductListChanged(products);
+    runTimeSelectionState(ThreadContext::current()).isLinkage = false;
+    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = QString(kNoProductIdentityId);
+    serialPortListController(ThreadContext::current()).onProductListChanged(products);
     // The registry keeps its objects: undo what an earlier picture switched.
-    for (const auto& known : runTimeProductVariable().allProductModelList()) {
+    for (const auto& known : runTimeProductVariable(ThreadContext::current()).allProductModelList()) {
         known->isLightOpen = true;
     }
-    runTimeSelectionState().lightOpenMap.clear();
+    runTimeSelectionState(ThreadContext::current()).lightOpenMap.clear();
     return products;
 }
 
 MainPage* mainPageOpen(int languageKey) {
-    appExitController().setTargets(std::make_unique<NoExit>());
+    appExitController(ThreadContext::current()).setTargets(std::make_unique<NoExit>());
     const ProductModelList products = plugFakeProducts();
     // The language first: the pages take their texts at their first build.
     auto* language = new LanguageScope(languageKey);
@@ -114,7 +114,7 @@ void addMainPageEntries(Gallery& gallery) {
     // Nothing plugged in: the product page says so.
     gallery.add(QStringLiteral("main-page-no-products"), [] {
         MainPage* page = mainPageOpen(1);
-        serialPortListController().onProductListChanged({});
+        serialPortListController(ThreadContext::current()).onProductListChanged({});
         letTimePass(1);
         return page;
     });

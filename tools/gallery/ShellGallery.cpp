@@ -76,12 +76,12 @@ void selectProduct(bool lightOpen) {
     auto product = createProductModel(22);
     product->pid = 22;
     product->portName = QStringLiteral("gallery");
-    runTimeProductVariable().updateAllProductModelList({product});
+    runTimeProductVariable(ThreadContext::current()).updateAllProductModelList({product});
     // The registry keeps the object it already had for the identity.
-    runTimeProductVariable().findProductByIdentityID(product->getIdentityID())->isLightOpen =
+    runTimeProductVariable(ThreadContext::current()).findProductByIdentityID(product->getIdentityID())->isLightOpen =
         lightOpen;
-    runTimeSelectionState().isLinkage = false;
-    runTimeSelectionState().currentProductIdentityID = product->getIdentityID();
+    runTimeSelectionState(ThreadContext::current()).isLinkage = false;
+    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = product->getIdentityID();
 }
 
 QWidget* pageWithOverlay(LightOverlay overlay) {

@@ -65,11 +65,11 @@ PageHost* pageWith(const std::vector<Lamp>& lamps) {
             .push_back(device);
     }
     manager->linkSubDevices();
-    serialPortListController().setStoredSettingsApplier({});
-    RunTimeProductVariable& registry = runTimeProductVariable();
+    serialPortListController(ThreadContext::current()).setStoredSettingsApplier({});
+    RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
     registry.updateAllProductModelList({});
     registry.updateAllProductModelList({manager});
-    RunTimeSelectionState& selection = runTimeSelectionState();
+    RunTimeSelectionState& selection = runTimeSelectionState(ThreadContext::current());
     selection.isLinkage = false;
     selection.currentProductIdentityID = manager->getIdentityID();
     auto* host = new PageHost;

@@ -1,5 +1,8 @@
 #include "Gallery.h"
 
+#include "runtime/ThreadContext.h"
+#include "shell/PlatformServices.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLabel>
@@ -32,6 +35,7 @@ int main(int argc, char** argv) {
     parser.addOption(out);
     parser.process(app);
 
+    installMainThreadServices(ThreadContext::current());
     gallery::prepareGalleryContext();
     const gallery::Gallery entries = gallery::allEntries();
     if (parser.isSet(out)) {

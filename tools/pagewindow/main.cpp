@@ -19,6 +19,7 @@
 #include "device/SerialPortListController.h"
 #include "model/ProductIdentity.h"
 #include "pages/devices/SubDeviceAreaPage.h"
+#include "shell/PlatformServices.h"
 #include "ui/AppText.h"
 #include "ui/WidgetMap.h"
 #include "ui/base/BasePage.h"
@@ -128,6 +129,7 @@ int main(int argc, char* argv[]) {
     QDir().mkpath(config.userFolderPath());
 
     ThreadContext& context = ThreadContext::current();
+    installMainThreadServices(context);
     installAppFonts();
     AppLocalizationsDelegate::install(context, AppLocale{QStringLiteral("en"), {}, {}});
     layoutScaling(ThreadContext::current()).setScreenMetrics({0, 0, app.devicePixelRatio()});
@@ -138,7 +140,10 @@ int main(int argc, char* argv[]) {
     const bool systemPorts = !parser.isSet(onlyListed);
     const ThreadFactory deviceWorker = [systemPorts] {
         auto worker = std::make_unique<DeviceCommunicateThread>();
-        worker->setPortListing(SerialPortListing{systemPorts, std::nullopt});
+        worker->setServiceInstaller([systemPorts](ThreadContext& workerContext) {
+            installDeviceWorkerServices(workerContext,
+                                        SerialPortListing{systemPorts, std::nullopt});
+        });
         return worker;
     };
     threads.startUpThreads(ThreadLineUp{{deviceWorker}, {DeviceCommunicateThread::kThreadName}});

@@ -41,7 +41,7 @@ public:
 
     // The lookup the application's root holds on this thread; nullptr before
     // the root has loaded one.
-    static const AppLocalizations* of(ThreadContext& context = ThreadContext::current());
+    static const AppLocalizations* of(ThreadContext& context);
 
 private:
     AppLocale m_locale;

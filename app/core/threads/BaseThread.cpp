@@ -23,6 +23,7 @@ BaseThread::BaseThread(QString threadName) : m_threadName(std::move(threadName))
 
 BaseThread::BaseThread(const BaseThread& other)
     : m_threadName(other.m_threadName),
+      m_serviceInstaller(other.m_serviceInstaller),
       m_errorHandler(other.m_errorHandler),
       m_periodMs(other.m_periodMs),
       m_beatPhaseMs(other.m_beatPhaseMs),
@@ -123,6 +124,11 @@ void BaseThread::workerEntry() {
     m_errorHandler = ErrorLogHandler();
     callReportingErrors([this]() {
         m_errorHandler.init(m_threadName);
+        // A service that cannot be made is reported; the worker still
+        // listens, and what needs the service says which one is missing.
+        if (m_serviceInstaller) {
+            callReportingErrors([this]() { m_serviceInstaller(ThreadContext::current()); });
+        }
         listenMain(m_mainSendPort);
     });
 }

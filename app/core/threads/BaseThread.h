@@ -8,11 +8,13 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace kelto {
 
+class ThreadContext;
 class WorkerThread;
 
 inline constexpr int kDefaultThreadPeriodMs = 40;
@@ -43,6 +45,14 @@ public:
 
     virtual std::unique_ptr<BaseThread> clone() const = 0;
 
+    // Puts the worker's platform services (the program's Linux ones, or a
+    // test's fakes) into the worker's context, on its thread, before anything
+    // else runs there. Main side, before start; copied with the object.
+    using ServiceInstaller = std::function<void(ThreadContext&)>;
+    void setServiceInstaller(ServiceInstaller installer) {
+        m_serviceInstaller = std::move(installer);
+    }
+
     const QString& threadName() const { return m_threadName; }
     int periodMs() const { return m_periodMs; }
     bool isStarted() const { return m_isStarted; }
@@ -69,8 +79,9 @@ public:
     std::unique_ptr<BaseThread> startOnCurrentThread(const SendPort& mainPort);
 
     // Worker thread, first code it runs: installs the worker's error hook
-    // under threadName, then listenMain. A failure is reported; a worker
-    // that failed before sending its port never receives a message.
+    // under threadName and its services, then listenMain. A failure is
+    // reported; a worker that failed before sending its port never receives
+    // a message.
     void workerEntry();
 
 protected:
@@ -126,6 +137,7 @@ private:
 
     std::vector<std::unique_ptr<ThreadHandler>> m_handlers;
     QString m_threadName;
+    ServiceInstaller m_serviceInstaller;
     ThreadHandler* m_killHandler = nullptr;
     ThreadHandler* m_pauseHandler = nullptr;
     ThreadHandler* m_mainSendHandler = nullptr;

@@ -118,8 +118,8 @@ Win11DynamicLightButton* buildWin11DynamicLightBtn(bool isWin11DL, BasePageState
 
 QString onWin11DynamicLightTap(BasePageState& home,
                                const std::function<void()>& refreshCurrentModePage) {
-    RunTimeProductVariable& registry = runTimeProductVariable();
-    if (runTimeSelectionState().isLinkage) {
+    RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
+    if (runTimeSelectionState(ThreadContext::current()).isLinkage) {
         return {};
     }
     const std::shared_ptr<ProductModel> current = registry.getCurrentOneProductModel();
@@ -127,7 +127,7 @@ QString onWin11DynamicLightTap(BasePageState& home,
     if (led == nullptr || !registry.isWin11DlProduct(led->pid)) {
         return {};
     }
-    Win11DynamicLightController& controller = win11DynamicLightController();
+    Win11DynamicLightController& controller = win11DynamicLightController(ThreadContext::current());
     const Expected<void> saved = toggleWin11DynamicLight(controller, *led);
     if (refreshCurrentModePage) {
         refreshCurrentModePage();

@@ -20,7 +20,7 @@ GamePageState::GamePageState(ThreadContext& context)
       m_hearsEveryProgram(listenerHearsEveryProgram()) {}
 
 bool GamePageState::listenerHearsEveryProgram() const {
-    return context().service<KeyMouseListenerNative>().hearsEveryProgram();
+    return context().require<KeyMouseListenerNative>().hearsEveryProgram();
 }
 
 void GamePageState::onPageStart() {

@@ -367,11 +367,4 @@ int LinuxSoundCapture::getSoundFftValue() {
     return m_meter.levelOf(m_block);
 }
 
-SoundCapture& soundCapture(ThreadContext& context) {
-    if (SoundCapture* installed = context.findService<SoundCapture>()) {
-        return *installed;
-    }
-    return context.setService<SoundCapture>(std::make_unique<LinuxSoundCapture>());
-}
-
 }  // namespace kelto

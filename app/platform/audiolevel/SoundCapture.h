@@ -34,8 +34,9 @@ public:
     virtual int getSoundFftValue() = 0;
 };
 
-// The capture of this thread: the one installed with setService, else the
-// platform's own.
-SoundCapture& soundCapture(ThreadContext& context);
+// The capture that the thread's start-up installed (throws when none was).
+inline SoundCapture& soundCapture(ThreadContext& context) {
+    return context.require<SoundCapture>();
+}
 
 }  // namespace kelto

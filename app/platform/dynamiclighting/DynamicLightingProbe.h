@@ -11,8 +11,9 @@ public:
     virtual bool isWin11DynamicLightVersion() = 0;
 };
 
-// The probe of this thread: the one installed with setService, else the
-// platform's own.
-DynamicLightingProbe& dynamicLightingProbe(ThreadContext& context);
+// The probe that the thread's start-up installed (throws when none was).
+inline DynamicLightingProbe& dynamicLightingProbe(ThreadContext& context) {
+    return context.require<DynamicLightingProbe>();
+}
 
 }  // namespace kelto

@@ -15,8 +15,9 @@ public:
     virtual Expected<void> startDetached(const CheckedInstaller& installer) = 0;
 };
 
-// The starter of this thread: the one installed with setService, else the
-// platform's own.
-InstallerStarter& installerStarter(ThreadContext& context);
+// The starter that the thread's start-up installed (throws when none was).
+inline InstallerStarter& installerStarter(ThreadContext& context) {
+    return context.require<InstallerStarter>();
+}
 
 }  // namespace kelto

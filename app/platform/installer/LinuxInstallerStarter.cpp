@@ -16,13 +16,6 @@ extern char** environ;
 
 namespace kelto {
 
-InstallerStarter& installerStarter(ThreadContext& context) {
-    if (InstallerStarter* installed = context.findService<InstallerStarter>()) {
-        return *installed;
-    }
-    return context.setService<InstallerStarter>(std::make_unique<LinuxInstallerStarter>());
-}
-
 namespace {
 
 // In the forked children only async-signal-safe calls run.

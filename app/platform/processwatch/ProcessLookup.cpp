@@ -1,17 +1,8 @@
 #include "platform/processwatch/ProcessLookup.h"
 
-#include "platform/processwatch/LinuxProcessLookup.h"
-
 #include <QStringList>
 
 namespace kelto {
-
-ProcessLookup& processLookup(ThreadContext& context) {
-    if (ProcessLookup* installed = context.findService<ProcessLookup>()) {
-        return *installed;
-    }
-    return context.setService<ProcessLookup>(std::make_unique<LinuxProcessLookup>());
-}
 
 Expected<std::vector<QString>> ProcessLookupNative::findRunningPrograms(
     const std::vector<QString>& names) {

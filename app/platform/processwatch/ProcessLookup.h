@@ -29,9 +29,10 @@ public:
                                               const QString& folder) = 0;
 };
 
-// The lookup of this thread: the one installed with setService, else the
-// platform's own.
-ProcessLookup& processLookup(ThreadContext& context);
+// The lookup that the thread's start-up installed (throws when none was).
+inline ProcessLookup& processLookup(ThreadContext& context) {
+    return context.require<ProcessLookup>();
+}
 
 // The thread's binding to the library: turns name lists into the library's
 // texts and back.

@@ -31,6 +31,16 @@ struct RootArea {
     friend bool operator==(const RootArea&, const RootArea&) = default;
 };
 
+// How the root's pixels lie in an image of the server (an argument of the
+// capture state's steps, so not file-local either).
+struct RootPixelFormat {
+    int bitsPerPixel = 0;
+    int scanlinePad = 0;
+    int redShift = -1;
+    int greenShift = -1;
+    int blueShift = -1;
+};
+
 namespace {
 
 // The shift of an 8-bit channel mask, or -1 for any other mask.
@@ -113,7 +123,14 @@ struct LinuxScreenCapture::State {
     }
     bool scalesOnServer() const { return hasRender && !renderFailed; }
 
+    // Connects to the display and reads what capture needs of its root;
+    // each step below is one part of that.
     Expected<void> connect();
+    void takeRoot(xcb_connection_t* opened, const xcb_screen_t& screen,
+                  const RootPixelFormat& pixels);
+    void querySharedMemory();
+    void queryMonitors();
+    void queryServerScaling(xcb_visualid_t rootVisual);
     void findRenderFormat(xcb_visualid_t visual);
     void disconnect();
     void pollEvents();
@@ -136,13 +153,15 @@ struct LinuxScreenCapture::State {
     void release();
 };
 
-Expected<void> LinuxScreenCapture::State::connect() {
-    disconnect();
+namespace {
+
+// A connection to the display (DISPLAY's unless displayName names one) and
+// the number of its default screen.
+Expected<xcb_connection_t*> openX11Display(const QByteArray& displayName, int& screenNumber) {
     if (displayName.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY")) {
         return Error{
             screenCaptureNotAvailable(QStringLiteral("no X11 display (DISPLAY is not set)"))};
     }
-    int screenNumber = 0;
     xcb_connection_t* opened =
         xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), &screenNumber);
     if (xcb_connection_has_error(opened) != 0) {
@@ -152,68 +171,107 @@ Expected<void> LinuxScreenCapture::State::connect() {
             screenCaptureNotAvailable(QStringLiteral("the X11 display \"%1\" cannot be reached")
                                           .arg(QString::fromLocal8Bit(name)))};
     }
-    const xcb_setup_t* setup = xcb_get_setup(opened);
+    return opened;
+}
+
+const xcb_screen_t* findX11Screen(const xcb_setup_t* setup, int screenNumber) {
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
         xcb_screen_next(&screens);
     }
-    if (screens.rem <= 0) {
-        xcb_disconnect(opened);
-        return Error{screenCaptureNotAvailable(
-            QStringLiteral("the X11 display has no screen %1").arg(screenNumber))};
-    }
-    const xcb_screen_t& screen = *screens.data;
+    return screens.rem > 0 ? screens.data : nullptr;
+}
 
-    int formatBits = 0;
-    int formatPad = 0;
-    for (xcb_format_iterator_t formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0;
-         xcb_format_next(&formats)) {
-        if (formats.data->depth == screen.root_depth) {
-            formatBits = formats.data->bits_per_pixel;
-            formatPad = formats.data->scanline_pad;
-        }
-    }
-    const xcb_visualtype_t* visual = nullptr;
+const xcb_visualtype_t* findRootVisual(const xcb_screen_t& screen) {
     for (xcb_depth_iterator_t depths = xcb_screen_allowed_depths_iterator(&screen);
-         depths.rem > 0 && visual == nullptr; xcb_depth_next(&depths)) {
+         depths.rem > 0; xcb_depth_next(&depths)) {
         for (xcb_visualtype_iterator_t visuals = xcb_depth_visuals_iterator(depths.data);
              visuals.rem > 0; xcb_visualtype_next(&visuals)) {
             if (visuals.data->visual_id == screen.root_visual) {
-                visual = visuals.data;
-                break;
+                return visuals.data;
             }
         }
     }
+    return nullptr;
+}
+
+// Only 32-bit pixels in the host's byte order with 8-bit channels are read.
+Expected<RootPixelFormat> readRootPixelFormat(const xcb_setup_t* setup,
+                                              const xcb_screen_t& screen) {
+    RootPixelFormat format;
+    for (xcb_format_iterator_t formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0;
+         xcb_format_next(&formats)) {
+        if (formats.data->depth == screen.root_depth) {
+            format.bitsPerPixel = formats.data->bits_per_pixel;
+            format.scanlinePad = formats.data->scanline_pad;
+        }
+    }
+    const xcb_visualtype_t* visual = findRootVisual(screen);
     const bool hostOrder = (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) ==
                            (std::endian::native == std::endian::little);
-    const int red = visual ? channelShift(visual->red_mask) : -1;
-    const int green = visual ? channelShift(visual->green_mask) : -1;
-    const int blue = visual ? channelShift(visual->blue_mask) : -1;
-    if (formatBits != 32 || !hostOrder || red < 0 || green < 0 || blue < 0) {
-        xcb_disconnect(opened);
+    format.redShift = visual ? channelShift(visual->red_mask) : -1;
+    format.greenShift = visual ? channelShift(visual->green_mask) : -1;
+    format.blueShift = visual ? channelShift(visual->blue_mask) : -1;
+    if (format.bitsPerPixel != 32 || !hostOrder || format.redShift < 0 || format.greenShift < 0 ||
+        format.blueShift < 0) {
         return Error{screenCaptureNotAvailable(
             QStringLiteral(
                 "the screen's pixel format (depth %1, %2 bits per pixel) is not supported")
                 .arg(screen.root_depth)
-                .arg(formatBits))};
+                .arg(format.bitsPerPixel))};
     }
+    return format;
+}
 
+}  // namespace
+
+Expected<void> LinuxScreenCapture::State::connect() {
+    disconnect();
+    int screenNumber = 0;
+    Expected<xcb_connection_t*> opened = openX11Display(displayName, screenNumber);
+    if (!opened) {
+        return opened.error();
+    }
+    const xcb_setup_t* setup = xcb_get_setup(*opened);
+    const xcb_screen_t* screen = findX11Screen(setup, screenNumber);
+    if (screen == nullptr) {
+        xcb_disconnect(*opened);
+        return Error{screenCaptureNotAvailable(
+            QStringLiteral("the X11 display has no screen %1").arg(screenNumber))};
+    }
+    const Expected<RootPixelFormat> pixels = readRootPixelFormat(setup, *screen);
+    if (!pixels) {
+        xcb_disconnect(*opened);
+        return pixels.error();
+    }
+    takeRoot(*opened, *screen, *pixels);
+    querySharedMemory();
+    queryMonitors();
+    queryServerScaling(screen->root_visual);
+    xcb_flush(connection);
+    return {};
+}
+
+void LinuxScreenCapture::State::takeRoot(xcb_connection_t* opened, const xcb_screen_t& screen,
+                                         const RootPixelFormat& pixels) {
     connection = opened;
     root = screen.root;
     rootDepth = screen.root_depth;
     rootWidth = screen.width_in_pixels;
     rootHeight = screen.height_in_pixels;
-    bitsPerPixel = formatBits;
-    scanlinePad = formatPad;
-    format.redShift = red;
-    format.greenShift = green;
-    format.blueShift = blue;
+    bitsPerPixel = pixels.bitsPerPixel;
+    scanlinePad = pixels.scanlinePad;
+    format.redShift = pixels.redShift;
+    format.greenShift = pixels.greenShift;
+    format.blueShift = pixels.blueShift;
 
     // The root's configure events tell us when the screen is resized and
     // when a client sets or deletes a monitor.
     const std::uint32_t eventMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &eventMask);
+}
 
+void LinuxScreenCapture::State::querySharedMemory() {
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
     hasSharedMemory = false;
     if (options.sharedMemory && shm != nullptr && shm->present != 0) {
@@ -222,7 +280,9 @@ Expected<void> LinuxScreenCapture::State::connect() {
         hasSharedMemory = version != nullptr;
     }
     sharedMemoryFailed = false;
+}
 
+void LinuxScreenCapture::State::queryMonitors() {
     // Monitors arrived with RandR 1.5.
     const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection, &xcb_randr_id);
     hasMonitors = false;
@@ -241,7 +301,9 @@ Expected<void> LinuxScreenCapture::State::connect() {
         }
     }
     layoutChanged = true;
+}
 
+void LinuxScreenCapture::State::queryServerScaling(xcb_visualid_t rootVisual) {
     // Transforms and filters arrived with RENDER 0.6.
     const xcb_query_extension_reply_t* render = xcb_get_extension_data(connection, &xcb_render_id);
     hasRender = false;
@@ -250,12 +312,10 @@ Expected<void> LinuxScreenCapture::State::connect() {
         XcbPtr<xcb_render_query_version_reply_t> version(xcb_render_query_version_reply(
             connection, xcb_render_query_version(connection, 0, 11), nullptr));
         if (version != nullptr && (version->major_version > 0 || version->minor_version >= 6)) {
-            findRenderFormat(screen.root_visual);
+            findRenderFormat(rootVisual);
             hasRender = rootFormat != 0;
         }
     }
-    xcb_flush(connection);
-    return {};
 }
 
 void LinuxScreenCapture::State::findRenderFormat(xcb_visualid_t visual) {

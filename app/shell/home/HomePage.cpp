@@ -28,7 +28,7 @@ constexpr double kNoteLineGap = 16;
 }  // namespace
 
 HomePage::HomePage(HomePageState::TabPageFactory makePage, QWidget* parent)
-    : StatefulPage(std::make_unique<HomePageState>(std::move(makePage)), parent),
+    : StatefulPage(std::make_unique<HomePageState>(std::move(makePage), ThreadContext::current()), parent),
       m_right(new QWidget(content())),
       m_background(new QvImageView(ImageSourceType::asset,
                                    QStringLiteral("assets/images/background_image2.jpg"),
@@ -149,10 +149,10 @@ void HomePage::updatePage() {
 // Lighting can hold (linkage off).
 void HomePage::updateDynamicLightingButton() {
     HomePageState& home = state();
-    RunTimeProductVariable& registry = runTimeProductVariable();
+    RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
     const auto current = registry.getCurrentOneProductModel();
     const auto* led = dynamic_cast<const LedProductModel*>(current.get());
-    const bool shown = !runTimeSelectionState().isLinkage && led != nullptr &&
+    const bool shown = !runTimeSelectionState(ThreadContext::current()).isLinkage && led != nullptr &&
                        registry.isWin11DlProduct(current->pid);
     if (shown && !m_dynamicLightButton) {
         m_dynamicLightButton = buildWin11DynamicLightBtn(

@@ -21,8 +21,7 @@ public:
     using TabRequest = std::function<void(const QString& name, const QString& identity)>;
 
     // makePage makes each tab's page (by default createModeTabPage).
-    explicit HomePageState(TabPageFactory makePage = {},
-                           ThreadContext& context = ThreadContext::current());
+    HomePageState(TabPageFactory makePage, ThreadContext& context);
     ~HomePageState() override;
     QString typeName() const override { return QStringLiteral("HomePageState"); }
 

@@ -13,7 +13,7 @@
 namespace kelto {
 
 AboutPage::AboutPage(QWidget* parent)
-    : StatefulPage(std::make_unique<AboutPageState>(), parent),
+    : StatefulPage(std::make_unique<AboutPageState>(ThreadContext::current()), parent),
       m_name(new QLabel(content())),
       m_version(new QLabel(content())),
       m_card(new SettingsCard(content())),

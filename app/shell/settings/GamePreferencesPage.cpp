@@ -116,7 +116,7 @@ void GamePreferenceRow::showEntry(const GamePreferenceModel& entry,
 }
 
 GamePreferencesPage::GamePreferencesPage(QWidget* parent)
-    : StatefulPage(std::make_unique<GamePreferencesPageState>(), parent),
+    : StatefulPage(std::make_unique<GamePreferencesPageState>(ThreadContext::current()), parent),
       m_card(new SettingsCard(content())),
       m_title(new QLabel(m_card)),
       m_text(new QLabel(m_card)),

@@ -37,7 +37,7 @@ class GamePreferencesPageState final : public BasePageState {
 public:
     static constexpr double kNewEntrySpeedRate = 0.65;
 
-    explicit GamePreferencesPageState(ThreadContext& context = ThreadContext::current());
+    explicit GamePreferencesPageState(ThreadContext& context);
 
     QString typeName() const override { return QStringLiteral("GamePreferencesPageState"); }
 

@@ -26,7 +26,7 @@ using State = GeneralPreferencesPageState;
 }  // namespace
 
 GeneralPreferencesPage::GeneralPreferencesPage(QWidget* parent)
-    : StatefulPage(std::make_unique<GeneralPreferencesPageState>(), parent) {
+    : StatefulPage(std::make_unique<GeneralPreferencesPageState>(ThreadContext::current()), parent) {
     setObjectName(QStringLiteral("GeneralPreferencesPage"));
     state().setPageContext(this);
     state().setCloseBehaviourPrompt([this] { showCloseBehaviourDialog(); });

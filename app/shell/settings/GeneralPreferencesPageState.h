@@ -21,7 +21,7 @@ public:
     static constexpr int kCoupledSwitchDelayMs = 100;
     static constexpr int kListAnimationDelayMs = 10;
 
-    explicit GeneralPreferencesPageState(ThreadContext& context = ThreadContext::current());
+    explicit GeneralPreferencesPageState(ThreadContext& context);
 
     QString typeName() const override { return QStringLiteral("GeneralPreferencesPageState"); }
 
@@ -61,7 +61,7 @@ public:
     // tray on close, false ends the program; the dialog goes. Needs no page:
     // the dialog may outlive it.
     static void chooseCloseBehaviour(bool hideToTray,
-                                     ThreadContext& context = ThreadContext::current());
+                                     ThreadContext& context);
     // The behaviour keys to their defaults (tray shown, autostart entry
     // removed), then the switches show them. The language stays.
     void resetDefaults();

@@ -80,7 +80,7 @@ void SettingTabItem::paintEvent(QPaintEvent*) {
 }
 
 SettingHomePage::SettingHomePage(QWidget* parent)
-    : StatefulPage(std::make_unique<SettingHomePageState>(), parent),
+    : StatefulPage(std::make_unique<SettingHomePageState>(ThreadContext::current()), parent),
       m_general(BasePage::create<GeneralPreferencesPage>()),
       m_game(BasePage::create<GamePreferencesPage>()),
       m_version(BasePage::create<VersionUpdatePage>()),

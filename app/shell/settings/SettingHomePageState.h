@@ -16,7 +16,7 @@ public:
     static constexpr int kTabPageShowDelayMs = 100;
     static constexpr int kNoHover = -1;
 
-    explicit SettingHomePageState(ThreadContext& context = ThreadContext::current());
+    explicit SettingHomePageState(ThreadContext& context);
 
     QString typeName() const override { return QStringLiteral("SettingHomePageState"); }
 

@@ -27,7 +27,7 @@ constexpr double kButtonHeight = 50;
 }  // namespace
 
 VersionUpdatePage::VersionUpdatePage(QWidget* parent)
-    : StatefulPage(std::make_unique<VersionUpdatePageState>(), parent),
+    : StatefulPage(std::make_unique<VersionUpdatePageState>(ThreadContext::current()), parent),
       m_card(new RoundedPanel(style::kPanel, kCardRadius, content())),
       m_heading(new QLabel(m_card)),
       m_appName(new QLabel(m_card)),

@@ -23,7 +23,7 @@ public:
     // How long after an offered update the page looks whether a download runs.
     static constexpr int kLoadingLookMs = 10'000;
 
-    explicit VersionUpdatePageState(ThreadContext& context = ThreadContext::current());
+    explicit VersionUpdatePageState(ThreadContext& context);
 
     QString typeName() const override { return QStringLiteral("VersionUpdatePageState"); }
 

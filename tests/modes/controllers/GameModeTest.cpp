@@ -34,10 +34,10 @@ protected:
     GameModeTest() {
         bench.env.context().setService<KeyMouseListenerNative>(
             std::make_unique<KeyMouseListenerNative>(keyListener));
-        modeControllerRegistry();
+        modeControllerRegistry(ThreadContext::current());
     }
 
-    GameController& game() { return gameController(); }
+    GameController& game() { return gameController(ThreadContext::current()); }
     void enterGame(const std::shared_ptr<ProductModel>& product, const GameModeModel& mode) {
         product->modeAttribute.modeKey = QString(modekey::kGame);
         product->modeAttribute.gameAttribute.gameModeModel = std::make_shared<GameModeModel>(mode);
@@ -189,7 +189,7 @@ TEST_F(GameModeTest, WatchedProgramSeenRunningEntersGameWithItsMode) {
     SCOPED_TRACE("no product listed when the wait ends: nothing");
     bench.small->modeAttribute.modeKey = QString(modekey::kNull);
     controller.onRunningGame(program);
-    runTimeProductVariable().updateAllProductModelList({});
+    runTimeProductVariable(ThreadContext::current()).updateAllProductModelList({});
     bench.env.scheduler().advance(5000);
     EXPECT_EQ(bench.small->modeAttribute.modeKey, QString(modekey::kNull));
 }

@@ -13,15 +13,15 @@ namespace {
 
 class ModeControllerRegistryTest : public ::testing::Test {
 protected:
-    ModeControllerRegistry& registry() { return modeControllerRegistry(); }
-    RunTimeSelectionState& state() { return runTimeSelectionState(); }
+    ModeControllerRegistry& registry() { return modeControllerRegistry(ThreadContext::current()); }
+    RunTimeSelectionState& state() { return runTimeSelectionState(ThreadContext::current()); }
 
     // A built music effect for product, held by its attribute.
     std::shared_ptr<MusicLightEffect> giveMusic(const std::shared_ptr<ProductModel>& product) {
         MusicModel model;
         model.colors = test::numberedColors(2, 1);
         auto effect = buildMusicLightEffect(product->getIdentityID(), nullptr, model,
-                                            musicController().musicListener);
+                                            musicController(ThreadContext::current()).musicListener);
         product->modeAttribute.modeKey = QString(modekey::kMusic);
         product->modeAttribute.musicEffect = effect;
         return effect;
@@ -30,7 +30,7 @@ protected:
         SceneModel model;
         model.colors = test::numberedColors(2, 1);
         auto effect = buildSceneLightEffect(product->getIdentityID(), nullptr, model,
-                                            sceneController().lightListener);
+                                            sceneController(ThreadContext::current()).lightListener);
         product->modeAttribute.modeKey = QString(modekey::kScene);
         product->modeAttribute.sceneEffect = effect;
         return effect;
@@ -50,7 +50,7 @@ TEST_F(ModeControllerRegistryTest, ControllersByName) {
     EXPECT_EQ(registry().getController(QStringLiteral("syncMovieGameModeController")), nullptr);
 
     SCOPED_TRACE("an audio level reaches the screen modes before the music effects");
-    const auto& listeners = musicController().modeListeners();
+    const auto& listeners = musicController(ThreadContext::current()).modeListeners();
     ASSERT_EQ(listeners.size(), 2u);
     EXPECT_EQ(listeners[0].first, QStringLiteral("SyncMovieGameModeController"));
     EXPECT_EQ(listeners[1].first, QStringLiteral("MusicModeController"));
@@ -60,7 +60,7 @@ TEST_F(ModeControllerRegistryTest, AudioLevelsReachEveryProductsMusicEffect) {
     registry();
     const auto small = giveMusic(bench.small);
     const auto large = giveMusic(bench.large);
-    musicController().onFftLevel(MessageValue(1234));
+    musicController(ThreadContext::current()).onFftLevel(MessageValue(1234));
     EXPECT_DOUBLE_EQ(small->fftLevel, 1234.0);
     EXPECT_DOUBLE_EQ(large->fftLevel, 1234.0);
 }
@@ -87,11 +87,11 @@ TEST_F(ModeControllerRegistryTest, SwitchingLinkageOnStopsEveryEffect) {
 TEST_F(ModeControllerRegistryTest, SwitchingLinkageOffRestartsEveryProductsEffectTheCurrentToo) {
     bench.enterLinkage();
     registry();  // made with linkage on
-    LinkageProductModel& group = *runTimeProductVariable().linkageProductModel();
+    LinkageProductModel& group = *runTimeProductVariable(ThreadContext::current()).linkageProductModel();
     SceneModel model;
     model.colors = test::numberedColors(2, 1);
     const auto groupEffect = buildSceneLightEffect(QString(kLinkageIdentityId), nullptr, model,
-                                                   sceneController().lightListener);
+                                                   sceneController(ThreadContext::current()).lightListener);
     group.modeAttribute.modeKey = QString(modekey::kScene);
     group.modeAttribute.sceneEffect = groupEffect;
     ASSERT_EQ(groupEffect->start(), 0);
@@ -122,7 +122,7 @@ TEST_F(ModeControllerRegistryTest, ModeKeysFollowTheLinkage) {
     bench.enterLinkage();
     SyncMovieGameModeController& sync = registry().syncMovieGameModeController();
     sync.setModeKey(QString(modekey::kMovie));
-    EXPECT_EQ(runTimeProductVariable().linkageProductModel()->modeAttribute.modeKey,
+    EXPECT_EQ(runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute.modeKey,
               QString(modekey::kMovie));
     EXPECT_EQ(bench.small->modeAttribute.modeKey, QString(modekey::kMovie));
     EXPECT_EQ(bench.large->modeAttribute.modeKey, QString(modekey::kMovie));
@@ -139,7 +139,7 @@ TEST_F(ModeControllerRegistryTest, StopAllModesLeavesTheCurrentProductOrEveryPro
     KeyMouseEffectModel keyModel;
     keyModel.colorRgbs = test::numberedColors(1, 1);
     const auto key = createKeyMouseEffect(bench.small->getIdentityID(), keyModel,
-                                          gameController().newKeyListener());
+                                          gameController(ThreadContext::current()).newKeyListener());
     bench.small->modeAttribute.gameAttribute.keyMouseEffect = key;
     ASSERT_EQ(key->start(), 0);
 
@@ -152,7 +152,7 @@ TEST_F(ModeControllerRegistryTest, StopAllModesLeavesTheCurrentProductOrEveryPro
     bench.enterLinkage();
     sync.stopAllModes();
     EXPECT_EQ(bench.large->modeAttribute.modeKey, QString(modekey::kNull));
-    EXPECT_EQ(runTimeProductVariable().linkageProductModel()->modeAttribute.modeKey,
+    EXPECT_EQ(runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute.modeKey,
               QString(modekey::kNull));
 }
 

@@ -41,10 +41,10 @@ std::size_t litLeds(const DeviceLightModel& model) {
 
 class StoredEffectModesTest : public ::testing::Test {
 protected:
-    StoredEffectModesTest() { modeControllerRegistry(); }
+    StoredEffectModesTest() { modeControllerRegistry(ThreadContext::current()); }
 
-    SceneModeController& scenes() { return modeControllerRegistry().sceneModeController(); }
-    MusicModeController& musics() { return modeControllerRegistry().musicModeController(); }
+    SceneModeController& scenes() { return modeControllerRegistry(ThreadContext::current()).sceneModeController(); }
+    MusicModeController& musics() { return modeControllerRegistry(ThreadContext::current()).musicModeController(); }
     void advance(int ms) { bench.env.scheduler().advance(ms); }
     std::size_t framesFor(const QString& identity) const {
         return bench.sender.modelsFor(identity).size();
@@ -68,7 +68,7 @@ TEST_F(StoredEffectModesTest, SceneStopsRunningMusicAndKeyEffectsAndTakesOverAft
     KeyMouseEffectModel keyModel;
     keyModel.colorRgbs = test::numberedColors(2, 1);
     auto key = createKeyMouseEffect(bench.small->getIdentityID(), keyModel,
-                                    gameController().newKeyListener());
+                                    gameController(ThreadContext::current()).newKeyListener());
     ASSERT_EQ(key->start(), 0);
     attribute.gameAttribute.keyMouseEffect = key;
 
@@ -124,9 +124,9 @@ TEST_F(StoredEffectModesTest, WithLinkageOnlyTheGroupRunsAndEveryMemberHoldsASto
          [](const ModeAttribute& a) { return musicEffectOf(a); }},
     };
     bench.enterLinkage();
-    runTimeSelectionState().isLinkage = true;
-    modeControllerRegistry().onLinkageChanged();
-    const LinkageProductModel& group = *runTimeProductVariable().linkageProductModel();
+    runTimeSelectionState(ThreadContext::current()).isLinkage = true;
+    modeControllerRegistry(ThreadContext::current()).onLinkageChanged();
+    const LinkageProductModel& group = *runTimeProductVariable(ThreadContext::current()).linkageProductModel();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.apply();
@@ -153,8 +153,8 @@ TEST_F(StoredEffectModesTest, WithLinkageOnlyTheGroupRunsAndEveryMemberHoldsASto
     }
 
     SCOPED_TRACE("linkage off: the members' copies run");
-    runTimeSelectionState().isLinkage = false;
-    modeControllerRegistry().onLinkageChanged();
+    runTimeSelectionState(ThreadContext::current()).isLinkage = false;
+    modeControllerRegistry(ThreadContext::current()).onLinkageChanged();
     bench.sender.lightModels.clear();
     advance(600);
     EXPECT_GT(framesFor(bench.small->getIdentityID()), 0u);
@@ -163,11 +163,11 @@ TEST_F(StoredEffectModesTest, WithLinkageOnlyTheGroupRunsAndEveryMemberHoldsASto
 }
 
 TEST_F(StoredEffectModesTest, NoTargetBuildsNothing) {
-    runTimeSelectionState().isLinkage = true;  // and no linked group
+    runTimeSelectionState(ThreadContext::current()).isLinkage = true;  // and no linked group
     scenes().applyScene(sceneOf(2, 50));
     musics().applyMusic(musicOf(2, 50));
-    runTimeSelectionState().isLinkage = false;
-    runTimeSelectionState().currentProductIdentityID = QStringLiteral("nobody");
+    runTimeSelectionState(ThreadContext::current()).isLinkage = false;
+    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = QStringLiteral("nobody");
     scenes().applyScene(sceneOf(2, 50));
     musics().applyMusic(musicOf(2, 50));
     advance(1000);
@@ -212,17 +212,17 @@ TEST_F(StoredEffectModesTest, OneLevelReachesEveryProductsMusicEffectAndChangesI
     ASSERT_TRUE(small && large);
     ASSERT_NE(small, large);
 
-    musicController().onFftLevel(MessageValue(QStringLiteral("loud")));
+    musicController(ThreadContext::current()).onFftLevel(MessageValue(QStringLiteral("loud")));
     EXPECT_DOUBLE_EQ(small->fftLevel, 0.0) << "not a level";
-    musicController().onFftLevel(MessageValue(5000));
+    musicController(ThreadContext::current()).onFftLevel(MessageValue(5000));
     EXPECT_DOUBLE_EQ(small->fftLevel, 5000.0);
     EXPECT_DOUBLE_EQ(large->fftLevel, 5000.0);
-    EXPECT_EQ(musicController().fftLevel, 5000);
+    EXPECT_EQ(musicController(ThreadContext::current()).fftLevel, 5000);
     advance(500);
     const auto loud = bench.sender.modelsFor(bench.small->getIdentityID());
     ASSERT_FALSE(loud.empty());
 
-    musicController().onFftLevel(MessageValue(0));
+    musicController(ThreadContext::current()).onFftLevel(MessageValue(0));
     EXPECT_DOUBLE_EQ(large->fftLevel, 0.0);
     bench.sender.lightModels.clear();
     advance(500);
@@ -241,7 +241,7 @@ TEST_F(StoredEffectModesTest, ApplyByIndexAndReloadedLists) {
     ownMusic.name = QStringLiteral("My beat");
     ASSERT_TRUE(bench.env.context().service<UserMusicConfigFileProxy>().saveMusic(ownMusic));
 
-    SceneController& sceneList = sceneController();
+    SceneController& sceneList = sceneController(ThreadContext::current());
     scenes().loadScenes();
     const auto firstScenes = sceneList.scenes;
     scenes().loadScenes();
@@ -249,7 +249,7 @@ TEST_F(StoredEffectModesTest, ApplyByIndexAndReloadedLists) {
     ASSERT_EQ(sceneList.scenes.size(), static_cast<std::size_t>(sceneList.builtInSceneCount) + 1);
     EXPECT_EQ(sceneList.scenes.back().name, own.name);
 
-    MusicController& musicList = musicController();
+    MusicController& musicList = musicController(ThreadContext::current());
     musics().loadMusics();
     musics().loadMusics();
     ASSERT_EQ(musicList.musics.size(), static_cast<std::size_t>(musicList.builtInMusicCount) + 1);

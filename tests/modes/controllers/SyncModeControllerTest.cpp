@@ -28,7 +28,7 @@ ColorRgbList captureResult() {
 class SyncModeControllerTest : public ::testing::Test {
 protected:
     SyncMovieGameModeController& controller() {
-        return modeControllerRegistry().syncMovieGameModeController();
+        return modeControllerRegistry(ThreadContext::current()).syncMovieGameModeController();
     }
     SynController& syn() { return controller().synController(); }
     void capture(const ColorRgbList& colors = captureResult()) {
@@ -138,7 +138,7 @@ TEST_F(SyncModeControllerTest, TheCurrentProductsLayoutAppliesToEveryProduct) {
 
 TEST_F(SyncModeControllerTest, WithLinkageOneFramePerCaptureGoesToTheGroup) {
     bench.enterLinkage();
-    runTimeProductVariable().linkageProductModel()->modeAttribute.modeKey = QString(modekey::kSync);
+    runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute.modeKey = QString(modekey::kSync);
     bench.attributeOf(bench.small).modeKey = QString(modekey::kSync);
     bench.attributeOf(bench.large).modeKey = QString(modekey::kSync);
     capture();

@@ -45,7 +45,7 @@ TEST(WhiteOutputValuesTest, TemperatureAndBrightnessGiveWarmAndCoolWhite) {
 class WhiteOutputTest : public ::testing::Test {
 protected:
     test::TwoProductBench bench;
-    WhiteOutput white{bench.env.context(), &modeControllerRegistry().colorModeController()};
+    WhiteOutput white{bench.env.context(), &modeControllerRegistry(bench.env.context()).colorModeController()};
 };
 
 TEST_F(WhiteOutputTest, OneFramePerChangeWithTheTintAtThatBrightness) {
@@ -82,19 +82,19 @@ TEST_F(WhiteOutputTest, ThrottledUpdatesGoOutAtMostEvery50ms) {
 }
 
 TEST_F(WhiteOutputTest, NothingGoesOutWhileTheTargetIsDarkOrWithoutAController) {
-    runTimeSelectionState().lightOpenMap.insert(bench.small->getIdentityID(), false);
+    runTimeSelectionState(ThreadContext::current()).lightOpenMap.insert(bench.small->getIdentityID(), false);
     white.updateWhiteOutput({255, 255, 255}, 5000, 1.0, false);
     EXPECT_TRUE(bench.sender.lightModels.empty());
     EXPECT_DOUBLE_EQ(white.whiteTemperature, 5000.0) << "the state still changes";
 
-    runTimeSelectionState().lightOpenMap.clear();
+    runTimeSelectionState(ThreadContext::current()).lightOpenMap.clear();
     WhiteOutput detached(bench.env.context(), nullptr);
     detached.updateWhiteOutput({255, 255, 255}, 5000, 1.0, false);
     EXPECT_TRUE(bench.sender.lightModels.empty());
 }
 
 TEST_F(WhiteOutputTest, TheLinkedGroupGetsItsFixedAreas) {
-    runTimeSelectionState().isLinkage = true;
+    runTimeSelectionState(ThreadContext::current()).isLinkage = true;
     white.updateWhiteOutput({255, 255, 255}, 5000, 1.0, false);
     ASSERT_EQ(bench.sender.lightModels.size(), 1u);
     EXPECT_TRUE(bench.sender.lightModels[0].outPutColorAreaModel->getProductColorRgbList().empty())

@@ -80,7 +80,7 @@ protected:
 
     ThreadManager& manager() { return bench.env.context().service<ThreadManager>(); }
     SyncMovieGameModeController& sync() {
-        return modeControllerRegistry().syncMovieGameModeController();
+        return modeControllerRegistry(ThreadContext::current()).syncMovieGameModeController();
     }
 
     // The pause requests that worker got, once a marker of our own has come
@@ -172,12 +172,12 @@ TEST_F(WorkerChecksTest, AudioAndKeyWorkersFollowTheModesOnEveryCheck) {
 
     SCOPED_TRACE("with linkage on only the group counts");
     bench.large->modeAttribute.modeKey = QString(modekey::kGame);
-    runTimeSelectionState().isLinkage = true;  // and no group
+    runTimeSelectionState(ThreadContext::current()).isLinkage = true;  // and no group
     sync().updateModeThreads();
     EXPECT_EQ(requestsOf(audio), std::vector<bool>{true});
     EXPECT_EQ(requestsOf(keys), std::vector<bool>{true});
     bench.enterLinkage();
-    runTimeProductVariable().linkageProductModel()->modeAttribute.modeKey = QString(modekey::kGame);
+    runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute.modeKey = QString(modekey::kGame);
     sync().updateModeThreads();
     bench.env.scheduler().advance(600);
     EXPECT_EQ(requestsOf(audio), std::vector<bool>{true});

@@ -44,7 +44,7 @@ protected:
     // A wired product with these LEDs (each area within its segment cap, so
     // a frame's areas hold the segments as drawn).
     QString addProduct(int centreLeds, int top = 4, int side = 2) {
-        return test::addWiredProduct(runTimeProductVariable(),
+        return test::addWiredProduct(runTimeProductVariable(env.context()),
                                      {.leds = {.top = top,
                                                .leftBottom = side,
                                                .rightBottom = side,
@@ -265,7 +265,7 @@ TEST_F(LightEffectRunnerTest, CentreBottomColourOnlyForProductsWithCentreLeds) {
     for (const auto& effect : effects) {
         effect->stop();
     }
-    runTimeProductVariable().enterLinkage(runTimeProductVariable().sharedAllProductModelList());
+    runTimeProductVariable(env.context()).enterLinkage(runTimeProductVariable(env.context()).sharedAllProductModelList());
     listener->frames.clear();
     const auto linkedEffect =
         scene(QString(kLinkageIdentityId), QStringLiteral("SymmetryColorTemplate"));
@@ -340,7 +340,7 @@ TEST_F(LightEffectRunnerTest, EffectWithoutColoursSendsNothing) {
 TEST_F(LightEffectRunnerTest, DeviceListenerPostsEachFrameToItsTarget) {
     const QString first = addProduct(1);
     const QString second = addProduct(0);
-    auto device = std::make_shared<DeviceEffectFrameListener>();
+    auto device = std::make_shared<DeviceEffectFrameListener>(env.context());
     SceneModel model;
     model.colors = numberedColors(3, 10);
     model.colorTransform = QStringLiteral("AllOneDynamicColorTemplate");

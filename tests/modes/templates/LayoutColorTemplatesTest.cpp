@@ -226,11 +226,11 @@ TEST(LayoutColorTemplatesTest, GradientKeepsItsLengthUntilCleared) {
     const QString product = test::registerSegmentTotal(4);
     auto tmpl = made<GradientTransitionColorTemplate>(product, {{200, 0, 0}, {0, 100, 0}});
     tmpl->nextFrame();
-    runTimeProductVariable().enterLinkage(runTimeProductVariable().sharedAllProductModelList());
+    runTimeProductVariable(context.context()).enterLinkage(runTimeProductVariable(context.context()).sharedAllProductModelList());
     EXPECT_EQ(tmpl->nextFrame()->size(), 4u);
     tmpl->clear();
     EXPECT_EQ(tmpl->nextFrame()->size(), 36u);
-    runTimeSelectionState().isLinkage = false;
+    runTimeSelectionState(context.context()).isLinkage = false;
     // Shorter again: only the first four entries follow the gradient.
     tmpl->count = 20;
     tmpl->nextFrame();

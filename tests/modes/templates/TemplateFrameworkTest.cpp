@@ -86,10 +86,10 @@ TEST(TemplateFrameworkTest, SegmentCountsAreTheLedCountsCapped) {
     EXPECT_EQ(segments.areaNum(QStringLiteral("0-/dev/none-Kelto 3")), 0);
 
     // Linkage on: the group's counts for every identity, or none before a group exists.
-    RunTimeSelectionState& selection = runTimeSelectionState();
+    RunTimeSelectionState& selection = runTimeSelectionState(context.context());
     selection.isLinkage = true;
     EXPECT_EQ(segments.areaNum(wide), 0);
-    runTimeProductVariable().enterLinkage(runTimeProductVariable().sharedAllProductModelList());
+    runTimeProductVariable(context.context()).enterLinkage(runTimeProductVariable(context.context()).sharedAllProductModelList());
     EXPECT_EQ(segments.counts(topOnly), (SegmentCounts{6, 6, 12, 6, 6}));
     EXPECT_EQ(segments.areaNum(QStringLiteral("unknown")), 36);
 }
@@ -100,9 +100,9 @@ TEST(TemplateFrameworkTest, TheFrameFollowsTheProductFromOneFrameToTheNext) {
     SymmetryColorTemplate tmpl(product);
     tmpl.orignRgbs = numberedColors(2);
     EXPECT_EQ(tmpl.nextFrame()->size(), 12u);
-    runTimeProductVariable().enterLinkage(runTimeProductVariable().sharedAllProductModelList());
+    runTimeProductVariable(context.context()).enterLinkage(runTimeProductVariable(context.context()).sharedAllProductModelList());
     EXPECT_EQ(tmpl.nextFrame()->size(), 36u);
-    runTimeSelectionState().isLinkage = false;
+    runTimeSelectionState(context.context()).isLinkage = false;
     EXPECT_EQ(tmpl.nextFrame()->size(), 12u);
 }
 
@@ -343,7 +343,7 @@ TEST(TemplateFrameworkTest, SplitAppendsTheCentreColourAndCutsBySegments) {
 TEST(TemplateFrameworkTest, TheLinkedGroupGetsOneCentreColour) {
     test::TestContext context;
     test::registerSegments(1, 1, 1, 1, 1);
-    runTimeProductVariable().enterLinkage(runTimeProductVariable().sharedAllProductModelList());
+    runTimeProductVariable(context.context()).enterLinkage(runTimeProductVariable(context.context()).sharedAllProductModelList());
     ColorRgbList scratch;
     const OutPutColorAreaModel areas =
         splitEffectFrame(QStringLiteral("999999-linkName"), numberedColors(36, 1), scratch);
@@ -469,7 +469,7 @@ TEST(TemplateFrameworkTest, ALightTemplateThatCannotShapeTheFrameDropsIt) {
     gradient.clear();
     ASSERT_TRUE(drawTemplateFrame(gradient, *lightTemplate, product, numberedColors(2, 1),
                                   EffectFrameKind::music, 0.5, 0));
-    runTimeProductVariable().enterLinkage(runTimeProductVariable().sharedAllProductModelList());
+    runTimeProductVariable(context.context()).enterLinkage(runTimeProductVariable(context.context()).sharedAllProductModelList());
     const auto dropped = drawTemplateFrame(gradient, *lightTemplate, product, numberedColors(2, 1),
                                            EffectFrameKind::music, 0.5, 0);
     ASSERT_FALSE(dropped);

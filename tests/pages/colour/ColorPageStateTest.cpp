@@ -470,7 +470,7 @@ TEST(ColorPageStateTest, ApplyingSingleColourSendsEachKindItsWay) {
         } else if (kind == "manager") {
             product = manager.get();
         } else {
-            product = runTimeProductVariable().linkageProductModel();
+            product = runTimeProductVariable(ThreadContext::current()).linkageProductModel();
         }
         applySingleColor(helper, *product);
         const std::vector<DeviceLightModel> sent = bench.messages(c.type);

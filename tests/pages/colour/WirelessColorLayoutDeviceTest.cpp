@@ -11,6 +11,7 @@
 #include "device/WirelessColorFrames.h"
 #include "pages/colour/ColorPageHelper.h"
 #include "platform/serialports/SerialPortLister.h"
+#include "shell/PlatformServices.h"
 #include "support/TestContext.h"
 
 #include <QTest>
@@ -60,8 +61,10 @@ protected:
               {17, 3, 6, 1, macOf(5), true}});
 
         auto worker = std::make_unique<DeviceCommunicateThread>();
-        worker->setPortListing(
-            SerialPortListing{false, QStringList{first.portPath(), second.portPath()}});
+        worker->setServiceInstaller(
+            [paths = QStringList{first.portPath(), second.portPath()}](ThreadContext& context) {
+                installDeviceWorkerServices(context, SerialPortListing{false, paths});
+            });
         threads().registerThread(std::move(worker));
         controller = &serialPortListController(env.context());
         const ThreadHandle& handle = *threads().findHandle(DeviceCommunicateThread::kThreadName);

@@ -86,7 +86,7 @@ TEST(WirelessColorLayoutTest, ManagersFollowTheWorkersProductOrder) {
     // the registry keeps its order, the messages follow the worker's.
     SerialPortListController& controller = serialPortListController(bench.env.context());
     controller.onProductListChanged({second, first});
-    ASSERT_EQ(runTimeProductVariable().allProductModelList(), (ProductModelList{first, second}));
+    ASSERT_EQ(runTimeProductVariable(ThreadContext::current()).allProductModelList(), (ProductModelList{first, second}));
     EXPECT_EQ(wirelessManagersOfPage(ThreadContext::current()), (Managers{second, first}));
 
     ColorPageHelper helper(bench.env.context());
@@ -100,7 +100,7 @@ TEST(WirelessColorLayoutTest, ManagersFollowTheWorkersProductOrder) {
               joined({run(3, {2, 0, 0}), run(2, {1, 0, 0})}));
 
     // Without linkage only the current manager counts.
-    runTimeSelectionState().isLinkage = false;
+    runTimeSelectionState(ThreadContext::current()).isLinkage = false;
     bench.select(first);
     EXPECT_EQ(wirelessManagersOfPage(ThreadContext::current()), (Managers{first}));
 }

@@ -211,7 +211,7 @@ TEST_F(ModelPagesTest, SwapsChangeSendAndStoreOnlyTheShownProduct) {
     auto* page = open<BarFamilyPage>(*bar);
     bench.advance(BarPageState::kArgumentsDelayMs);
     // With linkage on the scene and the key go to the linked group.
-    EXPECT_EQ(runTimeProductVariable().linkageProductModel()->modeAttribute.modeKey, kSpecial);
+    EXPECT_EQ(runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute.modeKey, kSpecial);
 
     QTest::mouseClick(page->tipRow()->swapButton(), Qt::LeftButton);
     EXPECT_TRUE(bar->isReversal);
@@ -233,7 +233,7 @@ TEST_F(ModelPagesTest, SwapsChangeSendAndStoreOnlyTheShownProduct) {
               (LightDirectionReversalData{Dir::top, false, false}));
 
     // A product gone from the registry: the swap does nothing.
-    runTimeProductVariable().updateAllProductModelList({first});
+    runTimeProductVariable(ThreadContext::current()).updateAllProductModelList({first});
     QTest::mouseClick(page->tipRow()->swapButton(), Qt::LeftButton);
     EXPECT_EQ(directionCommands().size(), 2u);
 }
@@ -351,9 +351,9 @@ TEST_F(ModelPagesTest, TheFirstUseTipShowsOncePerRun) {
     bench.select(first);
     open<NolvaVantuPage>(*first);
     bench.advance(99);
-    EXPECT_TRUE(barLightReversalRecorder().isFirstTip());
+    EXPECT_TRUE(barLightReversalRecorder(ThreadContext::current()).isFirstTip());
     bench.advance(1 + 100);  // the arguments, then the dialog's own delay
-    EXPECT_FALSE(barLightReversalRecorder().isFirstTip());
+    EXPECT_FALSE(barLightReversalRecorder(ThreadContext::current()).isFirstTip());
     EXPECT_EQ(bench.openDialogs(), 1u);
     EXPECT_EQ(compact(userFile("nolvaVantuUserConfig.json")), stored);
     dismissAllDialogs();

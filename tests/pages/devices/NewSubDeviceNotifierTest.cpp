@@ -85,7 +85,7 @@ protected:
         : notifier({[this] { return isHomeShowing; },
                     [this](bool isAutoGame, bool isLinkage, const QString& identity) {
                         autoPages.push_back({isAutoGame, isLinkage, identity});
-                        runTimeSelectionState().isLinkage = isLinkage;
+                        runTimeSelectionState(ThreadContext::current()).isLinkage = isLinkage;
                         bench.enterLinkage();
                     },
                     [this] { ++homeOpenings; }},
@@ -115,17 +115,17 @@ TEST_F(NotifierTest, GoToSettingOpensTheManagerAloneWhenItIsTheCurrentProduct) {
     bench.addManager({});
     bench.select(first);
     // The controllers still run the linked group's effects: the notifier tells them.
-    modeControllerRegistry().lastLinkage = true;
+    modeControllerRegistry(ThreadContext::current()).lastLinkage = true;
     notifier.goToSubDeviceSetting();
     EXPECT_EQ(homeOpenings, 1);
     EXPECT_TRUE(autoPages.empty());
-    EXPECT_FALSE(modeControllerRegistry().lastLinkage) << "the linkage change reached them";
-    EXPECT_EQ(runTimeProductVariable().currentWirelessManagerIdentityID, first->getIdentityID());
+    EXPECT_FALSE(modeControllerRegistry(ThreadContext::current()).lastLinkage) << "the linkage change reached them";
+    EXPECT_EQ(runTimeProductVariable(ThreadContext::current()).currentWirelessManagerIdentityID, first->getIdentityID());
     EXPECT_EQ(config().getModelIndex(), modetab::kSpecial);
 
     // Any other product current: everything is linked.
     config().setModelIndex(modetab::kColor);
-    runTimeProductVariable().currentWirelessManagerIdentityID = QString();
+    runTimeProductVariable(ThreadContext::current()).currentWirelessManagerIdentityID = QString();
     bench.select(bar);
     notifier.goToSubDeviceSetting();
     EXPECT_EQ(homeOpenings, 1);
@@ -133,7 +133,7 @@ TEST_F(NotifierTest, GoToSettingOpensTheManagerAloneWhenItIsTheCurrentProduct) {
     EXPECT_FALSE(autoPages[0].isAutoGame);
     EXPECT_TRUE(autoPages[0].isLinkage);
     EXPECT_TRUE(autoPages[0].identity.isEmpty());
-    EXPECT_EQ(runTimeProductVariable().currentWirelessManagerIdentityID, first->getIdentityID())
+    EXPECT_EQ(runTimeProductVariable(ThreadContext::current()).currentWirelessManagerIdentityID, first->getIdentityID())
         << "the first manager's page opens";
     EXPECT_EQ(config().getModelIndex(), modetab::kSpecial);
 }
@@ -142,7 +142,7 @@ TEST_F(NotifierTest, AReportShowsTheNoticeOnceThereIsAPageAndGoToSettingRunsItsA
     const auto found = bench.addManager({{4, 0, 255, {1, 2, 3, 4, 5, 6}, false}});
     found->isNeedFindNotify = true;
     bench.select(found);
-    const ProductModelList list = runTimeProductVariable().allProductModelList();
+    const ProductModelList list = runTimeProductVariable(ThreadContext::current()).allProductModelList();
     notifier.onProductList(list);
     advance();
     EXPECT_EQ(bench.openDialogs(), 0u) << "no page built yet";

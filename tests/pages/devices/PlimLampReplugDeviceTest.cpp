@@ -9,6 +9,7 @@
 #include "device/SerialPortListController.h"
 #include "pages/devices/ModelPageTipRow.h"
 #include "pages/devices/Plim310Page.h"
+#include "shell/PlatformServices.h"
 #include "support/TestContext.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/QvImageView.h"
@@ -47,7 +48,9 @@ protected:
         ASSERT_TRUE(lamp.plug()) << lamp.errorText().toStdString();
 
         auto worker = std::make_unique<DeviceCommunicateThread>();
-        worker->setPortListing(SerialPortListing{false, QStringList{lamp.portPath()}});
+        worker->setServiceInstaller([path = lamp.portPath()](ThreadContext& context) {
+            installDeviceWorkerServices(context, SerialPortListing{false, QStringList{path}});
+        });
         threads().registerThread(std::move(worker));
         controller = &serialPortListController(env.context());
         const ThreadHandle& handle = *threads().findHandle(DeviceCommunicateThread::kThreadName);

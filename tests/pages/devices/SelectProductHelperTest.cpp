@@ -58,14 +58,16 @@ protected:
     }
 
     void list(const ProductModelList& products) {
-        serialPortListController().onProductListChanged(products);
+        serialPortListController(env.context()).onProductListChanged(products);
     }
     QString id(std::size_t i) const {
-        return serialPortListController().productModelList()[i]->getIdentityID();
+        return serialPortListController(ThreadContext::current())
+            .productModelList()[i]
+            ->getIdentityID();
     }
 
-    RunTimeSelectionState& state() { return runTimeSelectionState(); }
-    ModeControllerRegistry& registry() { return modeControllerRegistry(); }
+    RunTimeSelectionState& state() { return runTimeSelectionState(env.context()); }
+    ModeControllerRegistry& registry() { return modeControllerRegistry(env.context()); }
     ConfigReadWrite& config() { return configReadWrite(); }
 
     test::TestContext env;
@@ -130,7 +132,7 @@ TEST_F(SelectProductHelperTest, ProductsOfOneTypeAreNumberedInTheirRowsOnly) {
     EXPECT_EQ(rows[2].label, QStringLiteral("USB-BLE (2)"));
     EXPECT_EQ(rows[2].identity, id(2));
     EXPECT_TRUE(id(2).endsWith(QStringLiteral("-USB-BLE"))) << id(2).toStdString();
-    EXPECT_EQ(serialPortListController().productModelList()[2]->productName,
+    EXPECT_EQ(serialPortListController(env.context()).productModelList()[2]->productName,
               QStringLiteral("USB-BLE"));
 }
 
@@ -166,29 +168,29 @@ TEST_F(SelectProductHelperTest, ATapDecidesOnTheListAsItIsAtTheTap) {
         SCOPED_TRACE(c.name);
         test::TestContext caseEnv;
         test::HomeStateStub caseHome;
-        modeControllerRegistry();
+        modeControllerRegistry(caseEnv.context());
         ProductModelList products;
         for (int i = 0; i < c.products; ++i) {
             products.push_back(product(types[i], ports[i]));
         }
-        serialPortListController().onProductListChanged(products);
+        serialPortListController(caseEnv.context()).onProductListChanged(products);
         auto identity = [&](int i) {
-            return serialPortListController()
+            return serialPortListController(caseEnv.context())
                 .productModelList()[static_cast<std::size_t>(i)]
                 ->getIdentityID();
         };
         // Product 0 was chosen before; linkage as the case says.
         if (c.products > 0) {
-            runTimeSelectionState().currentProductIdentityID = identity(0);
+            runTimeSelectionState(caseEnv.context()).currentProductIdentityID = identity(0);
         }
         if (c.linkedBefore) {
-            runTimeProductVariable().enterLinkage(
-                runTimeProductVariable().sharedAllProductModelList());
-            modeControllerRegistry().onLinkageChanged();
+            runTimeProductVariable(caseEnv.context()).enterLinkage(
+                runTimeProductVariable(caseEnv.context()).sharedAllProductModelList());
+            modeControllerRegistry(caseEnv.context()).onLinkageChanged();
         }
-        const QString before = runTimeSelectionState().currentProductIdentityID;
+        const QString before = runTimeSelectionState(caseEnv.context()).currentProductIdentityID;
 
-        SelectProductHelper helper(runTimeSelectionState(), caseEnv.context());
+        SelectProductHelper helper(runTimeSelectionState(caseEnv.context()), caseEnv.context());
         std::vector<QString> calls;
         helper.init([&](const QString& chosen) { calls.push_back(chosen); });
         helper.registerHomePage(caseHome, {});
@@ -198,20 +200,20 @@ TEST_F(SelectProductHelperTest, ATapDecidesOnTheListAsItIsAtTheTap) {
 
         if (c.clicked == kNothing) {
             EXPECT_TRUE(calls.empty());
-            EXPECT_EQ(runTimeSelectionState().isLinkage, c.linkedBefore);
-            EXPECT_EQ(runTimeSelectionState().currentProductIdentityID, before);
+            EXPECT_EQ(runTimeSelectionState(caseEnv.context()).isLinkage, c.linkedBefore);
+            EXPECT_EQ(runTimeSelectionState(caseEnv.context()).currentProductIdentityID, before);
             continue;
         }
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0], c.clicked == kGroup ? kLinked : identity(c.clicked));
-        EXPECT_EQ(runTimeSelectionState().isLinkage, c.linkedAfter);
-        EXPECT_EQ(runTimeSelectionState().currentProductIdentityID, identity(c.currentAfter));
-        EXPECT_EQ(modeControllerRegistry().lastLinkage, c.registryLinkage);
+        EXPECT_EQ(runTimeSelectionState(caseEnv.context()).isLinkage, c.linkedAfter);
+        EXPECT_EQ(runTimeSelectionState(caseEnv.context()).currentProductIdentityID, identity(c.currentAfter));
+        EXPECT_EQ(modeControllerRegistry(caseEnv.context()).lastLinkage, c.registryLinkage);
         if (c.linkedAfter) {
-            const LinkageProductModel* group = runTimeProductVariable().linkageProductModel();
+            const LinkageProductModel* group = runTimeProductVariable(caseEnv.context()).linkageProductModel();
             ASSERT_NE(group, nullptr);
             EXPECT_EQ(group->productModelList.get(),
-                      runTimeProductVariable().sharedAllProductModelList().get())
+                      runTimeProductVariable(caseEnv.context()).sharedAllProductModelList().get())
                 << "the group is every connected product";
         }
     }
@@ -302,9 +304,9 @@ TEST_F(StartUpSelectionTest, OnlyWirelessManagersWaitTwoSecondsMore) {
     test::TestContext other;
     test::HomeStateStub otherHome;
     configReadWrite().setIsStartAppLight(true);
-    serialPortListController().onProductListChanged({product(10, "ttyM"), product(0, "ttyA")});
+    serialPortListController(other.context()).onProductListChanged({product(10, "ttyM"), product(0, "ttyA")});
     std::vector<QString> calls;
-    SelectProductHelper mixed(runTimeSelectionState(), other.context());
+    SelectProductHelper mixed(runTimeSelectionState(other.context()), other.context());
     mixed.init([&](const QString& chosen) { calls.push_back(chosen); });
     mixed.registerHomePage(otherHome, {});
     other.scheduler().advance(5000);

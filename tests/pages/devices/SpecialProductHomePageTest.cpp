@@ -65,7 +65,7 @@ protected:
         return shown != nullptr ? shown->objectName() : QString();
     }
     QString& remembered() const {
-        return runTimeProductVariable().currentWirelessManagerIdentityID;
+        return runTimeProductVariable(ThreadContext::current()).currentWirelessManagerIdentityID;
     }
 
     test::AreaPageBench bench;
@@ -87,7 +87,7 @@ TEST_F(SpecialProductHomePageTest, LinkedProductsOpenTheFirstSpecialPageHalfASec
     EXPECT_EQ(models[0].productIdentityID, dongle->getIdentityID());
     EXPECT_EQ(models[1].productType, 9);
     EXPECT_EQ(models[1].productName, getProductName(9));
-    EXPECT_EQ(runTimeProductVariable().linkageProductModel()->modeAttribute.modeKey,
+    EXPECT_EQ(runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute.modeKey,
               QString(modekey::kSpecialDeviceScene));
 
     bench.advance(499);

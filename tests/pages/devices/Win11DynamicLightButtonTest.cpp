@@ -39,10 +39,10 @@ protected:
         model->pid = typeId;
         model->portName = QStringLiteral("ttyDL");
         model->productName = QStringLiteral("Strip");
-        runTimeProductVariable().updateAllProductModelList({model});
-        runTimeSelectionState().currentProductIdentityID = model->getIdentityID();
+        runTimeProductVariable(env.context()).updateAllProductModelList({model});
+        runTimeSelectionState(env.context()).currentProductIdentityID = model->getIdentityID();
         return std::dynamic_pointer_cast<LedProductModel>(
-            runTimeProductVariable().getCurrentOneProductModel());
+            runTimeProductVariable(env.context()).getCurrentOneProductModel());
     }
 
     // What the user is told: empty when the flag was stored.
@@ -62,7 +62,7 @@ protected:
 TEST_F(Win11DynamicLightTest, AFirstTapSendsStoresAndShowsTheModePageAgain) {
     const auto strip = select(31);
     ASSERT_NE(strip, nullptr);
-    ASSERT_TRUE(runTimeProductVariable().isWin11DlProduct(31));
+    ASSERT_TRUE(runTimeProductVariable(env.context()).isWin11DlProduct(31));
     const QString id = strip->getIdentityID();
     const int rebuilds = home.rebuilds;
 
@@ -98,7 +98,7 @@ TEST_F(Win11DynamicLightTest, OnThenOffLeavesOneRecordForTheProduct) {
     again->pid = 27;
     again->portName = QStringLiteral("ttyDL");
     again->productName = QStringLiteral("Strip");
-    win11DynamicLightController().applyStoredWin11Dl(*again);
+    win11DynamicLightController(env.context()).applyStoredWin11Dl(*again);
     EXPECT_TRUE(again->isWin11DL);
 }
 
@@ -112,14 +112,14 @@ TEST_F(Win11DynamicLightTest, TheTapLeavesProductsItDoesNotApplyTo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto product = select(c.typeId);
-        runTimeSelectionState().isLinkage = c.linkage;
+        runTimeSelectionState(env.context()).isLinkage = c.linkage;
         tap();
         EXPECT_FALSE(product->isWin11DL);
         EXPECT_TRUE(sink.commands.empty());
         EXPECT_EQ(modePageShows, 0);
     }
-    runTimeSelectionState().isLinkage = false;
-    runTimeSelectionState().currentProductIdentityID = QStringLiteral("---");
+    runTimeSelectionState(env.context()).isLinkage = false;
+    runTimeSelectionState(env.context()).currentProductIdentityID = QStringLiteral("---");
     tap();
     EXPECT_TRUE(sink.commands.empty()) << "no current product";
     EXPECT_TRUE(storedFile().isEmpty());
@@ -132,11 +132,11 @@ protected:
 
 TEST_F(Win11DynamicLightUnsupportedTest, WithoutSupportThereIsNoSwitchAndTheStoredFlagIsOff) {
     const auto strip = select(31);
-    ASSERT_TRUE(win11DynamicLightController().save(strip->getIdentityID(), true));
-    EXPECT_FALSE(runTimeProductVariable().isWin11DlProduct(31)) << "the bar shows no switch";
+    ASSERT_TRUE(win11DynamicLightController(ThreadContext::current()).save(strip->getIdentityID(), true));
+    EXPECT_FALSE(runTimeProductVariable(ThreadContext::current()).isWin11DlProduct(31)) << "the bar shows no switch";
     tap();
     EXPECT_TRUE(sink.commands.empty());
-    win11DynamicLightController().applyStoredWin11Dl(*strip);
+    win11DynamicLightController(ThreadContext::current()).applyStoredWin11Dl(*strip);
     EXPECT_FALSE(strip->isWin11DL);
     ASSERT_EQ(sink.commands.size(), 1u);
     EXPECT_EQ(sink.commands[0].otherData, ExtraSendData(false));
@@ -159,7 +159,7 @@ TEST_F(Win11DynamicLightTest, TheSwitchShowsItsFlagAndForwardsTaps) {
     button->show();
 
     QTest::mouseClick(button.get(), Qt::LeftButton);
-    EXPECT_TRUE(runTimeProductVariable().isWin11DlActiveOnCurrent());
+    EXPECT_TRUE(runTimeProductVariable(env.context()).isWin11DlActiveOnCurrent());
     EXPECT_EQ(modePageShows, 1);
     button->setWin11DL(true);
     EXPECT_EQ(picture->path(), "assets/images/win11_dynamic_light_on.png");

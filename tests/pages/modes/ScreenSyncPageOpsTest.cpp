@@ -74,7 +74,7 @@ TEST(ScreenSyncPageOpsTest, TargetAttributeAndSubDeviceRulesFollowTheSelection) 
         {"linkage on before a group exists",
          [](ScreenPageBench& bench) {
              bench.select(bench.addManager({33}));
-             runTimeSelectionState().isLinkage = true;
+             runTimeSelectionState(ThreadContext::current()).isLinkage = true;
          },
          Target::none, {}, {33}, true},
     };
@@ -82,7 +82,7 @@ TEST(ScreenSyncPageOpsTest, TargetAttributeAndSubDeviceRulesFollowTheSelection) 
         SCOPED_TRACE(c.name);
         ScreenPageBench bench;
         c.setup(bench);
-        RunTimeProductVariable& registry = runTimeProductVariable();
+        RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
         ModeAttribute* expected = nullptr;
         if (c.target == Target::current) {
             expected = &registry.getCurrentOneProductModel()->modeAttribute;
@@ -128,7 +128,7 @@ public:
 class ScreenModeOperationsTest : public ::testing::Test {
 protected:
     SyncMovieGameModeController& controller() {
-        return modeControllerRegistry().syncMovieGameModeController();
+        return modeControllerRegistry(ThreadContext::current()).syncMovieGameModeController();
     }
     bool audioStartPending() {
         return threadManager().findHandle(AudioFftThread::kThreadName)->hasPendingStart();

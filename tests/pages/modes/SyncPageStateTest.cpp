@@ -264,7 +264,7 @@ TEST_F(SyncPageStateTest, WithoutAProductOnlyThePreferencesChange) {
     EXPECT_EQ(storedFile()["syncSpeed"], 0.1);
     EXPECT_EQ(storedFile()["syncLightRate"], 20);
     EXPECT_EQ(storedFile()["isSyncMusic"], true);
-    const ModeAttribute& other = runTimeProductVariable().allProductModelList()[0]->modeAttribute;
+    const ModeAttribute& other = runTimeProductVariable(ThreadContext::current()).allProductModelList()[0]->modeAttribute;
     EXPECT_TRUE(other.syncAttribute.useConfigDefaults);
     EXPECT_EQ(other.modeKey, QStringLiteral("NULL"));
     EXPECT_FALSE(page.isMixedPicture());

@@ -2,7 +2,9 @@
 
 #include "core/config/ConfigReadWrite.h"
 #include "core/config/MainConfigFileProxy.h"
+#include "modes/KeyMouseListenerNative.h"
 #include "platform/dynamiclighting/FakeDynamicLightingProbe.h"
+#include "platform/keylistener/FakeKeyListener.h"
 #include "shell/home/ModeNavigationBar.h"
 #include "shell/home/ModeTabPages.h"
 #include "ui/widgets/MyKeepAlivePageView.h"
@@ -164,13 +166,13 @@ TEST_F(HomePageTest, TheRefreshChoosesTheTabByProductModeKeyAndSavedIndex) {
                                       : bench.product(c.typeId, QStringLiteral("tty%1").arg(++port));
         auto bar = bench.product(0, QStringLiteral("tty%1").arg(++port));
         bench.plug(c.linkWithBar ? ProductModelList{current, bar} : ProductModelList{current});
-        RunTimeSelectionState& selection = runTimeSelectionState();
+        RunTimeSelectionState& selection = runTimeSelectionState(ThreadContext::current());
         selection.currentProductIdentityID = current->getIdentityID();
         selection.isLinkage = c.linkWithBar;
         ModeAttribute* attribute = &current->modeAttribute;
         if (c.linkWithBar) {
-            attribute = &runTimeProductVariable()
-                             .enterLinkage(runTimeProductVariable().sharedAllProductModelList())
+            attribute = &runTimeProductVariable(ThreadContext::current())
+                             .enterLinkage(runTimeProductVariable(ThreadContext::current()).sharedAllProductModelList())
                              .modeAttribute;
         }
         attribute->modeKey = QString::fromLatin1(c.modeKey);
@@ -234,13 +236,13 @@ TEST_F(HomePageTest, ATapWithAnEmptyWirelessManagerShowsTheTip) {
     EXPECT_FALSE(tips[0].withGoToSetting);
     EXPECT_EQ(model.currentIndex, 7);
     EXPECT_TRUE(bench.take().isEmpty()) << "already on the special tab";
-    EXPECT_EQ(runTimeProductVariable().currentWirelessManagerIdentityID, manager->getIdentityID());
+    EXPECT_EQ(runTimeProductVariable(ThreadContext::current()).currentWirelessManagerIdentityID, manager->getIdentityID());
 
     SCOPED_TRACE("linked with a bar, on tab 7");
     bench.plug({manager, bar});
-    runTimeSelectionState().isLinkage = true;
-    runTimeProductVariable().enterLinkage(runTimeProductVariable().sharedAllProductModelList());
-    runTimeProductVariable().currentWirelessManagerIdentityID = QString();
+    runTimeSelectionState(ThreadContext::current()).isLinkage = true;
+    runTimeProductVariable(ThreadContext::current()).enterLinkage(runTimeProductVariable(ThreadContext::current()).sharedAllProductModelList());
+    runTimeProductVariable(ThreadContext::current()).currentWirelessManagerIdentityID = QString();
     bench.advance(400);
     EXPECT_EQ(model.currentIndex, 0) << "linked: the special tab is no item";
     model.switchModeTab(modetab::kSpecial, true);  // as "goToSetting" opens it
@@ -254,7 +256,7 @@ TEST_F(HomePageTest, ATapWithAnEmptyWirelessManagerShowsTheTip) {
     tips[1].onGoToSetting();
     bench.advance(300);
     EXPECT_EQ(model.currentIndex, 7);
-    EXPECT_EQ(runTimeProductVariable().currentWirelessManagerIdentityID, manager->getIdentityID());
+    EXPECT_EQ(runTimeProductVariable(ThreadContext::current()).currentWirelessManagerIdentityID, manager->getIdentityID());
     model.onModeTabTap(modetab::kMusic);
     ASSERT_EQ(tips.size(), 3u);
     tips[2].onCancel();
@@ -425,7 +427,7 @@ TEST_F(HomePageTest, PowerOffAndDynamicLightingIgnoreTaps) {
     EXPECT_EQ(bench.take(), Journal{QString(modeTabInfo(tab)->name) + QStringLiteral(":show")});
 
     SCOPED_TRACE("Dynamic Lighting holds the product");
-    runTimeSelectionState().isWin11DynamicLightVersion = true;
+    runTimeSelectionState(ThreadContext::current()).isWin11DynamicLightVersion = true;
     static_cast<LedProductModel&>(*lamp).isWin11DL = true;
     model.togglePower();
     EXPECT_TRUE(model.isPowerOn);
@@ -471,7 +473,7 @@ TEST_F(HomePageTest, TheNoDeviceNoteSaysWhyNoPortOpened) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        serialPortListController().onStatusChanged(c.status, c.denial);
+        serialPortListController(ThreadContext::current()).onStatusChanged(c.status, c.denial);
         bench.advance(50);
         EXPECT_EQ(shownLines(), c.shown);
         EXPECT_EQ(bench.home().noDeviceNote().tipArguments, c.tipArguments);
@@ -483,6 +485,8 @@ TEST_F(HomePageTest, TheNoDeviceNoteSaysWhyNoPortOpened) {
 }
 
 TEST_F(HomePageTest, EveryTabPageToleratesNoCurrentProduct) {
+    bench.env.context().setService(
+        std::make_unique<KeyMouseListenerNative>(std::make_shared<FakeKeyListener>()));
     for (const ModeTabInfo& info : kModeTabInfos) {
         SCOPED_TRACE(info.name.data());
         std::unique_ptr<BasePage> page(createModeTabPage(info.index));

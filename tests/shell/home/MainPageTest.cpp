@@ -75,7 +75,7 @@ TEST_F(MainPageTest, TheTitlesAndTheRepeatedTap) {
     EXPECT_EQ(main.visiblePageNames(), (QStringList{QStringLiteral("SelectProductHelper"),
                                                     QStringLiteral("SettingHomePage")}));
     EXPECT_EQ(titleBarTitles(), main.visiblePageNames());
-    EXPECT_EQ(runTimeSelectionState().pageCode, 0);
+    EXPECT_EQ(runTimeSelectionState(ThreadContext::current()).pageCode, 0);
 
     bench.home().switchLeftColumn(false);
     main.onClickTabView(QStringLiteral("SelectProductHelper"), false, false);
@@ -86,7 +86,7 @@ TEST_F(MainPageTest, TheTitlesAndTheRepeatedTap) {
     bench.advance(400);
     EXPECT_EQ(main.visiblePageNames().size(), 3);
     EXPECT_EQ(titleBarTitles().size(), 3);
-    EXPECT_EQ(runTimeSelectionState().pageCode, 1);
+    EXPECT_EQ(runTimeSelectionState(ThreadContext::current()).pageCode, 1);
     EXPECT_TRUE(bench.main->frame()->titleBar()->state().isTabSelected(1));
 
     bench.home().switchLeftColumn(true);
@@ -111,7 +111,7 @@ TEST_F(MainPageTest, LeavingTheSettingsClosesThemButNotTheHomePage) {
     EXPECT_EQ(bench.take(), Journal{QStringLiteral("settings:show")}) << "no mode page closes";
     bench.advance(10);
     EXPECT_EQ(bench.main->stack()->currentIndex(), 1);
-    EXPECT_EQ(runTimeSelectionState().pageCode, 1) << "the settings keep the code";
+    EXPECT_EQ(runTimeSelectionState(ThreadContext::current()).pageCode, 1) << "the settings keep the code";
 
     main.onClickTabView(QStringLiteral("HomePage"), false, false);
     EXPECT_EQ(bench.take(), Journal{QStringLiteral("settings:close")});
@@ -144,7 +144,7 @@ TEST_F(MainPageTest, UnpluggingTheChosenProductReturnsToTheProductList) {
     EXPECT_TRUE(closed.contains(QStringLiteral("settings:close")));
     EXPECT_TRUE(closed.contains(QStringLiteral("syncMode:close")));
     EXPECT_TRUE(closed.contains(QStringLiteral("special:close")));
-    EXPECT_EQ(runTimeSelectionState().currentProductIdentityID, QString(kNoProductIdentityId));
+    EXPECT_EQ(runTimeSelectionState(ThreadContext::current()).currentProductIdentityID, QString(kNoProductIdentityId));
     bench.advance(400);
     EXPECT_EQ(main.currentMainPageModel().title, QStringLiteral("SelectProductHelper"));
     EXPECT_EQ(bench.main->stack()->currentIndex(), 0);
@@ -168,7 +168,7 @@ TEST_F(MainPageTest, AReplugedSpecialProductShowsItsTabAgain) {
 
     bench.plug({manager});
     bench.advance(2000);
-    ASSERT_EQ(runTimeSelectionState().currentProductIdentityID, QString(kNoProductIdentityId));
+    ASSERT_EQ(runTimeSelectionState(ThreadContext::current()).currentProductIdentityID, QString(kNoProductIdentityId));
     auto again = bench.product(12, QStringLiteral("ttyBar"));
     bench.plug({again, manager});
     bench.advance(2000);
@@ -193,8 +193,8 @@ TEST_F(MainPageTest, ReportsWithNothingChosenLeaveTheOpenPageAlone) {
     bench.advance(200);
     bench.take();
     for (int i = 0; i < 3; ++i) {
-        serialPortListController().onAreaResult(AreaChangeResult::done);
-        serialPortListController().onStatusChanged(QStringLiteral("scan %1").arg(i));
+        serialPortListController(ThreadContext::current()).onAreaResult(AreaChangeResult::done);
+        serialPortListController(ThreadContext::current()).onStatusChanged(QStringLiteral("scan %1").arg(i));
         bench.advance(1200);
     }
     EXPECT_EQ(main.currentMainPageModel().title, QStringLiteral("SettingHomePage"));
@@ -244,9 +244,9 @@ TEST_F(MainPageTest, AStartedGameOpensTheGameTabOnTheTimeline) {
         EXPECT_EQ(stored.getModelIndex(), 2);
         EXPECT_EQ(stored.getGameId(), 8);
         EXPECT_TRUE(stored.getIsGameSyncMusic());
-        EXPECT_EQ(runTimeSelectionState().isLinkage, c.linked);
+        EXPECT_EQ(runTimeSelectionState(ThreadContext::current()).isLinkage, c.linked);
         if (!c.linked) {
-            EXPECT_EQ(runTimeSelectionState().currentProductIdentityID,
+            EXPECT_EQ(runTimeSelectionState(ThreadContext::current()).currentProductIdentityID,
                       products.front()->getIdentityID());
         }
         run.advance(339);
@@ -272,8 +272,10 @@ TEST_F(MainPageTest, AGameStartWithNoProductChangesNothing) {
 // devlink does); with one only the main page does, and GAME is entered once,
 // through the GAME tab.
 TEST_F(MainPageTest, OnlyOnePathEntersGameWhenAWatchedProgramStarts) {
+    bench.env.context().setService(
+        std::make_unique<KeyMouseListenerNative>(std::make_shared<FakeKeyListener>()));
     ThreadHandle& handle = watcher();
-    modeControllerRegistry();
+    modeControllerRegistry(ThreadContext::current());
     EXPECT_EQ(handle.listenerNames(), std::vector<QString>{GameController::kName});
 
     auto bar = bench.product(0, QStringLiteral("ttyBar"));
@@ -283,8 +285,8 @@ TEST_F(MainPageTest, OnlyOnePathEntersGameWhenAWatchedProgramStarts) {
     bench.main.reset(BasePage::create<MainPage>(std::move(parts)));
     bench.advance(1600);
     EXPECT_EQ(handle.listenerNames(), std::vector<QString>{MainPageState::kListenerName});
-    EXPECT_FALSE(gameController().isListeningToRunningGames());
-    gameController().listenToRunningGames();
+    EXPECT_FALSE(gameController(ThreadContext::current()).isListeningToRunningGames());
+    gameController(ThreadContext::current()).listenToRunningGames();
     EXPECT_EQ(handle.listenerNames(), std::vector<QString>{MainPageState::kListenerName});
 
     handle.onMessage(MessageValue(racer()));
@@ -316,18 +318,18 @@ TEST_F(MainPageTest, TheNewSubDeviceNotifierHost) {
     config().setModelIndex(7);
     main.goToAutoPage(false, true, QString());
     bench.advance(400);
-    EXPECT_TRUE(runTimeSelectionState().isLinkage);
-    EXPECT_TRUE(modeControllerRegistry().lastLinkage);
+    EXPECT_TRUE(runTimeSelectionState(ThreadContext::current()).isLinkage);
+    EXPECT_TRUE(modeControllerRegistry(ThreadContext::current()).lastLinkage);
     EXPECT_EQ(main.currentMainPageModel().title, QStringLiteral("HomePage"));
     EXPECT_EQ(bench.model().currentIndex, 0) << "linked: the special tab is no item";
 
-    runTimeSelectionState().isLinkage = false;
-    runTimeSelectionState().currentProductIdentityID = manager->getIdentityID();
+    runTimeSelectionState(ThreadContext::current()).isLinkage = false;
+    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = manager->getIdentityID();
     config().setModelIndex(7);
     bench.take();
     main.openHomePageForced();
     bench.advance(400);
-    EXPECT_FALSE(modeControllerRegistry().lastLinkage);
+    EXPECT_FALSE(modeControllerRegistry(ThreadContext::current()).lastLinkage);
     EXPECT_EQ(bench.model().currentIndex, 7) << "forced although the home page is open";
     EXPECT_TRUE(bench.take().contains(QStringLiteral("special:show")));
 }
@@ -421,9 +423,9 @@ TEST_F(MainPageTest, SplashUpdateFlowAndExitOnDispose) {
     bench.advance(10000);
     EXPECT_EQ(flows, 1);
 
-    EXPECT_FALSE(appExitController().isExiting());
+    EXPECT_FALSE(appExitController(ThreadContext::current()).isExiting());
     bench.main.reset();
-    EXPECT_TRUE(appExitController().isExiting());
+    EXPECT_TRUE(appExitController(ThreadContext::current()).isExiting());
 }
 
 // Notices about the user's files become toasts past the splash, one at a
@@ -486,7 +488,7 @@ TEST_F(MainPageTest, TheShownScreenPageFollowsTheCaptureState) {
     ASSERT_TRUE(notice->parentWidget()->isVisible()) << "the sync tab is shown";
     EXPECT_FALSE(notice->isVisible());
 
-    SynController& capture = synController();
+    SynController& capture = synController(ThreadContext::current());
     capture.onCaptureState({ScreenCaptureProblem::noPermission, QStringLiteral("refused")});
     bench.advance(1);
     EXPECT_TRUE(notice->isVisible());

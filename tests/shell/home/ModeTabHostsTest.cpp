@@ -39,7 +39,7 @@ protected:
             }
         }
         bench.advance(400);
-        ASSERT_TRUE(runTimeSelectionState().isLinkage);
+        ASSERT_TRUE(runTimeSelectionState(ThreadContext::current()).isLinkage);
     }
     void tapTab(int tab) {
         bench.model().onModeTabTap(tab);
@@ -51,7 +51,7 @@ protected:
         return dynamic_cast<GamePageNavigation&>(*bench.model().modeTabs[modetab::kGame].page);
     }
     GamePage* gamePage() { return dynamic_cast<GamePage*>(gameTab().navigator()->firstPage()); }
-    ModeAttribute& group() { return runTimeProductVariable().linkageProductModel()->modeAttribute; }
+    ModeAttribute& group() { return runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute; }
     // Every product and the group in this mode.
     void expectAllIn(QLatin1StringView key) {
         EXPECT_EQ(group().modeKey, QString(key));

@@ -56,7 +56,7 @@ protected:
 
     GamePreferencesPageState& start(const QByteArray& preferences) {
         env.writeUserFile(kPreferences, preferences);
-        m_state = std::make_unique<GamePreferencesPageState>();
+        m_state = std::make_unique<GamePreferencesPageState>(env.context());
         m_state->initBasePageState(nullptr);
         m_state->reloadLists();
         return *m_state;

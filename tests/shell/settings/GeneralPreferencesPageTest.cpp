@@ -39,7 +39,7 @@ protected:
     // page's state started.
     GeneralPreferencesPageState& start(const QByteArray& config = "{}") {
         env.writeUserFile(kConfig, config);
-        m_state = std::make_unique<GeneralPreferencesPageState>();
+        m_state = std::make_unique<GeneralPreferencesPageState>(env.context());
         m_state->setCloseBehaviourPrompt([this] { ++prompts; });
         m_state->initBasePageState(nullptr);
         return *m_state;
@@ -124,9 +124,9 @@ TEST_F(GeneralPreferencesTest, TrayOnAsksHowCloseBehavesTrayOffRemovesTheIcon) {
     EXPECT_EQ(savedAtTrayCall, true);
 
     // The dialog's buttons decide what the close button does.
-    GeneralPreferencesPageState::chooseCloseBehaviour(false);
+    GeneralPreferencesPageState::chooseCloseBehaviour(false, env.context());
     EXPECT_EQ(file()["sysTrayHandleOption"], false);
-    GeneralPreferencesPageState::chooseCloseBehaviour(true);
+    GeneralPreferencesPageState::chooseCloseBehaviour(true, env.context());
     EXPECT_EQ(file()["sysTrayHandleOption"], true);
 }
 
@@ -170,7 +170,7 @@ TEST(GeneralPreferencesLanguageTest, EveryEntryIsSavedAndReadBack) {
         {
             test::TestContext env;
             env.writeUserFile(kConfig, R"({"languageKey":1})");
-            GeneralPreferencesPageState state;
+            GeneralPreferencesPageState state(env.context());
             state.initBasePageState(nullptr);
             state.chooseLanguage(c.index);
             EXPECT_EQ(state.languageIndex(), c.index);
@@ -180,7 +180,7 @@ TEST(GeneralPreferencesLanguageTest, EveryEntryIsSavedAndReadBack) {
         }
         test::TestContext next;
         next.writeUserFile(kConfig, saved);
-        GeneralPreferencesPageState reread;
+        GeneralPreferencesPageState reread(next.context());
         reread.initBasePageState(nullptr);
         EXPECT_EQ(reread.languageIndex(), c.index);
         reread.disposeBasePageState();

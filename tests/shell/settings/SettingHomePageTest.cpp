@@ -52,7 +52,7 @@ protected:
 
     test::TestContext env;
     std::vector<QString> journal;
-    SettingHomePageState state;
+    SettingHomePageState state{env.context()};
     std::vector<std::unique_ptr<JournalElement>> elements;
 };
 

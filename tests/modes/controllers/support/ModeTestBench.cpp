@@ -8,10 +8,10 @@ namespace kelto::test {
 TwoProductBench::TwoProductBench()
     : sender(RecordingDeviceThreadSender::install(env.context())),
       small(addWiredProduct(
-          runTimeProductVariable(),
+          runTimeProductVariable(ThreadContext::current()),
           {.leds = {.top = 5, .leftBottom = 2, .rightBottom = 2, .left = 3, .right = 3},
            .portPrefix = QStringLiteral("ttyM")})),
-      large(addWiredProduct(runTimeProductVariable(), {.leds = {.top = 32,
+      large(addWiredProduct(runTimeProductVariable(ThreadContext::current()), {.leds = {.top = 32,
                                                                 .leftBottom = 16,
                                                                 .rightBottom = 15,
                                                                 .left = 18,
@@ -22,11 +22,11 @@ TwoProductBench::TwoProductBench()
 }
 
 void TwoProductBench::selectCurrent(const std::shared_ptr<ProductModel>& product) {
-    runTimeSelectionState().currentProductIdentityID = product->getIdentityID();
+    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = product->getIdentityID();
 }
 
 void TwoProductBench::enterLinkage() {
-    RunTimeProductVariable& registry = runTimeProductVariable();
+    RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
     registry.enterLinkage(registry.sharedAllProductModelList());
 }
 

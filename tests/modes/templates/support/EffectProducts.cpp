@@ -8,7 +8,7 @@
 namespace kelto::test {
 
 QString registerEffectProduct(const AreaCounts& leds) {
-    return addWiredProduct(runTimeProductVariable(),
+    return addWiredProduct(runTimeProductVariable(ThreadContext::current()),
                            {.leds = leds, .portPrefix = QStringLiteral("/dev/ttyT")})
         ->getIdentityID();
 }

@@ -47,7 +47,7 @@ std::shared_ptr<ProductWirelessManagerModel> ColorPageBench::addManager(
     manager->pid = 10;
     manager->productName = QStringLiteral("Hub");
     manager->portName =
-        QStringLiteral("ttyM%1").arg(runTimeProductVariable().allProductModelList().size());
+        QStringLiteral("ttyM%1").arg(runTimeProductVariable(ThreadContext::current()).allProductModelList().size());
     int index = 1;
     for (const SubDeviceSpec& spec : subDevices) {
         auto device = std::dynamic_pointer_cast<SubDeviceModel>(createProductModel(spec.typeId));

@@ -23,7 +23,7 @@ AreaPageBench::AreaPageBench() : sender(RecordingDeviceThreadSender::install(env
 
 std::shared_ptr<ProductWirelessManagerModel> AreaPageBench::addManager(
     const std::vector<SubDeviceSpec>& devices) {
-    RunTimeProductVariable& registry = runTimeProductVariable();
+    RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
     ProductModelList products = registry.allProductModelList();
     auto manager = std::dynamic_pointer_cast<ProductWirelessManagerModel>(createProductModel(10));
     manager->pid = 10;
@@ -45,7 +45,7 @@ std::shared_ptr<ProductWirelessManagerModel> AreaPageBench::addManager(
 }
 
 std::shared_ptr<ProductModel> AreaPageBench::addProduct(int typeId) {
-    RunTimeProductVariable& registry = runTimeProductVariable();
+    RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
     ProductModelList products = registry.allProductModelList();
     auto product = createProductModel(typeId);
     product->pid = typeId;
@@ -57,11 +57,11 @@ std::shared_ptr<ProductModel> AreaPageBench::addProduct(int typeId) {
 }
 
 void AreaPageBench::select(const std::shared_ptr<ProductModel>& product) {
-    runTimeSelectionState().currentProductIdentityID = product->getIdentityID();
+    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = product->getIdentityID();
 }
 
 void AreaPageBench::enterLinkage() {
-    RunTimeProductVariable& registry = runTimeProductVariable();
+    RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
     registry.enterLinkage(registry.sharedAllProductModelList());
 }
 

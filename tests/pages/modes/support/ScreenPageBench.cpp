@@ -10,7 +10,7 @@ namespace kelto::test {
 namespace {
 
 void registerProduct(const std::shared_ptr<ProductModel>& product) {
-    RunTimeProductVariable& registry = runTimeProductVariable();
+    RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
     ProductModelList products = registry.allProductModelList();
     product->portName = QStringLiteral("ttyM%1").arg(products.size());
     products.push_back(product);
@@ -47,24 +47,24 @@ std::shared_ptr<ProductWirelessManagerModel> ScreenPageBench::addManager(
 }
 
 void ScreenPageBench::select(const std::shared_ptr<ProductModel>& product) {
-    runTimeSelectionState().currentProductIdentityID = product->getIdentityID();
+    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = product->getIdentityID();
 }
 
 void ScreenPageBench::selectNone() {
-    runTimeSelectionState().currentProductIdentityID = QString(kNoProductIdentityId);
+    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = QString(kNoProductIdentityId);
 }
 
 void ScreenPageBench::enterLinkage() {
-    RunTimeProductVariable& registry = runTimeProductVariable();
+    RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
     registry.enterLinkage(registry.sharedAllProductModelList());
 }
 
 void ScreenPageBench::leaveLinkage() {
-    runTimeSelectionState().isLinkage = false;
+    runTimeSelectionState(ThreadContext::current()).isLinkage = false;
 }
 
 ModeAttribute& ScreenPageBench::groupAttribute() {
-    return runTimeProductVariable().linkageProductModel()->modeAttribute;
+    return runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute;
 }
 
 std::vector<ProductImageSource> ScreenPageBench::everyChosenPicture(ProductPicturePage page) {

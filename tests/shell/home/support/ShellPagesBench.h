@@ -69,7 +69,7 @@ struct ShellPagesBench {
     std::unique_ptr<MainPage> main;
 
     ShellPagesBench() {
-        appExitController().setTargets(std::make_unique<NoExitTargets>());
+        appExitController(env.context()).setTargets(std::make_unique<NoExitTargets>());
         layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
         layoutScaling(ThreadContext::current()).computeWindowSize();
         // The installed pictures of the build.
@@ -125,7 +125,7 @@ struct ShellPagesBench {
         return made;
     }
     static void plug(const ProductModelList& products) {
-        serialPortListController().onProductListChanged(products);
+        serialPortListController(ThreadContext::current()).onProductListChanged(products);
     }
     // A tap on the product's row in the left column.
     void choose(const std::shared_ptr<ProductModel>& chosen) {
