@@ -1,8 +1,16 @@
-# Compiler settings shared by every target of the tree.
+# Compiler settings shared by every target of the tree. Warnings are errors
+# where the compiler is the one the tree is kept clean for: scripts/test and
+# CI configure with -DCMAKE_COMPILE_WARNING_AS_ERROR=ON. A user's build
+# leaves it off, so a newer compiler's new warning does not stop it.
 set(KELTO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-    -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough -Werror)
+    -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough)
 
-if(KELTO_SANITIZE)
+if(KELTO_SANITIZE STREQUAL "thread")
+    # The thread tests' build: races, not speed or stepping, so -O1 (the
+    # tool's own advice) and line tables only, for the reports' lines.
+    add_compile_options(-fsanitize=thread -O1 -g1 -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+elseif(KELTO_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)

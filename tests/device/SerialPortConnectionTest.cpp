@@ -19,17 +19,17 @@ const QByteArray kQuery = buildQueryDeviceListFrame();
 
 // Queue contents written as letters: C<n> colour frame n, Q device-list
 // query, I identify.
-std::string describe(const QueuedFrame& queued) {
+std::string describeQueued(const QueuedFrame& queued) {
     if (isColourFrame(queued.bytes)) {
         return "C" + std::to_string(static_cast<std::uint8_t>(queued.bytes[5]));
     }
     return queued.bytes == kQuery ? "Q" : queued.bytes == buildIdentifyFrame() ? "I" : "?";
 }
 
-std::string describe(const std::deque<QueuedFrame>& queue) {
+std::string describeQueued(const std::deque<QueuedFrame>& queue) {
     std::string text;
     for (const QueuedFrame& queued : queue) {
-        text += (text.empty() ? "" : " ") + describe(queued);
+        text += (text.empty() ? "" : " ") + describeQueued(queued);
     }
     return text;
 }
@@ -77,8 +77,8 @@ TEST(SerialPortConnectionTest, TakeNextFrameCoalescesOnlyALeadingColourRunOfSixO
         SerialPortConnection connection(QStringLiteral("ttyQueue0"));
         fill(connection, c.queued);
         const std::optional<QueuedFrame> taken = connection.takeNextFrame();
-        EXPECT_EQ(taken ? describe(*taken) : "", c.taken);
-        EXPECT_EQ(describe(connection.frameQueue()), c.left);
+        EXPECT_EQ(taken ? describeQueued(*taken) : "", c.taken);
+        EXPECT_EQ(describeQueued(connection.frameQueue()), c.left);
     }
 }
 

@@ -19,12 +19,13 @@ protected:
         file.write(text);
     }
 
-    // The script's exit code; its report in `report`.
-    int check(const char* name = "check-layers") {
+    // The script's exit code (run on the tree, or on its folder `under`);
+    // its report in `report`.
+    int check(const char* name = "check-layers", const char* under = "") {
         QProcess script;
         script.start(QStringLiteral("bash"),
                      {QStringLiteral(KELTO_TEST_SOURCE_DIR "/../../scripts/") + QLatin1String(name),
-                      tree.path()});
+                      tree.path() + QLatin1String(under)});
         EXPECT_TRUE(script.waitForFinished(20000));
         report = QString::fromUtf8(script.readAllStandardOutput());
         return script.exitCode();
@@ -36,6 +37,19 @@ protected:
 
 class CheckLayersTest : public ScriptOnTreeTest {};
 class CheckDocsTest : public ScriptOnTreeTest {};
+class CheckUnityTest : public ScriptOnTreeTest {
+protected:
+    // A unity batch of the tree's build: the files it includes, in order.
+    void batch(const char* name, const QStringList& files) {
+        QByteArray text;
+        for (const QString& file : files) {
+            text += "#include \"" + (tree.path() + QLatin1Char('/') + file).toUtf8() + "\"\n";
+        }
+        write(QStringLiteral("build/app/CMakeFiles/app.dir/Unity/") + QLatin1String(name), text);
+    }
+
+    int checkBuild() { return check("check-unity", "/build"); }
+};
 
 TEST_F(CheckLayersTest, DownwardIncludesPass) {
     write("app/model/Colour.h", "#pragma once\n#include \"runtime/Clock.h\"\n");
@@ -97,6 +111,34 @@ TEST_F(CheckDocsTest, OnlyNamesTheTreeNoLongerHasFailWithTheirFileAndLine) {
     EXPECT_EQ(check("check-docs"), 1);
     EXPECT_EQ(report, QStringLiteral("app/device/README.md:3: app/device/GoneQueue.h\n"
                                      "app/device/README.md:4: sendGoneFrame\n"));
+}
+
+// A name two files of one batch keep to themselves fails with both places,
+// an overload (the silent case) as much as a second definition; names
+// alike in two batches, or a member's or a local's, pass.
+TEST_F(CheckUnityTest, NamesAlikeThatTwoFilesOfABatchKeepToThemselvesFail) {
+    write("a/Red.cpp",
+          "namespace kelto {\nnamespace {\nbool isRed(int r) { return r > 1; }\n}\n}\n");
+    write("a/Blue.cpp",
+          "namespace kelto {\nnamespace {\n\nbool isRed(const Rgb& c) { return c.r > 1; }\n}\n"
+          "static int count(int n) { return n; }\n}\n");
+    write("a/Green.cpp",
+          "struct Bench { int count(int n); };\n"
+          "void run() { auto isRed = [](int r) { return r; }; }\n"
+          "static_assert(isRed(2));\n"
+          "static int count(double n) { return 0; }\n");
+    batch("unity_0_cxx.cxx", {"a/Red.cpp", "a/Green.cpp"});
+    batch("unity_1_cxx.cxx", {"a/Blue.cpp"});
+    EXPECT_EQ(checkBuild(), 0) << report.toStdString();
+    EXPECT_TRUE(report.isEmpty()) << report.toStdString();
+
+    batch("unity_1_cxx.cxx", {"a/Blue.cpp", "a/Green.cpp", "a/Red.cpp"});
+    EXPECT_EQ(checkBuild(), 1);
+    const QString unity = QStringLiteral("/build/app/CMakeFiles/app.dir/Unity/unity_1_cxx.cxx");
+    EXPECT_EQ(report.replace(tree.path(), QString()),
+              unity + QStringLiteral(": 'count' is file-local in /a/Blue.cpp:6 and ") +
+                  QStringLiteral("/a/Green.cpp:4\n") + unity +
+                  QStringLiteral(": 'isRed' is file-local in /a/Blue.cpp:4 and /a/Red.cpp:3\n"));
 }
 
 }  // namespace

@@ -18,10 +18,10 @@ namespace {
 
 using devsim::Rgb;
 
-bool isGreen(const Rgb& c) {
+bool isGreenLed(const Rgb& c) {
     return c[1] > 150 && c[0] < 70 && c[2] < 70;
 }
-bool isRed(const Rgb& c) {
+bool isRedLed(const Rgb& c) {
     return c[0] > 150 && c[1] < 70 && c[2] < 70;
 }
 
@@ -68,7 +68,7 @@ TEST_F(ColorConfigX11Test, ASavedConfigurationGivesTheBarItsColoursBackAndAResta
     // Every cell green.
     ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorView-ElevatedButton")));
     ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-120")));
-    ASSERT_TRUE(barIsAll(isGreen)) << "the bar did not turn green";
+    ASSERT_TRUE(barIsAll(isGreenLed)) << "the bar did not turn green";
 
     // Saved by name through the add tile's dialog; a Confirm within the hue
     // tap's save throttle is held back until it releases, not dropped.
@@ -96,7 +96,7 @@ TEST_F(ColorConfigX11Test, ASavedConfigurationGivesTheBarItsColoursBackAndAResta
     // Recoloured red, then the saved item brings the green back.
     const QString greenSaved = session->readUserFile(QStringLiteral("autoSaveColorConfig.json"));
     ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-0")));
-    ASSERT_TRUE(barIsAll(isRed)) << "the bar did not turn red";
+    ASSERT_TRUE(barIsAll(isRedLed)) << "the bar did not turn red";
     session->screenshot(QStringLiteral("03-recoloured"));
     // The red tap's auto-save, at once or when the Confirm's throttle releases.
     ASSERT_TRUE(session->waitForUserFile(QStringLiteral("autoSaveColorConfig.json"),
@@ -104,7 +104,7 @@ TEST_F(ColorConfigX11Test, ASavedConfigurationGivesTheBarItsColoursBackAndAResta
         << "the red tap was not saved as the last colours";
     const QString redSaved = session->readUserFile(QStringLiteral("autoSaveColorConfig.json"));
     ASSERT_TRUE(session->click(QStringLiteral("ColorConfigComponent-buildBarItem-0")));
-    const bool back = barIsAll(isGreen);
+    const bool back = barIsAll(isGreenLed);
     session->screenshot(QStringLiteral("04-item-tapped"));
     ASSERT_TRUE(back) << "the saved colours did not come back";
 
@@ -115,7 +115,7 @@ TEST_F(ColorConfigX11Test, ASavedConfigurationGivesTheBarItsColoursBackAndAResta
     ASSERT_TRUE(session->restartKelto()) << session->errorText().toStdString();
     session->lightBar().clearFrames();
     ASSERT_NO_FATAL_FAILURE(openColourTab());
-    const bool replayed = barIsAll(isGreen);
+    const bool replayed = barIsAll(isGreenLed);
     session->screenshot(QStringLiteral("05-after-restart"));
     EXPECT_TRUE(replayed) << "the colour tab did not replay the last colours";
     EXPECT_TRUE(
@@ -148,7 +148,7 @@ TEST_F(ColorConfigX11Test, AHueOnAllCellsKeepsTheirLevelsOnTheSlidersAndAFifthTh
 
         ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorView-ElevatedButton")));
         ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-120")));
-        ASSERT_TRUE(barIsAll(isGreen)) << "the bar did not turn green";
+        ASSERT_TRUE(barIsAll(isGreenLed)) << "the bar did not turn green";
         session->screenshot(QStringLiteral("01-select-all-and-hue"));
 
         ASSERT_TRUE(session->click(QStringLiteral("ColorConfigComponent-buildAddItem")));

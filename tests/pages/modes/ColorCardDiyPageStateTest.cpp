@@ -21,8 +21,8 @@ ColorCardModel userCard(int id, int colours) {
 }
 
 // The card's editor opened on route arguments, its arguments applied.
-std::unique_ptr<OpenedColorCardEditor> openEditor(SceneBench& bench, const ColorCardModel& card,
-                                                  bool isEdit) {
+std::unique_ptr<OpenedColorCardEditor> openCardEditor(SceneBench& bench,
+                                                      const ColorCardModel& card, bool isEdit) {
     auto editor = std::make_unique<OpenedColorCardEditor>(
         ColorCardDiyPageState::routeArguments(card, isEdit));
     bench.advance(0);
@@ -65,7 +65,7 @@ TEST(ColorCardDiyPageStateTest, TheChipRowKeepsTwoToEightColours) {
     };
     for (const Case c : {Case{2, true, false}, Case{3, true, true}, Case{8, false, true}}) {
         SCOPED_TRACE(c.colours);
-        auto editor = openEditor(bench, userCard(60, c.colours), true);
+        auto editor = openCardEditor(bench, userCard(60, c.colours), true);
         ColorCardDiyPageState& state = editor->state;
         EXPECT_EQ(state.canAddColour(), c.add);
         EXPECT_EQ(state.canRemoveColour(), c.remove);
@@ -80,7 +80,7 @@ TEST(ColorCardDiyPageStateTest, TheChipRowKeepsTwoToEightColours) {
 TEST(ColorCardDiyPageStateTest, RemovingTheFirstChipKeepsIndexZeroAndTheSlidersTakeTheNewFirst) {
     SceneBench bench(1, 0);
     const ColorCardModel card = userCard(61, 4);
-    auto editor = openEditor(bench, card, true);
+    auto editor = openCardEditor(bench, card, true);
     ColorCardDiyPageState& state = editor->state;
     state.onSelectChip(2);
     state.onSelectChip(0);
@@ -106,7 +106,7 @@ TEST(ColorCardDiyPageStateTest, BackFromAnEditLeavesTheStoredCardAndSaveReplaces
     const ColorCardModel other = userCard(63, 2);
     storeCards(bench, {stored, other});
     {
-        auto editor = openEditor(bench, stored, true);
+        auto editor = openCardEditor(bench, stored, true);
         editor->state.setName(QStringLiteral("Changed"));
         editor->state.hueChangeEnd(90);
         editor->back();
@@ -115,7 +115,7 @@ TEST(ColorCardDiyPageStateTest, BackFromAnEditLeavesTheStoredCardAndSaveReplaces
     }
     EXPECT_EQ(bench.storedUserCards(), (std::vector<ColorCardModel>{stored, other}));
 
-    auto editor = openEditor(bench, stored, true);
+    auto editor = openCardEditor(bench, stored, true);
     editor->state.setName(QStringLiteral("Mine"));
     editor->state.onAddChip();
     editor->state.onSave();
@@ -134,7 +134,7 @@ TEST(ColorCardDiyPageStateTest, SavingANewCardAddsItUnderTheGivenId) {
     storeCards(bench, {userCard(62, 2)});
     ColorCardModel fresh = userCard(9000, 2);
     fresh.name = QStringLiteral("ColorCard");
-    auto editor = openEditor(bench, fresh, false);
+    auto editor = openCardEditor(bench, fresh, false);
     editor->state.setName(QStringLiteral("Dusk"));
     editor->state.onSave();
     const std::vector<ColorCardModel> cards = bench.storedUserCards();

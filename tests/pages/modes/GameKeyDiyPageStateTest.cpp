@@ -69,8 +69,8 @@ std::shared_ptr<GameModeModel> modeOf(std::vector<std::vector<int>> keyLists) {
 }
 
 // Opened on mode and past the start preview.
-std::unique_ptr<OpenedGameKeyEditor> openEditor(GameKeyBench& bench,
-                                                const std::shared_ptr<GameModeModel>& mode) {
+std::unique_ptr<OpenedGameKeyEditor> openKeyEditor(GameKeyBench& bench,
+                                                   const std::shared_ptr<GameModeModel>& mode) {
     auto editor = std::make_unique<OpenedGameKeyEditor>(GameKeyBench::arguments(mode));
     bench.advance(200);
     return editor;
@@ -150,7 +150,7 @@ TEST(GameKeyDiyPageStateTest, ValidationReportsTheFirstFaultInListOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameKeyBench bench;
-        auto editor = openEditor(bench, modeOf(c.keys));
+        auto editor = openKeyEditor(bench, modeOf(c.keys));
         const std::optional<QString> fault = editor->state.validateGameMode();
         if (c.fault == nullptr) {
             EXPECT_EQ(fault, std::nullopt);
@@ -163,7 +163,7 @@ TEST(GameKeyDiyPageStateTest, ValidationReportsTheFirstFaultInListOrder) {
 TEST(GameKeyDiyPageStateTest, SaveShowsTheFaultAndStaysOrStoresTheModeAndPopsWithTrue) {
     GameKeyBench bench;
     const QByteArray before = bench.screen.env.readUserFile(QStringLiteral("gameKeyConfig.json"));
-    auto invalid = openEditor(bench, modeOf({{65}, {65}}));
+    auto invalid = openKeyEditor(bench, modeOf({{65}, {65}}));
     invalid->state.save();
     EXPECT_EQ(invalid->errors, std::vector<QString>{QStringLiteral("game_model_error_key_same")});
     EXPECT_FALSE(invalid->popped.has_value());
@@ -172,14 +172,14 @@ TEST(GameKeyDiyPageStateTest, SaveShowsTheFaultAndStaysOrStoresTheModeAndPopsWit
 
     // A stored mode is replaced by its edited version, a new one is appended.
     const auto stored = modeOf({{65}});
-    auto first = openEditor(bench, stored);
+    auto first = openKeyEditor(bench, stored);
     first->state.save();
     ASSERT_TRUE(first->popped.has_value());
     EXPECT_EQ(*first->popped, std::optional<QVariant>(QVariant(true)));
     first->state.setName(QString());  // stored as typed, even empty
     first->state.saveAndClose();
     auto added = std::make_shared<GameModeModel>(benchGameMode(2, {benchKey({66}, 7)}));
-    auto second = openEditor(bench, added);
+    auto second = openKeyEditor(bench, added);
     second->state.save();
     const std::vector<GameModeModel> modes = bench.storedUserModes();
     ASSERT_EQ(modes.size(), 2u);
@@ -194,7 +194,7 @@ TEST(GameKeyDiyPageStateTest, BackAfterRenamingPopsWithNothingAndWritesNothing) 
     GameKeyBench bench;
     const QByteArray before = bench.screen.env.readUserFile(QStringLiteral("gameKeyConfig.json"));
     const auto mode = modeOf({{65}});
-    auto editor = openEditor(bench, mode);
+    auto editor = openKeyEditor(bench, mode);
     editor->state.setName(QStringLiteral("Renamed"));
     EXPECT_EQ(mode->name, QStringLiteral("Renamed")) << "the given object changes in place";
     editor->back();
@@ -206,7 +206,7 @@ TEST(GameKeyDiyPageStateTest, BackAfterRenamingPopsWithNothingAndWritesNothing) 
 TEST(GameKeyDiyPageStateTest, TwoAddsWithinAHundredMsPreviewOnceAndBothItemsExist) {
     GameKeyBench bench;
     const auto mode = modeOf({{66}});
-    auto editor = openEditor(bench, mode);
+    auto editor = openKeyEditor(bench, mode);
     const int previews = bench.registrations();
     const int seed = 7;
     bench.screen.env.context().service<RandomSource>().seed(seed);
@@ -245,7 +245,7 @@ TEST(GameKeyDiyPageStateTest, TwoAddsWithinAHundredMsPreviewOnceAndBothItemsExis
 TEST(GameKeyDiyPageStateTest, ThePreviewGateIsKeyedByTheEditorsOwnName) {
     GameKeyBench bench;
     const auto mode = modeOf({{66}});
-    auto editor = openEditor(bench, mode);
+    auto editor = openKeyEditor(bench, mode);
     TimeGate& gate = bench.screen.env.context().service<TimeGate>();
     int previews = bench.registrations();
 
@@ -273,7 +273,7 @@ TEST(GameKeyDiyPageStateTest, DeletingTheExpandedItemKeepsTheSelectionWhereItWas
     for (const Case c : {Case{1, 1}, Case{2, -1}}) {
         SCOPED_TRACE(c.selected);
         GameKeyBench bench;
-        auto editor = openEditor(bench, modeOf({{65}, {66}, {67}}));
+        auto editor = openKeyEditor(bench, modeOf({{65}, {66}, {67}}));
         GameKeyDiyPageState& state = editor->state;
         const std::vector<int> movedUp = state.model().gameKeyModelList[2].keys;
         const int previews = bench.registrations();
@@ -293,7 +293,7 @@ TEST(GameKeyDiyPageStateTest, DeletingTheExpandedItemKeepsTheSelectionWhereItWas
 
 TEST(GameKeyDiyPageStateTest, AnItemEditorKeepsToItsOwnCombinationWhenAnItemAboveGoes) {
     GameKeyBench bench;
-    auto editor = openEditor(bench, modeOf({{65}, {66}, {67}}));
+    auto editor = openKeyEditor(bench, modeOf({{65}, {66}, {67}}));
     GameKeyDiyPageState& page = editor->state;
     OpenedKeyItem top(page, 0);
     OpenedKeyItem middle(page, 1);
@@ -324,7 +324,7 @@ TEST(GameKeyDiyPageStateTest, AnItemEditorKeepsToItsOwnCombinationWhenAnItemAbov
 
 class GameKeyItemEditorTest : public ::testing::Test {
 protected:
-    GameKeyItemEditorTest() : editor(openEditor(bench, modeOf({{65}}))) {}
+    GameKeyItemEditorTest() : editor(openKeyEditor(bench, modeOf({{65}}))) {}
 
     GameKeyBench bench;
     std::unique_ptr<OpenedGameKeyEditor> editor;
