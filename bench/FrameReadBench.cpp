@@ -62,4 +62,3 @@ BENCHMARK(BM_AssembleAndValidateChunk);
 
 }  // namespace
 }  // namespace kelto
-

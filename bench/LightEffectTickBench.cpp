@@ -46,8 +46,10 @@ void runTicks(benchmark::State& state, Model model,
     ScopedThreadContext scope(context);
     installMainThreadServices(context);
     auto& sender = context.setService<DeviceThreadSender>(std::make_unique<KeepingSender>(context));
-    runTimeProductVariable(ThreadContext::current()).updateAllProductModelList({product(0), product(1), product(2)});
-    const QString target = runTimeProductVariable(ThreadContext::current()).allProductModelList()[2]->getIdentityID();
+    runTimeProductVariable(ThreadContext::current())
+        .updateAllProductModelList({product(0), product(1), product(2)});
+    const QString target =
+        runTimeProductVariable(ThreadContext::current()).allProductModelList()[2]->getIdentityID();
 
     model.colors = {{255, 0, 0}, {255, 160, 0}, {40, 255, 0}, {0, 200, 255}, {120, 0, 255}};
     const auto effect =

@@ -15,20 +15,20 @@
 #include "core/config/ConfigStartup.h"
 #include "core/i18n/AppLocalizations.h"
 #include "model/ProductWirelessManagerModel.h"
-#include "modes/ModeControllerRegistry.h"
 #include "model/RunTimeSelectionState.h"
 #include "model/SubDeviceModel.h"
+#include "modes/ModeControllerRegistry.h"
 #include "pages/colour/ColorPageNavigation.h"
 #include "pages/devices/SubDeviceAreaPage.h"
-#include "pages/modes/GamePageNavigation.h"
 #include "pages/modes/EffectTabNavigation.h"
+#include "pages/modes/GamePageNavigation.h"
 #include "platform/processwatch/FakeProcessLookup.h"
 #include "runtime/ThreadContext.h"
 #include "runtime/VirtualScheduler.h"
 #include "shell/PlatformServices.h"
 #include "shell/settings/GamePreferencesPage.h"
-#include "ui/base/LayoutScale.h"
 #include "support/RunBenchmarks.h"
+#include "ui/base/LayoutScale.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,8 +57,8 @@ QByteArray colourEntries(std::size_t n) {
         if (i > 0) {
             out += ',';
         }
-        out += "{\"r\":" + QByteArray::number(static_cast<int>(i % 256)) + ",\"g\":" +
-               QByteArray::number(static_cast<int>((i / 256) % 256)) + ",\"b\":200}";
+        out += "{\"r\":" + QByteArray::number(static_cast<int>(i % 256)) +
+               ",\"g\":" + QByteArray::number(static_cast<int>((i / 256) % 256)) + ",\"b\":200}";
     }
     return out;
 }
@@ -92,8 +92,8 @@ QByteArray longText(qint64 bytes) {
 }
 
 QByteArray effect(int id, const QByteArray& name, const QByteArray& colours, bool scene) {
-    return "{\"id\":" + QByteArray::number(1000 + id) + ",\"name\":\"" + name +
-           "\",\"colors\":[" + colours +
+    return "{\"id\":" + QByteArray::number(1000 + id) + ",\"name\":\"" + name + "\",\"colors\":[" +
+           colours +
            "],\"colorTransform\":\"AllOneStaticColorTemplate\",\"effectTransform\":"
            "\"EmptyMusicTemplate\",\"speed\":50" +
            (scene ? QByteArray(",\"classify\":\"scene_customize\"}") : QByteArray("}"));
@@ -115,8 +115,8 @@ QByteArray effectFile(const char* key, Shape shape, bool scene) {
                 2);
         case Shape::longName:
             return listFile(
-                key, [&](int i) { return effect(i, longText(kCap - 400), colourEntries(1), scene); },
-                1);
+                key,
+                [&](int i) { return effect(i, longText(kCap - 400), colourEntries(1), scene); }, 1);
         case Shape::manyRecords:
             return listFile(key, [&](int i) {
                 return effect(i, "m" + QByteArray::number(i), colourEntries(1), scene);
@@ -192,9 +192,9 @@ QByteArray subdeviceFile(Shape shape, const QString& firstKey) {
         case Shape::manyRecords:
             // The page's own lamps are found last.
             return listFile("subdevice", [&](int i) {
-                return record(i < 1 ? QByteArray("-0-0-0-0-0-0") : "-9-9-9-9-" +
-                                                                        QByteArray::number(i),
-                              "lamp");
+                return record(
+                    i < 1 ? QByteArray("-0-0-0-0-0-0") : "-9-9-9-9-" + QByteArray::number(i),
+                    "lamp");
             });
     }
     return {};
@@ -221,7 +221,10 @@ QByteArray colourConfigFile(Shape shape) {
                 2);
         case Shape::longName:
             return listFile(
-                "colors", [&](int i) { return record(i + 1, longText(kCap - 1000), "{\"r\":1,\"g\":2,\"b\":3}"); },
+                "colors",
+                [&](int i) {
+                    return record(i + 1, longText(kCap - 1000), "{\"r\":1,\"g\":2,\"b\":3}");
+                },
                 1);
         case Shape::manyRecords:
             return listFile("colors", [&](int i) {
@@ -246,8 +249,8 @@ QByteArray colourCardFile(Shape shape) {
                 2);
         case Shape::longName:
             return listFile(
-                "colorCard", [&](int i) { return record(100 + i, longText(kCap - 400), colourEntries(2)); },
-                1);
+                "colorCard",
+                [&](int i) { return record(100 + i, longText(kCap - 400), colourEntries(2)); }, 1);
         case Shape::manyRecords:
             return listFile("colorCard", [&](int i) {
                 return record(100 + i, "k" + QByteArray::number(i), colourEntries(2));
@@ -313,13 +316,15 @@ public:
         product->productName = QStringLiteral("Kelto 3");
         product->portName = QStringLiteral("ttyB0");
         add(product);
-        runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = product->getIdentityID();
+        runTimeSelectionState(ThreadContext::current()).currentProductIdentityID =
+            product->getIdentityID();
     }
 
     // A wireless manager with two bound lamps, selected; gives the first
     // lamp's MAC key.
     QString addManager() {
-        auto manager = std::dynamic_pointer_cast<ProductWirelessManagerModel>(createProductModel(10));
+        auto manager =
+            std::dynamic_pointer_cast<ProductWirelessManagerModel>(createProductModel(10));
         manager->pid = 10;
         manager->productName = QStringLiteral("Manager");
         manager->portName = QStringLiteral("ttyM0");
@@ -333,7 +338,8 @@ public:
         }
         manager->linkSubDevices();
         add(manager);
-        runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = manager->getIdentityID();
+        runTimeSelectionState(ThreadContext::current()).currentProductIdentityID =
+            manager->getIdentityID();
         return manager->wirelessDeviceList.front()->getMacKey();
     }
 
@@ -503,7 +509,8 @@ void BM_ColourCards(benchmark::State& state) {
             env.writeUser(
                 QStringLiteral("colorCardProductConfig.json"),
                 "{\"colorCardProduct\":[{\"id\":-1,\"isWireless\":false,\"productIdentityID\":\"" +
-                    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID.toUtf8() +
+                    runTimeSelectionState(ThreadContext::current())
+                        .currentProductIdentityID.toUtf8() +
                     "\",\"isSingleColorNoColorCard\":false,\"colorCardId\":100}]}");
         },
         [](PageEnv& env) { openTab<ColorPageNavigation>(env, 300); });
@@ -547,8 +554,11 @@ void BM_SubDeviceAreaPage(benchmark::State& state) {
 
 // 0: two records of huge colour lists, 1: one record of a huge name,
 // 2: the cap of small records.
-#define KELTO_LIST_PAGE(name)                                                         \
-    BENCHMARK(name)->ArgName("shape")->DenseRange(0, 2)->Unit(benchmark::kMillisecond) \
+#define KELTO_LIST_PAGE(name)           \
+    BENCHMARK(name)                     \
+        ->ArgName("shape")              \
+        ->DenseRange(0, 2)              \
+        ->Unit(benchmark::kMillisecond) \
         ->Iterations(3)
 KELTO_LIST_PAGE(BM_MusicPage);
 KELTO_LIST_PAGE(BM_ScenePage);

@@ -71,8 +71,8 @@ void BM_CaptureTick(benchmark::State& state) {
     }
     const std::optional<double> serverAfter = processCpuSeconds(serverPid);
     if (serverBefore && serverAfter) {
-        state.counters["server_cpu_us"] = benchmark::Counter(
-            (*serverAfter - *serverBefore) * 1e6, benchmark::Counter::kAvgIterations);
+        state.counters["server_cpu_us"] = benchmark::Counter((*serverAfter - *serverBefore) * 1e6,
+                                                             benchmark::Counter::kAvgIterations);
     }
 }
 BENCHMARK(BM_CaptureTick)->ArgName("serverScaled")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -42,7 +42,8 @@ void BM_TemplateTick(benchmark::State& state, const TickSetup& setup) {
     ThreadContext context(scheduler, scheduler, std::make_shared<SystemWallClock>());
     ScopedThreadContext scope(context);
     installMainThreadServices(context);
-    runTimeProductVariable(ThreadContext::current()).updateAllProductModelList({product(0), product(1), product(2)});
+    runTimeProductVariable(ThreadContext::current())
+        .updateAllProductModelList({product(0), product(1), product(2)});
     // The last registered product: the lookup walks the whole list.
     const QString bindProductId =
         runTimeProductVariable(ThreadContext::current()).allProductModelList()[2]->getIdentityID();

@@ -18,7 +18,8 @@ namespace kelto::runner {
 namespace {
 
 QSize wholePixels(const QSizeF& size) {
-    return {static_cast<int>(std::lround(size.width())), static_cast<int>(std::lround(size.height()))};
+    return {static_cast<int>(std::lround(size.width())),
+            static_cast<int>(std::lround(size.height()))};
 }
 
 // Picture files are named by what the application expects, not by format.
@@ -159,29 +160,30 @@ void RunnerWindowManager::notify(const QString& eventName) {
 bool RunnerWindowManager::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &m_window) {
         switch (event->type()) {
-        case QEvent::WindowActivate:
-            notify(QStringLiteral("focus"));
-            break;
-        case QEvent::WindowDeactivate:
-            notify(QStringLiteral("blur"));
-            break;
-        case QEvent::Show:
-            notify(QStringLiteral("show"));
-            break;
-        case QEvent::Hide:
-            notify(QStringLiteral("hide"));
-            break;
-        case QEvent::Move:
-            notify(QStringLiteral("move"));
-            break;
-        case QEvent::Close:
-            notify(QStringLiteral("close"));
-            break;
-        case QEvent::WindowStateChange:
-            notify(m_window.isMinimized() ? QStringLiteral("minimize") : QStringLiteral("restore"));
-            break;
-        default:
-            break;
+            case QEvent::WindowActivate:
+                notify(QStringLiteral("focus"));
+                break;
+            case QEvent::WindowDeactivate:
+                notify(QStringLiteral("blur"));
+                break;
+            case QEvent::Show:
+                notify(QStringLiteral("show"));
+                break;
+            case QEvent::Hide:
+                notify(QStringLiteral("hide"));
+                break;
+            case QEvent::Move:
+                notify(QStringLiteral("move"));
+                break;
+            case QEvent::Close:
+                notify(QStringLiteral("close"));
+                break;
+            case QEvent::WindowStateChange:
+                notify(m_window.isMinimized() ? QStringLiteral("minimize")
+                                              : QStringLiteral("restore"));
+                break;
+            default:
+                break;
         }
     }
     return QObject::eventFilter(watched, event);

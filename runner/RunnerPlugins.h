@@ -96,7 +96,8 @@ public:
     QStringList arguments() const override { return m_arguments; }
 
     // The runner's side of a channel: sends without waiting for an answer.
-    void invokeMethod(const QString& channel, const QString& method, const QVariant& arguments = {});
+    void invokeMethod(const QString& channel, const QString& method,
+                      const QVariant& arguments = {});
 
 private:
     RunnerWindow& m_window;

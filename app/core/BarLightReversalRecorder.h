@@ -55,8 +55,7 @@ private:
     bool m_isFirstTip = true;
 };
 
-inline BarLightReversalRecorder& barLightReversalRecorder(
-    ThreadContext& context) {
+inline BarLightReversalRecorder& barLightReversalRecorder(ThreadContext& context) {
     return context.service<BarLightReversalRecorder>();
 }
 

@@ -7,7 +7,7 @@
 namespace kelto {
 
 Expected<ColorCardModel> ConfigRecordCodec<ColorCardModel>::fromJson(const Json& object,
-                                                                      RecordNotes& notes) {
+                                                                     RecordNotes& notes) {
     RecordFields fields(object, "a colour card", &notes);
     ColorCardModel card;
     card.id = fields.integer("id");

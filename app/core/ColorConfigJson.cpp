@@ -83,7 +83,7 @@ std::vector<Entry> leadingEntries(const Json& object, const char* key, RecordNot
 }  // namespace
 
 Expected<ColorModeModel> ConfigRecordCodec<ColorModeModel>::fromJson(const Json& object,
-                                                                      RecordNotes& notes) {
+                                                                     RecordNotes& notes) {
     RecordFields fields(object, "a colour configuration", &notes);
     ColorModeModel model;
     model.id = fields.integer("id");

@@ -91,7 +91,7 @@ Json gameKeyToJson(const GameKeyModel& key) {
 }  // namespace
 
 Expected<SceneModel> ConfigRecordCodec<SceneModel>::fromJson(const Json& object,
-                                                              RecordNotes& notes) {
+                                                             RecordNotes& notes) {
     RecordFields fields(object, "a scene", &notes);
     SceneModel scene;
     readEffect(fields, scene);
@@ -106,7 +106,7 @@ Json ConfigRecordCodec<SceneModel>::toJson(const SceneModel& scene) {
 }
 
 Expected<MusicModel> ConfigRecordCodec<MusicModel>::fromJson(const Json& object,
-                                                              RecordNotes& notes) {
+                                                             RecordNotes& notes) {
     RecordFields fields(object, "a music effect", &notes);
     MusicModel music;
     readEffect(fields, music);
@@ -118,7 +118,7 @@ Json ConfigRecordCodec<MusicModel>::toJson(const MusicModel& music) {
 }
 
 Expected<GameModeModel> ConfigRecordCodec<GameModeModel>::fromJson(const Json& object,
-                                                                    RecordNotes& notes) {
+                                                                   RecordNotes& notes) {
     // Every field comes from the file: nothing of a new mode's defaults is kept.
     RecordFields fields(object, "a game mode", &notes);
     GameModeModel mode;

@@ -5,8 +5,8 @@
 
 namespace kelto {
 
-Expected<GamePreferenceModel> ConfigRecordCodec<GamePreferenceModel>::fromJson(
-    const Json& object, RecordNotes& notes) {
+Expected<GamePreferenceModel> ConfigRecordCodec<GamePreferenceModel>::fromJson(const Json& object,
+                                                                               RecordNotes& notes) {
     RecordFields fields(object, "a game preference", &notes);
     GamePreferenceModel preference;
     preference.exeName = fields.text("exeName", record_limits::kFileNameLength);

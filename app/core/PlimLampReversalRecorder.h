@@ -44,8 +44,7 @@ private:
     std::vector<int> m_typeIds;
 };
 
-inline PlimLampReversalRecorder& plimLampReversalRecorder(
-    ThreadContext& context) {
+inline PlimLampReversalRecorder& plimLampReversalRecorder(ThreadContext& context) {
     return context.service<PlimLampReversalRecorder>();
 }
 

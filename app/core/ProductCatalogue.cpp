@@ -296,7 +296,8 @@ bool isCurrentSpecialProduct() {
     if (runTimeSelectionState(ThreadContext::current()).isLinkage) {
         return false;
     }
-    const auto current = runTimeProductVariable(ThreadContext::current()).getCurrentOneProductModel();
+    const auto current =
+        runTimeProductVariable(ThreadContext::current()).getCurrentOneProductModel();
     return current && isSpecialPageType(current->pid);
 }
 

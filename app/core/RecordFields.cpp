@@ -140,12 +140,11 @@ void RecordFields::noteCut(std::string_view key, std::size_t kept, std::size_t t
     if (m_notes == nullptr || total <= kept) {
         return;
     }
-    m_notes->push_back(
-        QStringLiteral("kept the first %1 of %2 %3 of \"%4\"")
-            .arg(kept)
-            .arg(total)
-            .arg(QString::fromUtf8(unit),
-                 QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))));
+    m_notes->push_back(QStringLiteral("kept the first %1 of %2 %3 of \"%4\"")
+                           .arg(kept)
+                           .arg(total)
+                           .arg(QString::fromUtf8(unit),
+                                QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))));
 }
 
 const Json& RecordFields::object(std::string_view key) {

@@ -71,8 +71,7 @@ private:
     std::unique_ptr<LinkageProductModel> m_linkage;
 };
 
-inline RunTimeProductVariable& runTimeProductVariable(
-    ThreadContext& context) {
+inline RunTimeProductVariable& runTimeProductVariable(ThreadContext& context) {
     return context.service<RunTimeProductVariable>();
 }
 

@@ -11,7 +11,6 @@ namespace kelto {
 // each when the type id is in that helper's list; for a wireless manager the
 // picture choice of each of its tree lamps. The product-list controller calls
 // it after merging the managers' sub-device lists.
-void applyStoredSettingsToNewProducts(const ProductModelList& products,
-                                      ThreadContext& context);
+void applyStoredSettingsToNewProducts(const ProductModelList& products, ThreadContext& context);
 
 }  // namespace kelto

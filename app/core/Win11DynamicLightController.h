@@ -43,8 +43,7 @@ private:
 Expected<void> toggleWin11DynamicLight(Win11DynamicLightController& controller,
                                        LedProductModel& product);
 
-inline Win11DynamicLightController& win11DynamicLightController(
-    ThreadContext& context) {
+inline Win11DynamicLightController& win11DynamicLightController(ThreadContext& context) {
     return context.service<Win11DynamicLightController>();
 }
 

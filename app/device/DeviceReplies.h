@@ -47,7 +47,7 @@ std::vector<ScanRecord> readScanResult(FrameView readData);
 struct DeviceListRecord {
     int pid = -1;
     int deviceIndex = -1;
-    int areaIndex = 255;  // 255 = not placed
+    int areaIndex = 255;   // 255 = not placed
     int batteryLevel = 0;  // percent
 };
 // The records of a device list (0x04) that lie inside the payload.

@@ -86,8 +86,7 @@ private:
     ProductListHook m_applyStored;
 };
 
-inline SerialPortListController& serialPortListController(
-    ThreadContext& context) {
+inline SerialPortListController& serialPortListController(ThreadContext& context) {
     return context.service<SerialPortListController>();
 }
 

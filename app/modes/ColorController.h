@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/BaseController.h"
 #include "core/config/ColorConfigStores.h"
 #include "model/ColorModeModel.h"
-#include "core/BaseController.h"
 #include "runtime/Expected.h"
 #include "runtime/ThreadContext.h"
 

@@ -23,8 +23,7 @@ ListenExeRunningThread::ListenExeRunningThread() : BaseThread(kThreadName) {
 }
 
 ListenExeRunningThread::ListenExeRunningThread(const ListenExeRunningThread& other)
-    : BaseThread(other),
-      m_lastRunningGames(other.m_lastRunningGames) {}
+    : BaseThread(other), m_lastRunningGames(other.m_lastRunningGames) {}
 
 std::unique_ptr<BaseThread> ListenExeRunningThread::clone() const {
     return std::make_unique<ListenExeRunningThread>(*this);

@@ -51,8 +51,7 @@ private:
     std::vector<std::pair<QString, std::unique_ptr<ModeController>>> m_controllers;
 };
 
-inline ModeControllerRegistry& modeControllerRegistry(
-    ThreadContext& context) {
+inline ModeControllerRegistry& modeControllerRegistry(ThreadContext& context) {
     return context.service<ModeControllerRegistry>();
 }
 

@@ -47,12 +47,13 @@ void MusicController::pushLevelToEffects() {
 }
 
 void MusicController::applyMusic(const MusicModel& music) {
-    const StoredEffectApply<MusicLightEffect, MusicModel> apply{.context = m_context,
-                                                                .timerContext = m_lifetime.context(),
-                                                                .modeKey = modekey::kMusic,
-                                                                .slot = &ModeAttribute::musicEffect,
-                                                                .build = &buildMusicLightEffect,
-                                                                .isKeyAtOnce = true};
+    const StoredEffectApply<MusicLightEffect, MusicModel> apply{
+        .context = m_context,
+        .timerContext = m_lifetime.context(),
+        .modeKey = modekey::kMusic,
+        .slot = &ModeAttribute::musicEffect,
+        .build = &buildMusicLightEffect,
+        .isKeyAtOnce = true};
     apply.apply(music, musicListener);
 }
 

@@ -13,12 +13,13 @@ SceneController::SceneController(ThreadContext& context) : m_context(context) {
 }
 
 void SceneController::applyScene(const SceneModel& scene) {
-    const StoredEffectApply<SceneLightEffect, SceneModel> apply{.context = m_context,
-                                                                .timerContext = m_lifetime.context(),
-                                                                .modeKey = modekey::kScene,
-                                                                .slot = &ModeAttribute::sceneEffect,
-                                                                .build = &buildSceneLightEffect,
-                                                                .isKeyAtOnce = false};
+    const StoredEffectApply<SceneLightEffect, SceneModel> apply{
+        .context = m_context,
+        .timerContext = m_lifetime.context(),
+        .modeKey = modekey::kScene,
+        .slot = &ModeAttribute::sceneEffect,
+        .build = &buildSceneLightEffect,
+        .isKeyAtOnce = false};
     apply.apply(scene, lightListener);
 }
 

@@ -7,8 +7,7 @@
 
 namespace kelto {
 
-SharedBeat::SharedBeat(Scheduler& scheduler, const MonotonicClock& clock, int periodMs,
-                       int phaseMs)
+SharedBeat::SharedBeat(Scheduler& scheduler, const MonotonicClock& clock, int periodMs, int phaseMs)
     // A period below 1 ms would spin the thread's event loop.
     : m_scheduler(scheduler),
       m_clock(clock),

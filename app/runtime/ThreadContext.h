@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
-#include <typeinfo>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 

@@ -6,8 +6,8 @@
 #include "shell/AppStartup.h"
 #include "shell/PlatformServices.h"
 #include "shell/TrayController.h"
-#include "ui/WidgetMap.h"
 #include "shell/update/UpdateDialogs.h"
+#include "ui/WidgetMap.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -90,17 +90,18 @@ void AppExitController::exitApp(bool force) {
     }
     runFirstSteps();
     Scheduler& scheduler = m_context.scheduler();
-    m_killTimer.after(scheduler, kExitKillDelayMs, m_lifetime.context(), [this, force, &scheduler]() {
-        if (!force) {
-            m_targets->killAllWorkers();
-            m_workersKilled = true;
-        }
-        m_closeTimer.after(scheduler, kExitCloseDelayMs, m_lifetime.context(), [this]() {
-            m_hasEnded = true;
-            m_targets->closeWindow();
-            m_targets->endProcess(0, m_workersKilled);
+    m_killTimer.after(
+        scheduler, kExitKillDelayMs, m_lifetime.context(), [this, force, &scheduler]() {
+            if (!force) {
+                m_targets->killAllWorkers();
+                m_workersKilled = true;
+            }
+            m_closeTimer.after(scheduler, kExitCloseDelayMs, m_lifetime.context(), [this]() {
+                m_hasEnded = true;
+                m_targets->closeWindow();
+                m_targets->endProcess(0, m_workersKilled);
+            });
         });
-    });
 }
 
 void AppExitController::endNow() {

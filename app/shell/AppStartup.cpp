@@ -6,8 +6,8 @@
 #include "device/DeviceThreadSender.h"
 #include "shell/AppExitController.h"
 #include "shell/AppHost.h"
-#include "ui/base/LayoutScale.h"
 #include "shell/update/UpdateManager.h"
+#include "ui/base/LayoutScale.h"
 
 #include <QDir>
 #include <QPixmapCache>

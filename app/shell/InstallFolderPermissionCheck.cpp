@@ -37,8 +37,7 @@ bool InstallFolderPermissionCheck::isProtectedFolder(const QString& installFolde
 
 bool InstallFolderPermissionCheck::checkInstallFolderPermission(
     const std::function<void()>& showDialog) {
-    if (m_handled ||
-        !isProtectedFolder(m_context.service<AppConfig>().paths().installDirectory) ||
+    if (m_handled || !isProtectedFolder(m_context.service<AppConfig>().paths().installDirectory) ||
         isProcessElevated()) {
         return false;
     }

@@ -46,8 +46,7 @@ private:
     Lifetime m_lifetime;
 };
 
-inline InstallFolderPermissionCheck& installFolderPermissionCheck(
-    ThreadContext& context) {
+inline InstallFolderPermissionCheck& installFolderPermissionCheck(ThreadContext& context) {
     return context.service<InstallFolderPermissionCheck>();
 }
 

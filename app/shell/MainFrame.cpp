@@ -1,7 +1,7 @@
 #include "shell/MainFrame.h"
 
-#include "ui/Style.h"
 #include "shell/TitleBar.h"
+#include "ui/Style.h"
 
 #include <QPainter>
 

@@ -23,16 +23,18 @@ constexpr int kFileNoticeDisplayMs = 6000;
 }  // namespace
 
 MainPage::MainPage(MainPageParts parts, QWidget* parent)
-    : StatefulPage(std::make_unique<MainPageState>(std::move(parts), ThreadContext::current()), parent) {
+    : StatefulPage(std::make_unique<MainPageState>(std::move(parts), ThreadContext::current()),
+                   parent) {
     setObjectName(QStringLiteral("MainPage"));
     setFocusPolicy(Qt::StrongFocus);
     MainPageState& main = state();
-    m_newSubDeviceNotifier = std::make_unique<NewSubDeviceNotifier>(NewSubDeviceNotifierHost{
-        [&main] { return main.isHomePageShowing(); },
-        [&main](bool isAutoGame, bool isLinkage, const QString& identity) {
-            main.goToAutoPage(isAutoGame, isLinkage, identity);
-        },
-        [&main] { main.onClickTabView(MainPageState::kHomeTitle, true, false); }},
+    m_newSubDeviceNotifier = std::make_unique<NewSubDeviceNotifier>(
+        NewSubDeviceNotifierHost{
+            [&main] { return main.isHomePageShowing(); },
+            [&main](bool isAutoGame, bool isLinkage, const QString& identity) {
+                main.goToAutoPage(isAutoGame, isLinkage, identity);
+            },
+            [&main] { main.onClickTabView(MainPageState::kHomeTitle, true, false); }},
         ThreadContext::current());
     main.setNewSubDeviceNotifier(
         [notifier = m_newSubDeviceNotifier.get()](const ProductModelList& list) {

@@ -18,8 +18,8 @@
 #include "ui/Style.h"
 
 #include <QDir>
-#include <QLoggingCategory>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 namespace kelto {
 

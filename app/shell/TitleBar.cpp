@@ -1,7 +1,7 @@
 #include "shell/TitleBar.h"
 
-#include "ui/Style.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/QvImageView.h"
 
@@ -78,9 +78,9 @@ void TitleTabButton::paintEvent(QPaintEvent*) {
     }
     painter.setPen(style::color(style::kWhite));
     painter.setFont(font());
-    const QRectF textBox = box.adjusted(scaleWidth(kTabSidePadding), kTabTopPadding,
-                                        -scaleWidth(kTabSidePadding),
-                                        -scaleHeight(kTabBottomPadding));
+    const QRectF textBox =
+        box.adjusted(scaleWidth(kTabSidePadding), kTabTopPadding, -scaleWidth(kTabSidePadding),
+                     -scaleHeight(kTabBottomPadding));
     painter.drawText(textBox, Qt::AlignCenter, m_text);
     if (showsFocusRing()) {
         paintFocusRing(painter, box, radius);
@@ -88,7 +88,8 @@ void TitleTabButton::paintEvent(QPaintEvent*) {
 }
 
 TitleBar::TitleBar(QWidget* parent)
-    : StatefulPage<TitleBarState>(std::make_unique<TitleBarState>(ThreadContext::current()), parent) {
+    : StatefulPage<TitleBarState>(std::make_unique<TitleBarState>(ThreadContext::current()),
+                                  parent) {
     setObjectName(QStringLiteral("TitleBar"));
     QWidget* area = content();
     const TitleBarState& s = state();
@@ -153,11 +154,12 @@ void TitleBar::updatePage() {
     const LogoBlock block = s.logoBlock();
     m_linkLogo->setVisible(block.kind == LogoBlock::Kind::linked);
     m_nameLabel->setVisible(block.kind == LogoBlock::Kind::logoWithName);
-    m_nameLabel->setText(m_nameLabel->fontMetrics().elidedText(block.productName, Qt::ElideRight,
-                                                               px(s.logoWidth)));
-    m_logoBlock->setObjectName(block.kind == LogoBlock::Kind::linked     ? QStringLiteral("logo-row")
-                               : block.kind == LogoBlock::Kind::logoOnly ? QStringLiteral("logo-row-1")
-                                                                         : QStringLiteral("logo-Column"));
+    m_nameLabel->setText(
+        m_nameLabel->fontMetrics().elidedText(block.productName, Qt::ElideRight, px(s.logoWidth)));
+    m_logoBlock->setObjectName(block.kind == LogoBlock::Kind::linked ? QStringLiteral("logo-row")
+                               : block.kind == LogoBlock::Kind::logoOnly
+                                   ? QStringLiteral("logo-row-1")
+                                   : QStringLiteral("logo-Column"));
     layOut();
 }
 

@@ -5,9 +5,9 @@
 #include "core/config/ConfigReadWrite.h"
 #include "shell/AppExitController.h"
 #include "shell/AppHost.h"
+#include "shell/TrayController.h"
 #include "ui/AppText.h"
 #include "ui/NumberedNames.h"
-#include "shell/TrayController.h"
 #include "ui/base/ClickThrottle.h"
 #include "ui/base/LayoutScale.h"
 

@@ -81,11 +81,11 @@ void TrayController::setMenuAndToolTip() {
         return texts != nullptr ? texts->tr(QLatin1String(key)) : QString();
     };
     m_menu = {
-        {kShowItemId, QLatin1String(kTrayShowKey), QStringLiteral("normal"), label("showApplication"),
-         false},
+        {kShowItemId, QLatin1String(kTrayShowKey), QStringLiteral("normal"),
+         label("showApplication"), false},
         {kSeparatorId, QString(), QStringLiteral("separator"), QString(), false},
-        {kExitItemId, QLatin1String(kTrayExitKey), QStringLiteral("normal"), label("exitApplication"),
-         false},
+        {kExitItemId, QLatin1String(kTrayExitKey), QStringLiteral("normal"),
+         label("exitApplication"), false},
     };
     plugin->setContextMenu(m_menu);
     plugin->setToolTip(QStringLiteral("Kelto"));

@@ -34,8 +34,7 @@ inline constexpr std::array<ModeTabInfo, 9> kModeTabInfos = {{
     {modetab::kColor, QLatin1StringView("colorMode"), QLatin1StringView("ColorPageNavigation")},
     {modetab::kScene, QLatin1StringView("sceneMode"), QLatin1StringView("ScenePageNavigation")},
     {modetab::kMusic, QLatin1StringView("musicMode"), QLatin1StringView("MusicPageNavigation")},
-    {modetab::kSpecial, QLatin1StringView("special"),
-     QLatin1StringView("SpecialProductHomePage")},
+    {modetab::kSpecial, QLatin1StringView("special"), QLatin1StringView("SpecialProductHomePage")},
     {modetab::kEmpty, QLatin1StringView("emptyPageItem"), QLatin1StringView("emptyPageItem")},
 }};
 

@@ -15,8 +15,8 @@ inline constexpr QRgb kInactive = 0xFF414858;       // inactive, unselected, hov
 inline constexpr QRgb kDismissButton = 0x32000000;  // cancel and close buttons
 inline constexpr QRgb kSecondaryText = 0xFF787878;
 inline constexpr QRgb kDarkPageNote = 0xFFB0B8C8;  // a note's line on the dark pages
-inline constexpr QRgb kPageBlocker = 0xC8000000;  // layers that block a page
-inline constexpr QRgb kPanel = 0xFF192231;        // dark page background
+inline constexpr QRgb kPageBlocker = 0xC8000000;   // layers that block a page
+inline constexpr QRgb kPanel = 0xFF192231;         // dark page background
 inline constexpr QRgb kColorCardEditorBackground = 0xFF020B1F;
 inline constexpr QRgb kWhite = 0xFFFFFFFF;
 inline constexpr QRgb kBlack = 0xFF000000;
@@ -118,7 +118,7 @@ inline constexpr int kProgressPollMs = 100;
 inline constexpr double kLevelRingStroke = 3;
 
 // Shared controls: colours.
-inline constexpr QRgb kControlFill = 0x64000000;       // key caps, dropdown fields
+inline constexpr QRgb kControlFill = 0x64000000;  // key caps, dropdown fields
 inline constexpr QRgb kTransparent = 0x00FFFFFF;
 inline constexpr QRgb kDefaultThumb = 0xFF2196F3;
 inline constexpr QRgb kChipRing = 0x64646464;
@@ -146,14 +146,14 @@ inline constexpr double kDropdownPadding = 22;
 inline constexpr double kDropdownArrow = 15;
 inline constexpr double kDropdownArrowGap = 10;
 inline constexpr double kMenuItemHeight = 50;
-inline constexpr double kMenuRadius = 10;   // logical
-inline constexpr double kMenuPadding = 6;   // logical
+inline constexpr double kMenuRadius = 10;     // logical
+inline constexpr double kMenuPadding = 6;     // logical
 inline constexpr double kMenuItemRadius = 6;  // logical
 
 // Main page and home page.
 inline constexpr int kSplashMs = 1500;
 inline constexpr QRgb kModeBarBand = 0x32000000;  // the selected item's band
-inline constexpr double kModeBarTopGap = 170;      // under the title bar
+inline constexpr double kModeBarTopGap = 170;     // under the title bar
 inline constexpr double kModeBarItemHeight = 50;
 inline constexpr double kModeBarItemGap = 30;
 inline constexpr double kModeBarLeadingGap = 50;
@@ -239,8 +239,8 @@ inline constexpr double kGradientTilePicture = 150;
 
 // Product tile, round text button and input card.
 inline constexpr QRgb kProductCardFill = 0x32FFFFFF;
-inline constexpr double kProductCardRadius = 20;      // logical
-inline constexpr double kProductCardBorder = 2;       // logical
+inline constexpr double kProductCardRadius = 20;  // logical
+inline constexpr double kProductCardBorder = 2;   // logical
 inline constexpr double kProductCardNameGap = 10;
 inline constexpr double kProductCardSidePadding = 8;  // logical: keeps the name off the edge
 inline constexpr double kRoundButtonRadius = 90;      // logical: a round end at any height

@@ -148,7 +148,8 @@ TEST(AppLocalizationsTest, TheRootsLookupIsPerThread) {
         EXPECT_EQ(AppLocalizations::of(ThreadContext::current()), nullptr);
     }
     AppLocalizationsDelegate::install(env.context(), kEn);
-    EXPECT_EQ(AppLocalizations::of(ThreadContext::current())->tr(QStringLiteral("cancel")), QStringLiteral("Cancel"));
+    EXPECT_EQ(AppLocalizations::of(ThreadContext::current())->tr(QStringLiteral("cancel")),
+              QStringLiteral("Cancel"));
 }
 
 }  // namespace

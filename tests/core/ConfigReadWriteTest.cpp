@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QSaveFile>
 #include <QObject>
+#include <QSaveFile>
 
 #include <functional>
 #include <memory>

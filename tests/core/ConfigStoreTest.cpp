@@ -147,7 +147,8 @@ TEST_F(ConfigStoreTest, AMalformedRecordIsLeftOutAndASaveKeepsTheOthers) {
         << env.errorLog().toStdString();
 
     ASSERT_TRUE(store.saveRecord(NoteRecord{3, QStringLiteral("c")}));
-    EXPECT_EQ(notesFile(), R"({"notes":[{"id":1,"name":"a"},{"id":4,"name":"d"},{"id":3,"name":"c"}]})");
+    EXPECT_EQ(notesFile(),
+              R"({"notes":[{"id":1,"name":"a"},{"id":4,"name":"d"},{"id":3,"name":"c"}]})");
     EXPECT_EQ(env.readUserFile(QStringLiteral("notes.json.damaged")), original);
 }
 

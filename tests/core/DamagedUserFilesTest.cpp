@@ -81,7 +81,8 @@ void named(Record& record, int n) {
 
 const std::vector<Store>& stores() {
     static const std::vector<Store> all = {
-        {"config.json", "",
+        {"config.json",
+         "",
          [](ThreadContext& context) {
              ConfigReadWrite& config = context.service<ConfigReadWrite>();
              config.setSyncSpeed(0.65);
@@ -90,7 +91,10 @@ const std::vector<Store>& stores() {
          },
          [](ThreadContext& context) { context.service<ConfigReadWrite>().setLanguageKey(2); },
          {}},
-        {"colorConfig.json", "colors", {}, saveOne<UserColorConfigFileProxy, ColorModeModel>(),
+        {"colorConfig.json",
+         "colors",
+         {},
+         saveOne<UserColorConfigFileProxy, ColorModeModel>(),
          records<UserColorConfigFileProxy, ColorModeModel>(numbered, "name", "id")},
         {"autoSaveColorConfig.json",
          "colors",
@@ -100,11 +104,20 @@ const std::vector<Store>& stores() {
                  context.service<DefaultColorConfigFileProxy>().saveAutoSaveColorConfig({}));
          },
          records<DefaultColorConfigFileProxy, ColorModeModel>(numbered, "name", "id")},
-        {"sceneConfig.json", "scenes", {}, saveOne<UserSceneConfigFileProxy, SceneModel>(),
+        {"sceneConfig.json",
+         "scenes",
+         {},
+         saveOne<UserSceneConfigFileProxy, SceneModel>(),
          records<UserSceneConfigFileProxy, SceneModel>(numbered, "name", "id")},
-        {"musicConfig.json", "musics", {}, saveOne<UserMusicConfigFileProxy, MusicModel>(),
+        {"musicConfig.json",
+         "musics",
+         {},
+         saveOne<UserMusicConfigFileProxy, MusicModel>(),
          records<UserMusicConfigFileProxy, MusicModel>(numbered, "name", "id")},
-        {"gameKeyConfig.json", "game", {}, saveOne<UserGameKeyConfigFileProxy, GameModeModel>(),
+        {"gameKeyConfig.json",
+         "game",
+         {},
+         saveOne<UserGameKeyConfigFileProxy, GameModeModel>(),
          records<UserGameKeyConfigFileProxy, GameModeModel>(numbered, "name", "id")},
         {"colorCardConfig.json",
          "colorCard",

@@ -188,8 +188,7 @@ TEST_F(DeviceConfigStoresTest, TheWorkerSideReadParsesOnlyAChangedFile) {
     // A file that fails as a whole, or whose list is no list, keeps the
     // previous records and is logged once, not on every tick.
     const QByteArray broken[] = {
-        R"({"TreeLamp":[{"id":"-1-2-3-4-5-6","index":7}]}x)",
-        R"({"TreeLamp":"none"})",
+        R"({"TreeLamp":[{"id":"-1-2-3-4-5-6","index":7}]}x)", R"({"TreeLamp":"none"})",
         R"({"TreeLamp":[{"id":"-1-2-3-4-5-6","index":7}])",  // cut: the map above stays
     };
     for (const QByteArray& text : broken) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace kelto {
 namespace {
 
@@ -87,9 +86,11 @@ TEST_F(GamePreferencesManagerTest, AFileThatDoesNotParseKeepsTheProgramsAndIsLog
         R"("gameModeId":1,"isMusicSync":false})";
     const QByteArray bad[] = {
         R"({"gamePreferences":[{"exeName":"a","exeImgPath":"i","isAutoGame":false,)"
-        R"("speedRate":1,"gameModeId":1,"isMusicSync":false},)" + good + "]}",
+        R"("speedRate":1,"gameModeId":1,"isMusicSync":false},)" +
+            good + "]}",
         R"({"gamePreferences":[{"exeName":"a","exeImgPath":"i","isAutoGame":false,)"
-        R"("speedRate":0.5,"gameModeId":1},)" + good + "]}",
+        R"("speedRate":0.5,"gameModeId":1},)" +
+            good + "]}",
         R"({"gamePreferences":"none"})",
     };
     int entries = env.errorLogEntryCount();

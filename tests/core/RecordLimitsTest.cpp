@@ -44,7 +44,9 @@ Json keyCodes(std::size_t n) {
 // The value as stored: the first n entries of a list or characters of a text.
 Json firstOf(const Json& value, std::size_t n) {
     if (value.is_string()) {
-        return QString::fromStdString(value.get<std::string>()).left(static_cast<qsizetype>(n)).toStdString();
+        return QString::fromStdString(value.get<std::string>())
+            .left(static_cast<qsizetype>(n))
+            .toStdString();
     }
     Json out = Json::array();
     for (std::size_t i = 0; i < n && i < value.size(); ++i) {
@@ -54,16 +56,21 @@ Json firstOf(const Json& value, std::size_t n) {
 }
 
 Json musicWith(const char* key, Json value) {
-    Json record = {{"id", 1},           {"name", "Mine"},  {"colors", colours(2)},
+    Json record = {{"id", 1},
+                   {"name", "Mine"},
+                   {"colors", colours(2)},
                    {"colorTransform", "AllOneStaticColorTemplate"},
-                   {"effectTransform", "EmptyMusicTemplate"}, {"speed", 50}};
+                   {"effectTransform", "EmptyMusicTemplate"},
+                   {"speed", 50}};
     record[key] = std::move(value);
     return record;
 }
 
 Json combination(const char* key, Json value) {
-    Json effect = {{"colorRgbs", colours(2)}, {"colorTemplate", "DefaultTemplateName"},
-                   {"effectTransform", "DefaultTemplateName"}, {"speed", 50}};
+    Json effect = {{"colorRgbs", colours(2)},
+                   {"colorTemplate", "DefaultTemplateName"},
+                   {"effectTransform", "DefaultTemplateName"},
+                   {"speed", 50}};
     Json entry = {{"keys", keyCodes(1)}, {"result", 3}, {"isKeyboard", true}};
     (std::string(key) == "keys" ? entry : effect)[key] = std::move(value);
     entry["KeyMouseEffect"] = std::move(effect);
@@ -81,7 +88,7 @@ Json configurationWith(const char* key, Json value) {
 }
 
 Json preferenceWith(const char* key, Json value) {
-    Json record = {{"exeName", "game"},  {"exeImgPath", "/icons/game.png"},
+    Json record = {{"exeName", "game"},   {"exeImgPath", "/icons/game.png"},
                    {"isAutoGame", false}, {"speedRate", 0.65},
                    {"gameModeId", 0},     {"isMusicSync", false}};
     record[key] = std::move(value);
@@ -147,15 +154,19 @@ const std::vector<Cut>& cuts() {
          }},
         {"colour card colorRgbList", 8, colours,
          [](const Json& v, RecordNotes& n) {
-             const Json record = {
-                 {"id", 60}, {"colorRgbList", v}, {"name", "Mine"}, {"classify", "scene_customize"}};
+             const Json record = {{"id", 60},
+                                  {"colorRgbList", v},
+                                  {"name", "Mine"},
+                                  {"classify", "scene_customize"}};
              return decoded<ColorCardModel>(
                  record, n, [](const auto& r) { return colorRgbListToJson(r.colorRgbList); });
          }},
         {"colour card name", 20, text,
          [](const Json& v, RecordNotes& n) {
-             const Json record = {
-                 {"id", 60}, {"colorRgbList", colours(2)}, {"name", v}, {"classify", "scene_customize"}};
+             const Json record = {{"id", 60},
+                                  {"colorRgbList", colours(2)},
+                                  {"name", v},
+                                  {"classify", "scene_customize"}};
              return decoded<ColorCardModel>(record, n,
                                             [](const auto& r) { return json::key(r.name); });
          }},
@@ -166,10 +177,9 @@ const std::vector<Cut>& cuts() {
          }},
         {"configuration topLightList", 6, colours,
          [](const Json& v, RecordNotes& n) {
-             return decoded<ColorModeModel>(configurationWith("topLightList", v), n,
-                                            [](const auto& r) {
-                                                return colorRgbListToJson(r.topLightList);
-                                            });
+             return decoded<ColorModeModel>(
+                 configurationWith("topLightList", v), n,
+                 [](const auto& r) { return colorRgbListToJson(r.topLightList); });
          }},
         {"configuration exeCenterBottomLightList", 6, colours,
          [](const Json& v, RecordNotes& n) {
@@ -179,8 +189,8 @@ const std::vector<Cut>& cuts() {
          }},
         {"configuration sub-device colorRgbList", 64, colours,
          [](const Json& v, RecordNotes& n) {
-             const Json entry = {{"subdeviceId", "-1-2-3-4-5-6"}, {"nikeName", "Lamp"},
-                                 {"colorRgbList", v}};
+             const Json entry = {
+                 {"subdeviceId", "-1-2-3-4-5-6"}, {"nikeName", "Lamp"}, {"colorRgbList", v}};
              return decoded<ColorModeModel>(
                  configurationWith("subdeviceConfigFileModelList", Json::array({entry})), n,
                  [](const auto& r) {
@@ -189,8 +199,8 @@ const std::vector<Cut>& cuts() {
          }},
         {"configuration sub-device nikeName", 20, text,
          [](const Json& v, RecordNotes& n) {
-             const Json entry = {{"subdeviceId", "-1-2-3-4-5-6"}, {"nikeName", v},
-                                 {"colorRgbList", colours(1)}};
+             const Json entry = {
+                 {"subdeviceId", "-1-2-3-4-5-6"}, {"nikeName", v}, {"colorRgbList", colours(1)}};
              return decoded<ColorModeModel>(
                  configurationWith("subdeviceConfigFileModelList", Json::array({entry})), n,
                  [](const auto& r) {
@@ -211,8 +221,9 @@ const std::vector<Cut>& cuts() {
          }},
         {"game preference exeName", 255, text,
          [](const Json& v, RecordNotes& n) {
-             return decoded<GamePreferenceModel>(preferenceWith("exeName", v), n,
-                                                 [](const auto& r) { return json::key(r.exeName); });
+             return decoded<GamePreferenceModel>(
+                 preferenceWith("exeName", v), n,
+                 [](const auto& r) { return json::key(r.exeName); });
          }},
         {"game preference exeImgPath", 4096, text,
          [](const Json& v, RecordNotes& n) {
@@ -230,7 +241,8 @@ const std::vector<Cut>& cuts() {
     return table;
 }
 
-TEST(RecordLimitsTest, AFieldOverItsLimitKeepsItsFirstEntriesWithOneNoteAndAtItTheRecordIsUntouched) {
+TEST(RecordLimitsTest,
+     AFieldOverItsLimitKeepsItsFirstEntriesWithOneNoteAndAtItTheRecordIsUntouched) {
     for (const Cut& cut : cuts()) {
         SCOPED_TRACE(cut.field);
         const Json atLimit = cut.value(cut.limit);

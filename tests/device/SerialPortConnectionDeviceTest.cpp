@@ -103,10 +103,10 @@ TEST_F(SerialPortConnectionDeviceTest, AnIdleSenderStandsStillAndSendsTheNextFra
     advanceTo(240, 1);
     connection->enqueueFrame(colour(2), false);  // while it still runs
     advanceTo(280, 2);
-    advanceTo(400, 2);  // idle again from 320 on
+    advanceTo(400, 2);                           // idle again from 320 on
     connection->enqueueFrame(colour(3), false);  // on a beat it has not run
     advanceTo(400, 3);
-    advanceTo(440, 3);  // found nothing at 440 ...
+    advanceTo(440, 3);                           // found nothing at 440 ...
     connection->enqueueFrame(colour(4), false);  // ... so this one waits for 480
     advanceTo(479, 3);
     advanceTo(480, 4);

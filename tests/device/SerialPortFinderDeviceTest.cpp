@@ -188,7 +188,8 @@ TEST_F(SerialPortFinderDeviceTest, AMissingPermissionIsReportedWithTheDeviceAndI
     runFor(3000);
     ASSERT_EQ(reports.size(), 3u);
     // The device itself, not the link the port is listed by.
-    const PortAccessDenial denial{QFileInfo(paths[1]).canonicalFilePath(), QStringLiteral("dialout")};
+    const PortAccessDenial denial{QFileInfo(paths[1]).canonicalFilePath(),
+                                  QStringLiteral("dialout")};
     ASSERT_NE(denial.devicePath, paths[1]);
     for (const FindStatusMessage& report : reports) {
         EXPECT_EQ(report.statusText, FindStatusMessage::kUsbNoPermission);

@@ -143,8 +143,8 @@ TEST_F(WirelessColorWorkerDeviceTest, SubDevicesGetTheirColoursPackedByTheirStor
         }
         return std::vector<int>{};
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !groupOf(1).empty() && !groupOf(2).empty(); },
-                                kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !groupOf(1).empty() && !groupOf(2).empty(); }, kWaitMs));
     // 41, 15 and 5 LEDs share one frame, 30 and 25 the other.
     EXPECT_EQ(groupOf(2), (std::vector<int>{2, 4, 5}));
     EXPECT_EQ(groupOf(1), (std::vector<int>{1, 3}));

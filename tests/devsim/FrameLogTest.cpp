@@ -22,8 +22,8 @@ QByteArray frameOf(int command, std::vector<std::uint8_t> payload) {
 std::vector<std::uint8_t> tenLedsInSixRuns() {
     std::vector<std::uint8_t> payload{0x00};
     const std::vector<std::array<std::uint8_t, 3>> leds = {
-        {1, 1, 1}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {3, 3, 3}, {3, 3, 3}, {4, 4, 4},
-        {5, 5, 5}, {6, 6, 6}, {6, 6, 6}};
+        {1, 1, 1}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {3, 3, 3},
+        {3, 3, 3}, {4, 4, 4}, {5, 5, 5}, {6, 6, 6}, {6, 6, 6}};
     for (const auto& led : leds) {
         payload.insert(payload.end(), led.begin(), led.end());
     }
@@ -52,15 +52,14 @@ TEST(FrameLogTest, EachCommandReadsAsWhatItAsks) {
          frameOf(sim::kColour, {2, 2, 2, 1, 2, 3, 1, 2, 3, 5, 1, 9, 9, 9}),
          ColourLayout::wirelessManager,
          "colour  2 sub-devices: #2 2 LEDs: 2 x (1,2,3); #5 1 LED: (9,9,9)"},
-        {"a manager frame that ran out of colours",
-         frameOf(sim::kColour, {2, 2, 3, 1, 2, 3, 5, 4}), ColourLayout::wirelessManager,
+        {"a manager frame that ran out of colours", frameOf(sim::kColour, {2, 2, 3, 1, 2, 3, 5, 4}),
+         ColourLayout::wirelessManager,
          "colour  2 sub-devices: #2 3 LEDs: (1,2,3) (1 written); #5 4 LEDs (0 written)"},
         {"automatic: 00 after the length is a wired frame", frameOf(sim::kColour, {0, 4, 5, 6}),
          ColourLayout::automatic, "colour  1 LED: (4,5,6)"},
         {"automatic: a block count is a manager frame", frameOf(sim::kColour, {1, 7, 1, 4, 5, 6}),
          ColourLayout::automatic, "colour  1 sub-device: #7 1 LED: (4,5,6)"},
-        {"change area",
-         frameOf(sim::kChangeArea, {2, 5, 0x12, 0x34, 0x00, 0xFF, 0x07, 0x09}),
+        {"change area", frameOf(sim::kChangeArea, {2, 5, 0x12, 0x34, 0x00, 0xFF, 0x07, 0x09}),
          ColourLayout::wirelessManager,
          "change area: sub-device 2 to area 5, MAC 12-34-00-FF-07-09"},
         {"unbind all", frameOf(sim::kUnbind, {1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}),
@@ -107,11 +106,12 @@ TEST(FrameLogTest, DecodesARawLogAndKeepsItsOtherLines) {
     const QString raw = dir.filePath(QStringLiteral("raw.log"));
     QFile file(raw);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("devsim: /dev/pts/7\n"
-               "KELTO_SERIAL_PORTS=/dev/pts/7\n"
-               "40 AA 55 00 00 00 0D 0A\n"
-               "80 AA 55 01 00 04 00 0A 0B 0C 0D 0A\n"
-               "120 AA 55 01 00 04 00 0A 0B 0C 0D 0A\n");
+    file.write(
+        "devsim: /dev/pts/7\n"
+        "KELTO_SERIAL_PORTS=/dev/pts/7\n"
+        "40 AA 55 00 00 00 0D 0A\n"
+        "80 AA 55 01 00 04 00 0A 0B 0C 0D 0A\n"
+        "120 AA 55 01 00 04 00 0A 0B 0C 0D 0A\n");
     file.close();
 
     QProcess devsim;

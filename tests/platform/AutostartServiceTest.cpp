@@ -25,7 +25,8 @@ TEST(AutostartServiceTest, ExecQuotesThePathForTheDesktopEntryFormat) {
     };
     for (const auto& [path, exec] : cases) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(LinuxAutostartService::execValue(QString::fromUtf8(path)), QString::fromUtf8(exec));
+        EXPECT_EQ(LinuxAutostartService::execValue(QString::fromUtf8(path)),
+                  QString::fromUtf8(exec));
     }
 }
 
@@ -54,29 +55,35 @@ TEST(AutostartServiceTest, EnableWritesAnAbsoluteEntryAndDisableRemovesIt) {
 TEST(AutostartServiceTest, EnableNamesTheInstalledLauncherOnlyWhenItLeadsToThisExecutable) {
     QTemporaryDir dir;
     const QString root = dir.path();
-    for (const char* folder : {"usr/libexec/kelto", "usr/bin", "build/bin", "other/libexec/kelto", "other/bin"}) {
+    for (const char* folder :
+         {"usr/libexec/kelto", "usr/bin", "build/bin", "other/libexec/kelto", "other/bin"}) {
         ASSERT_TRUE(QDir(root).mkpath(QString::fromLatin1(folder)));
     }
-    for (const char* program : {"usr/libexec/kelto/Kelto", "build/bin/Kelto", "other/libexec/kelto/Kelto"}) {
+    for (const char* program :
+         {"usr/libexec/kelto/Kelto", "build/bin/Kelto", "other/libexec/kelto/Kelto"}) {
         QFile file(root + u'/' + QString::fromLatin1(program));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    ASSERT_TRUE(QFile::link(QStringLiteral("../libexec/kelto/Kelto"), root + QStringLiteral("/usr/bin/kelto")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../libexec/kelto/Kelto"),
+                            root + QStringLiteral("/usr/bin/kelto")));
     ASSERT_TRUE(QFile::link(root + QStringLiteral("/usr/libexec/kelto/Kelto"),
                             root + QStringLiteral("/other/bin/kelto")));
 
     const std::vector<std::pair<QString, QString>> cases = {
-        {root + QStringLiteral("/usr/libexec/kelto/Kelto"), root + QStringLiteral("/usr/bin/kelto")},
+        {root + QStringLiteral("/usr/libexec/kelto/Kelto"),
+         root + QStringLiteral("/usr/bin/kelto")},
         {root + QStringLiteral("/build/bin/Kelto"), root + QStringLiteral("/build/bin/Kelto")},
-        {root + QStringLiteral("/other/libexec/kelto/Kelto"), root + QStringLiteral("/other/libexec/kelto/Kelto")},
+        {root + QStringLiteral("/other/libexec/kelto/Kelto"),
+         root + QStringLiteral("/other/libexec/kelto/Kelto")},
     };
     LinuxAutostartService service(root + QStringLiteral("/autostart"));
     for (const auto& [executable, started] : cases) {
         SCOPED_TRACE(executable.toStdString());
         EXPECT_EQ(LinuxAutostartService::launcherFor(executable), started);
         ASSERT_TRUE(service.enable(executable));
-        EXPECT_TRUE(test::readFile(service.entryPath())
-                        .contains("\nExec=" + LinuxAutostartService::execValue(started).toUtf8() + "\n"));
+        EXPECT_TRUE(
+            test::readFile(service.entryPath())
+                .contains("\nExec=" + LinuxAutostartService::execValue(started).toUtf8() + "\n"));
     }
 }
 

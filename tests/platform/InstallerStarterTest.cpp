@@ -24,8 +24,8 @@ protected:
     QString writeInstaller(const QString& name, const QByteArray& bytes) const {
         const QString path = m_dir.filePath(name);
         test::writeFile(path, bytes);
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ExeOwner);
+        QFile::setPermissions(
+            path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         return path;
     }
     QByteArray waitForMark() const {
@@ -78,7 +78,8 @@ TEST_F(InstallerStarterTest, OnlyAFileWithAValidSignatureIsTaken) {
 TEST_F(InstallerStarterTest, TheFileThatWasCheckedIsTheFileThatRuns) {
     const QByteArray bytes = script("checked");
     const QString path = writeInstaller(QStringLiteral("installer"), bytes);
-    Expected<CheckedInstaller> checked = CheckedInstaller::open(path, m_key.sign(bytes), m_key.publicKey());
+    Expected<CheckedInstaller> checked =
+        CheckedInstaller::open(path, m_key.sign(bytes), m_key.publicKey());
     ASSERT_TRUE(checked) << checked.error().message.toStdString();
 
     // Another file put in its place after the check is not what starts.
@@ -96,7 +97,8 @@ TEST_F(InstallerStarterTest, AFileThatCannotRunIsReported) {
     const QByteArray bytes = "not a program";
     const QString path = writeInstaller(QStringLiteral("installer"), bytes);
     QFile::setPermissions(path, QFileDevice::ReadOwner);
-    Expected<CheckedInstaller> checked = CheckedInstaller::open(path, m_key.sign(bytes), m_key.publicKey());
+    Expected<CheckedInstaller> checked =
+        CheckedInstaller::open(path, m_key.sign(bytes), m_key.publicKey());
     ASSERT_TRUE(checked);
     EXPECT_FALSE(LinuxInstallerStarter().startDetached(*checked));
 }

@@ -157,15 +157,16 @@ TEST_P(LinuxScreenCapturePathX11Test, CellsAverageWhatIsOnTheScreenAtEachCapture
     EXPECT_EQ(coloursOf(answer), std::vector<Rgb>(5, Rgb{9, 99, 199}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, LinuxScreenCapturePathX11Test,
-    ::testing::Values(LinuxScreenCaptureOptions{true, true}, LinuxScreenCaptureOptions{false, true},
-                      LinuxScreenCaptureOptions{true, false},
-                      LinuxScreenCaptureOptions{false, false}),
-    [](const ::testing::TestParamInfo<LinuxScreenCaptureOptions>& param) {
-        return std::string(param.param.serverScaling ? "ServerScaled" : "Plain") +
-               (param.param.sharedMemory ? "SharedMemory" : "GetImage");
-    });
+INSTANTIATE_TEST_SUITE_P(Paths, LinuxScreenCapturePathX11Test,
+                         ::testing::Values(LinuxScreenCaptureOptions{true, true},
+                                           LinuxScreenCaptureOptions{false, true},
+                                           LinuxScreenCaptureOptions{true, false},
+                                           LinuxScreenCaptureOptions{false, false}),
+                         [](const ::testing::TestParamInfo<LinuxScreenCaptureOptions>& param) {
+                             return std::string(param.param.serverScaling ? "ServerScaled"
+                                                                          : "Plain") +
+                                    (param.param.sharedMemory ? "SharedMemory" : "GetImage");
+                         });
 
 struct ScreenSize {
     int width;

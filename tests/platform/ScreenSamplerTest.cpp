@@ -164,13 +164,13 @@ TEST(ScreenSamplerTest, LargeReducedImagesAreReadOnAGridThatKeepsEnoughPixelsPer
     };
     const std::vector<int> wide{0, 0, 48, 27};  // a 4K screen's cell at 0.1
     const Case cases[] = {
-        {192, 108, wide, 1},                     // 1920 x 1080 at 0.1: every pixel
-        {256, 144, wide, 1},                     // 2560 x 1440
-        {384, 216, wide, 2},                     // 3840 x 2160
-        {108, 384, wide, 2},                     // portrait: the longer side counts
-        {768, 432, {0, 0, 48, 48}, 4},           // 7680 x 4320
-        {768, 432, {0, 0, 48, 23}, 2},           // a shallow cell keeps 8 rows or more
-        {384, 216, {0, 0, 48, 27, 5, 5, 6, 6}, 1},  // a one-pixel cell: every pixel
+        {192, 108, wide, 1},                            // 1920 x 1080 at 0.1: every pixel
+        {256, 144, wide, 1},                            // 2560 x 1440
+        {384, 216, wide, 2},                            // 3840 x 2160
+        {108, 384, wide, 2},                            // portrait: the longer side counts
+        {768, 432, {0, 0, 48, 48}, 4},                  // 7680 x 4320
+        {768, 432, {0, 0, 48, 23}, 2},                  // a shallow cell keeps 8 rows or more
+        {384, 216, {0, 0, 48, 27, 5, 5, 6, 6}, 1},      // a one-pixel cell: every pixel
         {384, 216, {0, 0, 48, 27, 500, 0, 600, 5}, 2},  // cells off the image do not count
     };
     for (const Case& c : cases) {
@@ -200,8 +200,8 @@ TEST(ScreenSamplerTest, AStridedCellAveragesItsGridPixelsAndAGridImageAnswersThe
     const SampleGrid grid = ScreenSampler::sampleGrid(400, 200, cells);
     ASSERT_EQ(grid.stride, 2);
     const TestImage gridImage(grid.columns(), grid.rows(), [&](int k, int j) {
-        return image.pixels[std::size_t(grid.reducedIndex(j)) * 400 +
-                            std::size_t(grid.reducedIndex(k))];
+        return image
+            .pixels[std::size_t(grid.reducedIndex(j)) * 400 + std::size_t(grid.reducedIndex(k))];
     });
     std::vector<int> picked(full.size(), -1);
     ScreenSampler serverSide;

@@ -42,7 +42,8 @@ void emitPrepareForShutdown(const QDBusConnection& bus, bool starting) {
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
     call << QStringLiteral("org.freedesktop.login1.Manager") << QStringLiteral("PrepareForShutdown")
-         << QStringLiteral("b") << QVariant::fromValue(QVariantList{QVariant::fromValue(QDBusVariant(starting))});
+         << QStringLiteral("b")
+         << QVariant::fromValue(QVariantList{QVariant::fromValue(QDBusVariant(starting))});
     const QDBusMessage reply = bus.call(call);
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
 }
@@ -50,9 +51,9 @@ void emitPrepareForShutdown(const QDBusConnection& bus, bool starting) {
 TEST(SessionEndMonitorTest, LogindsShutdownIsHeldBackAndReportedOnce) {
     test::PrivateBus bus;
     ASSERT_TRUE(bus.isUp());
-    ASSERT_TRUE(bus.startMock({QStringLiteral("--system"), QStringLiteral("--template"),
-                               QStringLiteral("logind")},
-                              QStringLiteral("org.freedesktop.login1")));
+    ASSERT_TRUE(bus.startMock(
+        {QStringLiteral("--system"), QStringLiteral("--template"), QStringLiteral("logind")},
+        QStringLiteral("org.freedesktop.login1")));
     const QDBusConnection testSide = bus.connect(QStringLiteral("test"));
     int reports = 0;
     {

@@ -78,23 +78,25 @@ void expectDesktopInstallation(const QString& prefix) {
     }
     const QFileInfo launcher(prefix + QStringLiteral("/bin/kelto"));
     EXPECT_TRUE(launcher.isSymLink());
-    EXPECT_EQ(launcher.symLinkTarget(), QFileInfo(prefix + QStringLiteral("/libexec/kelto/Kelto")).absoluteFilePath());
+    EXPECT_EQ(launcher.symLinkTarget(),
+              QFileInfo(prefix + QStringLiteral("/libexec/kelto/Kelto")).absoluteFilePath());
     EXPECT_TRUE(launcher.isExecutable());
     for (const int size : kIconSizes) {
         const QString icon =
-            prefix + QStringLiteral("/share/icons/hicolor/%1x%1/apps/org.kelto.Kelto.png").arg(size);
+            prefix +
+            QStringLiteral("/share/icons/hicolor/%1x%1/apps/org.kelto.Kelto.png").arg(size);
         EXPECT_EQ(QImage(icon).size(), QSize(size, size)) << icon.toStdString();
     }
-    const CommandRun entry = runTool(
-        QStringLiteral("desktop-file-validate"),
-        {prefix + QStringLiteral("/share/applications/org.kelto.Kelto.desktop")}, 30000);
+    const CommandRun entry =
+        runTool(QStringLiteral("desktop-file-validate"),
+                {prefix + QStringLiteral("/share/applications/org.kelto.Kelto.desktop")}, 30000);
     EXPECT_TRUE(entry.finished && entry.exitCode == 0 && entry.output.trimmed().isEmpty())
         << entry.output.toStdString();
-    const CommandRun metainfo = runTool(
-        QStringLiteral("appstreamcli"),
-        {QStringLiteral("validate"), QStringLiteral("--no-net"),
-         prefix + QStringLiteral("/share/metainfo/org.kelto.Kelto.metainfo.xml")},
-        30000);
+    const CommandRun metainfo =
+        runTool(QStringLiteral("appstreamcli"),
+                {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                 prefix + QStringLiteral("/share/metainfo/org.kelto.Kelto.metainfo.xml")},
+                30000);
     EXPECT_TRUE(metainfo.finished && metainfo.exitCode == 0) << metainfo.output.toStdString();
 }
 
@@ -112,8 +114,8 @@ void expectInstalledProgramRuns(const QString& launcher, const QString& testName
     options.program = launcher;
     test::KeltoSession session(testName, options);
     ASSERT_TRUE(session.start()) << session.errorText().toStdString();
-    ASSERT_TRUE(session.waitFor([&] { return !session.widgetStartingWith(QStringLiteral("0-")).isEmpty(); },
-                                20000))
+    ASSERT_TRUE(session.waitFor(
+        [&] { return !session.widgetStartingWith(QStringLiteral("0-")).isEmpty(); }, 20000))
         << session.kelto().errors().toStdString();
     ASSERT_TRUE(session.chooseProduct(QStringLiteral("0-")));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("SyncPage")));
@@ -143,8 +145,8 @@ TEST(InstalledProgramDeviceTest, AnInstallationIntoAPrefixHoldsTheDesktopFilesAn
     QTemporaryDir world;
     const QString prefix = world.filePath(QStringLiteral("prefix"));
     const CommandRun install = runTool(
-        QStringLiteral("cmake"), {QStringLiteral("--install"), buildFolder(), QStringLiteral("--prefix"), prefix},
-        120000);
+        QStringLiteral("cmake"),
+        {QStringLiteral("--install"), buildFolder(), QStringLiteral("--prefix"), prefix}, 120000);
     ASSERT_TRUE(install.finished && install.exitCode == 0) << install.output.toStdString();
     expectDesktopInstallation(prefix);
     if (HasFailure()) {
@@ -162,35 +164,42 @@ TEST(InstalledProgramDeviceTest, TheDebianPackageHoldsTheInstallationAndRunsFrom
     QTemporaryDir world;
     const QString out = world.filePath(QStringLiteral("out"));
     // The package of a test build is not kept: no compression saves its time.
-    const CommandRun cpack = runTool(
-        QStringLiteral("cpack"),
-        {QStringLiteral("-B"), out, QStringLiteral("-D"), QStringLiteral("CPACK_DEBIAN_COMPRESSION_TYPE=none")},
-        300000, buildFolder());
+    const CommandRun cpack = runTool(QStringLiteral("cpack"),
+                                     {QStringLiteral("-B"), out, QStringLiteral("-D"),
+                                      QStringLiteral("CPACK_DEBIAN_COMPRESSION_TYPE=none")},
+                                     300000, buildFolder());
     ASSERT_TRUE(cpack.finished && cpack.exitCode == 0) << cpack.output.toStdString();
     const QStringList packages = QDir(out).entryList({QStringLiteral("kelto_*.deb")}, QDir::Files);
     ASSERT_EQ(packages.size(), 1) << cpack.output.toStdString();
     const QString package = out + u'/' + packages.front();
 
-    const CommandRun fields = runTool(QStringLiteral("dpkg-deb"),
-                                      {QStringLiteral("--field"), package, QStringLiteral("Package"),
-                                       QStringLiteral("Depends")},
-                                      30000);
+    const CommandRun fields = runTool(
+        QStringLiteral("dpkg-deb"),
+        {QStringLiteral("--field"), package, QStringLiteral("Package"), QStringLiteral("Depends")},
+        30000);
     ASSERT_TRUE(fields.finished && fields.exitCode == 0) << fields.output.toStdString();
-    EXPECT_TRUE(fields.output.contains(QStringLiteral("Package: kelto\n"))) << fields.output.toStdString();
-    for (const char* library : {"libqt6widgets6", "libqt6serialport6", "libpulse0", "libpipewire-0.3-0", "libc6"}) {
-        EXPECT_TRUE(fields.output.contains(QString::fromLatin1(library))) << library << " in " << fields.output.toStdString();
+    EXPECT_TRUE(fields.output.contains(QStringLiteral("Package: kelto\n")))
+        << fields.output.toStdString();
+    for (const char* library :
+         {"libqt6widgets6", "libqt6serialport6", "libpulse0", "libpipewire-0.3-0", "libc6"}) {
+        EXPECT_TRUE(fields.output.contains(QString::fromLatin1(library)))
+            << library << " in " << fields.output.toStdString();
     }
 
-    const CommandRun contents = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), package}, 60000);
+    const CommandRun contents =
+        runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), package}, 60000);
     ASSERT_TRUE(contents.finished && contents.exitCode == 0) << contents.output.toStdString();
     for (const QString& file : installedFiles()) {
         EXPECT_TRUE(contents.output.contains(QStringLiteral(" ./usr/") + file))
-            << file.toStdString() << " not in\n" << contents.output.toStdString();
+            << file.toStdString() << " not in\n"
+            << contents.output.toStdString();
     }
-    EXPECT_TRUE(contents.output.contains(QStringLiteral("./usr/bin/kelto -> ../libexec/kelto/Kelto")));
+    EXPECT_TRUE(
+        contents.output.contains(QStringLiteral("./usr/bin/kelto -> ../libexec/kelto/Kelto")));
 
     const QString root = world.filePath(QStringLiteral("root"));
-    for (const char* folder : {"var/lib/dpkg/info", "var/lib/dpkg/updates", "var/lib/dpkg/triggers"}) {
+    for (const char* folder :
+         {"var/lib/dpkg/info", "var/lib/dpkg/updates", "var/lib/dpkg/triggers"}) {
         ASSERT_TRUE(QDir(root).mkpath(QString::fromLatin1(folder)));
     }
     QFile status(root + QStringLiteral("/var/lib/dpkg/status"));
@@ -199,19 +208,21 @@ TEST(InstalledProgramDeviceTest, TheDebianPackageHoldsTheInstallationAndRunsFrom
     // The root holds only this package: its dependencies are the machine's.
     // The package has no maintainer scripts: dpkg would run them chrooted
     // into a root that has no shell, and fail.
-    QStringList dpkgArguments = {QStringLiteral("--root=") + root,
-                                 QStringLiteral("--log=") + world.filePath(QStringLiteral("dpkg.log")),
-                                 QStringLiteral("--force-depends")};
+    QStringList dpkgArguments = {
+        QStringLiteral("--root=") + root,
+        QStringLiteral("--log=") + world.filePath(QStringLiteral("dpkg.log")),
+        QStringLiteral("--force-depends")};
     if (::geteuid() != 0) {
         dpkgArguments << QStringLiteral("--force-not-root");
     }
     dpkgArguments << QStringLiteral("--install") << package;
     const CommandRun dpkg = runTool(QStringLiteral("dpkg"), dpkgArguments, 120000);
     ASSERT_TRUE(dpkg.finished && dpkg.exitCode == 0) << dpkg.output.toStdString();
-    const CommandRun listed = runTool(QStringLiteral("dpkg-query"),
-                                      {QStringLiteral("--root=") + root, QStringLiteral("--show"),
-                                       QStringLiteral("--showformat=${Status}"), QStringLiteral("kelto")},
-                                      30000);
+    const CommandRun listed =
+        runTool(QStringLiteral("dpkg-query"),
+                {QStringLiteral("--root=") + root, QStringLiteral("--show"),
+                 QStringLiteral("--showformat=${Status}"), QStringLiteral("kelto")},
+                30000);
     EXPECT_EQ(listed.output, QStringLiteral("install ok installed"));
 
     const QString prefix = root + QStringLiteral("/usr");
@@ -225,13 +236,17 @@ TEST(InstalledProgramDeviceTest, TheDebianPackageHoldsTheInstallationAndRunsFrom
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray head = file.peek(4);
-        if (head == "\x7f" "ELF") {
+        if (head ==
+            "\x7f"
+            "ELF") {
             // A test build's binaries name their sources for the sanitizers;
             // only where they look for libraries matters once installed.
-            const CommandRun dynamic = runTool(QStringLiteral("readelf"), {QStringLiteral("--dynamic"), path}, 30000);
+            const CommandRun dynamic =
+                runTool(QStringLiteral("readelf"), {QStringLiteral("--dynamic"), path}, 30000);
             EXPECT_FALSE(dynamic.output.contains(QStringLiteral("RPATH")) ||
                          dynamic.output.contains(QStringLiteral("RUNPATH")))
-                << path.toStdString() << "\n" << dynamic.output.toStdString();
+                << path.toStdString() << "\n"
+                << dynamic.output.toStdString();
         } else {
             EXPECT_FALSE(file.readAll().contains(buildPath)) << path.toStdString();
         }

@@ -67,9 +67,11 @@ TEST(RunnerDeviceTest, TerminationSwitchesTheLightsOffAndEndsWithinFourSeconds) 
         1000);
     std::string seen;
     for (std::size_t i = 0; i < simulator.frames().size(); ++i) {
-        seen += (i == framesBefore ? "| " : "") + simulator.frames()[i].bytes.left(12).toHex(' ').toStdString() + "\n";
+        seen += (i == framesBefore ? "| " : "") +
+                simulator.frames()[i].bytes.left(12).toHex(' ').toStdString() + "\n";
     }
-    EXPECT_TRUE(sawBlack) << "no black colour frame after SIGTERM:\n" << seen << kelto.errors().toStdString();
+    EXPECT_TRUE(sawBlack) << "no black colour frame after SIGTERM:\n"
+                          << seen << kelto.errors().toStdString();
 }
 
 }  // namespace

@@ -42,14 +42,14 @@ std::optional<SwayWindow> findWindow(const QJsonObject& node, qint64 pid) {
     if (node.value(QStringLiteral("pid")).toInteger() == pid) {
         const QJsonObject rect = node.value(QStringLiteral("rect")).toObject();
         const QJsonObject inner = node.value(QStringLiteral("window_rect")).toObject();
-        return SwayWindow{node.value(QStringLiteral("shell")).toString(),
-                          node.value(QStringLiteral("visible")).toBool(),
-                          QRect(rect.value(QStringLiteral("x")).toInt() +
-                                    inner.value(QStringLiteral("x")).toInt(),
-                                rect.value(QStringLiteral("y")).toInt() +
-                                    inner.value(QStringLiteral("y")).toInt(),
-                                inner.value(QStringLiteral("width")).toInt(),
-                                inner.value(QStringLiteral("height")).toInt())};
+        return SwayWindow{
+            node.value(QStringLiteral("shell")).toString(),
+            node.value(QStringLiteral("visible")).toBool(),
+            QRect(
+                rect.value(QStringLiteral("x")).toInt() + inner.value(QStringLiteral("x")).toInt(),
+                rect.value(QStringLiteral("y")).toInt() + inner.value(QStringLiteral("y")).toInt(),
+                inner.value(QStringLiteral("width")).toInt(),
+                inner.value(QStringLiteral("height")).toInt())};
     }
     for (const char* children : {"nodes", "floating_nodes"}) {
         for (const QJsonValue child : node.value(QLatin1String(children)).toArray()) {
@@ -182,7 +182,8 @@ TEST_F(RunnerSwayTest, TheNativeWindowShowsTheProductsMovesByTheTitleBarAndClose
             return shown && shown->visible && shown->content.width() > 1000;
         },
         20000))
-        << "no window in the compositor's tree\n" << kelto.errors().toStdString();
+        << "no window in the compositor's tree\n"
+        << kelto.errors().toStdString();
     EXPECT_EQ(shown->shell, QStringLiteral("xdg_shell")) << "a native Wayland client";
     EXPECT_EQ(shown->content.size(), QSize(1363, 767));
 
@@ -198,7 +199,8 @@ TEST_F(RunnerSwayTest, TheNativeWindowShowsTheProductsMovesByTheTitleBarAndClose
             return row.has_value();
         },
         20000))
-        << "the light bar was not listed\n" << kelto.errors().toStdString();
+        << "the light bar was not listed\n"
+        << kelto.errors().toStdString();
     // What the compositor shows: the title bar's accent pill, the column on
     // the panel colour and the row's white label.
     QImage shot;
@@ -240,7 +242,8 @@ TEST_F(RunnerSwayTest, TheNativeWindowShowsTheProductsMovesByTheTitleBarAndClose
     ASSERT_TRUE(pointer.moveTo(at));
     const auto movedBy = [&]() -> std::optional<QPoint> {
         const auto now = window(kelto.pid());
-        return now ? std::optional(now->content.topLeft() - shown->content.topLeft()) : std::nullopt;
+        return now ? std::optional(now->content.topLeft() - shown->content.topLeft())
+                   : std::nullopt;
     };
     const bool taken = QTest::qWaitFor(
         [&] {
@@ -252,7 +255,8 @@ TEST_F(RunnerSwayTest, TheNativeWindowShowsTheProductsMovesByTheTitleBarAndClose
         },
         5000);
     ASSERT_TRUE(taken && movedBy().value_or(QPoint()) != QPoint())
-        << "the window did not follow the pointer\n" << pointer.errors().toStdString();
+        << "the window did not follow the pointer\n"
+        << pointer.errors().toStdString();
     ASSERT_TRUE(pointer.moveTo(to));
     ASSERT_TRUE(pointer.release());
     // The compositor took it somewhere between the drag distance and the
@@ -261,7 +265,8 @@ TEST_F(RunnerSwayTest, TheNativeWindowShowsTheProductsMovesByTheTitleBarAndClose
     const bool followed = QTest::qWaitFor(
         [&] {
             delta = movedBy();
-            return delta && delta->x() >= (to - at).x() && delta->x() <= (to - grab - pastDragDistance).x() &&
+            return delta && delta->x() >= (to - at).x() &&
+                   delta->x() <= (to - grab - pastDragDistance).x() &&
                    delta->y() >= (to - at).y() && delta->y() <= (to - grab - pastDragDistance).y();
         },
         5000);
@@ -274,9 +279,8 @@ TEST_F(RunnerSwayTest, TheNativeWindowShowsTheProductsMovesByTheTitleBarAndClose
     // The compositor's close, as a window's close button or a key of the
     // desktop would ask it.
     const std::size_t framesBefore = bar.frames().size();
-    test::runCommand(QStringLiteral("swaymsg"),
-                     {QStringLiteral("-s"), swaySocket,
-                      QStringLiteral("[pid=%1] kill").arg(kelto.pid())});
+    test::runCommand(QStringLiteral("swaymsg"), {QStringLiteral("-s"), swaySocket,
+                                                 QStringLiteral("[pid=%1] kill").arg(kelto.pid())});
     ASSERT_TRUE(kelto.waitForExit(8000)) << "still running after the compositor's close";
     EXPECT_EQ(kelto.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(kelto.process().exitCode(), 0) << kelto.errors().toStdString();

@@ -62,9 +62,8 @@ TEST(ThreadContextTest, AProvidedServiceIsMadeOnItsFirstUseOnceAndASetOneWins) {
     EXPECT_EQ(made, 1);
 
     // A provider may need another provided service.
-    bench.context.provide<LampUser>([](ThreadContext& context) {
-        return std::make_unique<LampUser>(context.require<Lamp>());
-    });
+    bench.context.provide<LampUser>(
+        [](ThreadContext& context) { return std::make_unique<LampUser>(context.require<Lamp>()); });
     EXPECT_EQ(&bench.context.require<LampUser>().lamp, &first);
 
     Contexts other;

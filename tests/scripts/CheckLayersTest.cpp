@@ -107,7 +107,8 @@ TEST_F(CheckDocsTest, OnlyNamesTheTreeNoLongerHasFailWithTheirFileAndLine) {
     EXPECT_EQ(check("check-docs"), 0) << report.toStdString();
     EXPECT_TRUE(report.isEmpty()) << report.toStdString();
 
-    write("app/device/README.md", "# device\n\n`app/device/GoneQueue.h` and\n`sendGoneFrame` went.\n");
+    write("app/device/README.md",
+          "# device\n\n`app/device/GoneQueue.h` and\n`sendGoneFrame` went.\n");
     EXPECT_EQ(check("check-docs"), 1);
     EXPECT_EQ(report, QStringLiteral("app/device/README.md:3: app/device/GoneQueue.h\n"
                                      "app/device/README.md:4: sendGoneFrame\n"));

@@ -170,9 +170,9 @@ TEST_F(AppExitControllerTest, AWaitingCoalescedPreferenceIsWrittenAtOnce) {
     config.setSyncLightRate(20, ConfigSave::coalesced);
     config.setSyncLightRate(25, ConfigSave::coalesced);
     controller().exitApp();
-    EXPECT_EQ(Json::parse(env.readUserFile(QStringLiteral("config.json")).toStdString())
-                  ["syncLightRate"],
-              25);
+    EXPECT_EQ(
+        Json::parse(env.readUserFile(QStringLiteral("config.json")).toStdString())["syncLightRate"],
+        25);
 }
 
 // The lights-off hook switches off only with isCloseAppToOffLightKey on
@@ -231,9 +231,9 @@ TEST_F(AppExitControllerTest, DynamicLightingProductsAreHandedBackOnlyWhereAvail
             handedBack.push_back(command.productIdentityID);
         }
         const std::vector<QString> expected =
-            available ? std::vector<QString>{products[0]->getIdentityID(),
-                                             products[2]->getIdentityID()}
-                      : std::vector<QString>{};
+            available
+                ? std::vector<QString>{products[0]->getIdentityID(), products[2]->getIdentityID()}
+                : std::vector<QString>{};
         EXPECT_EQ(handedBack, expected);
     }
 }

@@ -5,9 +5,9 @@
 #include "platform/plugins/FakeNativeHost.h"
 #include "shell/AppExitController.h"
 #include "shell/AppRootState.h"
-#include "ui/base/LayoutScale.h"
 #include "shell/update/UpdateManager.h"
 #include "support/TestContext.h"
+#include "ui/base/LayoutScale.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,7 +91,8 @@ TEST_F(AppStartupTest, StartsInOrderRootUiAt100WorkersAndLightsOffHookAt500) {
     EXPECT_EQ(rootBuiltAtMs, 100);
     env.scheduler().advance(399);
     EXPECT_EQ(exitHookCount(), 0u);
-    EXPECT_FALSE(threads().findHandle(QStringLiteral("DeviceCommunicateThread"))->hasPendingStart());
+    EXPECT_FALSE(
+        threads().findHandle(QStringLiteral("DeviceCommunicateThread"))->hasPendingStart());
     env.scheduler().advance(1);
     EXPECT_EQ(exitHookCount(), 1u);
     EXPECT_TRUE(threads().findHandle(QStringLiteral("DeviceCommunicateThread"))->hasPendingStart());

@@ -3,10 +3,10 @@
 #include "core/i18n/AppLocalizations.h"
 #include "platform/elevation/FakeElevationService.h"
 #include "shell/AppExitController.h"
+#include "support/TestContext.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/base/ToastView.h"
 #include "ui/widgets/DialogButton.h"
-#include "support/TestContext.h"
 
 #include <QDir>
 #include <QLabel>

@@ -108,8 +108,8 @@ TEST(ProgramEndsAndUserFilesX11Test, UnusableSettingsStayThroughTheStartAndEvery
     const struct {
         const char* tab;
         const char* page;
-    } modes[] = {{"movieMode", "MoviePage"}, {"gameMode", "GamePage"},
-                 {"whiteMode", "WhitePage"}, {"colorMode", "ColorPageNavigation"},
+    } modes[] = {{"movieMode", "MoviePage"},      {"gameMode", "GamePage"},
+                 {"whiteMode", "WhitePage"},      {"colorMode", "ColorPageNavigation"},
                  {"sceneMode", "SceneColorPage"}, {"musicMode", "MusicPage"},
                  {"syncMode", "SyncPage"}};
     for (const auto& mode : modes) {

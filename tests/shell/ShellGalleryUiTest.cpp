@@ -1,9 +1,9 @@
 #include "Gallery.h"
 
 #include "core/AppConfig.h"
+#include "support/TestContext.h"
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
-#include "support/TestContext.h"
 
 #include <QDir>
 #include <QImage>

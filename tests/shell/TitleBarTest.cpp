@@ -9,9 +9,9 @@
 #include "shell/AppExitController.h"
 #include "shell/AppHost.h"
 #include "shell/TrayController.h"
+#include "support/TestContext.h"
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
-#include "support/TestContext.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -57,8 +57,8 @@ TEST_F(TitleBarTest, CloseHidesToTheTrayOnlyWithBothPreferencesAndAnIconToComeBa
         local.context().service<AppHost>().host = &localHost;
         layoutScaling(local.context()).setScreenMetrics({1920, 1080, 1.0});
         local.writeUserFile(QStringLiteral("config.json"), c.config);
-        trayController(local.context()).setupTray(
-            local.context().service<ConfigReadWrite>().getIsSysTray(), nullptr);
+        trayController(local.context())
+            .setupTray(local.context().service<ConfigReadWrite>().getIsSysTray(), nullptr);
 
         TitleBarState state(local.context());
         state.onTitleBarClose();
@@ -103,8 +103,9 @@ TEST_F(TitleBarTest, TheSelectedTabSkipsTheHiddenHomeEntry) {
 TEST_F(TitleBarTest, ATabTapReportsItsPositionAndTitle) {
     TitleBarState state(env.context());
     std::vector<std::pair<int, QString>> taps;
-    state.setTitles({"SelectProductHelper", "HomePage"}, 3, 0,
-                    [&taps](int position, const QString& title) { taps.emplace_back(position, title); });
+    state.setTitles(
+        {"SelectProductHelper", "HomePage"}, 3, 0,
+        [&taps](int position, const QString& title) { taps.emplace_back(position, title); });
     state.onTabSelected(1);
     state.onTabSelected(7);
     EXPECT_EQ(taps, (std::vector<std::pair<int, QString>>{{1, "HomePage"}}));
@@ -197,10 +198,11 @@ TEST_F(TitleBarTest, TheProductNameLabelIsRoundAtEveryWindowSize) {
         const QColor accent = style::color(style::kAccent);
         const int h = pill.height();
         EXPECT_EQ(pill.pixelColor(h / 2, h / 2), accent) << "the pill's body";
-        for (const QPoint corner : {QPoint(0, 0), QPoint(pill.width() - 1, 0),
-                                    QPoint(0, h - 1), QPoint(pill.width() - 1, h - 1)}) {
+        for (const QPoint corner : {QPoint(0, 0), QPoint(pill.width() - 1, 0), QPoint(0, h - 1),
+                                    QPoint(pill.width() - 1, h - 1)}) {
             EXPECT_NE(pill.pixelColor(corner), accent)
-                << "corner " << corner.x() << "," << corner.y() << " of " << pill.width() << "x" << h;
+                << "corner " << corner.x() << "," << corner.y() << " of " << pill.width() << "x"
+                << h;
         }
     }
 }

@@ -24,7 +24,8 @@ TEST_F(TrayControllerTest, TheIconComesFirstThenTheMenuAndTooltip50msLater) {
     AppLocalizationsDelegate::install(env.context(), AppLocale{QStringLiteral("en"), {}, {}});
     tray().setupTray(true, nullptr);
     EXPECT_EQ(host.trayIcon.calls, std::vector<QString>{"setIcon"});
-    EXPECT_TRUE(host.trayIcon.iconPath.endsWith(QStringLiteral("/data/app_assets/assets/images/icon.ico")));
+    EXPECT_TRUE(
+        host.trayIcon.iconPath.endsWith(QStringLiteral("/data/app_assets/assets/images/icon.ico")));
     env.scheduler().advance(49);
     EXPECT_EQ(host.trayIcon.calls.size(), 1u);
     env.scheduler().advance(1);
@@ -33,7 +34,9 @@ TEST_F(TrayControllerTest, TheIconComesFirstThenTheMenuAndTooltip50msLater) {
     EXPECT_EQ(host.trayIcon.toolTip, QStringLiteral("Kelto"));
     ASSERT_EQ(host.trayIcon.menu.size(), 3u);
     const std::vector<std::tuple<QString, QString, QString>> expected = {
-        {"SHOW_WINDOW", "normal", "Show App"}, {"", "separator", ""}, {"EXIT_APP", "normal", "Exit App"}};
+        {"SHOW_WINDOW", "normal", "Show App"},
+        {"", "separator", ""},
+        {"EXIT_APP", "normal", "Exit App"}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const TrayMenuItem& item = host.trayIcon.menu[i];
         EXPECT_EQ(std::tie(item.key, item.type, item.label), expected[i]);

@@ -21,8 +21,7 @@ inline void allowWrites(BaseConfigFileProxy& store) {
 
 // The English warning of a save that did not reach the file of that name.
 inline QString notSavedText(const QString& fileName) {
-    return QStringLiteral("Not saved: %1 could not be written.")
-        .arg(fileName);
+    return QStringLiteral("Not saved: %1 could not be written.").arg(fileName);
 }
 
 // The messages of the toasts shown in window, oldest first.

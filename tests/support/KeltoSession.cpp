@@ -16,10 +16,10 @@
 
 #include <xcb/xcb.h>
 
-#include <csignal>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 #include <cstdlib>
 
 namespace kelto::test {
@@ -44,7 +44,11 @@ devsim::WirelessManagerProfile managerProfile(const std::vector<KeltoSession::Su
         device.areaIndex = from.area;
         device.ledCount = from.ledCount;
         device.batteryLevel = from.batteryLevel;
-        device.mac = {0x12, 0x34, 0x00, 0xff, static_cast<std::uint8_t>(0x07 + managerIndex),
+        device.mac = {0x12,
+                      0x34,
+                      0x00,
+                      0xff,
+                      static_cast<std::uint8_t>(0x07 + managerIndex),
                       static_cast<std::uint8_t>(0x09 + index)};
         device.bound = from.area != KeltoSession::kUnplaced;
         manager.subDevices.push_back(device);
@@ -136,8 +140,7 @@ bool KeltoSession::start(int timeoutMs) {
     }
     if (!config.isEmpty()) {
         QFile file(userFolder() + QStringLiteral("/config.json"));
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(QJsonDocument(config).toJson()) < 0) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(config).toJson()) < 0) {
             fail(QStringLiteral("cannot write config.json"));
             return false;
         }
@@ -182,8 +185,9 @@ bool KeltoSession::startKelto(int timeoutMs) {
     QFile::remove(widgetMapPath());
     m_kelto = std::make_unique<KeltoProcess>(m_world.path());
     if (!m_options.program.isEmpty()) {
-        m_kelto->setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(m_options.program),
-                            m_options.programArguments);
+        m_kelto->setProgram(
+            QDir(QCoreApplication::applicationDirPath()).filePath(m_options.program),
+            m_options.programArguments);
     }
     m_kelto->setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_kelto->setEnvironment(QStringLiteral("DISPLAY"), QString::fromLatin1(display()));
@@ -261,12 +265,11 @@ bool KeltoSession::clickWindowPoint(const QPoint& point) {
     if (m_window.isEmpty()) {
         return false;
     }
-    runCommand(
-        QStringLiteral("xdotool"),
-        {QStringLiteral("mousemove"), QStringLiteral("--window"), m_window,
-         QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
-         QStringLiteral("1")},
-        10000, display());
+    runCommand(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QStringLiteral("--window"), m_window,
+                QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
+                QStringLiteral("1")},
+               10000, display());
     // The program's event loop has run since: the enter and the press have
     // reached the window before anything the test does next.
     waitForMapWrite();
@@ -278,12 +281,13 @@ bool KeltoSession::wheel(const QPoint& point, int steps) {
         return false;
     }
     // Buttons 4 and 5 are the wheel's notches up and down.
-    runCommand(QStringLiteral("xdotool"),
-               {QStringLiteral("mousemove"), QStringLiteral("--window"), m_window,
-                QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
-                QStringLiteral("--repeat"), QString::number(std::abs(steps)), QStringLiteral("--delay"),
-                QStringLiteral("30"), steps > 0 ? QStringLiteral("5") : QStringLiteral("4")},
-               10000, display());
+    runCommand(
+        QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("--window"), m_window,
+         QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
+         QStringLiteral("--repeat"), QString::number(std::abs(steps)), QStringLiteral("--delay"),
+         QStringLiteral("30"), steps > 0 ? QStringLiteral("5") : QStringLiteral("4")},
+        10000, display());
     waitForMapWrite();  // the scroll reaches the widgets and the map
     return true;
 }
@@ -301,9 +305,9 @@ std::vector<MappedWidget> readWidgetMap(const QString& path) {
     for (const QByteArray& line : map.readAll().split('\n')) {
         const QList<QByteArray> fields = line.split('\t');
         if (fields.size() == 5) {
-            widgets.push_back({QString::fromUtf8(fields[0]),
-                               QRect(fields[1].toInt(), fields[2].toInt(), fields[3].toInt(),
-                                     fields[4].toInt())});
+            widgets.push_back(
+                {QString::fromUtf8(fields[0]), QRect(fields[1].toInt(), fields[2].toInt(),
+                                                     fields[3].toInt(), fields[4].toInt())});
         }
     }
     return widgets;
@@ -453,7 +457,8 @@ bool KeltoSession::key(const QString& keys) {
         return false;
     }
     const XInputTyping typing;
-    const QString focus = xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("-f")}, display());
+    const QString focus =
+        xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("-f")}, display());
     if (focus != m_window &&
         !runXdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_window})) {
         return false;
@@ -476,9 +481,10 @@ bool KeltoSession::dragWindowPoints(QPoint from, QPoint to) {
     }
     const XInputTyping typing;
     const auto moveTo = [this](QPoint point) {
-        return QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), m_window,
-                           QString::number(point.x()), QString::number(point.y()),
-                           QStringLiteral("sleep"), QStringLiteral("0.03")};
+        return QStringList{
+            QStringLiteral("mousemove"), QStringLiteral("--window"), m_window,
+            QString::number(point.x()),  QString::number(point.y()), QStringLiteral("sleep"),
+            QStringLiteral("0.03")};
     };
     // Each step waits a little, so the program sees every move between the
     // press and the release.

@@ -47,7 +47,7 @@ public:
     struct SubDevice {
         int typeId = 14;  // e.g. spot lamps 4, 8, 29; tree lamps 32 to 34
         int ledCount = 30;
-        int area = kUnplaced;  // its light area; kUnplaced: bound nowhere yet, found by a scan
+        int area = kUnplaced;    // its light area; kUnplaced: bound nowhere yet, found by a scan
         int batteryLevel = 100;  // percent, as the device list reports it
     };
 

@@ -80,7 +80,8 @@ LoopbackCertificate makeLoopbackCertificate() {
     X509_set_pubkey(cert.get(), key.get());
     X509_NAME* name = X509_get_subject_name(cert.get());
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>("Kelto test host"), -1, -1, 0);
+                               reinterpret_cast<const unsigned char*>("Kelto test host"), -1, -1,
+                               0);
     X509_set_issuer_name(cert.get(), name);
     X509V3_CTX v3;
     X509V3_set_ctx_nodb(&v3);
@@ -112,10 +113,10 @@ LoopbackCertificate makeLoopbackCertificate() {
 
 QByteArray aes128EcbEncrypt(const QByteArray& plain, const QByteArray& key) {
     Owned<EVP_CIPHER_CTX, EVP_CIPHER_CTX_free> context(EVP_CIPHER_CTX_new());
-    require(context && key.size() == 16 &&
-                EVP_EncryptInit_ex(context.get(), EVP_aes_128_ecb(), nullptr, bytes(key),
-                                   nullptr) == 1,
-            "AES set-up");
+    require(
+        context && key.size() == 16 &&
+            EVP_EncryptInit_ex(context.get(), EVP_aes_128_ecb(), nullptr, bytes(key), nullptr) == 1,
+        "AES set-up");
     QByteArray out(plain.size() + 16, '\0');
     int written = 0;
     int last = 0;
@@ -132,7 +133,8 @@ QByteArray makeZip(const std::vector<std::pair<QByteArray, QByteArray>>& entries
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("archive.zip"));
     int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive =
+        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     require(archive != nullptr, "zip create");
     for (const auto& [name, data] : entries) {
         if (name.endsWith('/')) {
@@ -140,8 +142,8 @@ QByteArray makeZip(const std::vector<std::pair<QByteArray, QByteArray>>& entries
             continue;
         }
         // The data outlives zip_close: entries is the caller's.
-        zip_source_t* source = zip_source_buffer(archive, data.constData(),
-                                                 static_cast<zip_uint64_t>(data.size()), 0);
+        zip_source_t* source =
+            zip_source_buffer(archive, data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
         require(source != nullptr &&
                     zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8) >= 0,
                 "zip entry");

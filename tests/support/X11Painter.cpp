@@ -95,8 +95,8 @@ void X11Painter::paintRootImage(const std::vector<std::uint32_t>& pixels) {
                       static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows), 0,
                       static_cast<std::int16_t>(top), 0, screen.root_depth,
                       static_cast<std::uint32_t>(rows * width * 4),
-                      reinterpret_cast<const std::uint8_t*>(
-                          pixels.data() + static_cast<std::size_t>(top) * width));
+                      reinterpret_cast<const std::uint8_t*>(pixels.data() +
+                                                            static_cast<std::size_t>(top) * width));
     }
     xcb_free_gc(connection, gc);
     xcb_change_window_attributes(connection, screen.root, XCB_CW_BACK_PIXMAP, &pixmap);

@@ -120,9 +120,9 @@ XvfbServer::~XvfbServer() {
 
 bool XvfbServer::xrandr(const QStringList& arguments) const {
     QProcess process;
-    process.start(QStringLiteral("xrandr"),
-                  QStringList{QStringLiteral("-display"), QString::fromLatin1(m_display)} +
-                      arguments);
+    process.start(
+        QStringLiteral("xrandr"),
+        QStringList{QStringLiteral("-display"), QString::fromLatin1(m_display)} + arguments);
     return process.waitForFinished(kStartTimeoutMs) &&
            process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }

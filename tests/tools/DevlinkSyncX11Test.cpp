@@ -101,7 +101,6 @@ TEST(DevlinkSyncX11Test, EachProductShowsTheScreenEdgesOnItsOwnSides) {
     }
 }
 
-
 // The display goes and comes back under devlink --mode sync: meanwhile the
 // product keeps the last screen colours, the loss and the return are each
 // logged once, and then the screen is followed again.

@@ -1,8 +1,8 @@
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/AnimatedListView.h"
 
-#include "ui/support/Animations.h"
 #include "support/TestContext.h"
+#include "ui/support/Animations.h"
 
 #include <QTest>
 
@@ -31,12 +31,9 @@ TEST(AnimatedListViewTest, GridRowsHoldFullRowsAndTheRest) {
         std::vector<int> lastRow;
     };
     const std::vector<Case> cases{
-        {7, 3, 3, 1, {6}},
-        {6, 3, 2, 0, {3, 4, 5}},
-        {0, 3, 0, 0, {}},
-        {12, 5, 3, 2, {10, 11}},
-        {4, 4, 1, 0, {0, 1, 2, 3}},
-        {3, 0, 3, 0, {2}},  // fewer than one per row counts as one
+        {7, 3, 3, 1, {6}},          {6, 3, 2, 0, {3, 4, 5}},
+        {0, 3, 0, 0, {}},           {12, 5, 3, 2, {10, 11}},
+        {4, 4, 1, 0, {0, 1, 2, 3}}, {3, 0, 3, 0, {2}},  // fewer than one per row counts as one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " by " << c.cross);
@@ -78,7 +75,9 @@ TEST(AnimatedListViewTest, EntryOffsetsGrowDownTheListAndSettleAtZero) {
 
 class AnimatedListWidgetTest : public ::testing::Test {
 protected:
-    AnimatedListWidgetTest() { layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0}); }
+    AnimatedListWidgetTest() {
+        layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
+    }
     test::TestContext env;
 };
 

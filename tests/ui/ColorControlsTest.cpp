@@ -18,7 +18,9 @@ namespace {
 
 class ColorControlsTest : public ::testing::Test {
 protected:
-    ColorControlsTest() { layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0}); }
+    ColorControlsTest() {
+        layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
+    }
     test::TestContext env;
 };
 
@@ -28,17 +30,17 @@ TEST_F(ColorControlsTest, PercentageLabelClampsTheFractionAndRoundsHalvesUp) {
         const char* text;
     };
     const Case cases[] = {
-        {10, 10, 100, 0.01, "1%"},      // the sync page's brightness at its minimum
+        {10, 10, 100, 0.01, "1%"},  // the sync page's brightness at its minimum
         {100, 10, 100, 0.01, "100%"},
-        {150, 10, 100, 0.01, "100%"},   // above max
-        {0, 10, 100, 0.0, "0%"},        // below min without a lower bound
+        {150, 10, 100, 0.01, "100%"},  // above max
+        {0, 10, 100, 0.0, "0%"},       // below min without a lower bound
         {0.4, 0.4, 1, 0.01, "1%"},
         {0.7, 0.4, 1, 0.01, "50%"},
-        {0.125, 0, 1, 0, "13%"},        // a half rounds away from zero
+        {0.125, 0, 1, 0, "13%"},  // a half rounds away from zero
         {0.135, 0, 1, 0, "14%"},
         {2700, 2700, 6500, 0, "0%"},
         {50.5, 1, 100, 0.01, "50%"},
-        {5, 5, 5, 0.01, "1%"},          // an empty range shows the lower bound
+        {5, 5, 5, 0.01, "1%"},  // an empty range shows the lower bound
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " in " << c.min << ".." << c.max);
@@ -56,7 +58,7 @@ TEST_F(ColorControlsTest, DragEventsWithinTwoMillisecondsAreDroppedButTheEndAlwa
     // Each gap counts from the previous event, dropped or not; the first
     // from the state's creation.
     const Step steps[] = {
-        {2, 0.1, false}, {3, 0.2, true}, {1, 0.3, false}, {2, 0.4, false},
+        {2, 0.1, false},  {3, 0.2, true},  {1, 0.3, false}, {2, 0.4, false},
         {2, 0.45, false}, {10, 0.6, true}, {3, 0.7, true},
     };
     double shown = 0.5;
@@ -108,11 +110,11 @@ TEST_F(ColorControlsTest, MySliderReportsDragsThroughTheFilterAndTheEndOfTheDrag
     o.max = 1;
     o.value = 0.5;
     o.minShownFraction = 0.01;
-    MySlider slider(o, [&](double v) { changes.push_back(v); },
-                    [&](double v) { ends.push_back(v); });
+    MySlider slider(
+        o, [&](double v) { changes.push_back(v); }, [&](double v) { ends.push_back(v); });
     const int y = slider.height() / 2;
-    const int left = static_cast<int>(scaleWidth(style::kSliderIconSize) +
-                                      scaleWidth(style::kSliderIconGap));
+    const int left =
+        static_cast<int>(scaleWidth(style::kSliderIconSize) + scaleWidth(style::kSliderIconGap));
     env.scheduler().advance(5);
     QTest::mousePress(&slider, Qt::LeftButton, Qt::NoModifier, QPoint(left + 150, y));
     QTest::mouseMove(&slider, QPoint(left + 200, y));  // at once: dropped
@@ -136,8 +138,8 @@ TEST_F(ColorControlsTest, TheChipRowOffersAddBelowEightAndRemoveAboveItsMinimum)
         bool add, remove;
     };
     const Case cases[] = {
-        {1, 1, true, false}, {2, 1, true, true},  {7, 1, true, true},  {8, 1, false, true},
-        {4, 4, true, false}, {5, 4, true, true},  {8, 4, false, true}, {0, 1, true, false},
+        {1, 1, true, false}, {2, 1, true, true}, {7, 1, true, true},  {8, 1, false, true},
+        {4, 4, true, false}, {5, 4, true, true}, {8, 4, false, true}, {0, 1, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " colours, max " << c.max);
@@ -147,10 +149,11 @@ TEST_F(ColorControlsTest, TheChipRowOffersAddBelowEightAndRemoveAboveItsMinimum)
     }
 
     std::vector<QString> taps;
-    ColorChipRow row(QStringLiteral("color"), {0xFFFF0000, 0xFF00FF00, 0xFF0000FF}, 1,
-                     [&](int i) { taps.push_back(QString::number(i)); },
-                     [&] { taps.push_back(QStringLiteral("add")); },
-                     [&] { taps.push_back(QStringLiteral("remove")); }, 4);
+    ColorChipRow row(
+        QStringLiteral("color"), {0xFFFF0000, 0xFF00FF00, 0xFF0000FF}, 1,
+        [&](int i) { taps.push_back(QString::number(i)); },
+        [&] { taps.push_back(QStringLiteral("add")); },
+        [&] { taps.push_back(QStringLiteral("remove")); }, 4);
     ASSERT_NE(row.findChild<QWidget*>(QStringLiteral("colorChipAdd")), nullptr);
     EXPECT_EQ(row.findChild<QWidget*>(QStringLiteral("colorChipRemove")), nullptr);
     auto* chip = row.findChild<ColorChip*>(QStringLiteral("colorChip_2"));
@@ -164,8 +167,7 @@ TEST_F(ColorControlsTest, TheChipRowOffersAddBelowEightAndRemoveAboveItsMinimum)
 
 TEST_F(ColorControlsTest, ColoursOfTheModelAreOpaqueWithChannelsModulo256) {
     const ColorRgbList colours{{255, 0, 0}, {256, 257, -1}, {18, 52, 86}};
-    EXPECT_EQ(rgbListToColors(colours),
-              (QVector<QRgb>{0xFFFF0000, 0xFF0001FF, 0xFF123456}));
+    EXPECT_EQ(rgbListToColors(colours), (QVector<QRgb>{0xFFFF0000, 0xFF0001FF, 0xFF123456}));
     EXPECT_EQ(gradientTileColors({{1, 2, 3}}), (QVector<QRgb>{0xFF010203, 0xFF010203}));
     EXPECT_TRUE(gradientTileColors({}).isEmpty());
 }

@@ -89,10 +89,10 @@ TEST_F(ControlsUiTest, SlidersFillTheirTrackUpToTheThumb) {
     const Sheet s = render(QStringLiteral("controls-sliders"));
     ASSERT_EQ(s.cells.size(), 10u);
     const int left = qRound(scaleWidth(style::kSliderIconSize) + scaleWidth(style::kSliderIconGap));
-    const int y = static_cast<int>(std::ceil(std::max(
-                      {scaleHeight(style::kSliderIconSize), scaleHeight(20.0),
-                       2 * scaleHeight(style::kSliderThumbRadius) + 8}))) /
-                  2;
+    const int y =
+        static_cast<int>(std::ceil(std::max({scaleHeight(style::kSliderIconSize), scaleHeight(20.0),
+                                             2 * scaleHeight(style::kSliderThumbRadius) + 8}))) /
+        2;
     const int trackEnd = left + qRound(scaleWidth(320));
     EXPECT_EQ(s.at(1, QPoint(left + 30, y)), style::kAccent);
     EXPECT_EQ(s.at(1, QPoint(trackEnd - 30, y)), style::kInactive);
@@ -104,8 +104,10 @@ TEST_F(ControlsUiTest, EveryControlSheetHasItsCells) {
         const char* name;
         std::size_t cells;
     };
-    const Case cases[] = {{"controls-dropdown", 4},     {"controls-category-tabs", 2},
-                          {"controls-chips-input", 6},  {"controls-card-tiles", 8},
+    const Case cases[] = {{"controls-dropdown", 4},
+                          {"controls-category-tabs", 2},
+                          {"controls-chips-input", 6},
+                          {"controls-card-tiles", 8},
                           {"controls-animated-list", 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,8 +128,8 @@ TEST_F(ControlsUiTest, TheOpenDropdownListIsWrittenWithAHighlightedRow) {
     ASSERT_NE(menu, nullptr);
     const QPoint third(menu->width() / 2,
                        qRound(style::kMenuPadding + scaleHeight(style::kMenuItemHeight) * 2.5));
-    QMouseEvent move(QEvent::MouseMove, third, menu->mapToGlobal(third), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, third, menu->mapToGlobal(third), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(menu, &move);
     EXPECT_EQ(field.choice().highlighted(), 2);
     const QImage shot = menu->grab().toImage();

@@ -79,8 +79,8 @@ TEST_F(KeyboardFocusTest, TabWalksRowsFromTheTopEachFromTheLeftAndContainersWher
         const char* to;
     };
     const std::vector<Step> steps = {
-        {nullptr, true, "tab-a"},     {nullptr, false, "switch"},  {"tab-b", true, "item-0"},
-        {"item-0", false, "tab-b"},   {"switch", true, "tab-a"},   {"tab-a", false, "switch"},
+        {nullptr, true, "tab-a"},   {nullptr, false, "switch"}, {"tab-b", true, "item-0"},
+        {"item-0", false, "tab-b"}, {"switch", true, "tab-a"},  {"tab-a", false, "switch"},
         {"page", true, "tab-a"},  // a widget outside the order: from the start
     };
     for (const Step& step : steps) {
@@ -115,18 +115,18 @@ TEST_F(KeyboardFocusTest, ArrowsMoveToTheNearestControlOfTheGroupInTheirDirectio
         const char* to;  // nullptr: no neighbour
     };
     const std::vector<Case> cases = {
-        {"a", Qt::Key_Right, "b"},  {"b", Qt::Key_Right, "c"},   {"c", Qt::Key_Right, nullptr},
-        {"b", Qt::Key_Left, "a"},   {"a", Qt::Key_Left, nullptr}, {"a", Qt::Key_Down, "d"},
-        {"b", Qt::Key_Down, "e"},   {"e", Qt::Key_Up, "b"},       {"c", Qt::Key_Down, nullptr},
-        {"e", Qt::Key_Right, nullptr},  // the label is passed over
+        {"a", Qt::Key_Right, "b"},       {"b", Qt::Key_Right, "c"},
+        {"c", Qt::Key_Right, nullptr},   {"b", Qt::Key_Left, "a"},
+        {"a", Qt::Key_Left, nullptr},    {"a", Qt::Key_Down, "d"},
+        {"b", Qt::Key_Down, "e"},        {"e", Qt::Key_Up, "b"},
+        {"c", Qt::Key_Down, nullptr},    {"e", Qt::Key_Right, nullptr},  // the label is passed over
         {"top", Qt::Key_Down, "bottom"}, {"bottom", Qt::Key_Up, "top"},
         {"top", Qt::Key_Right, nullptr},  // the grid is another group
         {"a", Qt::Key_Tab, nullptr},
     };
     for (const Case& c : cases) {
         QWidget* to = arrowNeighbour(named[c.from], c.key);
-        EXPECT_EQ(to ? to->objectName().toStdString() : std::string("none"),
-                  c.to ? c.to : "none")
+        EXPECT_EQ(to ? to->objectName().toStdString() : std::string("none"), c.to ? c.to : "none")
             << c.from << " key " << c.key;
     }
 }

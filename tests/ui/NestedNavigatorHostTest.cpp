@@ -1,9 +1,9 @@
-#include "ui/base/LayoutScale.h"
-#include "ui/base/RouteStack.h"
-#include "ui/base/EmptyPage.h"
-#include "ui/base/NestedNavigatorHost.h"
-#include "ui/widgets/QvImageView.h"
 #include "support/TestContext.h"
+#include "ui/base/EmptyPage.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/base/NestedNavigatorHost.h"
+#include "ui/base/RouteStack.h"
+#include "ui/widgets/QvImageView.h"
 
 #include <QStackedWidget>
 #include <QTest>
@@ -25,7 +25,9 @@ public:
 };
 class ListPage final : public StatefulPage<ListState> {
 public:
-    ListPage() : StatefulPage(std::make_unique<ListState>(ThreadContext::current())) { setObjectName("listPage"); }
+    ListPage() : StatefulPage(std::make_unique<ListState>(ThreadContext::current())) {
+        setObjectName("listPage");
+    }
 };
 
 // An editor as the list pages push them: the arguments it got, and a back
@@ -52,7 +54,9 @@ public:
 };
 class TestHost final : public NestedNavigatorHost {
 public:
-    TestHost() : NestedNavigatorHost(std::make_unique<HostState>(ThreadContext::current()), QStringLiteral("testNavigator")) {}
+    TestHost()
+        : NestedNavigatorHost(std::make_unique<HostState>(ThreadContext::current()),
+                              QStringLiteral("testNavigator")) {}
 
 protected:
     QWidget* buildRoute(const QString& name, const QVariantMap& arguments) override {
@@ -79,7 +83,9 @@ TEST(NestedNavigatorHostTest, RoutesResultsAndTheEmptyPage) {
     EXPECT_EQ(navigator.routeCount(), 1) << "the first route stays";
 
     std::vector<std::optional<QVariant>> results;
-    const auto keep = [&results](const std::optional<QVariant>& result) { results.push_back(result); };
+    const auto keep = [&results](const std::optional<QVariant>& result) {
+        results.push_back(result);
+    };
     navigator.pushNamed(QStringLiteral("/editor"), {{QStringLiteral("index"), 3}}, keep);
     auto* editor = dynamic_cast<EditorPage*>(navigator.currentPage());
     ASSERT_NE(editor, nullptr);

@@ -18,9 +18,11 @@ TEST(NumberedNamesTest, TheSecondAndLaterOfANameCarryTheirNumber) {
     } cases[] = {
         {"none", {}, {}},
         {"all different", {"USB-BLE", "Bar"}, {"USB-BLE", "Bar"}},
-        {"three of one, apart", {"USB-BLE", "Bar", "USB-BLE", "USB-BLE"},
+        {"three of one, apart",
+         {"USB-BLE", "Bar", "USB-BLE", "USB-BLE"},
          {"USB-BLE", "Bar", "USB-BLE (2)", "USB-BLE (3)"}},
-        {"two pairs, one ending in a digit", {"Kelto 3", "Bar", "Bar", "Kelto 3"},
+        {"two pairs, one ending in a digit",
+         {"Kelto 3", "Bar", "Bar", "Kelto 3"},
          {"Kelto 3", "Bar", "Bar (2)", "Kelto 3 (2)"}},
         // A name that already reads like a number keeps it; the copy skips it.
         {"a name taken", {"Lamp", "Lamp", "Lamp (2)"}, {"Lamp", "Lamp (3)", "Lamp (2)"}},

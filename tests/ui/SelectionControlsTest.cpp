@@ -7,8 +7,8 @@
 #include "ui/widgets/SegmentTabBar.h"
 #include "ui/widgets/SwitchButton.h"
 
-#include "ui/support/Animations.h"
 #include "support/TestContext.h"
+#include "ui/support/Animations.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -24,7 +24,9 @@ namespace {
 
 class SelectionControlsTest : public ::testing::Test {
 protected:
-    SelectionControlsTest() { layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0}); }
+    SelectionControlsTest() {
+        layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
+    }
     test::TestContext env;
 };
 
@@ -40,7 +42,8 @@ TEST_F(SelectionControlsTest, KeyCapTapsFollowSelectOnlyTheLimitAndTheToastSetti
         {"selected tab ignores the tap", true, true, true, false, true, KeyCapTap::ignored, true},
         {"select-only ignores the limit", true, true, false, true, true, KeyCapTap::changed, true},
         {"key selects below the limit", true, false, false, false, true, KeyCapTap::changed, true},
-        {"key deselects below the limit", true, false, true, false, true, KeyCapTap::changed, false},
+        {"key deselects below the limit", true, false, true, false, true, KeyCapTap::changed,
+         false},
         {"full: a selected key still deselects", true, false, true, true, true, KeyCapTap::changed,
          false},
         {"full: another key is refused with a toast", true, false, false, true, true,
@@ -89,7 +92,8 @@ TEST_F(SelectionControlsTest, KeyCapViewReportsAClickAndAsksForTheLimitToast) {
     o.limitText = QStringLiteral("Two keys at most");
     QWidget window;
     window.resize(600, 400);
-    auto* cap = new KeyCapView(o, [&](bool selected) { reports.push_back(selected); }, &window);
+    auto* cap = new KeyCapView(
+        o, [&](bool selected) { reports.push_back(selected); }, &window);
     cap->resize(cap->sizeHint());
     window.show();
     const auto toasts = [&] { return window.findChildren<ToastView*>(); };
@@ -158,9 +162,9 @@ TEST_F(SelectionControlsTest, DropdownChoiceReportsTheChosenItemOrNothing) {
 TEST_F(SelectionControlsTest, DropdownFieldChoosesFromItsListAndAClickOutsideChoosesNothing) {
     std::vector<QString> chosen;
     const QStringList items{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")};
-    DropdownField field(QStringLiteral("One"), items,
-                        [&](const QString& value) { chosen.push_back(value); },
-                        scaleWidth(380), scaleHeight(50));
+    DropdownField field(
+        QStringLiteral("One"), items, [&](const QString& value) { chosen.push_back(value); },
+        scaleWidth(380), scaleHeight(50));
     field.show();
 
     QTest::mouseClick(&field, Qt::LeftButton);
@@ -168,8 +172,7 @@ TEST_F(SelectionControlsTest, DropdownFieldChoosesFromItsListAndAClickOutsideCho
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(field.choice().isOpen());
     const double row = scaleHeight(style::kMenuItemHeight);
-    const QPoint third(menu->width() / 2,
-                       static_cast<int>(style::kMenuPadding + 2.5 * row));
+    const QPoint third(menu->width() / 2, static_cast<int>(style::kMenuPadding + 2.5 * row));
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, third);
     EXPECT_EQ(chosen, std::vector<QString>{QStringLiteral("Three")});
     EXPECT_EQ(field.menu(), nullptr);
@@ -198,14 +201,16 @@ TEST_F(SelectionControlsTest, DropdownFieldChoosesFromItsListAndAClickOutsideCho
 }
 
 TEST_F(SelectionControlsTest, ADropdownWithNoItemsOpensNothing) {
-    DropdownField field(QString(), {}, [](const QString&) { FAIL(); }, 100, 30);
+    DropdownField field(
+        QString(), {}, [](const QString&) { FAIL(); }, 100, 30);
     QTest::mouseClick(&field, Qt::LeftButton);
     EXPECT_EQ(field.menu(), nullptr);
 }
 
 TEST_F(SelectionControlsTest, SwitchAsksForTheOtherValueAndMovesOnlyWhenThePageSetsIt) {
     std::vector<bool> asked;
-    SwitchButton toggle(false, [&](bool v) { asked.push_back(v); }, 60, 30, 26);
+    SwitchButton toggle(
+        false, [&](bool v) { asked.push_back(v); }, 60, 30, 26);
     QTest::mouseClick(&toggle, Qt::LeftButton);
     EXPECT_EQ(asked, std::vector<bool>{true});
     EXPECT_FALSE(toggle.value());  // a page that ignores the change
@@ -243,8 +248,9 @@ TEST_F(SelectionControlsTest, SegmentTapsReportOnlyAChangeOfHalf) {
     EXPECT_FALSE(followed.follow(false));
 
     std::vector<bool> reports;
-    SegmentTabBar bar(400, 60, QStringLiteral("a"), QStringLiteral("b"),
-                      [&](bool first) { reports.push_back(first); }, true);
+    SegmentTabBar bar(
+        400, 60, QStringLiteral("a"), QStringLiteral("b"),
+        [&](bool first) { reports.push_back(first); }, true);
     QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(100, 30));
     QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(300, 30));
     QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(350, 30));
@@ -274,8 +280,8 @@ TEST_F(SelectionControlsTest, TheIndicatorInsetDependsOnTheScreen) {
     // Lengths at the default window share 0.71: the tab spacing is
     // 30 x width / 1920 x 0.71, the indicator 5 x the same.
     const Case cases[] = {
-        {1920, 1080, -17.0},                         // ceil(3.55 - 21.3)
-        {1280, 720, -11.0 * 2.0 / 3.0},              // ceil(2.3667 - 14.2) x 2/3
+        {1920, 1080, -17.0},                               // ceil(3.55 - 21.3)
+        {1280, 720, -11.0 * 2.0 / 3.0},                    // ceil(2.3667 - 14.2) x 2/3
         {2560, 1440, -28.4 - 4.733333 * 4.0 / 3.0 / 2.0},  // from 1440 high
         {2560, 1439, std::ceil(4.733333 - 28.4) * 1439.0 / 1080.0},
     };
@@ -336,8 +342,7 @@ TEST_F(SelectionControlsTest, ALanguageChangeMeasuresTheTabsAgain) {
     const auto widths = [&tabs](const CategoryTabView& view) {
         std::vector<int> shown;
         for (const MyTabModel& tab : tabs) {
-            shown.push_back(
-                view.findChild<QWidget*>(CategoryTabState::tabKey(tab.name))->width());
+            shown.push_back(view.findChild<QWidget*>(CategoryTabState::tabKey(tab.name))->width());
         }
         shown.push_back(view.findChild<QWidget*>(QStringLiteral("categoryTabRow"))->width());
         return shown;

@@ -301,7 +301,8 @@ void DeviceSimulator::handleFrame(const ReceivedFrame& received) {
             for (const SubDeviceProfile& d : devices) {
                 if (d.bound) {
                     ++payload[0];
-                    appendBytes(payload, {d.typeId, d.deviceIndex, d.areaIndex, 0, d.batteryLevel, 0});
+                    appendBytes(payload,
+                                {d.typeId, d.deviceIndex, d.areaIndex, 0, d.batteryLevel, 0});
                 }
             }
             reply(sim::kQueryDeviceList, payload);

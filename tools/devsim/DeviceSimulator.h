@@ -76,7 +76,7 @@ struct SubDeviceProfile {
     int areaIndex = 255;  // 255 = not placed
     int ledCount = 0;
     MacBytes mac{};
-    bool bound = true;  // listed by the device list; unbound ones are found by a scan
+    bool bound = true;       // listed by the device list; unbound ones are found by a scan
     int batteryLevel = 100;  // percent, in the device list
 };
 

@@ -63,8 +63,8 @@ QString ledCount(std::size_t count) {
 QString wiredColours(const QByteArray& frame) {
     const qsizetype payload = frame.size() - 7;
     if (byteAt(frame, 5) != 0x00) {
-        return QStringLiteral("colour, byte 5 is %1, not 00").arg(byteAt(frame, 5), 2, 16,
-                                                                  QLatin1Char('0'));
+        return QStringLiteral("colour, byte 5 is %1, not 00")
+            .arg(byteAt(frame, 5), 2, 16, QLatin1Char('0'));
     }
     std::vector<Rgb> colours;
     colours.reserve(static_cast<std::size_t>((payload - 1) / 3));
@@ -76,8 +76,9 @@ QString wiredColours(const QByteArray& frame) {
         text += QStringLiteral(": ") + colourRuns(colours);
     }
     if ((payload - 1) % 3 != 0) {
-        text += QStringLiteral(" (and %1)").arg(
-            counted(static_cast<std::size_t>((payload - 1) % 3), QStringLiteral("stray byte")));
+        text += QStringLiteral(" (and %1)")
+                    .arg(counted(static_cast<std::size_t>((payload - 1) % 3),
+                                 QStringLiteral("stray byte")));
     }
     return text;
 }
@@ -86,8 +87,9 @@ QString managerColours(const QByteArray& frame) {
     const WirelessColourFrame blocks = readWirelessColourFrame(frame, 0);
     QStringList parts;
     for (const ColourBlock& block : blocks.blocks) {
-        QString part = QStringLiteral("#%1 %2").arg(block.deviceIndex).arg(ledCount(
-                                                                   static_cast<std::size_t>(block.ledCount)));
+        QString part = QStringLiteral("#%1 %2")
+                           .arg(block.deviceIndex)
+                           .arg(ledCount(static_cast<std::size_t>(block.ledCount)));
         if (!block.colours.empty()) {
             part += QStringLiteral(": ") + colourRuns(block.colours);
         }
@@ -96,7 +98,8 @@ QString managerColours(const QByteArray& frame) {
         }
         parts.push_back(part);
     }
-    QString text = QStringLiteral("colour  ") + counted(byteAt(frame, 5), QStringLiteral("sub-device"));
+    QString text =
+        QStringLiteral("colour  ") + counted(byteAt(frame, 5), QStringLiteral("sub-device"));
     if (!parts.isEmpty()) {
         text += QStringLiteral(": ") + parts.join(QStringLiteral("; "));
     }
@@ -179,7 +182,9 @@ QString FrameLog::describe(const QByteArray& frame, ColourLayout layout) {
                 return QStringLiteral("unbind all sub-devices");
             }
             if (payload == 8 && at(5) == 0x00) {
-                return QStringLiteral("unbind sub-device %1, MAC %2").arg(at(6)).arg(macAt(frame, 7));
+                return QStringLiteral("unbind sub-device %1, MAC %2")
+                    .arg(at(6))
+                    .arg(macAt(frame, 7));
             }
             break;
         case sim::kQueryMac:
@@ -195,8 +200,9 @@ QString FrameLog::describe(const QByteArray& frame, ColourLayout layout) {
             break;
         case sim::kLedNumber:
             if (payload == 2) {
-                return QStringLiteral("LED number: sub-device %1 has %2").arg(at(5)).arg(ledCount(
-                    static_cast<std::size_t>(at(6))));
+                return QStringLiteral("LED number: sub-device %1 has %2")
+                    .arg(at(5))
+                    .arg(ledCount(static_cast<std::size_t>(at(6))));
             }
             break;
         default:

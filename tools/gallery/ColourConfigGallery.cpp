@@ -10,13 +10,13 @@
 #include "pages/colour/ColorConfigListView.h"
 #include "pages/colour/ColorPage.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/base/ToastView.h"
 #include "ui/widgets/AnimatedListView.h"
 #include "ui/widgets/DialogButton.h"
 #include "ui/widgets/InputDialogCard.h"
-#include "ui/Style.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -55,8 +55,9 @@ void storeConfigs() {
                       {{255, 94, 58}, {255, 149, 0}, {255, 204, 0}, {255, 45, 85}, {175, 82, 222}}),
           savedConfig(8102, QStringLiteral("Deep sea"),
                       {{0, 122, 255}, {0, 199, 190}, {52, 199, 89}, {0, 64, 221}, {88, 86, 214}}),
-          savedConfig(8103, QStringLiteral("Forest walk at dawn"),
-                      {{52, 199, 89}, {48, 176, 199}, {163, 230, 53}, {22, 101, 52}, {255, 214, 10}})}) {
+          savedConfig(
+              8103, QStringLiteral("Forest walk at dawn"),
+              {{52, 199, 89}, {48, 176, 199}, {163, 230, 53}, {22, 101, 52}, {255, 214, 10}})}) {
         (void)store.saveColorConfig(model);
     }
 }
@@ -102,7 +103,8 @@ QWidget* pageWithConfigs(ColorPage*& shown) {
 // The list's entry animation and fade run to their ends (only the list's:
 // a toast keeps its own).
 void listAtRest(QWidget& root) {
-    if (auto* list = root.findChild<AnimatedListView*>(QStringLiteral("ColorConfigComponent-list"))) {
+    if (auto* list =
+            root.findChild<AnimatedListView*>(QStringLiteral("ColorConfigComponent-list"))) {
         list->reloadAllItems();
         list->startAnimation();
         finishAnimations(*list);
@@ -119,27 +121,34 @@ void addColourConfigEntries(Gallery& gallery) {
             return pageWithConfigs(page);
         },
         listAtRest);
-    gallery.add(QStringLiteral("colour-config-name-dialog"), [] {
-        ColorPage* page = nullptr;
-        QWidget* host = pageWithConfigs(page);
-        auto controller = std::make_shared<InputTextController>();
-        controller->text = QStringLiteral("Movie night");
-        new DialogRoute(
-            host, createInputDialogCard(
-                      controller, appText(QStringLiteral("newColorName")),
-                      appText(QStringLiteral("newColorNameHintText")),
-                      {dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton, {}),
-                       dialogButton(appText(QStringLiteral("sure")), style::kAccent, {})},
-                      {}));
-        return host;
-    }, listAtRest);
-    gallery.add(QStringLiteral("colour-config-no-select-toast"), [] {
-        ColorPage* page = nullptr;
-        QWidget* host = pageWithConfigs(page);
-        showToast(initWarningToastOptions(appText(ColorConfigComponent::kNoSelectText)), page)
-            ->completeSlideIn();
-        return host;
-    }, listAtRest);
+    gallery.add(
+        QStringLiteral("colour-config-name-dialog"),
+        [] {
+            ColorPage* page = nullptr;
+            QWidget* host = pageWithConfigs(page);
+            auto controller = std::make_shared<InputTextController>();
+            controller->text = QStringLiteral("Movie night");
+            new DialogRoute(
+                host,
+                createInputDialogCard(
+                    controller, appText(QStringLiteral("newColorName")),
+                    appText(QStringLiteral("newColorNameHintText")),
+                    {dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton, {}),
+                     dialogButton(appText(QStringLiteral("sure")), style::kAccent, {})},
+                    {}));
+            return host;
+        },
+        listAtRest);
+    gallery.add(
+        QStringLiteral("colour-config-no-select-toast"),
+        [] {
+            ColorPage* page = nullptr;
+            QWidget* host = pageWithConfigs(page);
+            showToast(initWarningToastOptions(appText(ColorConfigComponent::kNoSelectText)), page)
+                ->completeSlideIn();
+            return host;
+        },
+        listAtRest);
 }
 
 }  // namespace kelto::gallery

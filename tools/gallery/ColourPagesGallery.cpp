@@ -17,9 +17,9 @@
 #include "ui/base/LayoutScale.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QPainter>
 
 namespace kelto::gallery {
 
@@ -150,18 +150,17 @@ void addColourPageEntries(Gallery& gallery) {
                                   // A warm-to-cool run, so each LED shows its own colour.
                                   const int count = static_cast<int>(model->colorRgbList.size());
                                   for (int i = 0; i < count; ++i) {
-                                      model->colorRgbList[static_cast<std::size_t>(i)] =
-                                          lerp({255, 120, 30}, {60, 90, 255},
-                                               1.0 - static_cast<double>(i) / std::max(1, count - 1));
+                                      model->colorRgbList[static_cast<std::size_t>(i)] = lerp(
+                                          {255, 120, 30}, {60, 90, 255},
+                                          1.0 - static_cast<double>(i) / std::max(1, count - 1));
                                   }
                               }
                               wireless.onTesk4LedTap(10, true);
                           });
     });
     gallery.add(QStringLiteral("colour-page-one-product"), [] {
-        return colourPage({wired(0, QStringLiteral("gallery-bar"))}, false, [](ColorPageState& s) {
-            s.tapCell(9);
-        });
+        return colourPage({wired(0, QStringLiteral("gallery-bar"))}, false,
+                          [](ColorPageState& s) { s.tapCell(9); });
     });
     gallery.add(QStringLiteral("colour-page-side-only"), [] {
         return colourPage({wired(0, QStringLiteral("gallery-sides"), 0, 6, 0)}, false);
@@ -171,13 +170,13 @@ void addColourPageEntries(Gallery& gallery) {
                           [](ColorPageState& s) { s.tapHalf(1); });
     });
     gallery.add(QStringLiteral("colour-page-linked-wired"), [] {
-        return colourPage({wired(0, QStringLiteral("gallery-a")), wired(9, QStringLiteral("gallery-b"))},
-                          true);
+        return colourPage(
+            {wired(0, QStringLiteral("gallery-a")), wired(9, QStringLiteral("gallery-b"))}, true);
     });
     // Two bars and two lamps of one model each: the second of each is numbered.
     gallery.add(QStringLiteral("colour-page-linked-same-model"), [] {
-        return colourPage({wired(0, QStringLiteral("gallery-a")), wired(0, QStringLiteral("gallery-b")),
-                           manager({16, 16}, 2)},
+        return colourPage({wired(0, QStringLiteral("gallery-a")),
+                           wired(0, QStringLiteral("gallery-b")), manager({16, 16}, 2)},
                           true);
     });
     gallery.add(QStringLiteral("colour-page-manager-one-placed"), [] {
@@ -191,16 +190,16 @@ void addColourPageEntries(Gallery& gallery) {
                           [](ColorPageState& s) { s.tapListSelectAll(); });
     });
     gallery.add(QStringLiteral("colour-page-power-off-tip"), [] {
-        return colourPage({wired(0, QStringLiteral("gallery-a")), wired(9, QStringLiteral("gallery-b"))},
-                          true, [](ColorPageState& s) {
-                              runTimeSelectionState(ThreadContext::current()).lightOpenMap.insert(
-                                  QString(kLinkageIdentityId), false);
-                              const auto& models =
-                                  s.helper().keltoColorComponent.keltoSelectColorModelList;
-                              if (!models.empty()) {
-                                  s.tapWiredCard(models.front());
-                              }
-                          });
+        return colourPage(
+            {wired(0, QStringLiteral("gallery-a")), wired(9, QStringLiteral("gallery-b"))}, true,
+            [](ColorPageState& s) {
+                runTimeSelectionState(ThreadContext::current())
+                    .lightOpenMap.insert(QString(kLinkageIdentityId), false);
+                const auto& models = s.helper().keltoColorComponent.keltoSelectColorModelList;
+                if (!models.empty()) {
+                    s.tapWiredCard(models.front());
+                }
+            });
     });
 }
 

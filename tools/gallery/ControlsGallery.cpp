@@ -1,8 +1,8 @@
 // The shared controls, each sheet showing one control in its states.
 #include "Gallery.h"
 
-#include "ui/Style.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/AnimatedListView.h"
 #include "ui/widgets/CategoryTabView.h"
@@ -132,14 +132,16 @@ QWidget* keyCaps() {
          {QStringLiteral("key: hover"), new KeyCapView(keyCap(ctrl), {}), hover},
          {QStringLiteral("key: selected"), new KeyCapView(keyCap(ctrl, true), {}), {}},
          {QStringLiteral("key: disabled"), new KeyCapView(disabled, {}), {}},
-         {QStringLiteral("key: keyboard focus"), new KeyCapView(keyCap(QStringLiteral("Shift")), {}),
-          keyboardFocus},
+         {QStringLiteral("key: keyboard focus"),
+          new KeyCapView(keyCap(QStringLiteral("Shift")), {}), keyboardFocus},
          {QStringLiteral("title tab: normal"),
-          new KeyCapView(titleTab(appText(QStringLiteral("subDevices")), false), {}), {}},
+          new KeyCapView(titleTab(appText(QStringLiteral("subDevices")), false), {}),
+          {}},
          {QStringLiteral("title tab: hover"),
           new KeyCapView(titleTab(appText(QStringLiteral("subDevices")), false), {}), hover},
          {QStringLiteral("title tab: selected"),
-          new KeyCapView(titleTab(appText(QStringLiteral("HomePage")), true), {}), {}}},
+          new KeyCapView(titleTab(appText(QStringLiteral("HomePage")), true), {}),
+          {}}},
         3);
 }
 
@@ -150,12 +152,12 @@ QWidget* dropdownFields() {
         return new DropdownField(languages[0], languages, {}, scaleWidth(width), scaleHeight(50),
                                  colour);
     };
-    return sheet({{QStringLiteral("language: normal"), field(style::kControlFill, 380), {}},
-                  {QStringLiteral("language: hover"), field(style::kControlFill, 380), hover},
-                  {QStringLiteral("game mode"), field(style::kAccent, 340), {}},
-                  {QStringLiteral("keyboard focus"), field(style::kControlFill, 380),
-                   keyboardFocus}},
-                 2);
+    return sheet(
+        {{QStringLiteral("language: normal"), field(style::kControlFill, 380), {}},
+         {QStringLiteral("language: hover"), field(style::kControlFill, 380), hover},
+         {QStringLiteral("game mode"), field(style::kAccent, 340), {}},
+         {QStringLiteral("keyboard focus"), field(style::kControlFill, 380), keyboardFocus}},
+        2);
 }
 
 QWidget* switchesAndSegments() {
@@ -199,15 +201,16 @@ QWidget* categoryTabs() {
         v->setFixedSize(qRound(scaleWidth(1100)), qRound(scaleHeight(260)));
         return v;
     };
-    return sheet({{QStringLiteral("starts on scene_scene"), view(QStringLiteral("scene_scene")), {}},
-                  {QStringLiteral("hover on scene_game"), view(QStringLiteral("scene_time")),
-                   [](QWidget& w) {
-                       if (auto* tab = w.findChild<QWidget*>(
-                               QStringLiteral("buildTab-myTabModel-scene_game"))) {
-                           hover(*tab);
-                       }
-                   }}},
-                 1);
+    return sheet(
+        {{QStringLiteral("starts on scene_scene"), view(QStringLiteral("scene_scene")), {}},
+         {QStringLiteral("hover on scene_game"), view(QStringLiteral("scene_time")),
+          [](QWidget& w) {
+              if (auto* tab =
+                      w.findChild<QWidget*>(QStringLiteral("buildTab-myTabModel-scene_game"))) {
+                  hover(*tab);
+              }
+          }}},
+        1);
 }
 
 MySliderOptions brightnessSlider(double value, double min, double max) {
@@ -257,7 +260,8 @@ QWidget* sliders() {
                   {QStringLiteral("hue 200, hover"), hue(200), hover},
                   {QStringLiteral("hue 300"), hue(300), {}},
                   {QStringLiteral("saturation and brightness"),
-                   buildSatBrightnessSliders(0.8, 0.45, {}, {}, {}, {}), {}}},
+                   buildSatBrightnessSliders(0.8, 0.45, {}, {}, {}, {}),
+                   {}}},
                  2);
 }
 
@@ -270,23 +274,22 @@ QWidget* chipRowsAndInputs() {
                               0xFF00C7BE, 0xFF007AFF, 0xFF5856D6, 0xFFAF52DE};
     auto* typed = buildTextInput(QStringLiteral("colorCardName"), true);
     typed->lineEdit()->setText(QStringLiteral("Evening glow"));
-    return sheet({{QStringLiteral("one colour (no remove)"), row({0xFF475DD5}, 0, 1), {}},
-                  {QStringLiteral("three, second selected"),
-                   row({0xFFFF3B30, 0xFF34C759, 0xFF007AFF}, 1, 1), {}},
-                  {QStringLiteral("eight (no add), max 4"), row(eight, 7, 4), {}},
-                  {QStringLiteral("hover on a chip"), row({0xFFFF3B30, 0xFF34C759}, 0, 1),
-                   [](QWidget& w) {
-                       if (auto* chip = w.findChild<QWidget*>(QStringLiteral("colorChip_1"))) {
-                           hover(*chip);
-                       }
-                   }},
-                  {QStringLiteral("input: plain, hint"), buildTextInput(QStringLiteral("sceneName")),
-                   {}},
-                  {QStringLiteral("input: dark, typed, focused"), typed,
-                   [](QWidget& w) {
-                       static_cast<TextInput&>(w).lineEdit()->setFocus(Qt::TabFocusReason);
-                   }}},
-                 2);
+    return sheet(
+        {{QStringLiteral("one colour (no remove)"), row({0xFF475DD5}, 0, 1), {}},
+         {QStringLiteral("three, second selected"),
+          row({0xFFFF3B30, 0xFF34C759, 0xFF007AFF}, 1, 1),
+          {}},
+         {QStringLiteral("eight (no add), max 4"), row(eight, 7, 4), {}},
+         {QStringLiteral("hover on a chip"), row({0xFFFF3B30, 0xFF34C759}, 0, 1),
+          [](QWidget& w) {
+              if (auto* chip = w.findChild<QWidget*>(QStringLiteral("colorChip_1"))) {
+                  hover(*chip);
+              }
+          }},
+         {QStringLiteral("input: plain, hint"), buildTextInput(QStringLiteral("sceneName")), {}},
+         {QStringLiteral("input: dark, typed, focused"), typed,
+          [](QWidget& w) { static_cast<TextInput&>(w).lineEdit()->setFocus(Qt::TabFocusReason); }}},
+        2);
 }
 
 QWidget* cardTiles() {
@@ -347,23 +350,22 @@ QWidget* animatedLists() {
     auto* grid = new AnimatedListView(items(7), ListViewAnimationEnum::none, scaleHeight(12),
                                       scaleWidth(12), {.isGrid = true, .crossAxisCount = 3});
     grid->setFixedSize(qRound(scaleWidth(980)), qRound(scaleHeight(330)));
-    return sheet(
-        {{QStringLiteral("list before its entry animation"), list(4), {}},
-         {QStringLiteral("list mid-entry (40%)"), list(4),
-          [](QWidget& w) {
-              auto& v = static_cast<AnimatedListView&>(w);
-              v.startAnimation();
-              for (auto* a : v.findChildren<QVariantAnimation*>()) {
-                  if (a->state() == QAbstractAnimation::Running) {
-                      a->setCurrentTime(a->duration() * 4 / 10);
-                      a->pause();
-                  }
-              }
-          }},
-         {QStringLiteral("list after its entry animation"), list(4),
-          [](QWidget& w) { static_cast<AnimatedListView&>(w).startAnimation(); }},
-         {QStringLiteral("grid: 7 items, 3 per row"), grid, {}}},
-        3);
+    return sheet({{QStringLiteral("list before its entry animation"), list(4), {}},
+                  {QStringLiteral("list mid-entry (40%)"), list(4),
+                   [](QWidget& w) {
+                       auto& v = static_cast<AnimatedListView&>(w);
+                       v.startAnimation();
+                       for (auto* a : v.findChildren<QVariantAnimation*>()) {
+                           if (a->state() == QAbstractAnimation::Running) {
+                               a->setCurrentTime(a->duration() * 4 / 10);
+                               a->pause();
+                           }
+                       }
+                   }},
+                  {QStringLiteral("list after its entry animation"), list(4),
+                   [](QWidget& w) { static_cast<AnimatedListView&>(w).startAnimation(); }},
+                  {QStringLiteral("grid: 7 items, 3 per row"), grid, {}}},
+                 3);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@
 #include "pages/devices/SubDeviceAreaView.h"
 #include "pages/devices/SubDeviceAreas.h"
 #include "pages/devices/Win11DynamicLightButton.h"
-#include "ui/Style.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/BasePageState.h"
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
@@ -50,7 +50,9 @@ public:
 // page, holding a helper over the listed products.
 class PanelHost : public QWidget {
 public:
-    PanelHost() : helper(std::make_unique<SelectProductHelper>(runTimeSelectionState(ThreadContext::current()), ThreadContext::current())) {
+    PanelHost()
+        : helper(std::make_unique<SelectProductHelper>(
+              runTimeSelectionState(ThreadContext::current()), ThreadContext::current())) {
         resize(windowSize());
         helper->registerHomePage(home, {});
         helper->initProductShowList(home);
@@ -93,8 +95,9 @@ QWidget* productPanel(bool linked, int thirdType = 26) {
     // Listed as the device worker would, without the stored settings: the
     // gallery has no user folder of its own to read them from.
     serialPortListController(ThreadContext::current()).setStoredSettingsApplier({});
-    serialPortListController(ThreadContext::current()).onProductListChanged(
-        {listed(0, "gallery0"), listed(10, "gallery1"), listed(thirdType, "gallery2")});
+    serialPortListController(ThreadContext::current())
+        .onProductListChanged(
+            {listed(0, "gallery0"), listed(10, "gallery1"), listed(thirdType, "gallery2")});
     RunTimeSelectionState& state = runTimeSelectionState(ThreadContext::current());
     state.isLinkage = linked;
     state.currentProductIdentityID =
@@ -241,7 +244,8 @@ void drive(const std::vector<int>& typeIds, bool linked, LightEffectDirectionEnu
         }
         products.push_back(product);
     }
-    runTimeProductVariable(ThreadContext::current()).currentWirelessManagerIdentityID = QString(kNoProductIdentityId);
+    runTimeProductVariable(ThreadContext::current()).currentWirelessManagerIdentityID =
+        QString(kNoProductIdentityId);
     selectProducts(products, linked);
 }
 
@@ -277,8 +281,9 @@ void addDevicePageEntries(Gallery& gallery) {
             return panel;
         });
     }
-    gallery.add(QStringLiteral("devices-special-two-managers"),
-                [] { return specialTab({10, 10}, true); });
+    gallery.add(QStringLiteral("devices-special-two-managers"), [] {
+        return specialTab({10, 10}, true);
+    });
     gallery.add(QStringLiteral("devices-dynamic-lighting"), [] {
         return onPanel({{QStringLiteral("off"), new Win11DynamicLightButton(false)},
                         {QStringLiteral("on"), new Win11DynamicLightButton(true)}});

@@ -38,17 +38,17 @@ private:
 // Every entry of the program, subsystem by subsystem.
 Gallery allEntries();
 void addShellEntries(Gallery& gallery);
-void addControlEntries(Gallery& gallery);  // the shared controls in their states
+void addControlEntries(Gallery& gallery);   // the shared controls in their states
 void addMainPageEntries(Gallery& gallery);  // the main and home pages, three languages
 void addDevicePageEntries(Gallery& gallery);
 // The sub-device menu, its dialogs, the battery and the new-sub-device notices.
 void addSubDeviceSettingsEntries(Gallery& gallery);
 void addModePageEntries(Gallery& gallery);  // the mode pages for the selections they draw
 void addSettingsEntries(Gallery& gallery);
-void addMusicPageEntries(Gallery& gallery);  // the music page and its editor
-void addColourPageEntries(Gallery& gallery);  // the colour tab for the products it draws
+void addMusicPageEntries(Gallery& gallery);     // the music page and its editor
+void addColourPageEntries(Gallery& gallery);    // the colour tab for the products it draws
 void addColourConfigEntries(Gallery& gallery);  // the colour tab's saved configurations
-void addScenePageEntries(Gallery& gallery);  // the scene page, its editor, the colour-card editor
+void addScenePageEntries(Gallery& gallery);    // the scene page, its editor, the colour-card editor
 void addGameKeyPageEntries(Gallery& gallery);  // the game-key editor and its keyboard
 
 // The registry holds exactly these products, the first one current (all

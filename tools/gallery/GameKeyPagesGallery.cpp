@@ -79,11 +79,11 @@ void keysShown(QWidget& root) {
 
 QWidget* editorWithError() {
     QWidget* host = editorPage();
-    new DialogRoute(host, createTextDialogCard(
-                              appText(QStringLiteral("game_model_error_tip")),
-                              appText(QStringLiteral("game_model_error_key_same")),
-                              {dialogButton(appText(QStringLiteral("game_model_error_reset")),
-                                            style::kAccent, [] {})}));
+    new DialogRoute(
+        host, createTextDialogCard(appText(QStringLiteral("game_model_error_tip")),
+                                   appText(QStringLiteral("game_model_error_key_same")),
+                                   {dialogButton(appText(QStringLiteral("game_model_error_reset")),
+                                                 style::kAccent, [] {})}));
     return host;
 }
 
@@ -122,7 +122,8 @@ private:
 }  // namespace
 
 void addGameKeyPageEntries(Gallery& gallery) {
-    gallery.add(QStringLiteral("game-key-editor"), [] { return editorPage(); }, keysShown);
+    gallery.add(
+        QStringLiteral("game-key-editor"), [] { return editorPage(); }, keysShown);
     gallery.add(
         QStringLiteral("game-key-editor-fr"),
         [] {
@@ -132,8 +133,8 @@ void addGameKeyPageEntries(Gallery& gallery) {
             return host;
         },
         keysShown);
-    gallery.add(QStringLiteral("game-key-editor-error"), [] { return editorWithError(); },
-                keysShown);
+    gallery.add(
+        QStringLiteral("game-key-editor-error"), [] { return editorWithError(); }, keysShown);
     gallery.add(QStringLiteral("virtual-keyboard-ctrl-a"), [] { return new KeyChoiceHost; });
 }
 

@@ -9,10 +9,10 @@
 #include "runtime/VirtualScheduler.h"
 #include "shell/AppExitController.h"
 #include "shell/MainPage.h"
-#include "ui/base/BaseAlertDialog.h"
-#include "ui/base/DialogManager.h"
 #include "shell/home/HomePage.h"
 #include "shell/home/WirelessZeroTipDialog.h"
+#include "ui/base/BaseAlertDialog.h"
+#include "ui/base/DialogManager.h"
 
 #include <QAbstractAnimation>
 #include <QApplication>
@@ -60,10 +60,12 @@ ProductModelList plugFakeProducts() {
     ProductModelList products = {fakeProduct(0, QStringLiteral("ttyBar")),
                                  fakeProduct(22, QStringLiteral("ttyLamp")), manager};
     runTimeSelectionState(ThreadContext::current()).isLinkage = false;
-    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = QString(kNoProductIdentityId);
+    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID =
+        QString(kNoProductIdentityId);
     serialPortListController(ThreadContext::current()).onProductListChanged(products);
     // The registry keeps its objects: undo what an earlier picture switched.
-    for (const auto& known : runTimeProductVariable(ThreadContext::current()).allProductModelList()) {
+    for (const auto& known :
+         runTimeProductVariable(ThreadContext::current()).allProductModelList()) {
         known->isLightOpen = true;
     }
     runTimeSelectionState(ThreadContext::current()).lightOpenMap.clear();

@@ -134,7 +134,8 @@ void speedListAtRest(QWidget& area) {
 // earlier word), and the pages look again as the main page has them do.
 // Capturing again when the picture's widget goes.
 void reportCaptureProblem(ScreenCaptureProblem problem) {
-    synController(ThreadContext::current()).onCaptureState({problem, QStringLiteral("not available: gallery")});
+    synController(ThreadContext::current())
+        .onCaptureState({problem, QStringLiteral("not available: gallery")});
     appState(ThreadContext::current()).notifyListeners();
     letTimePass(1);
 }

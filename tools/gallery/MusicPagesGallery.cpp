@@ -5,8 +5,8 @@
 #include "core/config/ConfigReadWrite.h"
 #include "core/config/EffectConfigStores.h"
 #include "modes/TemplateNameCatalog.h"
-#include "pages/modes/EffectEditorControls.h"
 #include "pages/modes/EffectDiyPage.h"
+#include "pages/modes/EffectEditorControls.h"
 #include "pages/modes/MusicPage.h"
 #include "runtime/ThreadContext.h"
 #include "ui/AppText.h"
@@ -47,11 +47,12 @@ void storeUserMusics() {
     UserMusicConfigFileProxy& store = context.service<UserMusicConfigFileProxy>();
     store.saveMusic(galleryMusic(7001, QStringLiteral("Evening"),
                                  {{255, 120, 40}, {200, 30, 120}, {60, 20, 160}}));
-    store.saveMusic(galleryMusic(7002, QStringLiteral("Night drive with a long name"),
-                                 {{0, 200, 255}}));
+    store.saveMusic(
+        galleryMusic(7002, QStringLiteral("Night drive with a long name"), {{0, 200, 255}}));
     context.service<DefaultMusicConfigFileProxy>();
     const auto builtIn = context.service<DefaultMusicConfigFileProxy>().getMusicList();
-    context.service<ConfigReadWrite>().setMusicIndex(builtIn ? static_cast<int>(builtIn->size()) : 0);
+    context.service<ConfigReadWrite>().setMusicIndex(builtIn ? static_cast<int>(builtIn->size())
+                                                             : 0);
 }
 
 template <class Page, class... Args>
@@ -75,12 +76,12 @@ MusicModel newMusic() {
 }
 
 QWidget* editorWithPicker(bool colourPicker) {
-    QWidget* host = inMusicArea<MusicDiyPage>(MusicDiyPageState::routeArguments(newMusic(), false, 13));
-    const QString title = appText(colourPicker ? QStringLiteral("colorChange")
-                                               : QStringLiteral("musicChange"));
-    const QStringList texts = colourPicker
-                                  ? templateTexts(TemplateNameCatalog::colorTemplateNames)
-                                  : templateTexts(TemplateNameCatalog::musicTemplateNames);
+    QWidget* host =
+        inMusicArea<MusicDiyPage>(MusicDiyPageState::routeArguments(newMusic(), false, 13));
+    const QString title =
+        appText(colourPicker ? QStringLiteral("colorChange") : QStringLiteral("musicChange"));
+    const QStringList texts = colourPicker ? templateTexts(TemplateNameCatalog::colorTemplateNames)
+                                           : templateTexts(TemplateNameCatalog::musicTemplateNames);
     new DialogRoute(host, createTemplatePicker(colourPicker ? 0 : 2, title, texts, [](int) {}));
     return host;
 }
@@ -98,8 +99,10 @@ void addMusicPageEntries(Gallery& gallery) {
     gallery.add(QStringLiteral("music-editor"), [] {
         return inMusicArea<MusicDiyPage>(MusicDiyPageState::routeArguments(newMusic(), false, 13));
     });
-    gallery.add(QStringLiteral("music-editor-colour-picker"), [] { return editorWithPicker(true); });
-    gallery.add(QStringLiteral("music-editor-music-picker"), [] { return editorWithPicker(false); });
+    gallery.add(QStringLiteral("music-editor-colour-picker"),
+                [] { return editorWithPicker(true); });
+    gallery.add(QStringLiteral("music-editor-music-picker"),
+                [] { return editorWithPicker(false); });
 }
 
 }  // namespace kelto::gallery

@@ -8,9 +8,9 @@
 #include "core/config/EffectConfigStores.h"
 #include "modes/TemplateNameCatalog.h"
 #include "pages/modes/ColorCardDiyPage.h"
+#include "pages/modes/EffectDiyPage.h"
 #include "pages/modes/EffectEditorControls.h"
 #include "pages/modes/SceneColorPage.h"
-#include "pages/modes/EffectDiyPage.h"
 #include "runtime/ThreadContext.h"
 #include "ui/AppText.h"
 #include "ui/base/BaseAlertDialog.h"
@@ -61,8 +61,8 @@ const SceneModel kEvening = galleryScene(7001, QStringLiteral("Evening glow"),
 void storeUserScenes() {
     UserSceneConfigFileProxy& store = ThreadContext::current().service<UserSceneConfigFileProxy>();
     store.saveScene(kEvening);
-    store.saveScene(galleryScene(7002, QStringLiteral("Reading corner with a long name"),
-                                 {{255, 214, 150}}));
+    store.saveScene(
+        galleryScene(7002, QStringLiteral("Reading corner with a long name"), {{255, 214, 150}}));
     store.saveScene(galleryScene(7003, QStringLiteral("Deep sea"), {{0, 40, 120}, {0, 200, 220}}));
 }
 
@@ -94,8 +94,9 @@ SceneModel newScene() {
 ColorCardModel galleryCard(int colours) {
     ColorCardModel card;
     card.id = 8100;
-    const ColorRgbModel palette[] = {{255, 90, 40},  {255, 200, 0},  {80, 220, 100}, {0, 190, 255},
-                                     {71, 93, 213},  {170, 60, 220}, {255, 60, 150}, {240, 240, 240}};
+    const ColorRgbModel palette[] = {{255, 90, 40},  {255, 200, 0},  {80, 220, 100},
+                                     {0, 190, 255},  {71, 93, 213},  {170, 60, 220},
+                                     {255, 60, 150}, {240, 240, 240}};
     for (int i = 0; i < colours; ++i) {
         card.colorRgbList.push_back(palette[i]);
     }
@@ -160,15 +161,18 @@ void addScenePageEntries(Gallery& gallery) {
     gallery.add(QStringLiteral("scene-editor-scene-picker"), [] {
         QWidget* host =
             inSceneArea<SceneDiyPage>(SceneDiyPageState::routeArguments(newScene(), false, 24));
-        new DialogRoute(host, createTemplatePicker(
-                                  5, appText(QStringLiteral("sceneChange")),
-                                  templateTexts(TemplateNameCatalog::sceneTemplateNames), [](int) {}));
+        new DialogRoute(host,
+                        createTemplatePicker(5, appText(QStringLiteral("sceneChange")),
+                                             templateTexts(TemplateNameCatalog::sceneTemplateNames),
+                                             [](int) {}));
         return host;
     });
-    gallery.add(QStringLiteral("scene-editor-not-saved"), [] { return sceneEditorNotSaved(1); },
-                saveFailsAtRest);
-    gallery.add(QStringLiteral("scene-editor-not-saved-fr"), [] { return sceneEditorNotSaved(0); },
-                saveFailsAtRest);
+    gallery.add(
+        QStringLiteral("scene-editor-not-saved"), [] { return sceneEditorNotSaved(1); },
+        saveFailsAtRest);
+    gallery.add(
+        QStringLiteral("scene-editor-not-saved-fr"), [] { return sceneEditorNotSaved(0); },
+        saveFailsAtRest);
     gallery.add(QStringLiteral("colorcard-editor"), [] {
         return inSceneArea<ColorCardDiyPage>(
             ColorCardDiyPageState::routeArguments(galleryCard(2), false));

@@ -3,17 +3,17 @@
 #include "Gallery.h"
 
 #include "core/GamePreferencesManager.h"
-#include "ui/base/BaseAlertDialog.h"
-#include "ui/base/DialogManager.h"
 #include "shell/settings/GamePreferencesPage.h"
 #include "shell/settings/GeneralPreferencesPage.h"
 #include "shell/settings/SettingHomePage.h"
+#include "ui/base/BaseAlertDialog.h"
+#include "ui/base/DialogManager.h"
 #include "ui/widgets/AnimatedListView.h"
 #include "ui/widgets/DialogButton.h"
 
 #include "core/AppConfig.h"
-#include "ui/Style.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 
 #include <QDir>
 #include <QPainter>

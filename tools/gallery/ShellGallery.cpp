@@ -3,8 +3,10 @@
 
 #include "core/ProductModelFactory.h"
 #include "core/RunTimeProductVariable.h"
-#include "ui/Style.h"
+#include "shell/settings/VersionUpdatePage.h"
+#include "shell/update/UpdateDialogs.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/BackgroundPictureView.h"
 #include "ui/base/BaseAlertDialog.h"
 #include "ui/base/BasePage.h"
@@ -13,8 +15,6 @@
 #include "ui/base/LightPageState.h"
 #include "ui/base/LightStateOverlay.h"
 #include "ui/base/ToastView.h"
-#include "shell/settings/VersionUpdatePage.h"
-#include "shell/update/UpdateDialogs.h"
 #include "ui/widgets/DialogButton.h"
 #include "ui/widgets/DownloadProgressView.h"
 #include "ui/widgets/KeyComboStrip.h"
@@ -78,10 +78,12 @@ void selectProduct(bool lightOpen) {
     product->portName = QStringLiteral("gallery");
     runTimeProductVariable(ThreadContext::current()).updateAllProductModelList({product});
     // The registry keeps the object it already had for the identity.
-    runTimeProductVariable(ThreadContext::current()).findProductByIdentityID(product->getIdentityID())->isLightOpen =
-        lightOpen;
+    runTimeProductVariable(ThreadContext::current())
+        .findProductByIdentityID(product->getIdentityID())
+        ->isLightOpen = lightOpen;
     runTimeSelectionState(ThreadContext::current()).isLinkage = false;
-    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = product->getIdentityID();
+    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID =
+        product->getIdentityID();
 }
 
 QWidget* pageWithOverlay(LightOverlay overlay) {
@@ -199,19 +201,29 @@ void addShellEntries(Gallery& gallery) {
     });
     gallery.add(QStringLiteral("dialog-loading"), [] { return onPage(new LoadingDialog); });
     gallery.add(QStringLiteral("update-offer-must"), [] {
-        UpdatePrompt prompt{QStringLiteral("updateVersion"), QStringLiteral("checkVersion"),
-                            QStringLiteral("noUpdate"), QStringLiteral("downloadInstaller"),
-                            true, {}, {}};
+        UpdatePrompt prompt{QStringLiteral("updateVersion"),
+                            QStringLiteral("checkVersion"),
+                            QStringLiteral("noUpdate"),
+                            QStringLiteral("downloadInstaller"),
+                            true,
+                            {},
+                            {}};
         return onPage(createUpdateDialog(prompt));
     });
     gallery.add(QStringLiteral("update-installer"), [] {
-        UpdatePrompt prompt{QStringLiteral("installer"), QStringLiteral("installerComplete"),
-                            QStringLiteral("noInstall"), QStringLiteral("install"), false, {}, {}};
+        UpdatePrompt prompt{QStringLiteral("installer"),
+                            QStringLiteral("installerComplete"),
+                            QStringLiteral("noInstall"),
+                            QStringLiteral("install"),
+                            false,
+                            {},
+                            {}};
         return onPage(createUpdateDialog(prompt));
     });
     gallery.add(QStringLiteral("update-download"),
                 [] { return onPage(createDownloadDialog([] { return 0.45; })); });
-    gallery.add(QStringLiteral("update-already"), [] { return onPage(createAlreadyUpdateDialog()); });
+    gallery.add(QStringLiteral("update-already"),
+                [] { return onPage(createAlreadyUpdateDialog()); });
     gallery.add(QStringLiteral("version-page"), [] {
         auto* page = BasePage::create<VersionUpdatePage>();
         page->setAutoFillBackground(true);

@@ -168,12 +168,10 @@ void addSubDeviceSettingsEntries(Gallery& gallery) {
         PageHost* host = pageWith({{34, 3, 0}});
         return over(host, createTreeLampPatternCard(placed(host, 0)));
     });
-    gallery.add(QStringLiteral("devices-notice-find"), [] {
-        return over(settingsPage(), createFindSubDevicesCard({}));
-    });
-    gallery.add(QStringLiteral("devices-notice-unfind"), [] {
-        return over(settingsPage(), createUnFindSubDevicesCard());
-    });
+    gallery.add(QStringLiteral("devices-notice-find"),
+                [] { return over(settingsPage(), createFindSubDevicesCard({})); });
+    gallery.add(QStringLiteral("devices-notice-unfind"),
+                [] { return over(settingsPage(), createUnFindSubDevicesCard()); });
 }
 
 }  // namespace kelto::gallery

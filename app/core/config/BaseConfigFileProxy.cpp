@@ -67,7 +67,8 @@ Expected<Json> readJsonFile(const QString& path, std::optional<qint64> maxBytes)
     // valid file may well end in "}}".
     Expected<Json> decoded = json::parseObject(text);
     if (!decoded) {
-        if (const QByteArray repaired = repairTrailingBraces(text); repaired.size() != text.size()) {
+        if (const QByteArray repaired = repairTrailingBraces(text);
+            repaired.size() != text.size()) {
             decoded = json::parseObject(repaired);
         }
     }
@@ -149,9 +150,8 @@ void BaseConfigFileProxy::saveConfigCoalesced() {
         saveConfig();
         return;
     }
-    m_pendingSave.after(m_context.scheduler(),
-                        static_cast<int>(kCoalescedSaveGapMs - sinceLastMs), nullptr,
-                        [this]() { saveConfig(); });
+    m_pendingSave.after(m_context.scheduler(), static_cast<int>(kCoalescedSaveGapMs - sinceLastMs),
+                        nullptr, [this]() { saveConfig(); });
 }
 
 void BaseConfigFileProxy::flushPendingSave() {
@@ -218,10 +218,10 @@ bool BaseConfigFileProxy::keepUnreadableFileAside() {
                             : QStringLiteral("%1 could not be read: kept as %2, written anew"))
                 .arg(m_path, aside),
             currentStackTrace());
-        m_context.service<UserFileNotices>().raise(
-            {m_isPartlyRead ? UserFileNotice::Kind::partlyKeptAside
-                            : UserFileNotice::Kind::keptAside,
-             m_path, aside});
+        m_context.service<UserFileNotices>().raise({m_isPartlyRead
+                                                        ? UserFileNotice::Kind::partlyKeptAside
+                                                        : UserFileNotice::Kind::keptAside,
+                                                    m_path, aside});
     }
     m_isPartlyRead = false;
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/TreeLampSelectionReader.h"
 #include "core/RecordFields.h"
+#include "core/TreeLampSelectionReader.h"
 #include "core/config/ListConfigFileProxy.h"
 #include "model/DeviceConfigModels.h"
 

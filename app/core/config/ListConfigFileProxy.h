@@ -98,10 +98,9 @@ public:
         int index = 0;
         for (const Json& entry : *it) {
             if (static_cast<std::size_t>(index) == kept) {
-                noteLeftOut(index,
-                            QStringLiteral("only the first %1 of %2 records are read")
-                                .arg(kept)
-                                .arg(total));
+                noteLeftOut(index, QStringLiteral("only the first %1 of %2 records are read")
+                                       .arg(kept)
+                                       .arg(total));
                 break;
             }
             Expected<Record> record = decode(entry, index);
@@ -109,8 +108,8 @@ public:
                 noteLeftOut(index, record.error().message);
             } else if (const QString identity = Codec::identityText(*record);
                        identities.contains(identity)) {
-                noteLeftOut(index, QStringLiteral("an earlier record has its identity %1")
-                                       .arg(identity));
+                noteLeftOut(index,
+                            QStringLiteral("an earlier record has its identity %1").arg(identity));
             } else {
                 identities.insert(identity);
                 parsed.push_back(std::move(record).value());
@@ -228,7 +227,9 @@ private:
         if (!entry.is_object()) {
             return Error{QStringLiteral("FormatException: the record is not an object")};
         }
-        if constexpr (requires(const Json& json, RecordNotes& notes) { Codec::fromJson(json, notes); }) {
+        if constexpr (requires(const Json& json, RecordNotes& notes) {
+                          Codec::fromJson(json, notes);
+                      }) {
             RecordNotes notes;
             Expected<Record> record = Codec::fromJson(entry, notes);
             for (const QString& note : notes) {

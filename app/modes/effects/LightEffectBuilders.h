@@ -47,8 +47,7 @@ void sendEffectFrame(ThreadContext& context, OutPutColorAreaModel frame);
 // The listener of scene and music effects: every frame goes to the device worker.
 class DeviceEffectFrameListener final : public EffectFrameListener {
 public:
-    explicit DeviceEffectFrameListener(ThreadContext& context)
-        : m_context(context) {}
+    explicit DeviceEffectFrameListener(ThreadContext& context) : m_context(context) {}
     void onEffectFrame(OutPutColorAreaModel frame) override {
         sendEffectFrame(m_context, std::move(frame));
     }

@@ -123,8 +123,7 @@ void ColorCardComponent::fixMissingUserCard(BaseProductModel& product) {
     applyColorCard(product, replacement);
 }
 
-QString ColorCardComponent::selectColorCard(BaseProductModel& product,
-                                            const ColorCardModel& card) {
+QString ColorCardComponent::selectColorCard(BaseProductModel& product, const ColorCardModel& card) {
     applyColorCard(product, card);
     ColorCardProductConfigFileProxy& store = m_context.service<ColorCardProductConfigFileProxy>();
     const Expected<std::optional<ColorCardProductModel>> found = store.getOrCreate(&product);

@@ -54,8 +54,7 @@ public:
         friend bool operator==(const Section&, const Section&) = default;
     };
 
-    explicit ColorCardComponent(ColorPageHelper& helper,
-                                ThreadContext& context);
+    explicit ColorCardComponent(ColorPageHelper& helper, ThreadContext& context);
     ColorCardComponent(const ColorCardComponent&) = delete;
     ColorCardComponent& operator=(const ColorCardComponent&) = delete;
 

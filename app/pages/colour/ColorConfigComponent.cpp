@@ -113,8 +113,8 @@ ColorRgbList ColorConfigComponent::getConfigColors(const ColorModeModel& configu
         const AreaCounts cells = productAreaCounts(registry.getBindProductId());
         for (const LightArea area : kStripOrder) {
             const ColorRgbList& list = configuration.lightList(area);
-            const auto count = std::min(list.size(),
-                                        static_cast<std::size_t>(std::max(0, cells.of(area))));
+            const auto count =
+                std::min(list.size(), static_cast<std::size_t>(std::max(0, cells.of(area))));
             result.insert(result.end(), list.begin(),
                           list.begin() + static_cast<std::ptrdiff_t>(count));
         }
@@ -128,14 +128,15 @@ ColorRgbList ColorConfigComponent::getConfigColors(const ColorModeModel& configu
             const SubdeviceConfigFileModel* entry =
                 findSubdeviceEntry(configuration, subDevice.getMacKey());
             if (entry == nullptr) {
-                const ColorRgbList derived = getWirelessProductColorRgbList(subDevice, configuration);
+                const ColorRgbList derived =
+                    getWirelessProductColorRgbList(subDevice, configuration);
                 result.insert(result.end(), derived.begin(), derived.end());
                 continue;
             }
             std::size_t count = entry->colorRgbList.size();
             if (isTreeLampType(subDevice.pid)) {
-                count = std::min(count, static_cast<std::size_t>(
-                                            std::max(0, getAllLightNum(subDevice))));
+                count = std::min(count,
+                                 static_cast<std::size_t>(std::max(0, getAllLightNum(subDevice))));
             }
             result.insert(result.end(), entry->colorRgbList.begin(),
                           entry->colorRgbList.begin() + static_cast<std::ptrdiff_t>(count));
@@ -201,9 +202,9 @@ void ColorConfigComponent::startColor(const ColorModeModel& configuration, bool 
             const SubDeviceModel& subDevice = *model->subDeviceModel;
             const SubdeviceConfigFileModel* entry =
                 findSubdeviceEntry(configuration, subDevice.getMacKey());
-            ColorRgbList colours =
-                entry != nullptr ? fitToLeds(entry->colorRgbList, model->colorRgbList.size())
-                                 : getWirelessProductColorRgbList(subDevice, configuration);
+            ColorRgbList colours = entry != nullptr
+                                       ? fitToLeds(entry->colorRgbList, model->colorRgbList.size())
+                                       : getWirelessProductColorRgbList(subDevice, configuration);
             // No colours for the device: its LEDs stay as they are.
             if (!colours.empty() || model->colorRgbList.empty()) {
                 model->colorRgbList = std::move(colours);
@@ -241,9 +242,8 @@ bool ColorConfigComponent::runSave(ColorModeModel model, ColorConfigSave save) {
     int newIndex = selectedIndex;
     if (save == ColorConfigSave::newConfig) {
         model.name = inputColorName;
-        newIndex = m_controller != nullptr
-                       ? static_cast<int>(m_controller->colorConfigList().size())
-                       : 0;
+        newIndex =
+            m_controller != nullptr ? static_cast<int>(m_controller->colorConfigList().size()) : 0;
     }
     takeStripColours(model);
     takeWiredColours(model);
@@ -326,7 +326,8 @@ std::vector<AutoSaveSubdeviceColors> ColorConfigComponent::takeSubdeviceColours(
                 if (names == nullptr) {
                     names = &m_context.service<SubdeviceConfigFileProxy>();
                 }
-                autoSaveColours.push_back({key, names->getSubdeviceNickName(*wireless->subDeviceModel),
+                autoSaveColours.push_back({key,
+                                           names->getSubdeviceNickName(*wireless->subDeviceModel),
                                            wireless->colorRgbList});
             }
         }
@@ -389,8 +390,8 @@ void ColorConfigComponent::addOrEditColorConfig(ColorModeModel model, bool isAdd
         return;
     }
     m_page.openNameDialog([this, model = std::move(model), isAdd] {
-        return saveColorConfig(
-            model, isAdd ? ColorConfigSave::newConfig : ColorConfigSave::storedConfig);
+        return saveColorConfig(model,
+                               isAdd ? ColorConfigSave::newConfig : ColorConfigSave::storedConfig);
     });
 }
 
@@ -416,7 +417,8 @@ void ColorConfigComponent::deleteSelectedColorConfig() {
     if (m_page.removeItemAt) {
         m_page.removeItemAt(index);
     }
-    m_context.scheduler().after(kDeleteDelayMs, m_lifetime.context(), [this, index] { deleteAt(index); });
+    m_context.scheduler().after(kDeleteDelayMs, m_lifetime.context(),
+                                [this, index] { deleteAt(index); });
 }
 
 void ColorConfigComponent::deleteAt(int index) {
@@ -428,8 +430,8 @@ void ColorConfigComponent::deleteAt(int index) {
         return;
     }
     const ColorModeModel doomed = list[static_cast<std::size_t>(index)];
-    if (const Expected<bool> removed = m_controller->colorController().userStore().deleteColorConfig(
-            doomed);
+    if (const Expected<bool> removed =
+            m_controller->colorController().userStore().deleteColorConfig(doomed);
         !removed) {
         reportError(removed.error().message);
         warn(kDeleteFailedText);

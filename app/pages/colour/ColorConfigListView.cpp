@@ -26,10 +26,10 @@ constexpr double kNameHeight = 25;    // h
 constexpr double kEntryStep = 145;    // h, one entry with its gap
 constexpr double kEntryGap = 30;      // h
 constexpr int kVisibleEntries = 4;
-constexpr double kAddGap = 20;        // h
-constexpr double kAddSize = 80;       // h
+constexpr double kAddGap = 20;   // h
+constexpr double kAddSize = 80;  // h
 constexpr double kButtonSize = 45;
-constexpr double kButtonGap = 25;     // w
+constexpr double kButtonGap = 25;  // w
 
 const QString kAddPicture = QStringLiteral("assets/images/add_btn_2.png");
 const QString kSavePicture = QStringLiteral("assets/images/save.png");
@@ -40,7 +40,8 @@ int listBoxHeight(std::size_t entries) {
     return px(scaleHeight(kEntryStep * shown));
 }
 
-bool sameExceptBorder(const std::vector<ColorConfigItem>& a, const std::vector<ColorConfigItem>& b) {
+bool sameExceptBorder(const std::vector<ColorConfigItem>& a,
+                      const std::vector<ColorConfigItem>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
         return x.name == y.name && x.colours == y.colours;
     });
@@ -109,7 +110,8 @@ void ColorConfigItemView::paintEvent(QPaintEvent*) {
     painter.setPen(style::color(style::kWhite));
     const QRectF name(0, circle.bottom() + scaleHeight(kNameGap), width(),
                       height() - circle.bottom() - scaleHeight(kNameGap));
-    paintElidedText(painter, name, m_item.name, appFont(textSizes(ThreadContext::current()).size18()), 1,
+    paintElidedText(painter, name, m_item.name,
+                    appFont(textSizes(ThreadContext::current()).size18()), 1,
                     Qt::AlignHCenter | Qt::AlignTop);
 }
 
@@ -149,8 +151,7 @@ void ColorConfigListView::updateList() {
     for (std::size_t i = 0; i < m_views.size(); ++i) {
         m_views[i]->setBorderColor(items[i].borderColor);
     }
-    const bool reload =
-        m_reloadPending || m_list->shownCount() != static_cast<int>(items.size());
+    const bool reload = m_reloadPending || m_list->shownCount() != static_cast<int>(items.size());
     if (reload) {
         m_reloadPending = false;
         m_list->reloadAllItems();
@@ -165,7 +166,8 @@ void ColorConfigListView::updateList() {
 
 QSize ColorConfigListView::sizeHint() const {
     return {px(scaleWidth(kColumnWidth)), listBoxHeight(m_component.items().size()) +
-                                              px(scaleHeight(kAddGap)) + m_add->sizeHint().height()};
+                                              px(scaleHeight(kAddGap)) +
+                                              m_add->sizeHint().height()};
 }
 
 void ColorConfigListView::resizeEvent(QResizeEvent* event) {
@@ -185,10 +187,12 @@ ColorConfigButtons::ColorConfigButtons(ColorConfigComponent& component, QWidget*
     : QWidget(parent) {
     setObjectName(QStringLiteral("ColorConfigComponent-_buildSaveAndDelete"));
     const QSizeF size(scaleWidth(kButtonSize), scaleHeight(kButtonSize));
-    auto* save = new QvImageView(ImageSourceType::asset, kSavePicture, size, ImageFit::contain, this);
+    auto* save =
+        new QvImageView(ImageSourceType::asset, kSavePicture, size, ImageFit::contain, this);
     save->setObjectName(QStringLiteral("ColorConfigComponent-saveSelectedColorConfig"));
     save->setTappable(true);
-    connect(save, &QvImageView::tapped, this, [&component] { component.saveSelectedColorConfig(); });
+    connect(save, &QvImageView::tapped, this,
+            [&component] { component.saveSelectedColorConfig(); });
     auto* remove =
         new QvImageView(ImageSourceType::asset, kDeletePicture, size, ImageFit::contain, this);
     remove->setObjectName(QStringLiteral("ColorConfigComponent-deleteSelectedColorConfig"));

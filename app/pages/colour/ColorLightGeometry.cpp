@@ -9,14 +9,14 @@ namespace kelto {
 namespace {
 
 // Design sizes of the outline (1920 x 1080 layout).
-constexpr double kItemLength = 82;      // w
-constexpr double kLongItemLength = 100; // h
-constexpr double kThickness = 35;       // h
-constexpr double kMarkSize = 20;        // w
-constexpr double kMarkGap = 12;         // w
-constexpr double kSpacer = 15;          // h
-constexpr double kLightCircle = 60;     // w
-constexpr double kSideOnlyWidth = 190;  // w
+constexpr double kItemLength = 82;       // w
+constexpr double kLongItemLength = 100;  // h
+constexpr double kThickness = 35;        // h
+constexpr double kMarkSize = 20;         // w
+constexpr double kMarkGap = 12;          // w
+constexpr double kSpacer = 15;           // h
+constexpr double kLightCircle = 60;      // w
+constexpr double kSideOnlyWidth = 190;   // w
 
 ColorLightMetrics metricsFrom(double (*width)(double, double), double (*height)(double, double),
                               double widthScale, double heightScale) {
@@ -174,8 +174,8 @@ QSizeF colorLightViewSize(const AreaCounts& c, bool isNeedLongItem2, const Color
     return {width, height};
 }
 
-LedOutline layOutColorLightView(const AreaCounts& counts, bool isNeedLongItem2,
-                                bool reverseBottoms, const ColorLightMetrics& m) {
+LedOutline layOutColorLightView(const AreaCounts& counts, bool isNeedLongItem2, bool reverseBottoms,
+                                const ColorLightMetrics& m) {
     LedOutline view;
     view.size = colorLightViewSize(counts, isNeedLongItem2, m);
     const double width = view.size.width();
@@ -198,16 +198,15 @@ LedOutline layOutColorLightView(const AreaCounts& counts, bool isNeedLongItem2,
     y += top.size.height() + m.spacer;
     const double sides = std::max(left.size.height(), right.size.height());
     appendAt(view, left, {0, y + (sides - left.size.height()) / 2});
-    appendAt(view, right,
-             {width - right.size.width(), y + (sides - right.size.height()) / 2});
+    appendAt(view, right, {width - right.size.width(), y + (sides - right.size.height()) / 2});
     y += sides + m.spacer;
     const double bottoms = std::max(leftBottom.size.height(), rightBottom.size.height());
     appendAt(view, leftBottom, {m.sideInset, y + (bottoms - leftBottom.size.height()) / 2});
-    appendAt(view, rightBottom, {width - m.sideInset - rightBottom.size.width(),
-                                 y + (bottoms - rightBottom.size.height()) / 2});
+    appendAt(view, rightBottom,
+             {width - m.sideInset - rightBottom.size.width(),
+              y + (bottoms - rightBottom.size.height()) / 2});
     // Over the rest, its bottom on the view's bottom edge.
-    appendAt(view, centre,
-             {(width - m.circle) / 2, view.size.height() - centre.size.height()});
+    appendAt(view, centre, {(width - m.circle) / 2, view.size.height() - centre.size.height()});
     return view;
 }
 

@@ -36,11 +36,11 @@ struct ColorLightItemGroupInput {
     LightArea side = LightArea::top;
     bool isVertical = false;  // a column of cells, else a row
     int count = 0;
-    int startIndex = 0;           // the global index of the side's first cell
-    bool reversed = false;        // the last cell comes first
-    bool reverseChildren = false; // the mark after the bar instead of before it
-    bool isNeedLongItem2 = false; // long bars (columns only)
-    bool isCircle = false;        // a round cell
+    int startIndex = 0;            // the global index of the side's first cell
+    bool reversed = false;         // the last cell comes first
+    bool reverseChildren = false;  // the mark after the bar instead of before it
+    bool isNeedLongItem2 = false;  // long bars (columns only)
+    bool isCircle = false;         // a round cell
 };
 
 // One cell as drawn, in the coordinates of its group or view.
@@ -77,8 +77,8 @@ std::vector<ColorLightItemGroupInput> colorLightGroups(const AreaCounts& counts,
                                                        bool isNeedLongItem2, bool reverseBottoms);
 QSizeF colorLightViewSize(const AreaCounts& counts, bool isNeedLongItem2,
                           const ColorLightMetrics& metrics);
-LedOutline layOutColorLightView(const AreaCounts& counts, bool isNeedLongItem2,
-                                bool reverseBottoms, const ColorLightMetrics& metrics);
+LedOutline layOutColorLightView(const AreaCounts& counts, bool isNeedLongItem2, bool reverseBottoms,
+                                const ColorLightMetrics& metrics);
 
 // The item under a point, or none.
 const LedSegmentItem* itemAt(const LedOutline& outline, const QPointF& point);

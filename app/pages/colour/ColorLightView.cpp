@@ -13,8 +13,8 @@ namespace kelto {
 
 namespace {
 
-constexpr double kBarRadius = 3;        // logical
-constexpr double kHoverRing = 1.5;      // logical
+constexpr double kBarRadius = 3;    // logical
+constexpr double kHoverRing = 1.5;  // logical
 constexpr QRgb kHoverRingColour = 0xB4FFFFFF;
 
 QColor qColour(const ColorRgbModel& c) {
@@ -38,8 +38,8 @@ void ColorLightView::setOutline(const AreaCounts& counts, const ColorRgbList& co
     cells.reserve(outline.items.size());
     for (const LedSegmentItem& item : outline.items) {
         const auto index = static_cast<std::size_t>(item.indexInSide);
-        cells.push_back({colourSides.at(item.side).at(index),
-                         selectionSides.at(item.side).at(index)});
+        cells.push_back(
+            {colourSides.at(item.side).at(index), selectionSides.at(item.side).at(index)});
     }
     setLayout(std::move(outline), std::move(cells));
 }
@@ -139,7 +139,8 @@ void ColorLightView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Space:
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (!event->isAutoRepeat() && m_focusedItem < static_cast<int>(m_outline.items.size())) {
+            if (!event->isAutoRepeat() &&
+                m_focusedItem < static_cast<int>(m_outline.items.size())) {
                 tap(m_outline.items[static_cast<std::size_t>(m_focusedItem)]);
             }
             return;

@@ -30,8 +30,7 @@ public:
     // The outline of a product with these cell counts; colours and
     // selections are flat, in strip order (missing ones: blue, unselected).
     void setOutline(const AreaCounts& counts, const ColorRgbList& colours,
-                    const std::vector<bool>& selections, bool isNeedLongItem2,
-                    bool reverseBottoms);
+                    const std::vector<bool>& selections, bool isNeedLongItem2, bool reverseBottoms);
     // One group alone; its lists are the group's own, cell by cell.
     void setGroup(const ColorLightItemGroupInput& group, const ColorRgbList& colours,
                   const std::vector<bool>& selections);

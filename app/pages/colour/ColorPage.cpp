@@ -3,8 +3,8 @@
 #include "core/ProductCatalogue.h"
 #include "core/ProductColorAreas.h"
 #include "core/config/DeviceConfigStores.h"
-#include "pages/colour/ColorConfigListView.h"
 #include "pages/colour/ColorCardSelectView.h"
+#include "pages/colour/ColorConfigListView.h"
 #include "pages/colour/ColorLightView.h"
 #include "pages/colour/ColorProductViews.h"
 #include "pages/colour/HsvColorPanel.h"
@@ -37,25 +37,25 @@ namespace {
 using View = ColorPageState::View;
 
 // Design sizes of the views.
-constexpr double kSwitchWidth = 380;     // w
-constexpr double kSwitchHeight = 50;     // h
-constexpr double kSwitchTop = 150;       // h, below the home page's top bar
-constexpr double kOutlineTop = 260;      // h
-constexpr double kOutlineTopLong = 200;  // h
-constexpr double kNoSidesDrop = 100;     // h
-constexpr double kSelectAllRise = 250;     // h, into the outline
-constexpr double kSelectAllRiseLong = 130; // h
-constexpr double kSelectAllDrop = 10;      // h
+constexpr double kSwitchWidth = 380;        // w
+constexpr double kSwitchHeight = 50;        // h
+constexpr double kSwitchTop = 150;          // h, below the home page's top bar
+constexpr double kOutlineTop = 260;         // h
+constexpr double kOutlineTopLong = 200;     // h
+constexpr double kNoSidesDrop = 100;        // h
+constexpr double kSelectAllRise = 250;      // h, into the outline
+constexpr double kSelectAllRiseLong = 130;  // h
+constexpr double kSelectAllDrop = 10;       // h
 constexpr double kSelectAllFont = 21;
-constexpr double kCardSize = 180;        // w
-constexpr double kCardPicture = 110;     // w
-constexpr double kCardGap = 90;          // w
+constexpr double kCardSize = 180;          // w
+constexpr double kCardPicture = 110;       // w
+constexpr double kCardGap = 90;            // w
 constexpr double kColourListHeight = 200;  // h
 constexpr int kCardsPerRow = 4;
-constexpr double kViewsGap = 110;        // w, between the outline and the picker
+constexpr double kViewsGap = 110;              // w, between the outline and the picker
 constexpr double kViewsGapBesideConfigs = 50;  // w, the same beside the saved colours
-constexpr double kPickerBelowList = 60;  // h
-constexpr double kPickerMinGap = 20;     // h, when the page is short of room
+constexpr double kPickerBelowList = 60;        // h
+constexpr double kPickerMinGap = 20;           // h, when the page is short of room
 constexpr double kBackgroundWidth = 1600;
 constexpr double kBackgroundHeight = 1080;
 // The saved configurations: a column at the right, its buttons above it.
@@ -63,9 +63,9 @@ constexpr double kConfigRightMargin = 30;  // w
 constexpr double kConfigViewsGap = 20;     // w, between the views and the column
 constexpr double kConfigButtonsTop = 150;  // h, level with the switch
 constexpr double kConfigListTop = 260;     // h
-constexpr double kCardSelectLeft = 160;  // w
-constexpr double kCardSelectTop = 160;   // h
-constexpr double kPageBottomMargin = 60; // h, below the operated device's LEDs
+constexpr double kCardSelectLeft = 160;    // w
+constexpr double kCardSelectTop = 160;     // h
+constexpr double kPageBottomMargin = 60;   // h, below the operated device's LEDs
 
 ProductCardOptions cardOptions(bool selected, ProductImageSource picture, QString name,
                                std::function<void()> onTap) {
@@ -82,7 +82,8 @@ ProductCardOptions cardOptions(bool selected, ProductImageSource picture, QStrin
 }  // namespace
 
 ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidget* parent)
-    : StatefulPage(std::make_unique<ColorPageState>(pageMode, arguments, ThreadContext::current()), parent) {
+    : StatefulPage(std::make_unique<ColorPageState>(pageMode, arguments, ThreadContext::current()),
+                   parent) {
     ColorPageState& s = state();
     setObjectName(s.pageKey());
     m_view = new QWidget(content());
@@ -91,26 +92,26 @@ ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidg
     QPalette palette = m_plainBackground->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(style::kPanel));
     m_plainBackground->setPalette(palette);
-    m_background = new QvImageView(
-        ImageSourceType::asset, kBackgroundPicture,
-        QSizeF(scaleWidth(kBackgroundWidth), scaleHeight(kBackgroundHeight)), ImageFit::contain,
-        m_view);
+    m_background =
+        new QvImageView(ImageSourceType::asset, kBackgroundPicture,
+                        QSizeF(scaleWidth(kBackgroundWidth), scaleHeight(kBackgroundHeight)),
+                        ImageFit::contain, m_view);
     m_background->setObjectName(QStringLiteral("ColorPage-_buildBackground"));
 
     m_switch = new SegmentTabBar(
         scaleWidth(kSwitchWidth), scaleHeight(kSwitchHeight), QStringLiteral("singleColor"),
-        QStringLiteral("colorCard"), [this](bool single) { state().switchColorMode(single); },
-        true, m_view);
+        QStringLiteral("colorCard"), [this](bool single) { state().switchColorMode(single); }, true,
+        m_view);
     m_switch->setObjectName(QStringLiteral("ColorPage-buildSingleColorCardSwitch"));
 
     m_outline = new ColorLightView(m_view);
     m_outline->setObjectName(QStringLiteral("ColorPage-_buildColorView-ColorLightView"));
     m_outline->setOnClick([this](int index, bool) { state().tapCell(index); });
 
-    m_cellSelectAll = buildRoundTextButton(
-        kSelectAllFont, appText(QStringLiteral("allSelect")),
-        QStringLiteral("ColorPage-_buildColorView-ElevatedButton"), kSelectAllOffColor,
-        [this] { state().tapCellSelectAll(); });
+    m_cellSelectAll =
+        buildRoundTextButton(kSelectAllFont, appText(QStringLiteral("allSelect")),
+                             QStringLiteral("ColorPage-_buildColorView-ElevatedButton"),
+                             kSelectAllOffColor, [this] { state().tapCellSelectAll(); });
     m_cellSelectAll->setParent(m_view);
 
     m_halvesRow = new QWidget(m_view);
@@ -125,9 +126,9 @@ ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidg
 
     m_listArea = new QWidget(m_view);
     m_listArea->setObjectName(QStringLiteral("ColorPage-_buildColorView"));
-    m_listSelectAll = buildRoundTextButton(kSelectAllFont, appText(QStringLiteral("allSelect")),
-                                           QString(), kSelectAllOffColor,
-                                           [this] { state().tapListSelectAll(); });
+    m_listSelectAll =
+        buildRoundTextButton(kSelectAllFont, appText(QStringLiteral("allSelect")), QString(),
+                             kSelectAllOffColor, [this] { state().tapListSelectAll(); });
     m_listSelectAll->setParent(m_view);
 
     m_hsv = new HsvColorPanel(s.helper().hsvColorComponent, m_view);
@@ -143,10 +144,10 @@ ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidg
     // stays on top, so both of its halves take a click.
     m_switch->raise();
 
-    s.setChildPageOpener([this](const QString& route, const QVariantMap& args,
-                                ColorRouteResult onResult) {
-        openChild(route, args, std::move(onResult));
-    });
+    s.setChildPageOpener(
+        [this](const QString& route, const QVariantMap& args, ColorRouteResult onResult) {
+            openChild(route, args, std::move(onResult));
+        });
     s.setPowerOffTip([this] {
         showToast(initToastOptions(appText(QStringLiteral("color_power_off_tip"))), this);
     });
@@ -184,13 +185,13 @@ void ColorPage::openConfigNameDialog(std::function<bool()> onConfirm) {
                          }
                      }),
     };
-    dialogManager(ThreadContext::current()).showAppDialog(
-        this, createInputDialogCard(
-                  controller, appText(QStringLiteral("newColorName")),
-                  appText(QStringLiteral("newColorNameHintText")), std::move(buttons),
-                  [this](const QString& text) {
-                      state().helper().colorConfigComponent.setInputColorName(text);
-                  }));
+    dialogManager(ThreadContext::current())
+        .showAppDialog(this, createInputDialogCard(
+                                 controller, appText(QStringLiteral("newColorName")),
+                                 appText(QStringLiteral("newColorNameHintText")),
+                                 std::move(buttons), [this](const QString& text) {
+                                     state().helper().colorConfigComponent.setInputColorName(text);
+                                 }));
 }
 
 void ColorPage::openChild(const QString& route, const QVariantMap& arguments,
@@ -298,17 +299,19 @@ void ColorPage::updateCards() {
         ProductCardOptions& options = cards[i];
         if (card.wired) {
             const int type = card.wired->productModel ? card.wired->productModel->pid : -1;
-            options = cardOptions(card.wired->isSelect, getProductPicture(type), getProductName(type),
-                                  [this, model = card.wired] { state().tapWiredCard(model); });
+            options =
+                cardOptions(card.wired->isSelect, getProductPicture(type), getProductName(type),
+                            [this, model = card.wired] { state().tapWiredCard(model); });
         } else {
             const auto& subDevice = card.wireless->subDeviceModel;
             if (devices == nullptr) {
                 devices = &ThreadContext::current().service<SubdeviceConfigFileProxy>();
             }
-            options = cardOptions(card.wireless->isSelect,
-                                  subDevice ? getProductImg(*subDevice) : ProductImageSource{},
-                                  subDevice ? devices->getSubdeviceNickName(*subDevice) : QString(),
-                                  [this, model = card.wireless] { state().tapWirelessCard(model); });
+            options =
+                cardOptions(card.wireless->isSelect,
+                            subDevice ? getProductImg(*subDevice) : ProductImageSource{},
+                            subDevice ? devices->getSubdeviceNickName(*subDevice) : QString(),
+                            [this, model = card.wireless] { state().tapWirelessCard(model); });
         }
         names.push_back(options.name);
     }
@@ -396,8 +399,8 @@ void ColorPage::placeOneKelto(QSize area) {
         m_halves[1]->setGeometry(card + gap, 0, card, card);
         m_halvesRow->resize(2 * card + gap, card);
     }
-    const int rowWidth = s.isTwoLampProduct() ? cell.width() + gap + shown->width()
-                                              : shown->width();
+    const int rowWidth =
+        s.isTwoLampProduct() ? cell.width() + gap + shown->width() : shown->width();
     const int viewsGap =
         px(scaleWidth(m_configList->isHidden() ? kViewsGap : kViewsGapBesideConfigs));
     const int total = rowWidth + (!m_hsv->isHidden() ? viewsGap + hsv.width() : 0);
@@ -408,8 +411,8 @@ void ColorPage::placeOneKelto(QSize area) {
         shown->move(left + cell.width() + gap, px(top));
     } else {
         shown->move(left, px(top));
-        double rise = kelto.isNeedLongItem2 ? scaleHeight(kSelectAllRiseLong)
-                                            : scaleHeight(kSelectAllRise);
+        double rise =
+            kelto.isNeedLongItem2 ? scaleHeight(kSelectAllRiseLong) : scaleHeight(kSelectAllRise);
         if (kelto.isNoSideItems && !kelto.isNeedLongItem2) {
             rise = -scaleHeight(kSelectAllDrop);
         }
@@ -443,9 +446,8 @@ void ColorPage::placeCardList(QSize area, QSize page) {
     const int width = perRow > 0 ? perRow * card + (perRow - 1) * gap : 0;
     const int rows = count > 0 ? (count + kCardsPerRow - 1) / kCardsPerRow : 0;
     for (int i = 0; i < count; ++i) {
-        m_cards[static_cast<std::size_t>(i)]->setGeometry((i % kCardsPerRow) * (card + gap),
-                                                          (i / kCardsPerRow) * (card + gap / 3),
-                                                          card, card);
+        m_cards[static_cast<std::size_t>(i)]->setGeometry(
+            (i % kCardsPerRow) * (card + gap), (i / kCardsPerRow) * (card + gap / 3), card, card);
     }
     const int height = std::max(px(scaleHeight(kColourListHeight)),
                                 rows * card + std::max(0, rows - 1) * (gap / 3));

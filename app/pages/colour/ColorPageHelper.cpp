@@ -89,7 +89,8 @@ void ColorPageHelper::initColorConfigComponent() {
     // The wireless list is seen as the wireless component holds it at each
     // use: every refresh replaces it, and a device placed (or whose address
     // arrived) later is saved and coloured too.
-    configs.setup(&keltoColorComponent.keltoColorModel, &keltoColorComponent.keltoSelectColorModelList,
+    configs.setup(&keltoColorComponent.keltoColorModel,
+                  &keltoColorComponent.keltoSelectColorModelList,
                   &wirelessColorComponent.wirelessColorModelList, m_colorModeController,
                   [this](bool isAutoSave) { sendColorFunction(isAutoSave); });
     m_autoSaveHook = [this] {
@@ -254,10 +255,10 @@ void ColorPageHelper::sendWirelessReplay() {
         return;
     }
     const RunTimeProductVariable& registry = runTimeProductVariable(m_context);
-    const BaseProductModel* shown = runTimeSelectionState(m_context).isLinkage
-                                        ? static_cast<const BaseProductModel*>(
-                                              registry.linkageProductModel())
-                                        : registry.getCurrentOneProductModel().get();
+    const BaseProductModel* shown =
+        runTimeSelectionState(m_context).isLinkage
+            ? static_cast<const BaseProductModel*>(registry.linkageProductModel())
+            : registry.getCurrentOneProductModel().get();
     if (shown != nullptr && !shown->isSingleColorNoColorCard) {
         return;  // the card view gives the lamps their colours
     }
@@ -293,18 +294,18 @@ void ColorPageHelper::sendEachProductColor(bool skipColorCardProducts) {
     for (std::size_t i = 0; i < models.size(); ++i) {
         // The model is taken now: a list rebuilt meanwhile does not change
         // what this send carries.
-        m_context.scheduler().after(static_cast<int>(i + 1) * kKeltoSendStepMs, m_lifetime.context(),
-                                    [this, model = models[i], skipColorCardProducts] {
-                                        if (skipColorCardProducts && model &&
-                                            showsColorCard(model->productModel.get())) {
-                                            return;
-                                        }
-                                        if (m_colorModeController != nullptr && model) {
-                                            m_colorModeController->sendKeltoStripColor(
-                                                keltoColorComponent.keltoColorModel.colorRgbList,
-                                                model->outPutColorAreaModel, model->identity());
-                                        }
-                                    });
+        m_context.scheduler().after(
+            static_cast<int>(i + 1) * kKeltoSendStepMs, m_lifetime.context(),
+            [this, model = models[i], skipColorCardProducts] {
+                if (skipColorCardProducts && model && showsColorCard(model->productModel.get())) {
+                    return;
+                }
+                if (m_colorModeController != nullptr && model) {
+                    m_colorModeController->sendKeltoStripColor(
+                        keltoColorComponent.keltoColorModel.colorRgbList,
+                        model->outPutColorAreaModel, model->identity());
+                }
+            });
     }
 }
 
@@ -415,8 +416,10 @@ void ColorPageHelper::changeKeltoSegmentColor(double hue, double sat, double bri
     if (hue >= 0 && first != nullptr) {
         const HsvColor own = colorRgbToHsv(*first);
         HsvColorComponent& hsv = hsvColorComponent;
-        hsv.sat = std::clamp(own.saturation, HsvColorComponent::kMinLevel, HsvColorComponent::kMaxLevel);
-        hsv.brightness = std::clamp(own.value, HsvColorComponent::kMinLevel, HsvColorComponent::kMaxLevel);
+        hsv.sat =
+            std::clamp(own.saturation, HsvColorComponent::kMinLevel, HsvColorComponent::kMaxLevel);
+        hsv.brightness =
+            std::clamp(own.value, HsvColorComponent::kMinLevel, HsvColorComponent::kMaxLevel);
     }
     applyStripToKeltoColorModels();
     if (m_colorModeController != nullptr) {

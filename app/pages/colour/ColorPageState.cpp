@@ -39,7 +39,8 @@ void ColorPageState::onPageStart() {
     // going back at once hands that object back.
     if (auto kelto = colorModelOf<KeltoColorModel>(m_arguments.value(kModelArgument))) {
         setPageResult(QVariant::fromValue(kelto));
-    } else if (auto wireless = colorModelOf<WirelessColorModel>(m_arguments.value(kModelArgument))) {
+    } else if (auto wireless =
+                   colorModelOf<WirelessColorModel>(m_arguments.value(kModelArgument))) {
         setPageResult(QVariant::fromValue(wireless));
     }
 }
@@ -66,13 +67,14 @@ void ColorPageState::onPageShow() {
         m_helper.refreshKeltoList(m_helper.keltoColorComponent, m_helper.getAutoSaveColorModel());
         wirelessRefresh();
         if (ColorModeController* controller = m_helper.colorModeController()) {
-            controller->getAutoSubdeviceColor(m_helper.wirelessColorComponent.wirelessColorModelList);
+            controller->getAutoSubdeviceColor(
+                m_helper.wirelessColorComponent.wirelessColorModelList);
         }
         after(kSecondRefreshDelayMs, [this] { wirelessRefresh(); });
         if (!m_refreshTimer) {
-            m_refreshTimer = context().scheduler().every(WirelessColorComponent::kRefreshPeriodMs,
-                                                         m_lifetime.context(),
-                                                         [this] { wirelessRefresh(); });
+            m_refreshTimer =
+                context().scheduler().every(WirelessColorComponent::kRefreshPeriodMs,
+                                            m_lifetime.context(), [this] { wirelessRefresh(); });
         }
         refreshPage();
     });
@@ -112,11 +114,10 @@ void ColorPageState::replayAutoSave() {
     controller->getAutoSubdeviceColor(m_helper.wirelessColorComponent.wirelessColorModelList);
     m_helper.refreshKeltoList(kelto, saved);
     const QString bind = runTimeProductVariable(context()).getBindProductId();
-    kelto.keltoColorModel.colorRgbList =
-        bind == QString(kLinkageIdentityId)
-            ? saved.getProductColorRgbList()
-            : KeltoColorComponent::findSavedProductColorList(bind, kelto.keltoColorModel.colorRgbList,
-                                                             saved);
+    kelto.keltoColorModel.colorRgbList = bind == QString(kLinkageIdentityId)
+                                             ? saved.getProductColorRgbList()
+                                             : KeltoColorComponent::findSavedProductColorList(
+                                                   bind, kelto.keltoColorModel.colorRgbList, saved);
     m_helper.sendEachProductColor(true);
 }
 
@@ -256,10 +257,9 @@ void ColorPageState::takeOverArguments() {
             if (!entry) {
                 continue;
             }
-            const bool sameLamp =
-                entry->identityIDMac() == identity ||
-                (noAddress && entry->subDeviceModel &&
-                 entry->subDeviceModel->getIdentityID() == lampId);
+            const bool sameLamp = entry->identityIDMac() == identity ||
+                                  (noAddress && entry->subDeviceModel &&
+                                   entry->subDeviceModel->getIdentityID() == lampId);
             if (sameLamp) {
                 if (noAddress) {
                     given->subDeviceModel = entry->subDeviceModel;
@@ -459,9 +459,8 @@ void ColorPageState::tapWirelessCard(const std::shared_ptr<WirelessColorModel>& 
         showPowerOffTip();
         return;
     }
-    setState([&] {
-        m_helper.wirelessColorComponent.onClickWirelessProducts(m_opener, model, true);
-    });
+    setState(
+        [&] { m_helper.wirelessColorComponent.onClickWirelessProducts(m_opener, model, true); });
 }
 
 void ColorPageState::switchColorMode(bool isSingleColor) {

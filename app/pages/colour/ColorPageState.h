@@ -42,8 +42,7 @@ public:
     static inline const QString kChildKey = QStringLiteral("ColorPage-children");
     static inline const QString kColorModeKey = QStringLiteral("COLOR");
 
-    explicit ColorPageState(ColorPageEnum pageMode, QVariantMap arguments,
-                            ThreadContext& context);
+    explicit ColorPageState(ColorPageEnum pageMode, QVariantMap arguments, ThreadContext& context);
     ~ColorPageState() override;
 
     QString typeName() const override { return QStringLiteral("ColorPageState"); }

@@ -56,7 +56,8 @@ void applySingleColor(ColorPageHelper& helper, BaseProductModel& product) {
     if (auto* subDevice = dynamic_cast<SubDeviceModel*>(&product)) {
         std::shared_ptr<WirelessColorModel> model;
         for (const auto& entry : helper.wirelessColorComponent.wirelessColorModelList) {
-            if (entry && entry->subDeviceModel && entry->subDeviceModel->isSameMac(subDevice->mac)) {
+            if (entry && entry->subDeviceModel &&
+                entry->subDeviceModel->isSameMac(subDevice->mac)) {
                 model = entry;
             }
         }
@@ -65,9 +66,10 @@ void applySingleColor(ColorPageHelper& helper, BaseProductModel& product) {
             model = std::make_shared<WirelessColorModel>();
             // A view of the registry's object that owns nothing: the model
             // lives only for this send.
-            model->subDeviceModel = std::shared_ptr<SubDeviceModel>(std::shared_ptr<void>{}, subDevice);
-            model->colorRgbList.assign(static_cast<std::size_t>(std::max(0, subDevice->allLightNum)),
-                                       kDefaultColor);
+            model->subDeviceModel =
+                std::shared_ptr<SubDeviceModel>(std::shared_ptr<void>{}, subDevice);
+            model->colorRgbList.assign(
+                static_cast<std::size_t>(std::max(0, subDevice->allLightNum)), kDefaultColor);
             model->colorSelectList.assign(model->colorRgbList.size(), true);
             model->isSingleColor = true;
         }

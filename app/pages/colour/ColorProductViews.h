@@ -28,6 +28,7 @@ void applySingleColor(ColorPageHelper& helper, BaseProductModel& product);
 // The switch between single colour (true) and colour card: stored at once
 // in colorCardProductConfig.json. Returns what to tell the user when that
 // file was not written (the mode stays switched); empty otherwise.
-[[nodiscard]] QString switchColorMode(ColorPageHelper& helper, BaseProductModel& product, bool isSingleColor);
+[[nodiscard]] QString switchColorMode(ColorPageHelper& helper, BaseProductModel& product,
+                                      bool isSingleColor);
 
 }  // namespace kelto

@@ -15,15 +15,15 @@ namespace kelto {
 namespace {
 
 // Design sizes of the picker.
-constexpr double kHueSize = 53;       // w
-constexpr double kHueRing = 4;        // w
-constexpr double kHueGap = 29;        // w
-constexpr double kHueToSliders = 80;  // h
-constexpr double kSliderGap = 25;     // h
-constexpr double kSideSliderGap = 30; // h
-constexpr double kLabelGap = 50;      // w
-constexpr double kSliderWidth = 305;  // w
-constexpr double kSliderHeight = 60;  // h
+constexpr double kHueSize = 53;        // w
+constexpr double kHueRing = 4;         // w
+constexpr double kHueGap = 29;         // w
+constexpr double kHueToSliders = 80;   // h
+constexpr double kSliderGap = 25;      // h
+constexpr double kSideSliderGap = 30;  // h
+constexpr double kLabelGap = 50;       // w
+constexpr double kSliderWidth = 305;   // w
+constexpr double kSliderHeight = 60;   // h
 constexpr double kMinShownFraction = 0.01;
 
 MySlider* levelSlider(const QString& icon, double value, const QString& key,
@@ -87,12 +87,13 @@ HsvColorPanel::HsvColorPanel(HsvColorComponent& component, QWidget* parent)
     setObjectName(kKey);
     for (std::size_t i = 0; i < m_hues.size(); ++i) {
         const double hue = HsvColorComponent::kHueButtons[i];
-        m_hues[i] = new HueButton(hue, [this, hue] { m_component.onHueTap(hue); }, this);
+        m_hues[i] = new HueButton(
+            hue, [this, hue] { m_component.onHueTap(hue); }, this);
         m_hues[i]->setObjectName(QStringLiteral("ColorPage-_buildColorRect-%1").arg(hue));
     }
     m_sat = levelSlider(
-        QStringLiteral("assets/images/sat.png"), component.sat, QStringLiteral("ColorPage-satSlider"),
-        [this](double v) { m_component.onSatChanged(v); },
+        QStringLiteral("assets/images/sat.png"), component.sat,
+        QStringLiteral("ColorPage-satSlider"), [this](double v) { m_component.onSatChanged(v); },
         [this](double v) { m_component.onSatChangeEnd(v); }, this);
     m_brightness = levelSlider(
         QStringLiteral("assets/images/brightness.png"), component.brightness,

@@ -21,12 +21,12 @@ namespace kelto {
 namespace {
 
 // Design units of the view.
-constexpr double kCardTop = 300;        // h
-constexpr double kColumnTop = 220;      // h
+constexpr double kCardTop = 300;              // h
+constexpr double kColumnTop = 220;            // h
 constexpr double kOperatedCardSize = 180;     // w
 constexpr double kOperatedCardPicture = 110;  // w
-constexpr double kScrollBarWidth = 18;  // w, with a gap to the marks
-constexpr double kButtonToLeds = 45;    // h
+constexpr double kScrollBarWidth = 18;        // w, with a gap to the marks
+constexpr double kButtonToLeds = 45;          // h
 constexpr double kOperatedSelectAllFont = 21;
 
 }  // namespace

@@ -13,7 +13,9 @@ namespace ds = devices::style;
 
 BarFamilyPage::BarFamilyPage(const BarFamilyModel& family, std::optional<QVariantMap> arguments,
                              QWidget* parent)
-    : StatefulPage(std::make_unique<BarFamilyPageState>(family, std::move(arguments), ThreadContext::current()), parent) {
+    : StatefulPage(std::make_unique<BarFamilyPageState>(family, std::move(arguments),
+                                                        ThreadContext::current()),
+                   parent) {
     QWidget* view = content();
     view->setObjectName(family.pageName + QStringLiteral("-buildView---"));
     auto* column = new QVBoxLayout(view);

@@ -34,8 +34,7 @@ public:
     static constexpr ColorRgbModel kRed{240, 24, 30};
 
     // arguments: the route's; none keeps the page waiting for them.
-    BarPageState(QString pageName, std::optional<QVariantMap> arguments,
-                 ThreadContext& context);
+    BarPageState(QString pageName, std::optional<QVariantMap> arguments, ThreadContext& context);
 
     QString typeName() const override { return m_pageName; }
     const QString& pageName() const { return m_pageName; }

@@ -93,7 +93,7 @@ inline constexpr double kLampTileRadius = 16;  // logical
 inline constexpr double kLampTilePicture = 90;
 inline constexpr double kLampTileGap = 40;
 inline constexpr double kLampButtonsTop = 100;
-inline constexpr int kLampButtonGap = 10;  // logical, not scaled
+inline constexpr int kLampButtonGap = 10;            // logical, not scaled
 inline constexpr double kLampDialogSideMargin = 30;  // beside the button row
 inline constexpr QRgb kLampTileIdle = ::kelto::style::kDismissButton;
 

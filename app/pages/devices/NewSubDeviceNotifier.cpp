@@ -104,8 +104,8 @@ BaseAlertDialog* createUnFindSubDevicesCard() {
     auto* cancel =
         dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton, dismissAllDialogs);
     cancel->setObjectName(QStringLiteral("unFindSubDevicesCancel"));
-    BaseAlertDialog* card = createTextDialogCard(
-        appText(QStringLiteral("unFindSubDevicesNumber")), QString(), {cancel});
+    BaseAlertDialog* card = createTextDialogCard(appText(QStringLiteral("unFindSubDevicesNumber")),
+                                                 QString(), {cancel});
     card->setObjectName(QStringLiteral("unFindSubDevicesDialog"));
     return card;
 }

@@ -49,8 +49,7 @@ struct NewSubDeviceNotifierHost {
 // (the flag spans one or two reports); the second replaces the first.
 class NewSubDeviceNotifier {
 public:
-    explicit NewSubDeviceNotifier(NewSubDeviceNotifierHost host,
-                                  ThreadContext& context);
+    explicit NewSubDeviceNotifier(NewSubDeviceNotifierHost host, ThreadContext& context);
 
     // The main page's widget, set at every build; nothing shows before.
     void setBuildContext(QWidget* context) { m_buildContext = context; }

@@ -68,7 +68,9 @@ void MountingButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 NolvaVantuPage::NolvaVantuPage(std::optional<QVariantMap> arguments, QWidget* parent)
-    : StatefulPage(std::make_unique<NolvaVantuPageState>(std::move(arguments), ThreadContext::current()), parent) {
+    : StatefulPage(
+          std::make_unique<NolvaVantuPageState>(std::move(arguments), ThreadContext::current()),
+          parent) {
     state().setShowTip([this] { showFirstUseTipDialog(); });
     QWidget* view = content();
     view->setObjectName(NolvaVantuPageState::kPageName + QStringLiteral("-buildView---"));
@@ -123,7 +125,8 @@ void NolvaVantuPage::showFirstUseTipDialog() {
     options.content = text;
     options.buttons = {dialogButton(appText(QStringLiteral("cancel")), ds::kDismissButton,
                                     [] { dismissAllDialogs(); })};
-    dialogManager(ThreadContext::current()).showAppDialog(this, new BaseAlertDialog(std::move(options)));
+    dialogManager(ThreadContext::current())
+        .showAppDialog(this, new BaseAlertDialog(std::move(options)));
 }
 
 }  // namespace kelto

@@ -21,8 +21,7 @@ public:
     static constexpr LightEffectDirectionEnum kOnDesk =
         LightEffectDirectionEnum::rightOrderLeftReversal;
 
-    explicit NolvaVantuPageState(std::optional<QVariantMap> arguments,
-                                 ThreadContext& context);
+    explicit NolvaVantuPageState(std::optional<QVariantMap> arguments, ThreadContext& context);
 
     // None until the product is read: then neither button is selected.
     const std::optional<LightEffectDirectionEnum>& currentLightEffectDirectionEnum() const {

@@ -17,8 +17,7 @@ namespace kelto {
 // none-of-the-above tile whatever was chosen before.
 class PatternSelectState {
 public:
-    explicit PatternSelectState(std::shared_ptr<SubDeviceModel> subDevice,
-                                ThreadContext& context);
+    explicit PatternSelectState(std::shared_ptr<SubDeviceModel> subDevice, ThreadContext& context);
 
     // The shapes of the type in list order, then the none-of-the-above entry.
     std::vector<TreeLampPictureModel> buildPatternTiles() const;

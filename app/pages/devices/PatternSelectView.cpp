@@ -43,9 +43,9 @@ public:
         const double side = tileSize();
         setFixedSize(px(side), px(side));
         if (picture.index >= 0) {
-            auto* view = new QvImageView(ImageSourceType::file,
-                                         productPicturesFolder() + picture.path,
-                                         QSizeF(side, side), ImageFit::contain, this);
+            auto* view =
+                new QvImageView(ImageSourceType::file, productPicturesFolder() + picture.path,
+                                QSizeF(side, side), ImageFit::contain, this);
             view->setAttribute(Qt::WA_TransparentForMouseEvents);
         } else {
             m_text = appText(QStringLiteral("none_of_the_above"));
@@ -112,13 +112,11 @@ PatternSelectView::PatternSelectView(std::shared_ptr<SubDeviceModel> subDevice, 
     auto* cancel = dialogButton(appText(QStringLiteral("cancel")), ds::kDismissButton,
                                 [this] { m_state.cancel(); });
     cancel->setObjectName(QStringLiteral("patternCancel"));
-    auto* sure = dialogButton(appText(QStringLiteral("sure")), ds::kAccent,
-                              [this] {
-                                  if (const QString failure = m_state.confirmPattern();
-                                      !failure.isEmpty()) {
-                                      showToast(initWarningToastOptions(failure), this);
-                                  }
-                              });
+    auto* sure = dialogButton(appText(QStringLiteral("sure")), ds::kAccent, [this] {
+        if (const QString failure = m_state.confirmPattern(); !failure.isEmpty()) {
+            showToast(initWarningToastOptions(failure), this);
+        }
+    });
     sure->setObjectName(QStringLiteral("patternConfirm"));
     buttons->addWidget(cancel);
     buttons->addWidget(sure);

@@ -13,7 +13,9 @@ namespace kelto {
 namespace ds = devices::style;
 
 Plim310Page::Plim310Page(std::optional<QVariantMap> arguments, QWidget* parent)
-    : StatefulPage(std::make_unique<Plim310PageState>(std::move(arguments), ThreadContext::current()), parent) {
+    : StatefulPage(
+          std::make_unique<Plim310PageState>(std::move(arguments), ThreadContext::current()),
+          parent) {
     const QString& name = Plim310PageState::kPageName;
     QWidget* view = content();
     view->setObjectName(name + QStringLiteral("-buildView---"));

@@ -17,8 +17,7 @@ class Plim310PageState final : public BarPageState {
 public:
     static inline const QString kPageName = QStringLiteral("Plim310Page");
 
-    explicit Plim310PageState(std::optional<QVariantMap> arguments,
-                              ThreadContext& context);
+    explicit Plim310PageState(std::optional<QVariantMap> arguments, ThreadContext& context);
 
     // None until the product is read.
     const std::optional<LightEffectDirectionEnum>& currentLightEffectDirectionEnum() const {

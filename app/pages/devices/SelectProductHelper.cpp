@@ -85,8 +85,8 @@ void SelectProductHelper::initProductShowList(BasePageState& home) {
     const QStringList labels = numberedNames(names);
     for (int i = 0; i < count; ++i) {
         const ProductModel& product = *products[static_cast<std::size_t>(i)];
-        m_productShowList.push_back({product.getIdentityID(), product.pid, labels[i], i,
-                                     getProductPicture(product.pid)});
+        m_productShowList.push_back(
+            {product.getIdentityID(), product.pid, labels[i], i, getProductPicture(product.pid)});
     }
     if (m_isCanLinkage) {
         m_productShowList.push_back({QString(kLinkageIdentityId), -1,

@@ -49,8 +49,7 @@ public:
 
     using ClickProductCallback = std::function<void(const QString& identity)>;
 
-    explicit SelectProductHelper(RunTimeSelectionState& selectionState,
-                                 ThreadContext& context);
+    explicit SelectProductHelper(RunTimeSelectionState& selectionState, ThreadContext& context);
     SelectProductHelper(const SelectProductHelper&) = delete;
     SelectProductHelper& operator=(const SelectProductHelper&) = delete;
     ~SelectProductHelper();

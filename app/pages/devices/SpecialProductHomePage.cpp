@@ -25,11 +25,10 @@ SpecialBarItem::SpecialBarItem(SpecialProductHomePageState& state, QWidget* pare
     const double padding = scaleWidth(ds::kSpecialItemPadding);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(scaleHeight(ds::kSpecialItemGap));
-    m_picture = new QvImageView(
-        ImageSourceType::asset, QString(),
-        QSizeF(scaleWidth(ds::kSpecialItemPictureWidth),
-               scaleHeight(ds::kSpecialItemPictureHeight)),
-        ImageFit::cover, this);
+    m_picture = new QvImageView(ImageSourceType::asset, QString(),
+                                QSizeF(scaleWidth(ds::kSpecialItemPictureWidth),
+                                       scaleHeight(ds::kSpecialItemPictureHeight)),
+                                ImageFit::cover, this);
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_name = new QLabel(this);
     m_name->setFont(appFont(scaleHeight(ds::kSpecialItemText)));
@@ -88,7 +87,8 @@ void SpecialBarItem::leaveEvent(QEvent*) {
 }
 
 SpecialProductHomePage::SpecialProductHomePage(QWidget* parent)
-    : StatefulPage(std::make_unique<SpecialProductHomePageState>(ThreadContext::current()), parent) {
+    : StatefulPage(std::make_unique<SpecialProductHomePageState>(ThreadContext::current()),
+                   parent) {
     setObjectName(SpecialProductHomePageState::kKey);
     m_navigation = new SpecialProductPageNavigation(state().navigatorKey(), content());
     state().setPageNavigation(m_navigation);

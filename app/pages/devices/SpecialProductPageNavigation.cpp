@@ -43,8 +43,9 @@ BasePage* createSpecialPage(SpecialPageKind kind, const QVariantMap& arguments) 
 }  // namespace
 
 SpecialProductPageNavigation::SpecialProductPageNavigation(QString navigatorKey, QWidget* parent)
-    : NestedNavigatorHost(std::make_unique<SpecialProductPageNavigationState>(ThreadContext::current()),
-                          std::move(navigatorKey), parent) {
+    : NestedNavigatorHost(
+          std::make_unique<SpecialProductPageNavigationState>(ThreadContext::current()),
+          std::move(navigatorKey), parent) {
     setObjectName(kKey);
 }
 
@@ -69,9 +70,9 @@ QWidget* SpecialProductPageNavigation::buildRoute(const QString& name,
     }
     // The navigator's own first route carries no product: the blank page.
     const QVariant argument = arguments.value(SpecialViewModel::kRouteArgument);
-    const SpecialViewModel model =
-        argument.canConvert<SpecialViewModel>() ? argument.value<SpecialViewModel>()
-                                                : SpecialViewModel{};
+    const SpecialViewModel model = argument.canConvert<SpecialViewModel>()
+                                       ? argument.value<SpecialViewModel>()
+                                       : SpecialViewModel{};
     BasePage* page = createSpecialPage(specialPageKindOf(model.productType), arguments);
     m_currentPageName = name;
     m_currentIdentity = model.productIdentityID;

@@ -296,10 +296,11 @@ void SubDeviceAreaView::endDrag(const std::shared_ptr<SubDeviceModel>& subDevice
 }
 
 void SubDeviceAreaView::showAreaLimitDialog() {
-    dialogManager(ThreadContext::current()).showAppDialog(
-        this, createDialogCard(limitText(),
-                               {dialogButton(appText(QStringLiteral("cancel")),
-                                             style::kDismissButton, [] { dismissAllDialogs(); })}));
+    dialogManager(ThreadContext::current())
+        .showAppDialog(
+            this, createDialogCard(limitText(), {dialogButton(appText(QStringLiteral("cancel")),
+                                                              style::kDismissButton,
+                                                              [] { dismissAllDialogs(); })}));
 }
 
 QMimeData* SubDeviceAreaView::mimeDataFor(const SubDeviceModel& subDevice) {

@@ -35,8 +35,8 @@ SubdeviceConfigFileModel recordOf(SubdeviceConfigFileProxy& store, const QString
 // What the user hears when the record was not written; empty when it was.
 QString save(SubdeviceConfigFileProxy& store, const SubdeviceConfigFileModel& record) {
     if (Expected<void> saved = store.saveSubdevice(record); !saved) {
-        reportError(QStringLiteral("saveSubdevice--%1--%2").arg(record.subdeviceId,
-                                                                saved.error().message));
+        reportError(
+            QStringLiteral("saveSubdevice--%1--%2").arg(record.subdeviceId, saved.error().message));
         return saveFailedText(store.path());
     }
     return {};

@@ -106,7 +106,8 @@ void BatteryView::setBattery(double value, const QString& text) {
 void BatteryView::placeIcon() {
     const double iconWidth = scaleHeight(ds::kBatteryIconWidth);
     const double gap = scaleHeight(ds::kBatteryTextGap);
-    const double rowWidth = iconWidth + gap + QFontMetricsF(batteryFont()).horizontalAdvance(m_text);
+    const double rowWidth =
+        iconWidth + gap + QFontMetricsF(batteryFont()).horizontalAdvance(m_text);
     m_icon->move(px((width() - rowWidth) / 2),
                  px((height() - scaleHeight(ds::kBatteryIconHeight)) / 2));
 }
@@ -168,15 +169,15 @@ QWidget* buildDeviceMenu(SubDeviceAreaPageState& state, QWidget* context,
         column->addWidget(view, 0, Qt::AlignHCenter);
     };
     entry(QStringLiteral("assets/images/subdevice_edit_name.png"),
-          QStringLiteral("--subdevice_edit_name"), ds::kMenuIcon,
-          [owner, page, subDevice] {
+          QStringLiteral("--subdevice_edit_name"), ds::kMenuIcon, [owner, page, subDevice] {
               showEditNameDialog(*owner, page, owner->currentSubDevice(subDevice));
           });
     const bool settings = hasSettings(subDevice->pid);
     column->addSpacing(px(scaleHeight(settings ? ds::kMenuGap : ds::kMenuGapWithoutSettings)));
     if (settings) {
-        entry(isTreeLampType(subDevice->pid) ? QStringLiteral("assets/images/pic.png")
-                                             : QStringLiteral("assets/images/subdevice_setting.png"),
+        entry(isTreeLampType(subDevice->pid)
+                  ? QStringLiteral("assets/images/pic.png")
+                  : QStringLiteral("assets/images/subdevice_setting.png"),
               QStringLiteral("--subdevice_ShowSetting"), ds::kMenuIcon, [owner, page, subDevice] {
                   onSettingsClick(owner->lampSwitchDialogModel(), page,
                                   owner->currentSubDevice(subDevice));
@@ -193,7 +194,8 @@ QWidget* buildDeviceMenu(SubDeviceAreaPageState& state, QWidget* context,
 void showEditNameDialog(SubDeviceAreaPageState& state, QWidget* context,
                         const std::shared_ptr<SubDeviceModel>& subDevice) {
     if (subDevice) {
-        dialogManager(ThreadContext::current()).showAppDialog(context, createEditNameCard(state, context, subDevice));
+        dialogManager(ThreadContext::current())
+            .showAppDialog(context, createEditNameCard(state, context, subDevice));
     }
 }
 
@@ -207,20 +209,19 @@ BaseAlertDialog* createEditNameCard(SubDeviceAreaPageState& state, QWidget* cont
     cancel->setObjectName(QStringLiteral("editNameCancel"));
     // The text at the moment of the tap: unchanged, the name it started with.
     // A name that was not stored keeps the dialog open with the typed text.
-    auto* sure = dialogButton(appText(QStringLiteral("sure")), style::kAccent,
-                              [page, owner, controller, subDevice] {
-                                  if (!page) {
-                                      dismissAllDialogs();
-                                      return;
-                                  }
-                                  const QString failure =
-                                      owner->saveSubDeviceNickName(*subDevice, controller->text);
-                                  if (failure.isEmpty()) {
-                                      dismissAllDialogs();
-                                  } else {
-                                      showToast(initWarningToastOptions(failure), page);
-                                  }
-                              });
+    auto* sure = dialogButton(
+        appText(QStringLiteral("sure")), style::kAccent, [page, owner, controller, subDevice] {
+            if (!page) {
+                dismissAllDialogs();
+                return;
+            }
+            const QString failure = owner->saveSubDeviceNickName(*subDevice, controller->text);
+            if (failure.isEmpty()) {
+                dismissAllDialogs();
+            } else {
+                showToast(initWarningToastOptions(failure), page);
+            }
+        });
     sure->setObjectName(QStringLiteral("editNameConfirm"));
     BaseAlertDialog* card = createInputDialogCard(
         controller, appText(QStringLiteral("editSubDeviceNameTitle")),
@@ -242,7 +243,8 @@ void onSettingsClick(LampSwitchDialogModel& model, QWidget* context,
 }
 
 void showTreeLampPatternDialog(QWidget* context, const std::shared_ptr<SubDeviceModel>& subDevice) {
-    dialogManager(ThreadContext::current()).showAppDialog(context, createTreeLampPatternCard(subDevice));
+    dialogManager(ThreadContext::current())
+        .showAppDialog(context, createTreeLampPatternCard(subDevice));
 }
 
 BaseAlertDialog* createTreeLampPatternCard(const std::shared_ptr<SubDeviceModel>& subDevice) {
@@ -261,7 +263,8 @@ void showLampSwitchDialog(LampSwitchDialogModel& model, QWidget* context,
                           const std::shared_ptr<SubDeviceModel>& subDevice) {
     model.isSpotSelected = true;
     model.isOn = getStoredLampSwitch(model, *subDevice);
-    dialogManager(ThreadContext::current()).showAppDialog(context, createLampSwitchCard(model, context, subDevice));
+    dialogManager(ThreadContext::current())
+        .showAppDialog(context, createLampSwitchCard(model, context, subDevice));
 }
 
 BaseAlertDialog* createLampSwitchCard(LampSwitchDialogModel& model, QWidget* context,
@@ -307,16 +310,15 @@ LampSwitchDialogContent::LampSwitchDialogContent(LampSwitchDialogModel& model, Q
     buttons->addStretch(1);
     m_on = dialogButton(textOr("switch_on", "ON"), ds::kAccent, [this] { setSwitch(true); });
     m_on->setObjectName(QStringLiteral("lampSwitchOn"));
-    m_off = dialogButton(textOr("switch_off", "OFF"), ds::kDismissButton,
-                         [this] { setSwitch(false); });
+    m_off =
+        dialogButton(textOr("switch_off", "OFF"), ds::kDismissButton, [this] { setSwitch(false); });
     m_off->setObjectName(QStringLiteral("lampSwitchOff"));
     auto* cancel = dialogButton(textOr("cancel", "cancel"), ds::kDismissButton, dismissAllDialogs);
     cancel->setObjectName(QStringLiteral("lampSwitchCancel"));
     // The standard button padding would take the three past the card's edges.
-    const int fitWidth =
-        (px(scaleWidth(ds::kLampDialogWidth - 2 * ds::kLampDialogSideMargin)) -
-         2 * ds::kLampButtonGap) /
-        3;
+    const int fitWidth = (px(scaleWidth(ds::kLampDialogWidth - 2 * ds::kLampDialogSideMargin)) -
+                          2 * ds::kLampButtonGap) /
+                         3;
     for (DialogButton* button : {m_on, m_off, cancel}) {
         button->setFixedWidth(std::min(button->width(), fitWidth));
         buttons->addWidget(button);

@@ -33,7 +33,9 @@ constexpr double kSaveText = 21;
 }  // namespace
 
 ColorCardDiyPage::ColorCardDiyPage(QVariantMap arguments, QWidget* parent)
-    : BasePage(std::make_unique<ColorCardDiyPageState>(std::move(arguments), ThreadContext::current()), parent),
+    : BasePage(
+          std::make_unique<ColorCardDiyPageState>(std::move(arguments), ThreadContext::current()),
+          parent),
       m_column(new QWidget(content())) {
     setObjectName(QStringLiteral("ColorCardDiyPage"));
     m_column->setObjectName(QStringLiteral("colorCardEditorContent"));

@@ -49,8 +49,9 @@ void ColorCardDiyPageState::readRouteArguments() {
             m_isEdit = isEdit.toBool();
             m_card = model.value<ColorCardModel>();
         } else {
-            reportError(QStringLiteral("ColorCardDiyPage: the route's arguments are not "
-                                       "{model, isEdit}"));
+            reportError(
+                QStringLiteral("ColorCardDiyPage: the route's arguments are not "
+                               "{model, isEdit}"));
         }
         m_isFirstBuild = false;
         syncSlidersFromChip(colorIndex());

@@ -23,8 +23,7 @@ public:
     // The route's arguments: {"model": a ColorCardModel, "isEdit": bool}.
     static QVariantMap routeArguments(const ColorCardModel& card, bool isEdit);
 
-    explicit ColorCardDiyPageState(QVariantMap arguments,
-                                   ThreadContext& context);
+    explicit ColorCardDiyPageState(QVariantMap arguments, ThreadContext& context);
 
     QString typeName() const override { return QStringLiteral("ColorCardDiyPageState"); }
     void onPageStart() override;

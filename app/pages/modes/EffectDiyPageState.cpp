@@ -6,14 +6,14 @@ namespace kelto {
 
 EffectDiyNames musicEditorNames() {
     return {QStringLiteral("MusicDiyPageState"), QStringLiteral("index"),
-            QStringLiteral("MusicDiyPage"), QStringLiteral("musicName"),
-            QStringLiteral("musicChange"), TemplateNameCatalog::musicTemplateNames};
+            QStringLiteral("MusicDiyPage"),      QStringLiteral("musicName"),
+            QStringLiteral("musicChange"),       TemplateNameCatalog::musicTemplateNames};
 }
 
 EffectDiyNames sceneEditorNames() {
     return {QStringLiteral("SceneDiyPageState"), QStringLiteral("id"),
-            QStringLiteral("SceneDiyPage"), QStringLiteral("sceneName"),
-            QStringLiteral("sceneChange"), TemplateNameCatalog::sceneTemplateNames};
+            QStringLiteral("SceneDiyPage"),      QStringLiteral("sceneName"),
+            QStringLiteral("sceneChange"),       TemplateNameCatalog::sceneTemplateNames};
 }
 
 }  // namespace kelto

@@ -19,10 +19,10 @@ namespace kelto {
 
 // The names that tell one stored effect's editor from the other.
 struct EffectDiyNames {
-    QString previewKey;    // the preview gate's key, also the state's type name
-    QString slotArgument;  // the route argument beside "model" and "isEdit"
-    QString pageName;      // the page's object name, also in the log's complaints
-    QString nameLabelKey;  // over the name input
+    QString previewKey;      // the preview gate's key, also the state's type name
+    QString slotArgument;    // the route argument beside "model" and "isEdit"
+    QString pageName;        // the page's object name, also in the log's complaints
+    QString nameLabelKey;    // over the name input
     QString effectTitleKey;  // the second picker's title and button label
     std::span<const std::string_view> effectTemplateNames;
 };

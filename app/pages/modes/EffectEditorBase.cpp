@@ -158,8 +158,7 @@ int EffectEditorBase::speed() const {
     return edited.speed ? *edited.speed : kMinSpeed;
 }
 
-int EffectEditorBase::templateIndex(std::span<const std::string_view> names,
-                                    const QString& name) {
+int EffectEditorBase::templateIndex(std::span<const std::string_view> names, const QString& name) {
     const QByteArray utf8 = name.toUtf8();
     const std::string_view wanted(utf8.constData(), static_cast<std::size_t>(utf8.size()));
     const auto found = std::find(names.begin(), names.end(), wanted);
@@ -168,15 +167,14 @@ int EffectEditorBase::templateIndex(std::span<const std::string_view> names,
 
 int EffectEditorBase::colourTemplateIndex() const {
     const EditedEffect edited = fields();
-    return edited.colourTemplate
-               ? templateIndex(colourTemplateNames(), *edited.colourTemplate)
-               : 0;
+    return edited.colourTemplate ? templateIndex(colourTemplateNames(), *edited.colourTemplate) : 0;
 }
 
 int EffectEditorBase::effectTemplateIndex() const {
     const EditedEffect edited = fields();
-    return edited.effectTemplate ? templateIndex(m_traits.effectTemplateNames, *edited.effectTemplate)
-                                 : 0;
+    return edited.effectTemplate
+               ? templateIndex(m_traits.effectTemplateNames, *edited.effectTemplate)
+               : 0;
 }
 
 namespace {
@@ -194,7 +192,8 @@ bool pickInto(QString* field, std::span<const std::string_view> names, int index
 
 void EffectEditorBase::pickColourTemplate(int index) {
     bool picked = false;
-    setState([&] { picked = pickInto(editedEffect().colourTemplate, colourTemplateNames(), index); });
+    setState(
+        [&] { picked = pickInto(editedEffect().colourTemplate, colourTemplateNames(), index); });
     if (picked) {
         onEditEnd(EditEnd::colourTemplate);
     }

@@ -45,8 +45,7 @@ QStringList templateTexts(std::span<const std::string_view> names) {
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(names.size()));
     for (const std::string_view name : names) {
-        texts.append(
-            appText(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
+        texts.append(appText(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
     }
     return texts;
 }
@@ -120,7 +119,8 @@ TemplatePickerList::TemplatePickerList(const QStringList& texts, int selectedInd
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     for (int i = 0; i < texts.size(); ++i) {
-        auto* row = new TemplatePickerRow(texts[i], [this, i] { pick(i); }, body);
+        auto* row = new TemplatePickerRow(
+            texts[i], [this, i] { pick(i); }, body);
         row->setObjectName(QStringLiteral("templatePickerRow_") + QString::number(i));
         row->setHighlighted(i == selectedIndex);
         row->setDivider(i > 0);
@@ -159,10 +159,8 @@ BaseAlertDialog* createTemplatePicker(int selectedIndex, const QString& title,
     options.topGap = scaleHeight(kPickerTopGap);
     options.bottomGap = scaleHeight(kPickerBottomGap);
     options.content = new TemplatePickerList(texts, selectedIndex, std::move(onPick));
-    DialogButton* cancel =
-        dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton, [] {
-            dismissAllDialogs();
-        });
+    DialogButton* cancel = dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton,
+                                        [] { dismissAllDialogs(); });
     cancel->setObjectName(QStringLiteral("templatePickerCancel"));
     options.buttons = {cancel};
     auto* dialog = new BaseAlertDialog(std::move(options));
@@ -172,12 +170,12 @@ BaseAlertDialog* createTemplatePicker(int selectedIndex, const QString& title,
 
 void showTemplatePicker(QWidget* context, int selectedIndex, const QString& title,
                         const QStringList& texts, std::function<void(int)> onPick) {
-    dialogManager(ThreadContext::current()).showAppDialog(context,
-                                  createTemplatePicker(selectedIndex, title, texts, std::move(onPick)));
+    dialogManager(ThreadContext::current())
+        .showAppDialog(context,
+                       createTemplatePicker(selectedIndex, title, texts, std::move(onPick)));
 }
 
-void showColorTemplatePicker(QWidget* context, int selectedIndex,
-                             std::function<void(int)> onPick) {
+void showColorTemplatePicker(QWidget* context, int selectedIndex, std::function<void(int)> onPick) {
     showTemplatePicker(context, selectedIndex, appText(QStringLiteral("colorChange")),
                        templateTexts(TemplateNameCatalog::colorTemplateNames), std::move(onPick));
 }
@@ -216,12 +214,12 @@ void openEffectTemplatePicker(QWidget* owner, EffectEditorBase& editor) {
 }
 
 QWidget* buildEditorChipRow(QWidget* owner, EffectEditorBase& editor, QWidget* parent) {
-    return buildColorChipRow(QStringLiteral("color"), rgbListToColors(editor.colours()),
-                             editor.colorIndex(),
-                             whileOwned(owner, [&editor](int i) { editor.selectColour(i); }),
-                             whileOwned(owner, std::function<void()>([&editor] { editor.addColour(); })),
-                             whileOwned(owner, std::function<void()>([&editor] { editor.removeColour(); })),
-                             std::max(1, editor.traits().minColours), parent);
+    return buildColorChipRow(
+        QStringLiteral("color"), rgbListToColors(editor.colours()), editor.colorIndex(),
+        whileOwned(owner, [&editor](int i) { editor.selectColour(i); }),
+        whileOwned(owner, std::function<void()>([&editor] { editor.addColour(); })),
+        whileOwned(owner, std::function<void()>([&editor] { editor.removeColour(); })),
+        std::max(1, editor.traits().minColours), parent);
 }
 
 MySlider* buildSpeedSlider(double speed, std::function<void(double)> onSpeed, QWidget* parent) {
@@ -233,7 +231,8 @@ MySlider* buildSpeedSlider(double speed, std::function<void(double)> onSpeed, QW
     options.max = EffectEditorBase::kMaxSpeed;
     options.iconPath = QStringLiteral("assets/images/speed.png");
     options.minShownFraction = kSpeedMinShownFraction;
-    auto* slider = new MySlider(options, [](double) {}, std::move(onSpeed), parent);
+    auto* slider = new MySlider(
+        options, [](double) {}, std::move(onSpeed), parent);
     slider->setObjectName(QStringLiteral("speedSlider"));
     return slider;
 }

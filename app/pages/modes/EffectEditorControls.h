@@ -55,8 +55,8 @@ class TemplatePickerList : public QScrollArea {
     Q_OBJECT
 
 public:
-    TemplatePickerList(const QStringList& texts, int selectedIndex,
-                       std::function<void(int)> onPick, QWidget* parent = nullptr);
+    TemplatePickerList(const QStringList& texts, int selectedIndex, std::function<void(int)> onPick,
+                       QWidget* parent = nullptr);
 
     int highlightedIndex() const { return m_highlighted; }
     const std::vector<TemplatePickerRow*>& rows() const { return m_rows; }

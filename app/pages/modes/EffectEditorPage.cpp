@@ -68,8 +68,8 @@ EffectEditorPage::EffectEditorPage(std::unique_ptr<EffectEditorBase> state,
     column->addWidget(m_colours, 0, Qt::AlignLeft);
     column->addSpacing(px(scaleHeight(kSatToSpeedGap)));
 
-    m_speed = buildSpeedSlider(editor().speed(),
-                               [this](double v) { editor().speedChangeEnd(v); }, m_column);
+    m_speed = buildSpeedSlider(
+        editor().speed(), [this](double v) { editor().speedChangeEnd(v); }, m_column);
     column->addWidget(m_speed, 0, Qt::AlignLeft);
 
     auto* modes = new QVBoxLayout(m_modeView);

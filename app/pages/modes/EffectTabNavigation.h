@@ -28,8 +28,9 @@ template <class ListPage, class EditorPage, EffectTabNames (*Names)()>
 class EffectTabNavigation final : public NestedNavigatorHost {
 public:
     explicit EffectTabNavigation(QWidget* parent = nullptr)
-        : NestedNavigatorHost(std::make_unique<EffectTabNavigationState<Names>>(ThreadContext::current()),
-                              Names().navigatorKey, parent) {
+        : NestedNavigatorHost(
+              std::make_unique<EffectTabNavigationState<Names>>(ThreadContext::current()),
+              Names().navigatorKey, parent) {
         setObjectName(Names().key);
     }
 

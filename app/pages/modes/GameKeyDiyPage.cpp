@@ -75,7 +75,9 @@ private:
 }  // namespace
 
 GameKeyDiyPage::GameKeyDiyPage(QVariantMap arguments, QWidget* parent)
-    : StatefulPage(std::make_unique<GameKeyDiyPageState>(std::move(arguments), ThreadContext::current()), parent),
+    : StatefulPage(
+          std::make_unique<GameKeyDiyPageState>(std::move(arguments), ThreadContext::current()),
+          parent),
       m_cover(new CoverView(content())),
       m_name(buildTextInput(QStringLiteral("gameName"), true, content())),
       m_list(new QScrollArea(content())),
@@ -203,11 +205,12 @@ void GameKeyDiyPage::showNewItem() {
 }
 
 void GameKeyDiyPage::showError(const QString& messageKey) {
-    dialogManager(ThreadContext::current()).showAppDialog(
-        this, createTextDialogCard(appText(QStringLiteral("game_model_error_tip")),
-                                   appText(messageKey),
-                                   {dialogButton(appText(QStringLiteral("game_model_error_reset")),
-                                                 style::kAccent, [] { dismissAllDialogs(); })}));
+    dialogManager(ThreadContext::current())
+        .showAppDialog(this,
+                       createTextDialogCard(
+                           appText(QStringLiteral("game_model_error_tip")), appText(messageKey),
+                           {dialogButton(appText(QStringLiteral("game_model_error_reset")),
+                                         style::kAccent, [] { dismissAllDialogs(); })}));
 }
 
 void GameKeyDiyPage::place() {

@@ -60,8 +60,8 @@ void GameKeyDiyPageState::applyRouteArguments() {
         m_arguments.value(kGameKeyModelArgument).value<std::shared_ptr<GameModeModel>>();
     const QVariant isEdit = m_arguments.value(kIsEditArgument);
     const QVariant index = m_arguments.value(kIndexArgument);
-    const bool valid = model != nullptr && isEdit.typeId() == QMetaType::Bool &&
-                       index.typeId() == QMetaType::Int;
+    const bool valid =
+        model != nullptr && isEdit.typeId() == QMetaType::Bool && index.typeId() == QMetaType::Int;
     setState([&] {
         if (valid) {
             m_model = model;
@@ -69,8 +69,9 @@ void GameKeyDiyPageState::applyRouteArguments() {
             m_index = index.toInt();
             resetItemKeys();
         } else {
-            reportError(QStringLiteral("GameKeyDiyPage: the route's arguments are not "
-                                       "{model, isEdit, index}"));
+            reportError(
+                QStringLiteral("GameKeyDiyPage: the route's arguments are not "
+                               "{model, isEdit, index}"));
         }
         m_isFirstBuild = false;
     });
@@ -107,8 +108,7 @@ int GameKeyDiyPageState::positionOf(ItemKey key) const {
 
 GameKeyModel* GameKeyDiyPageState::item(ItemKey key) {
     const int position = positionOf(key);
-    return position < 0 ? nullptr
-                        : &m_model->gameKeyModelList[static_cast<std::size_t>(position)];
+    return position < 0 ? nullptr : &m_model->gameKeyModelList[static_cast<std::size_t>(position)];
 }
 
 GameKeyItemEditorState::ItemLookup GameKeyDiyPageState::itemLookup(ItemKey key) {

@@ -35,8 +35,7 @@ public:
     using ItemKey = std::uint64_t;
 
     // The route's arguments {"model", "isEdit", "index"} (toRouteArguments).
-    explicit GameKeyDiyPageState(QVariantMap arguments,
-                                 ThreadContext& context);
+    explicit GameKeyDiyPageState(QVariantMap arguments, ThreadContext& context);
 
     QString typeName() const override { return kPreviewKey; }
     void onPageStart() override;

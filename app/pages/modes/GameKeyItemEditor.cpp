@@ -48,12 +48,11 @@ constexpr double kModeButtonsRight = 40;
 }  // namespace
 
 GameKeyItemEditor::GameKeyItemEditor(GameKeyItemEditorState::ItemLookup item, bool isExpanded,
-                                     int position, GameKeyItemCallbacks callbacks,
-                                     QWidget* parent)
-    : StatefulPage(std::make_unique<GameKeyItemEditorState>(std::move(item), isExpanded, position,
-                                                            std::move(callbacks),
-                                                            ThreadContext::current()),
-                   parent) {
+                                     int position, GameKeyItemCallbacks callbacks, QWidget* parent)
+    : StatefulPage(
+          std::make_unique<GameKeyItemEditorState>(std::move(item), isExpanded, position,
+                                                   std::move(callbacks), ThreadContext::current()),
+          parent) {
     setObjectName(QStringLiteral("GameKeyItemEditor"));
     auto* column = new QVBoxLayout(content());
     column->setContentsMargins(0, 0, 0, 0);
@@ -109,9 +108,9 @@ QHBoxLayout* GameKeyItemEditor::buildKeys() {
     auto* keys = new QHBoxLayout;
     keys->setContentsMargins(0, 0, 0, 0);
     keys->setSpacing(px(scaleWidth(kKeysGap)));
-    m_keyboard = new VirtualKeyboardView(state().currentKeyBoardCodes(),
-                                         GameKeyItemEditorState::kMaxKeyCount, keysChanged,
-                                         m_details);
+    m_keyboard =
+        new VirtualKeyboardView(state().currentKeyBoardCodes(),
+                                GameKeyItemEditorState::kMaxKeyCount, keysChanged, m_details);
     m_keyboard->setFixedSize(px(scaleWidth(kKeyboardWidth)), px(scaleHeight(kKeyboardHeight)));
     keys->addWidget(m_keyboard, 0, Qt::AlignVCenter);
     auto* mouseBox = new QWidget(m_details);
@@ -157,8 +156,8 @@ QHBoxLayout* GameKeyItemEditor::buildSlidersAndModes() {
     m_saturation = satBrightness->findChild<MySlider*>(QStringLiteral("saturationSlider"));
     m_brightness = satBrightness->findChild<MySlider*>(QStringLiteral("brightnessSlider"));
     sliders->addWidget(satBrightness, 0, Qt::AlignLeft);
-    m_speed = buildSpeedSlider(state().speed(), [this](double v) { state().speedChangeEnd(v); },
-                               m_details);
+    m_speed = buildSpeedSlider(
+        state().speed(), [this](double v) { state().speedChangeEnd(v); }, m_details);
     sliders->addWidget(m_speed, 0, Qt::AlignLeft);
     bottom->addLayout(sliders);
     bottom->addStretch(1);

@@ -31,8 +31,7 @@ public:
     using ItemLookup = std::function<GameKeyModel*()>;
 
     GameKeyItemEditorState(ItemLookup item, bool isExpanded, int position,
-                           GameKeyItemCallbacks callbacks,
-                           ThreadContext& context);
+                           GameKeyItemCallbacks callbacks, ThreadContext& context);
 
     QString typeName() const override { return kTypeName; }
     // 50 ms later the keyboard and mouse show the item's keys.

@@ -102,7 +102,8 @@ protected:
         const double border = scaleHeight(kGameBorder);
         const double side = scaleHeight(kGamePictureSize);
         const QRectF circle((width() - side) / 2.0, border, side, side);
-        if (const auto picture = pictureCache(ThreadContext::current()).load(assetFilePath(m_picturePath))) {
+        if (const auto picture =
+                pictureCache(ThreadContext::current()).load(assetFilePath(m_picturePath))) {
             const qreal ratio = devicePixelRatioF();
             if (m_rendered.isNull() || m_rendered.size() != (circle.size() * ratio).toSize()) {
                 m_rendered = picture->render(circle.size(), ImageFit::cover, ratio);

@@ -7,7 +7,8 @@
 namespace kelto {
 
 GamePageNavigation::GamePageNavigation(QWidget* parent)
-    : NestedNavigatorHost(std::make_unique<GamePageNavigationState>(ThreadContext::current()), kNavigatorKey, parent) {
+    : NestedNavigatorHost(std::make_unique<GamePageNavigationState>(ThreadContext::current()),
+                          kNavigatorKey, parent) {
     setObjectName(QStringLiteral("GamePageNavigation"));
 }
 

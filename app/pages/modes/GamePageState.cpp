@@ -39,7 +39,8 @@ void GamePageState::onPageStart() {
 void GamePageState::snapGameSpeed() {
     if (snapSpeed(m_gameSpeed) != m_gameSpeed) {
         m_gameSpeed = snapSpeed(m_gameSpeed);
-        context().service<ConfigReadWrite>().normalise(ConfigReadWrite::kGameSyncSpeed, m_gameSpeed);
+        context().service<ConfigReadWrite>().normalise(ConfigReadWrite::kGameSyncSpeed,
+                                                       m_gameSpeed);
     }
 }
 
@@ -252,9 +253,8 @@ void GamePageState::deleteSelectedGame() {
     if (m_removeListItem) {
         m_removeListItem(position);
     }
-    after(kDeleteDelayMs, [this, position, mode = std::move(mode)] {
-        removeAfterAnimation(position, mode);
-    });
+    after(kDeleteDelayMs,
+          [this, position, mode = std::move(mode)] { removeAfterAnimation(position, mode); });
 }
 
 void GamePageState::removeAfterAnimation(int position, const std::optional<GameModeModel>& mode) {

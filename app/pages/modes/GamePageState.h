@@ -7,8 +7,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 

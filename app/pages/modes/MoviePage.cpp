@@ -11,12 +11,13 @@
 namespace kelto {
 
 namespace {
-constexpr double kTopGap = 270;    // design units above the row
-constexpr double kMovieButtonGap = 50;  // design units between buttons
+constexpr double kTopGap = 270;           // design units above the row
+constexpr double kMovieButtonGap = 50;    // design units between buttons
 constexpr double kCaptureNoticeGap = 60;  // design units between the row and the notice
 }  // namespace
 
-MoviePage::MoviePage(QWidget* parent) : StatefulPage(std::make_unique<MoviePageState>(ThreadContext::current()), parent) {
+MoviePage::MoviePage(QWidget* parent)
+    : StatefulPage(std::make_unique<MoviePageState>(ThreadContext::current()), parent) {
     setObjectName(MoviePageState::kKey);
     auto* column = new QVBoxLayout(content());
     column->setContentsMargins(0, 0, 0, 0);

@@ -115,7 +115,8 @@ void MusicTileView::paintEvent(QPaintEvent*) {
     painter.setPen(style::color(style::kWhite));
     const QRectF name(0, frameRect().bottom() + scaleHeight(kTileNameGap), width(),
                       scaleHeight(kTileNameHeight));
-    paintElidedText(painter, name, m_tile.name, appFont(textSizes(ThreadContext::current()).size18()), kTileNameLines,
+    paintElidedText(painter, name, m_tile.name,
+                    appFont(textSizes(ThreadContext::current()).size18()), kTileNameLines,
                     Qt::AlignHCenter | Qt::AlignTop);
 }
 
@@ -141,18 +142,18 @@ MusicPage::MusicPage(QWidget* parent)
     AnimatedListOptions options;
     options.isGrid = true;
     options.crossAxisCount = kTilesPerRow;
-    m_list = new AnimatedListView({}, ListViewAnimationEnum::rightToCenter,
-                                  scaleHeight(kGridRowGap), scaleWidth(kGridColumnGap), options,
-                                  m_listBox);
+    m_list =
+        new AnimatedListView({}, ListViewAnimationEnum::rightToCenter, scaleHeight(kGridRowGap),
+                             scaleWidth(kGridColumnGap), options, m_listBox);
     m_list->setObjectName(QStringLiteral("musicGrid"));
 
     state().setListOperations({[this] { m_list->startAnimation(); },
                                [this](int index) { m_list->removeItemAt(index); },
                                [this] { m_list->reloadAllItems(); }});
-    state().setEditorPusher([this](const QVariantMap& arguments,
-                                   MusicPageState::RouteResult onResult) {
-        pushEditor(arguments, std::move(onResult));
-    });
+    state().setEditorPusher(
+        [this](const QVariantMap& arguments, MusicPageState::RouteResult onResult) {
+            pushEditor(arguments, std::move(onResult));
+        });
 }
 
 void MusicPage::pushEditor(const QVariantMap& arguments, MusicPageState::RouteResult onResult) {

@@ -102,8 +102,7 @@ void MusicPageState::rebuildTiles() {
 }
 
 bool MusicPageState::hasUserMusicAt(int index) const {
-    return index >= builtInMusicCount() && index >= 0 &&
-           index < static_cast<int>(musics().size());
+    return index >= builtInMusicCount() && index >= 0 && index < static_cast<int>(musics().size());
 }
 
 bool MusicPageState::showsEditAndDelete() const {
@@ -206,9 +205,8 @@ void MusicPageState::deleteCurrentMusic() {
 
 void MusicPageState::addMusic() {
     const std::vector<MusicModel>& list = musics();
-    MusicModel music = newMusicModel(context().service<RandomSource>(), [&list](int id) {
-        return containsId(list, id);
-    });
+    MusicModel music = newMusicModel(context().service<RandomSource>(),
+                                     [&list](int id) { return containsId(list, id); });
     music.name = appText(QStringLiteral("musicMode"));
     openMusicDiyPage(music, false, static_cast<int>(list.size()));
 }

@@ -20,9 +20,9 @@ class MusicModeController;
 struct MusicTile {
     enum class Kind { builtIn, user, add };
     Kind kind = Kind::add;
-    int index = 0;     // position in the music list (the add tile: the music count)
-    QString name;      // empty for the add tile
-    QString picture;   // a built-in music's picture, the add tile's picture; empty for a user music
+    int index = 0;    // position in the music list (the add tile: the music count)
+    QString name;     // empty for the add tile
+    QString picture;  // a built-in music's picture, the add tile's picture; empty for a user music
     ColorRgbList colours;  // a user music's gradient
 
     friend bool operator==(const MusicTile&, const MusicTile&) = default;

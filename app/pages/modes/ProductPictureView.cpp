@@ -38,7 +38,8 @@ ProductPictureView::Layer ProductPictureView::loadLayer(const ProductImageSource
     if (source.type == ImageSourceType::asset) {
         layer.picture = pictureCache(ThreadContext::current()).load(assetFilePath(source.path));
     } else if (QFileInfo::exists(source.path)) {
-        layer.picture = pictureCache(ThreadContext::current()).load(QFileInfo(source.path).absoluteFilePath());
+        layer.picture =
+            pictureCache(ThreadContext::current()).load(QFileInfo(source.path).absoluteFilePath());
     }
     return layer;
 }

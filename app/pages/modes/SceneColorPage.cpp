@@ -120,8 +120,9 @@ void SceneTileView::paintEvent(QPaintEvent*) {
     painter.setPen(style::color(m_selected ? style::kWhite : style::kSecondaryText));
     const QRectF name(0, frameRect().bottom() + scaleHeight(kSceneTileNameGap), width(),
                       scaleHeight(kSceneTileNameHeight));
-    paintElidedText(painter, name, m_item->scene.name, appFont(textSizes(ThreadContext::current()).size21()),
-                    kSceneTileNameLines, Qt::AlignHCenter | Qt::AlignTop);
+    paintElidedText(painter, name, m_item->scene.name,
+                    appFont(textSizes(ThreadContext::current()).size21()), kSceneTileNameLines,
+                    Qt::AlignHCenter | Qt::AlignTop);
 }
 
 SceneColorPage::SceneColorPage(QWidget* parent)
@@ -160,9 +161,8 @@ void SceneColorPage::pushEditor(const QVariantMap& arguments,
 // cells a row, no spacing, scrolling when the tab holds more rows.
 QWidget* SceneColorPage::buildGrid(int tab) {
     auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("sceneGrid_") + SceneColorPageState::sceneTabs()
-                                                             [static_cast<std::size_t>(tab)]
-                                                                 .name);
+    scroll->setObjectName(QStringLiteral("sceneGrid_") +
+                          SceneColorPageState::sceneTabs()[static_cast<std::size_t>(tab)].name);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "

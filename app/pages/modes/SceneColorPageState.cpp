@@ -18,8 +18,8 @@ namespace {
 
 MyTabModel sceneTab(QLatin1StringView classify) {
     const QString name(classify);
-    const QString stem = QStringLiteral("assets/images/scene_classify_") +
-                         name.mid(QStringLiteral("scene_").size());
+    const QString stem =
+        QStringLiteral("assets/images/scene_classify_") + name.mid(QStringLiteral("scene_").size());
     return {name, stem + QStringLiteral("_select.png"), stem + QStringLiteral("_unselect.png")};
 }
 
@@ -27,8 +27,8 @@ MyTabModel sceneTab(QLatin1StringView classify) {
 
 const std::vector<MyTabModel>& SceneColorPageState::sceneTabs() {
     static const std::vector<MyTabModel> tabs = {
-        sceneTab(classify::kTime),  sceneTab(classify::kScene),    sceneTab(classify::kEmotion),
-        sceneTab(classify::kGame),  sceneTab(classify::kFestival), sceneTab(classify::kCustomize),
+        sceneTab(classify::kTime), sceneTab(classify::kScene),    sceneTab(classify::kEmotion),
+        sceneTab(classify::kGame), sceneTab(classify::kFestival), sceneTab(classify::kCustomize),
     };
     return tabs;
 }
@@ -96,8 +96,9 @@ void SceneColorPageState::rebuildData() {
 }
 
 const SceneItemModel* SceneColorPageState::findItem(int id) const {
-    const auto found = std::find_if(m_sceneItems.begin(), m_sceneItems.end(),
-                                    [id](const SceneItemModel& item) { return item.scene.id == id; });
+    const auto found =
+        std::find_if(m_sceneItems.begin(), m_sceneItems.end(),
+                     [id](const SceneItemModel& item) { return item.scene.id == id; });
     return found == m_sceneItems.end() ? nullptr : &*found;
 }
 
@@ -209,8 +210,7 @@ void SceneColorPageState::openSceneDiyPage(const SceneModel& model, bool isEdit,
 
 // The return runs the scene on the lights but does not store it: sceneId
 // keeps the scene selected before.
-void SceneColorPageState::editorClosed(const std::optional<QVariant>& result, bool isEdit,
-                                       int id) {
+void SceneColorPageState::editorClosed(const std::optional<QVariant>& result, bool isEdit, int id) {
     if (!isMounted()) {
         return;
     }

@@ -1,8 +1,8 @@
 #include "pages/modes/ScreenSyncPageOps.h"
 
 #include "core/ProductCatalogue.h"
-#include "core/config/ConfigReadWrite.h"
 #include "core/RunTimeProductVariable.h"
+#include "core/config/ConfigReadWrite.h"
 #include "model/ProductWirelessManagerModel.h"
 #include "modes/ModeControllerRegistry.h"
 #include "modes/SynController.h"
@@ -38,12 +38,12 @@ int currentProductType(ThreadContext& context) {
 
 QString pageName(ProductPicturePage page) {
     switch (page) {
-    case ProductPicturePage::sync:
-        return QStringLiteral("sync");
-    case ProductPicturePage::white:
-        return QStringLiteral("white");
-    case ProductPicturePage::game:
-        return QStringLiteral("game");
+        case ProductPicturePage::sync:
+            return QStringLiteral("sync");
+        case ProductPicturePage::white:
+            return QStringLiteral("white");
+        case ProductPicturePage::game:
+            return QStringLiteral("game");
     }
     return {};
 }
@@ -102,15 +102,15 @@ ProductPicturePair modelPictures(ProductPicturePage page, const ModelPictureRow&
     ProductPicturePair pair;
     pair.normal = {fakePicturePath() + name + QStringLiteral(".dll"), ImageSourceType::file};
     if (page != ProductPicturePage::white) {
-        pair.dark = {fakePicturePath() + name + QStringLiteral("_dark.dll"),
-                     ImageSourceType::file};
+        pair.dark = {fakePicturePath() + name + QStringLiteral("_dark.dll"), ImageSourceType::file};
     }
     return pair;
 }
 
 // The computer pictures of the asset bundle: "assets/fake/<page>_computer<suffix>.dll".
 ProductPicturePair computerPictures(ProductPicturePage page, bool linked) {
-    const QString stem = QStringLiteral("assets/fake/") + pageName(page) + QStringLiteral("_computer");
+    const QString stem =
+        QStringLiteral("assets/fake/") + pageName(page) + QStringLiteral("_computer");
     const QString link = linked ? QStringLiteral("_link") : QString();
     ProductPicturePair pair;
     pair.normal = {stem + link + QStringLiteral(".dll"), ImageSourceType::asset};
@@ -187,8 +187,8 @@ bool checkMixedSubDevices(ThreadContext& context) {
 }
 
 ScreenSyncPageState::ScreenSyncPageState(ThreadContext& context,
-                                       void (ConfigReadWrite::*setPreference)(bool),
-                                       QLatin1StringView modeKey, int fadeDuration)
+                                         void (ConfigReadWrite::*setPreference)(bool),
+                                         QLatin1StringView modeKey, int fadeDuration)
     : LightPageState(context),
       m_controller(registeredModeController<SyncMovieGameModeController>(context)),
       m_setPreference(setPreference),

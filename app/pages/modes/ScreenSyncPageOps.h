@@ -22,9 +22,9 @@ enum class ScreenCaptureProblem;
 
 // One speed choice of the sync and game pages.
 struct SpeedOption {
-    double speed = 0;      // the colour transition rate of the mode's frames
-    QString picture;       // asset path
-    QString labelKey;      // translation key
+    double speed = 0;  // the colour transition rate of the mode's frames
+    QString picture;   // asset path
+    QString labelKey;  // translation key
 };
 
 // Soft, Normal, Strong: the only speeds these pages keep.
@@ -85,8 +85,7 @@ struct ScreenCaptureNotice {
 // desktop (or the user) is still being asked.
 std::optional<ScreenCaptureNotice> screenCaptureNoticeFor(ScreenCaptureProblem problem);
 // The notice for the capture worker's last word on its state.
-std::optional<ScreenCaptureNotice> currentScreenCaptureNotice(
-    ThreadContext& context);
+std::optional<ScreenCaptureNotice> currentScreenCaptureNotice(ThreadContext& context);
 
 // What the sync and game pages' states share: the speed row's hover, the
 // capture notice, and the sound-sync switch, which stores the page's
@@ -121,7 +120,7 @@ protected:
     // setPreference stores the switch, modeKey names the page's mode;
     // fadeDuration is the picture's fade until the page sets its own.
     ScreenSyncPageState(ThreadContext& context, void (ConfigReadWrite::*setPreference)(bool),
-                       QLatin1StringView modeKey, int fadeDuration);
+                        QLatin1StringView modeKey, int fadeDuration);
 
     // The page's own record of the switch, set as the blink starts.
     virtual void setSoundSync(bool value) = 0;

@@ -47,7 +47,8 @@ void SpeedChoiceTile::paintEvent(QPaintEvent*) {
     painter.setBrush(style::color(fill));
     painter.drawEllipse(circle);
     const SpeedOption& option = speedOptions()[static_cast<std::size_t>(m_index)];
-    if (const auto picture = pictureCache(ThreadContext::current()).load(assetFilePath(option.picture))) {
+    if (const auto picture =
+            pictureCache(ThreadContext::current()).load(assetFilePath(option.picture))) {
         const qreal ratio = devicePixelRatioF();
         if (m_rendered.isNull() || m_rendered.size() != (circle.size() * ratio).toSize()) {
             m_rendered = picture->render(circle.size(), ImageFit::contain, ratio);

@@ -4,8 +4,8 @@
 #include "pages/modes/ScreenCaptureNoticeView.h"
 #include "pages/modes/SoundSyncColumn.h"
 #include "pages/modes/SpeedChoiceTile.h"
-#include "ui/Style.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/AnimatedListView.h"
 #include "ui/widgets/MySlider.h"
@@ -91,8 +91,9 @@ SyncPage::SyncPage(QWidget* parent)
         [&page](double v) { page.onBrightnessChangeEnd(v); }, content());
     m_brightness->setObjectName(QStringLiteral("syncBrightnessSlider"));
 
-    m_syncColumn = new SoundSyncColumn(QStringLiteral("sync"), page.isSyncMusic(),
-                                       [&page](bool v) { page.onSyncMusicChanged(v); }, content());
+    m_syncColumn = new SoundSyncColumn(
+        QStringLiteral("sync"), page.isSyncMusic(), [&page](bool v) { page.onSyncMusicChanged(v); },
+        content());
 
     m_captureNotice = new ScreenCaptureNoticeView(content());
     m_captureNotice->setObjectName(QStringLiteral("syncCaptureNotice"));

@@ -49,7 +49,8 @@ void SyncPageState::onPageShow() {
     }
     if (m_controller) {
         m_controller->setModeKey(QString(modekey::kSync));
-        m_controller->setCaptureMode(QString(modekey::kSync), ScreenCaptureColorModeEmun::multiGrid);
+        m_controller->setCaptureMode(QString(modekey::kSync),
+                                     ScreenCaptureColorModeEmun::multiGrid);
         m_controller->updateModeThreads();
     }
     refreshParams();
@@ -109,7 +110,7 @@ void SyncPageState::applyBrightness(double value, bool gated) {
     m_brightnessPercent = value / 100.0;
     // The map takes every value; the file at most every 200 ms while dragging.
     context().service<ConfigReadWrite>().setSyncLightRate(static_cast<int>(value),
-                                                           ConfigSave::coalesced);
+                                                          ConfigSave::coalesced);
     const double sent = std::max(m_brightnessPercent, kMinBrightness);
     if (gated && !context().service<TimeGate>().checkTimeGate(kGateKey, kGateMs)) {
         return;

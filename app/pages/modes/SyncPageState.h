@@ -40,7 +40,9 @@ public:
     void onSpeedSelected(int index);
 
     // The widget's speed list: replays its entry animation.
-    void setSpeedListAnimation(std::function<void()> start) { m_startSpeedListAnimation = std::move(start); }
+    void setSpeedListAnimation(std::function<void()> start) {
+        m_startSpeedListAnimation = std::move(start);
+    }
 
     double speed() const { return m_speed; }
     double lightRate() const { return m_lightRate; }

@@ -138,7 +138,8 @@ void VirtualKeyboardView::resizeEvent(QResizeEvent*) {
             units += key.widthUnits;
             const int right = static_cast<int>(std::lround(units * unit));
             const int top = static_cast<int>(std::lround(static_cast<double>(r) * rowHeight));
-            const int bottom = static_cast<int>(std::lround(static_cast<double>(r + 1) * rowHeight));
+            const int bottom =
+                static_cast<int>(std::lround(static_cast<double>(r + 1) * rowHeight));
             m_caps[index++].view->setGeometry(left, top, right - left, bottom - top);
         }
     }

@@ -2,8 +2,8 @@
 
 #include "pages/modes/ProductPictureView.h"
 #include "pages/modes/ScreenSyncPageOps.h"
-#include "ui/Style.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/ControlPainting.h"
 #include "ui/widgets/MySlider.h"
@@ -200,7 +200,8 @@ void WhitePage::placeControls() {
     m_controls->adjustSize();
     const double left = scaleWidth(s.isMixedPicture() ? kControlsLeftMixed : kControlsLeft);
     const double bottom =
-        scaleHeight(currentManagerHasTreeLamp(ThreadContext::current()) ? kControlsBottomTreeLamp : kControlsBottom);
+        scaleHeight(currentManagerHasTreeLamp(ThreadContext::current()) ? kControlsBottomTreeLamp
+                                                                        : kControlsBottom);
     m_controls->move(qRound(left), qRound(height() - bottom - m_controls->height()));
     m_controls->raise();
 }

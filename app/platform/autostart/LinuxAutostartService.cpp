@@ -11,7 +11,7 @@ namespace {
 constexpr auto kEntryName = "kelto.desktop";
 // From the executable's folder to the launcher of an installation.
 constexpr auto kLauncherFromAppFolder = "/../../bin/kelto";
-}
+}  // namespace
 
 LinuxAutostartService::LinuxAutostartService(QString autostartFolder)
     : m_folder(autostartFolder.isEmpty() ? userAutostartFolder() : std::move(autostartFolder)) {}
@@ -47,8 +47,8 @@ QString LinuxAutostartService::execValue(const QString& executablePath) {
 
 QString LinuxAutostartService::launcherFor(const QString& executablePath) {
     const QFileInfo executable(executablePath);
-    const QFileInfo launcher(QDir::cleanPath(executable.absolutePath() +
-                                             QLatin1String(kLauncherFromAppFolder)));
+    const QFileInfo launcher(
+        QDir::cleanPath(executable.absolutePath() + QLatin1String(kLauncherFromAppFolder)));
     const QString target = executable.canonicalFilePath();
     if (!target.isEmpty() && launcher.isSymLink() && launcher.canonicalFilePath() == target) {
         return launcher.absoluteFilePath();

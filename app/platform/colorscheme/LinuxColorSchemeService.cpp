@@ -28,12 +28,12 @@ LinuxColorSchemeService::LinuxColorSchemeService(QDBusConnection bus) : m_bus(st
 
 ColorScheme LinuxColorSchemeService::fromPortalValue(unsigned value) {
     switch (value) {
-    case 1:
-        return ColorScheme::dark;
-    case 2:
-        return ColorScheme::light;
-    default:
-        return ColorScheme::noPreference;
+        case 1:
+            return ColorScheme::dark;
+        case 2:
+            return ColorScheme::light;
+        default:
+            return ColorScheme::noPreference;
     }
 }
 

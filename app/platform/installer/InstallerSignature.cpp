@@ -31,7 +31,7 @@ Expected<void> verifyEd25519(QByteArrayView data, QByteArrayView signature,
         return Error{QStringLiteral("the installer public key is not an Ed25519 key")};
     }
     const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
-                                                                        &EVP_MD_CTX_free);
+                                                                          &EVP_MD_CTX_free);
     // Ed25519 hashes the message itself: no digest is named.
     if (!context ||
         EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1) {

@@ -269,8 +269,7 @@ Expected<QString> LinuxProcessLookup::findProcessExe(const QString& request) {
     // "name" or, under a compatibility layer, as "name.exe" in any case.
     QSet<QString> stems = *names;
     for (const QString& name : *names) {
-        if (name.size() > kExeSuffix.size() &&
-            name.endsWith(kExeSuffix, Qt::CaseInsensitive)) {
+        if (name.size() > kExeSuffix.size() && name.endsWith(kExeSuffix, Qt::CaseInsensitive)) {
             stems.insert(name.chopped(kExeSuffix.size()));
         }
     }
@@ -281,8 +280,8 @@ Expected<QString> LinuxProcessLookup::findProcessExe(const QString& request) {
             continue;
         }
         const bool runs =
-            names->contains(wanted) || (wanted.endsWith(kExeSuffix) &&
-                                        stems.contains(wanted.chopped(kExeSuffix.size())));
+            names->contains(wanted) ||
+            (wanted.endsWith(kExeSuffix) && stems.contains(wanted.chopped(kExeSuffix.size())));
         if (runs) {
             answered.insert(wanted);
             answer += wanted + ProcessLookupNative::kAnswerSeparator;

@@ -183,8 +183,8 @@ const xcb_screen_t* findX11Screen(const xcb_setup_t* setup, int screenNumber) {
 }
 
 const xcb_visualtype_t* findRootVisual(const xcb_screen_t& screen) {
-    for (xcb_depth_iterator_t depths = xcb_screen_allowed_depths_iterator(&screen);
-         depths.rem > 0; xcb_depth_next(&depths)) {
+    for (xcb_depth_iterator_t depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem > 0;
+         xcb_depth_next(&depths)) {
         for (xcb_visualtype_iterator_t visuals = xcb_depth_visuals_iterator(depths.data);
              visuals.rem > 0; xcb_visualtype_next(&visuals)) {
             if (visuals.data->visual_id == screen.root_visual) {

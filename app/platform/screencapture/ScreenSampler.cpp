@@ -170,10 +170,9 @@ void ScreenSampler::prepare(const ScreenImageView& image, const SampleGrid& grid
     }
     m_rowOffsets.resize(static_cast<std::size_t>(grid.rows()));
     for (std::size_t k = 0; k < m_rowOffsets.size(); ++k) {
-        m_rowOffsets[k] =
-            static_cast<std::size_t>(imageIndex(static_cast<int>(k), grid.reducedHeight,
-                                                image.height)) *
-            static_cast<std::size_t>(image.bytesPerLine);
+        m_rowOffsets[k] = static_cast<std::size_t>(
+                              imageIndex(static_cast<int>(k), grid.reducedHeight, image.height)) *
+                          static_cast<std::size_t>(image.bytesPerLine);
     }
 }
 

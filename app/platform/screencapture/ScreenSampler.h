@@ -83,7 +83,7 @@ private:
 
     std::vector<int> m_columnOffsets;       // byte offset in a line of each grid column
     std::vector<std::size_t> m_rowOffsets;  // byte offset in the image of each grid row
-    bool m_columnsAreContiguous = false;     // grid column k is the image's column k
+    bool m_columnsAreContiguous = false;    // grid column k is the image's column k
     int m_width = -1;
     int m_height = -1;
     int m_bytesPerLine = -1;

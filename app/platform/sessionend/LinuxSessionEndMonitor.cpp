@@ -5,9 +5,9 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace kelto {
 
@@ -48,9 +48,8 @@ void LinuxSessionEndMonitor::start(Callback onSessionEnd) {
     m_onSessionEnd = std::move(onSessionEnd);
     installSignalHandlers();
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
-            report();
-        });
+        connect(gui, &QGuiApplication::commitDataRequest, this,
+                [this](QSessionManager&) { report(); });
     }
     if (m_bus.isConnected()) {
         m_bus.connect(QLatin1String(kLogindService), QLatin1String(kLogindPath),
@@ -65,8 +64,7 @@ void LinuxSessionEndMonitor::installSignalHandlers() {
         return;
     }
     ::fcntl(g_signalPipe[1], F_SETFL, O_NONBLOCK);
-    m_signalNotifier =
-        std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+    m_signalNotifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
     connect(m_signalNotifier.get(), &QSocketNotifier::activated, this, [this]() {
         char bytes[16];
         [[maybe_unused]] const ssize_t got = ::read(g_signalPipe[0], bytes, sizeof bytes);
@@ -82,9 +80,9 @@ void LinuxSessionEndMonitor::installSignalHandlers() {
 }
 
 void LinuxSessionEndMonitor::takeShutdownInhibitor() {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QLatin1String(kLogindService), QLatin1String(kLogindPath), QLatin1String(kLogindManager),
-        QStringLiteral("Inhibit"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QLatin1String(kLogindService), QLatin1String(kLogindPath),
+                                       QLatin1String(kLogindManager), QStringLiteral("Inhibit"));
     call << QStringLiteral("shutdown") << QStringLiteral("Kelto")
          << QStringLiteral("Please wait...") << QStringLiteral("delay");
     // logind answers at once; a bus without it answers with an error.

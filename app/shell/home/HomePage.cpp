@@ -3,11 +3,11 @@
 #include "core/RunTimeProductVariable.h"
 #include "pages/devices/ProductShowPanel.h"
 #include "pages/devices/Win11DynamicLightButton.h"
+#include "shell/home/ModeNavigationBar.h"
+#include "shell/home/WirelessZeroTipDialog.h"
 #include "ui/AppText.h"
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
-#include "shell/home/ModeNavigationBar.h"
-#include "shell/home/WirelessZeroTipDialog.h"
 #include "ui/widgets/MyKeepAlivePageView.h"
 #include "ui/widgets/QvImageView.h"
 
@@ -28,7 +28,8 @@ constexpr double kNoteLineGap = 16;
 }  // namespace
 
 HomePage::HomePage(HomePageState::TabPageFactory makePage, QWidget* parent)
-    : StatefulPage(std::make_unique<HomePageState>(std::move(makePage), ThreadContext::current()), parent),
+    : StatefulPage(std::make_unique<HomePageState>(std::move(makePage), ThreadContext::current()),
+                   parent),
       m_right(new QWidget(content())),
       m_background(new QvImageView(ImageSourceType::asset,
                                    QStringLiteral("assets/images/background_image2.jpg"),
@@ -152,8 +153,8 @@ void HomePage::updateDynamicLightingButton() {
     RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
     const auto current = registry.getCurrentOneProductModel();
     const auto* led = dynamic_cast<const LedProductModel*>(current.get());
-    const bool shown = !runTimeSelectionState(ThreadContext::current()).isLinkage && led != nullptr &&
-                       registry.isWin11DlProduct(current->pid);
+    const bool shown = !runTimeSelectionState(ThreadContext::current()).isLinkage &&
+                       led != nullptr && registry.isWin11DlProduct(current->pid);
     if (shown && !m_dynamicLightButton) {
         m_dynamicLightButton = buildWin11DynamicLightBtn(
             led->isWin11DL, home,
@@ -191,10 +192,9 @@ void HomePage::layOut() {
     m_background->setGeometry(m_right->rect());
     // Inside the screen of the background's monitor.
     const QRect right = m_right->rect();
-    m_noDeviceNote->setGeometry(qRound(right.width() * kNoteBox.left()),
-                                qRound(right.height() * kNoteBox.top()),
-                                qRound(right.width() * kNoteBox.width()),
-                                qRound(right.height() * kNoteBox.height()));
+    m_noDeviceNote->setGeometry(
+        qRound(right.width() * kNoteBox.left()), qRound(right.height() * kNoteBox.top()),
+        qRound(right.width() * kNoteBox.width()), qRound(right.height() * kNoteBox.height()));
 }
 
 }  // namespace kelto

@@ -4,9 +4,9 @@
 #include "core/RunTimeProductVariable.h"
 #include "core/config/ConfigReadWrite.h"
 #include "device/DeviceThreadSender.h"
+#include "shell/home/HomePageState.h"
 #include "ui/AppState.h"
 #include "ui/base/BasePage.h"
-#include "shell/home/HomePageState.h"
 
 #include <algorithm>
 
@@ -192,18 +192,20 @@ void HomePageModel::onModeTabTap(int tabIndex) {
     bool onlyManagers = false;
     if (runTimeSelectionState(context).isLinkage) {
         const LinkageProductModel* group = registry.linkageProductModel();
-        onlyManagers = group != nullptr && !group->productModelList->empty() &&
-                       std::all_of(group->productModelList->begin(),
-                                   group->productModelList->end(), [](const auto& product) {
-                                       return std::dynamic_pointer_cast<
-                                                  ProductWirelessManagerModel>(product) != nullptr;
-                                   });
+        onlyManagers =
+            group != nullptr && !group->productModelList->empty() &&
+            std::all_of(group->productModelList->begin(), group->productModelList->end(),
+                        [](const auto& product) {
+                            return std::dynamic_pointer_cast<ProductWirelessManagerModel>(
+                                       product) != nullptr;
+                        });
     } else {
         onlyManagers = anyManager;
     }
     const auto managers = registry.getWirelessManagerList();
-    const bool noneHasSubDevices = std::none_of(
-        managers.begin(), managers.end(), [](const auto& manager) { return hasSubDevices(*manager); });
+    const bool noneHasSubDevices =
+        std::none_of(managers.begin(), managers.end(),
+                     [](const auto& manager) { return hasSubDevices(*manager); });
     const QString firstManager = managers.empty() ? QString() : managers.front()->getIdentityID();
 
     switch (decideModeTabTap(anyManager, onlyManagers, noneHasSubDevices, currentIndex)) {
@@ -219,13 +221,13 @@ void HomePageModel::onModeTabTap(int tabIndex) {
             break;
         case ModeTabTapAction::tipWithGoToSetting:
             if (m_home.showWirelessZeroTip) {
-                m_home.showWirelessZeroTip(WirelessZeroTip{
-                    true, [this, tabIndex] { switchModeTab(tabIndex, false); },
-                    [this, firstManager, &registry] {
-                        registry.currentWirelessManagerIdentityID = firstManager;
-                        switchModeTab(modetab::kSpecial, true);
-                        currentIndex = modetab::kSpecial;
-                    }});
+                m_home.showWirelessZeroTip(
+                    WirelessZeroTip{true, [this, tabIndex] { switchModeTab(tabIndex, false); },
+                                    [this, firstManager, &registry] {
+                                        registry.currentWirelessManagerIdentityID = firstManager;
+                                        switchModeTab(modetab::kSpecial, true);
+                                        currentIndex = modetab::kSpecial;
+                                    }});
             }
             break;
     }

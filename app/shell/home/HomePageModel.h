@@ -25,9 +25,9 @@ struct ModeTabEntry {
 // What a tap on a mode item does when a wireless manager is among the current
 // products.
 enum class ModeTabTapAction {
-    switchTab,         // to the tapped tab
-    tipToSpecial,      // the tip with "cancel" only, then the special tab
-    tipWithGoToSetting // the tip with "cancel" and "goToSetting"; the tab stays
+    switchTab,          // to the tapped tab
+    tipToSpecial,       // the tip with "cancel" only, then the special tab
+    tipWithGoToSetting  // the tip with "cancel" and "goToSetting"; the tab stays
 };
 
 // anyManager: some current product is a wireless manager; onlyManagers: all

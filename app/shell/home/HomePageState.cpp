@@ -2,8 +2,8 @@
 
 #include "core/RunTimeProductVariable.h"
 #include "device/SerialPortListController.h"
-#include "ui/base/BasePage.h"
 #include "shell/home/ModeTabPages.h"
+#include "ui/base/BasePage.h"
 
 namespace kelto {
 
@@ -111,7 +111,8 @@ HomePageState::NoDeviceNote HomePageState::noDeviceNote() const {
         const auto* ports = context().findService<SerialPortListController>();
         if (ports != nullptr && ports->statusText() == FindStatusMessage::kUsbNoPermission &&
             ports->accessDenial()) {
-            return {QStringLiteral("noPermissionTitle"), FindStatusMessage::kUsbNoPermission,
+            return {QStringLiteral("noPermissionTitle"),
+                    FindStatusMessage::kUsbNoPermission,
                     {ports->accessDenial()->devicePath, ports->accessDenial()->group}};
         }
         if (ports != nullptr && ports->statusText() == FindStatusMessage::kUsbOccupy) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/base/BasePageState.h"
-#include "shell/home/HomePageModel.h"
 #include "pages/devices/ProductShowPanel.h"  // completes the helper's panel pointer
 #include "pages/devices/SelectProductHelper.h"
+#include "shell/home/HomePageModel.h"
+#include "ui/base/BasePageState.h"
 
 #include <QString>
 #include <QStringList>
@@ -63,7 +63,9 @@ public:
 
     // For the model's steps: a delayed step bound to this state, and a change
     // that rebuilds the page.
-    TimerId later(int delayMs, std::function<void()> step) { return after(delayMs, std::move(step)); }
+    TimerId later(int delayMs, std::function<void()> step) {
+        return after(delayMs, std::move(step));
+    }
     void update(const std::function<void()>& change) { setState(change); }
     ThreadContext& threadContext() const { return context(); }
 

@@ -1,7 +1,7 @@
 #include "shell/home/ModeNavigationBar.h"
 
-#include "ui/Style.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/QvImageView.h"
 
@@ -214,9 +214,10 @@ void ModeNavigationBar::layOut() {
         y += itemHeight + scaleHeight(style::kModeBarItemGap);
     }
     const QSizeF power = m_power->boxSize();
-    m_power->setGeometry(qRound((width() - power.width()) / 2),
-                         qRound(height() - power.height() - scaleHeight(style::kPowerButtonBottomGap)),
-                         qRound(power.width()), qRound(power.height()));
+    m_power->setGeometry(
+        qRound((width() - power.width()) / 2),
+        qRound(height() - power.height() - scaleHeight(style::kPowerButtonBottomGap)),
+        qRound(power.width()), qRound(power.height()));
 }
 
 }  // namespace kelto

@@ -2,14 +2,14 @@
 
 #include "pages/colour/ColorPageNavigation.h"
 #include "pages/devices/SpecialProductHomePage.h"
+#include "pages/modes/EffectTabNavigation.h"
 #include "pages/modes/GamePageNavigation.h"
 #include "pages/modes/MoviePage.h"
-#include "pages/modes/EffectTabNavigation.h"
 #include "pages/modes/SyncPage.h"
 #include "pages/modes/WhitePage.h"
-#include "ui/base/EmptyPage.h"
-#include "ui/ModeTabs.h"
 #include "shell/settings/SettingHomePage.h"
+#include "ui/ModeTabs.h"
+#include "ui/base/EmptyPage.h"
 
 namespace kelto {
 

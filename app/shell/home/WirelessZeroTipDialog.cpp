@@ -1,7 +1,7 @@
 #include "shell/home/WirelessZeroTipDialog.h"
 
-#include "ui/Style.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/BaseAlertDialog.h"
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
@@ -57,8 +57,8 @@ BaseAlertDialog* createWirelessZeroTipDialog(const WirelessZeroTip& tip) {
     options.bottomGap = scaleHeight(style::kWirelessTipBottomGap);
     options.titleGap = 25;
     options.content = tipContent();
-    options.buttons.push_back(dialogButton(appText(QStringLiteral("cancel")),
-                                           style::kDismissButton, dismissingThen(tip.onCancel)));
+    options.buttons.push_back(dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton,
+                                           dismissingThen(tip.onCancel)));
     if (tip.withGoToSetting) {
         options.buttons.push_back(dialogButton(appText(QStringLiteral("goToSetting")),
                                                style::kAccent, dismissingThen(tip.onGoToSetting)));
@@ -67,7 +67,8 @@ BaseAlertDialog* createWirelessZeroTipDialog(const WirelessZeroTip& tip) {
 }
 
 void showWirelessZeroTipDialog(QWidget* context, const WirelessZeroTip& tip) {
-    dialogManager(ThreadContext::current()).showAppDialog(context, createWirelessZeroTipDialog(tip));
+    dialogManager(ThreadContext::current())
+        .showAppDialog(context, createWirelessZeroTipDialog(tip));
 }
 
 }  // namespace kelto

@@ -1,10 +1,10 @@
 #include "shell/settings/AboutPage.h"
 
-#include "ui/Style.h"
-#include "ui/AppText.h"
-#include "ui/base/LayoutScale.h"
 #include "shell/settings/SettingsStyle.h"
 #include "shell/settings/SettingsWidgets.h"
+#include "ui/AppText.h"
+#include "ui/Style.h"
+#include "ui/base/LayoutScale.h"
 #include "ui/widgets/QvImageView.h"
 
 #include <QBoxLayout>

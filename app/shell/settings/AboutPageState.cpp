@@ -1,8 +1,8 @@
 #include "shell/settings/AboutPageState.h"
 
 #include "core/AppConfig.h"
-#include "ui/AppText.h"
 #include "shell/update/UpdateManager.h"
+#include "ui/AppText.h"
 
 namespace kelto {
 

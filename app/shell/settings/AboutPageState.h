@@ -8,8 +8,7 @@ namespace kelto {
 // short text about it. It has no controls and its hooks do nothing.
 class AboutPageState final : public BasePageState {
 public:
-    explicit AboutPageState(ThreadContext& context)
-        : BasePageState(context) {}
+    explicit AboutPageState(ThreadContext& context) : BasePageState(context) {}
 
     QString typeName() const override { return QStringLiteral("AboutPageState"); }
 

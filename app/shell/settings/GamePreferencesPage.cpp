@@ -1,10 +1,10 @@
 #include "shell/settings/GamePreferencesPage.h"
 
-#include "ui/Style.h"
-#include "ui/AppText.h"
-#include "ui/base/LayoutScale.h"
 #include "shell/settings/SettingsStyle.h"
 #include "shell/settings/SettingsWidgets.h"
+#include "ui/AppText.h"
+#include "ui/Style.h"
+#include "ui/base/LayoutScale.h"
 #include "ui/widgets/AnimatedListView.h"
 #include "ui/widgets/DropdownField.h"
 #include "ui/widgets/PillButton.h"

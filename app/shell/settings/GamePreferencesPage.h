@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/base/BasePage.h"
 #include "shell/settings/GamePreferencesPageState.h"
+#include "ui/base/BasePage.h"
 #include "ui/widgets/RoundedPanel.h"
 
 #include <functional>

@@ -14,7 +14,8 @@ namespace kelto {
 
 QString exeNameOfProgram(const QString& programPath) {
     QString name = QFileInfo(programPath).fileName();
-    if (name.size() > ProcessLookup::kExeSuffix.size() && name.endsWith(ProcessLookup::kExeSuffix, Qt::CaseInsensitive)) {
+    if (name.size() > ProcessLookup::kExeSuffix.size() &&
+        name.endsWith(ProcessLookup::kExeSuffix, Qt::CaseInsensitive)) {
         name.chop(ProcessLookup::kExeSuffix.size());
     }
     return name;
@@ -23,7 +24,8 @@ QString exeNameOfProgram(const QString& programPath) {
 bool isGameProgramFile(const QString& programPath) {
     const QFileInfo file(programPath);
     return file.isFile() &&
-           (file.isExecutable() || file.fileName().endsWith(ProcessLookup::kExeSuffix, Qt::CaseInsensitive));
+           (file.isExecutable() ||
+            file.fileName().endsWith(ProcessLookup::kExeSuffix, Qt::CaseInsensitive));
 }
 
 QString gameProgramStartFolder() {

@@ -1,12 +1,12 @@
 #include "shell/settings/GeneralPreferencesPage.h"
 
-#include "ui/Style.h"
+#include "shell/settings/SettingsStyle.h"
+#include "shell/settings/SettingsWidgets.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/BaseAlertDialog.h"
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
-#include "shell/settings/SettingsStyle.h"
-#include "shell/settings/SettingsWidgets.h"
 #include "ui/widgets/AnimatedListView.h"
 #include "ui/widgets/DialogButton.h"
 #include "ui/widgets/DropdownField.h"
@@ -26,7 +26,8 @@ using State = GeneralPreferencesPageState;
 }  // namespace
 
 GeneralPreferencesPage::GeneralPreferencesPage(QWidget* parent)
-    : StatefulPage(std::make_unique<GeneralPreferencesPageState>(ThreadContext::current()), parent) {
+    : StatefulPage(std::make_unique<GeneralPreferencesPageState>(ThreadContext::current()),
+                   parent) {
     setObjectName(QStringLiteral("GeneralPreferencesPage"));
     state().setPageContext(this);
     state().setCloseBehaviourPrompt([this] { showCloseBehaviourDialog(); });

@@ -60,8 +60,7 @@ public:
     // The close-behaviour dialog's buttons: true hides the window to the
     // tray on close, false ends the program; the dialog goes. Needs no page:
     // the dialog may outlive it.
-    static void chooseCloseBehaviour(bool hideToTray,
-                                     ThreadContext& context);
+    static void chooseCloseBehaviour(bool hideToTray, ThreadContext& context);
     // The behaviour keys to their defaults (tray shown, autostart entry
     // removed), then the switches show them. The language stays.
     void resetDefaults();

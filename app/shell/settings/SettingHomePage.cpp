@@ -1,13 +1,13 @@
 #include "shell/settings/SettingHomePage.h"
 
-#include "ui/Style.h"
-#include "ui/AppText.h"
-#include "ui/base/LayoutScale.h"
 #include "shell/settings/AboutPage.h"
 #include "shell/settings/GamePreferencesPage.h"
 #include "shell/settings/GeneralPreferencesPage.h"
 #include "shell/settings/SettingsStyle.h"
 #include "shell/settings/VersionUpdatePage.h"
+#include "ui/AppText.h"
+#include "ui/Style.h"
+#include "ui/base/LayoutScale.h"
 #include "ui/widgets/MyKeepAlivePageView.h"
 
 #include <QBoxLayout>

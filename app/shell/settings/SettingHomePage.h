@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/base/BasePage.h"
 #include "shell/settings/SettingHomePageState.h"
+#include "ui/base/BasePage.h"
 #include "ui/widgets/ControlPainting.h"
 
 #include <functional>

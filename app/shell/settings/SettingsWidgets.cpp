@@ -1,8 +1,8 @@
 #include "shell/settings/SettingsWidgets.h"
 
+#include "shell/settings/SettingsStyle.h"
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
-#include "shell/settings/SettingsStyle.h"
 #include "ui/widgets/SwitchButton.h"
 
 #include <QBoxLayout>

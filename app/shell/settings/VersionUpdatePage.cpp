@@ -1,9 +1,9 @@
 #include "shell/settings/VersionUpdatePage.h"
 
-#include "ui/Style.h"
-#include "ui/AppText.h"
-#include "ui/base/LayoutScale.h"
 #include "shell/settings/SettingsWidgets.h"
+#include "ui/AppText.h"
+#include "ui/Style.h"
+#include "ui/base/LayoutScale.h"
 #include "ui/widgets/PillButton.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/base/BasePage.h"
 #include "shell/settings/VersionUpdatePageState.h"
+#include "ui/base/BasePage.h"
 
 class QLabel;
 

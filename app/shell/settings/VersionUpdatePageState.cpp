@@ -4,19 +4,18 @@
 #include "shell/update/UpdateManager.h"
 #include "shell/update/UpdatePrompts.h"
 
-
 #include <utility>
 
 namespace kelto {
 
 QString tipKeyOf(UpdateTipEnum tip) {
     switch (tip) {
-    case UpdateTipEnum::loading:
-        return QStringLiteral("loading");
-    case UpdateTipEnum::newVersionUpdate:
-        return QStringLiteral("newVersionUpdate");
-    case UpdateTipEnum::alreadyUpdate:
-        break;
+        case UpdateTipEnum::loading:
+            return QStringLiteral("loading");
+        case UpdateTipEnum::newVersionUpdate:
+            return QStringLiteral("newVersionUpdate");
+        case UpdateTipEnum::alreadyUpdate:
+            break;
     }
     return QStringLiteral("alreadyUpdate");
 }
@@ -73,22 +72,22 @@ void VersionUpdatePageState::onVersionCheckTap() {
             shown->dismissAll();
         }
         switch (tip) {
-        case UpdateTipEnum::newVersionUpdate:
-            manager().showUpdateDialog();
-            after(kLoadingLookMs, [this] {
-                if (manager().status() == AppUpdateStatusEnum::loading) {
-                    setTip(UpdateTipEnum::loading);
+            case UpdateTipEnum::newVersionUpdate:
+                manager().showUpdateDialog();
+                after(kLoadingLookMs, [this] {
+                    if (manager().status() == AppUpdateStatusEnum::loading) {
+                        setTip(UpdateTipEnum::loading);
+                    }
+                });
+                break;
+            case UpdateTipEnum::loading:
+                manager().openDownloadDialog();
+                break;
+            case UpdateTipEnum::alreadyUpdate:
+                if (shown != nullptr) {
+                    shown->showAlreadyUpdate();
                 }
-            });
-            break;
-        case UpdateTipEnum::loading:
-            manager().openDownloadDialog();
-            break;
-        case UpdateTipEnum::alreadyUpdate:
-            if (shown != nullptr) {
-                shown->showAlreadyUpdate();
-            }
-            break;
+                break;
         }
     });
 }

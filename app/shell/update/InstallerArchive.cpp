@@ -69,7 +69,8 @@ Expected<void> streamEntry(zip_t* archive, zip_uint64_t index, const QString& ta
     zip_stat_init(&stat);
     if (zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0 &&
         stat.size > static_cast<zip_uint64_t>(maxBytes)) {
-        return Error{QStringLiteral("the archive entry of %1 bytes is over the cap").arg(stat.size)};
+        return Error{
+            QStringLiteral("the archive entry of %1 bytes is over the cap").arg(stat.size)};
     }
     const EntryFile entry(zip_fopen_index(archive, index, 0), &zip_fclose);
     if (!entry) {
@@ -100,11 +101,12 @@ Expected<void> streamEntry(zip_t* archive, zip_uint64_t index, const QString& ta
         }
         written += got;
         if (written > maxBytes) {
-            return failed(Error{QStringLiteral("the archive entry is over the cap of %1 bytes")
-                                    .arg(maxBytes)});
+            return failed(Error{
+                QStringLiteral("the archive entry is over the cap of %1 bytes").arg(maxBytes)});
         }
         for (zip_int64_t done = 0; done < got;) {
-            const ssize_t n = ::write(out.get(), buffer.data() + done, static_cast<size_t>(got - done));
+            const ssize_t n =
+                ::write(out.get(), buffer.data() + done, static_cast<size_t>(got - done));
             if (n < 0 && errno == EINTR) {
                 continue;
             }
@@ -123,8 +125,7 @@ Expected<void> streamEntry(zip_t* archive, zip_uint64_t index, const QString& ta
 }  // namespace
 
 Expected<ExtractedInstaller> extractInstaller(const QString& zipPath, const QString& folder,
-                                              const QString& fileName,
-                                              std::int64_t maxEntryBytes) {
+                                              const QString& fileName, std::int64_t maxEntryBytes) {
     int openError = 0;
     const Archive archive(zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &openError),
                           &zip_discard);
@@ -161,8 +162,9 @@ Expected<ExtractedInstaller> extractInstaller(const QString& zipPath, const QStr
     extracted.found = true;
     extracted.exePath = folder + u'/' + fileName;
     extracted.signaturePath = extracted.exePath + QStringLiteral(".sig");
-    if (Expected<void> streamed = streamEntry(archive.get(), static_cast<zip_uint64_t>(installerIndex),
-                                              extracted.exePath, 0700, maxEntryBytes);
+    if (Expected<void> streamed =
+            streamEntry(archive.get(), static_cast<zip_uint64_t>(installerIndex), extracted.exePath,
+                        0700, maxEntryBytes);
         !streamed) {
         return streamed.error();
     }

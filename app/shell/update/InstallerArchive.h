@@ -23,7 +23,6 @@ struct ExtractedInstaller {
 // name from the archive becomes a path. An entry over maxEntryBytes fails.
 // Uses no Qt object of another thread, so it may run on a pool thread.
 Expected<ExtractedInstaller> extractInstaller(const QString& zipPath, const QString& folder,
-                                              const QString& fileName,
-                                              std::int64_t maxEntryBytes);
+                                              const QString& fileName, std::int64_t maxEntryBytes);
 
 }  // namespace kelto

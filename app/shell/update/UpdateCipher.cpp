@@ -40,7 +40,8 @@ Expected<QByteArray> UpdateCipher::decrypt(const QByteArray& cipherText) const {
 
 Expected<QString> decryptUpdateResponse(const QString& text, const UpdateCipher& cipher) {
     const auto decoded = QByteArray::fromBase64Encoding(
-        text.trimmed().toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+        text.trimmed().toLatin1(),
+        QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || text.trimmed().isEmpty()) {
         return Error{QStringLiteral("the answer is neither JSON nor base64")};
     }

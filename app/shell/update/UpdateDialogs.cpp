@@ -1,11 +1,11 @@
 #include "shell/update/UpdateDialogs.h"
 
-#include "ui/Style.h"
+#include "shell/update/UpdateManager.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/BaseAlertDialog.h"
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
-#include "shell/update/UpdateManager.h"
 #include "ui/widgets/DialogButton.h"
 #include "ui/widgets/DownloadProgressView.h"
 
@@ -31,7 +31,8 @@ BaseAlertDialog* createUpdateDialog(const UpdatePrompt& prompt) {
     };
     buttons[0]->setObjectName(QStringLiteral("updateCancelButton"));
     buttons[1]->setObjectName(QStringLiteral("updateConfirmButton"));
-    BaseAlertDialog* card = createTextDialogCard(appText(prompt.titleKey), text, std::move(buttons));
+    BaseAlertDialog* card =
+        createTextDialogCard(appText(prompt.titleKey), text, std::move(buttons));
     card->setObjectName(QStringLiteral("updateDialog"));
     return card;
 }
@@ -73,14 +74,16 @@ UpdateDialogs::UpdateDialogs(UpdateManager& manager, QWidget* context)
 
 void UpdateDialogs::showUpdatePrompt(const UpdatePrompt& prompt) {
     if (m_context) {
-        dialogManager(ThreadContext::current()).showAppDialog(m_context, createUpdateDialog(prompt));
+        dialogManager(ThreadContext::current())
+            .showAppDialog(m_context, createUpdateDialog(prompt));
     }
 }
 
 void UpdateDialogs::showDownloadProgress() {
     if (m_context) {
-        dialogManager(ThreadContext::current()).showAppDialog(
-            m_context, createDownloadDialog([&manager = m_manager] { return manager.progress(); }));
+        dialogManager(ThreadContext::current())
+            .showAppDialog(m_context, createDownloadDialog(
+                                          [&manager = m_manager] { return manager.progress(); }));
     }
 }
 
@@ -92,7 +95,8 @@ void UpdateDialogs::showLoading() {
 
 void UpdateDialogs::showAlreadyUpdate() {
     if (m_context) {
-        dialogManager(ThreadContext::current()).showAppDialog(m_context, createAlreadyUpdateDialog());
+        dialogManager(ThreadContext::current())
+            .showAppDialog(m_context, createAlreadyUpdateDialog());
     }
 }
 
@@ -103,7 +107,8 @@ void UpdateDialogs::dismissAll() {
 void installUpdateDialogs(QWidget* context) {
     ThreadContext& thread = ThreadContext::current();
     UpdateManager& manager = thread.service<UpdateManager>();
-    auto& dialogs = thread.setService<UpdateDialogs>(std::make_unique<UpdateDialogs>(manager, context));
+    auto& dialogs =
+        thread.setService<UpdateDialogs>(std::make_unique<UpdateDialogs>(manager, context));
     manager.setPrompts(&dialogs);
 }
 

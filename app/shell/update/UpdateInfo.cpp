@@ -134,9 +134,9 @@ Expected<QUrl> installerAddress(const QString& installUrl, const QString& update
     }
     QUrl url;
     if (installUrl.startsWith(u'/')) {
-        url = QUrl(base->toString(QUrl::FullyEncoded) + QLatin1String(kUpdateProductFolder) +
-                       installUrl,
-                   QUrl::StrictMode);
+        url = QUrl(
+            base->toString(QUrl::FullyEncoded) + QLatin1String(kUpdateProductFolder) + installUrl,
+            QUrl::StrictMode);
     } else {
         url = QUrl(installUrl, QUrl::StrictMode);
     }

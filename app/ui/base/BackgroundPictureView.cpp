@@ -26,7 +26,8 @@ void BackgroundPictureState::onPageStart() {
 
 BackgroundPictureView::BackgroundPictureView(const QString& hostName, QWidget* parent)
     : QWidget(parent),
-      m_host(*this, std::make_unique<BackgroundPictureState>(hostName, ThreadContext::current()), [this] { rebuild(); }) {
+      m_host(*this, std::make_unique<BackgroundPictureState>(hostName, ThreadContext::current()),
+             [this] { rebuild(); }) {
     setObjectName(QStringLiteral("backgroundPicture"));
     m_host.mount(nullptr);
 }
@@ -58,8 +59,8 @@ void BackgroundPictureView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
     if (m_rendered.isNull() || m_rendered.size() != (QSizeF(size()) * ratio).toSize()) {
-        if (auto picture =
-                pictureCache(ThreadContext::current()).load(assetFilePath(QString::fromLatin1(kBackgroundPicture)))) {
+        if (auto picture = pictureCache(ThreadContext::current())
+                               .load(assetFilePath(QString::fromLatin1(kBackgroundPicture)))) {
             m_rendered = picture->render(QSizeF(size()), ImageFit::cover, ratio);
         }
     }

@@ -16,8 +16,7 @@ class Picture;
 // After delayMs the background starts to darken (the pages appear over it).
 class BackgroundPictureState : public BasePageState {
 public:
-    explicit BackgroundPictureState(QString hostName,
-                                    ThreadContext& context)
+    explicit BackgroundPictureState(QString hostName, ThreadContext& context)
         : BasePageState(context), m_hostName(std::move(hostName)) {}
 
     const QString& hostName() const { return m_hostName; }

@@ -1,7 +1,7 @@
 #include "ui/base/BaseAlertDialog.h"
 
-#include "ui/Style.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/WrappedLabel.h"
 

@@ -52,7 +52,8 @@ QLabel* helpCardText(const QString& key, bool bold) {
     auto* label = new QLabel(appText(key));
     label->setObjectName(key);
     label->setWordWrap(true);
-    label->setFont(appFont(textSizes(ThreadContext::current()).size23(), bold ? QFont::Bold : QFont::Normal));
+    label->setFont(
+        appFont(textSizes(ThreadContext::current()).size23(), bold ? QFont::Bold : QFont::Normal));
     label->setStyleSheet(
         QStringLiteral("QLabel { color: %1; }").arg(style::color(kDarkText).name()));
     return label;

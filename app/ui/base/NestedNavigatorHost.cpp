@@ -1,14 +1,14 @@
 #include "ui/base/NestedNavigatorHost.h"
 
-#include "ui/base/RouteStack.h"
 #include "ui/base/EmptyPage.h"
+#include "ui/base/RouteStack.h"
 
 #include <QVBoxLayout>
 
 namespace kelto {
 
-NestedNavigatorHost::NestedNavigatorHost(std::unique_ptr<BasePageState> state,
-                                         QString navigatorKey, QWidget* parent)
+NestedNavigatorHost::NestedNavigatorHost(std::unique_ptr<BasePageState> state, QString navigatorKey,
+                                         QWidget* parent)
     : BasePage(std::move(state), parent),
       m_navigatorKey(std::move(navigatorKey)),
       m_navigator(new RouteStack(

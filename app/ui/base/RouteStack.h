@@ -22,7 +22,8 @@ class RouteStack final : public QWidget, public PageNavigator {
 public:
     using RouteResult = std::function<void(const std::optional<QVariant>& result)>;
     // The page of a named route; it must make one for every name.
-    using RouteGenerator = std::function<QWidget*(const QString& name, const QVariantMap& arguments)>;
+    using RouteGenerator =
+        std::function<QWidget*(const QString& name, const QVariantMap& arguments)>;
 
     explicit RouteStack(RouteGenerator generator, QWidget* parent = nullptr);
     ~RouteStack() override;

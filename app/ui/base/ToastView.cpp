@@ -1,7 +1,7 @@
 #include "ui/base/ToastView.h"
 
-#include "ui/Style.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/PictureCache.h"
 

@@ -90,10 +90,9 @@ private:
     double m_t = 0;
 };
 
-AnimatedListView::AnimatedListView(std::vector<QWidget*> items,
-                                   ListViewAnimationEnum animationKind, double mainAxisSpacing,
-                                   double crossAxisSpacing, AnimatedListOptions options,
-                                   QWidget* parent)
+AnimatedListView::AnimatedListView(std::vector<QWidget*> items, ListViewAnimationEnum animationKind,
+                                   double mainAxisSpacing, double crossAxisSpacing,
+                                   AnimatedListOptions options, QWidget* parent)
     : QScrollArea(parent),
       m_kind(animationKind),
       m_mainAxisSpacing(mainAxisSpacing),
@@ -250,13 +249,11 @@ QSize AnimatedListView::itemSize(const QWidget* item) const {
 }
 
 void AnimatedListView::applyPose(QWidget* item, int index, const QPoint& place) {
-    const EntryPose pose = entryPose(index, m_entryT, isEntryRunning(), m_kind,
-                                     m_options.isAnimation);
+    const EntryPose pose =
+        entryPose(index, m_entryT, isEntryRunning(), m_kind, m_options.isAnimation);
     const QSize size = itemSize(item);
-    item->setGeometry(QRect(place + QPoint(static_cast<int>(std::lround(pose.offset *
-                                                                         size.width())),
-                                           0),
-                            size));
+    item->setGeometry(
+        QRect(place + QPoint(static_cast<int>(std::lround(pose.offset * size.width())), 0), size));
     const double opacity = pose.opacity * m_fadeT;
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(item->graphicsEffect());
     if (opacity >= 1.0) {
@@ -283,13 +280,13 @@ void AnimatedListView::relayout() {
     const int shown = shownCount();
     for (int i = 0; i < shown; ++i) {
         placed.push_back(i < static_cast<int>(m_items.size())
-                            ? m_items[static_cast<std::size_t>(i)].data()
-                            : nullptr);
+                             ? m_items[static_cast<std::size_t>(i)].data()
+                             : nullptr);
     }
     for (const Removal& removal : m_removals) {
         if (removal.ghost) {
-            const auto at = std::min<std::size_t>(static_cast<std::size_t>(removal.index),
-                                                  placed.size());
+            const auto at =
+                std::min<std::size_t>(static_cast<std::size_t>(removal.index), placed.size());
             placed.insert(placed.begin() + static_cast<std::ptrdiff_t>(at), removal.ghost.data());
         }
     }

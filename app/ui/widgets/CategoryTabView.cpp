@@ -1,7 +1,7 @@
 #include "ui/widgets/CategoryTabView.h"
 
-#include "ui/Style.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 
 #include <QKeyEvent>
@@ -137,9 +137,9 @@ public:
                              static_cast<int>(std::ceil(m_state.tabBarHeight())));
             x += w;
         }
-        setFixedSize(static_cast<int>(std::ceil(x)),
-                     static_cast<int>(std::ceil(m_state.tabBarHeight() +
-                                                scaleHeight(style::kTabPageGap))));
+        setFixedSize(
+            static_cast<int>(std::ceil(x)),
+            static_cast<int>(std::ceil(m_state.tabBarHeight() + scaleHeight(style::kTabPageGap))));
         m_slide->stop();
         m_indicator = indicatorRect(m_state.index());
         update();
@@ -150,8 +150,8 @@ public:
             return {};
         }
         const ScreenMetrics& screen = layoutScaling(ThreadContext::current()).screenMetrics();
-        const double scaleFactor = std::min(screen.width / style::kDesignWidth,
-                                            screen.height / style::kDesignHeight);
+        const double scaleFactor =
+            std::min(screen.width / style::kDesignWidth, screen.height / style::kDesignHeight);
         const double inset = m_state.calculateBottomInset(scaleFactor, screen.height);
         const QRectF tab = tabRect(index);
         const double overhang = scaleHeight(style::kTabIndicatorOverhang);

@@ -1,7 +1,7 @@
 #include "ui/widgets/ColorCardTile.h"
 
-#include "ui/Style.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/ElidedText.h"
 
@@ -167,8 +167,8 @@ void ColorCardTile::paintEvent(QPaintEvent*) {
         const QRectF name(0, disc + scaleHeight(style::kCardNameGap), width(),
                           height() - disc - scaleHeight(style::kCardNameGap));
         // A long name takes a second line where the tile has room for it.
-        const int lines = std::clamp(
-            static_cast<int>(name.height() / QFontMetricsF(font).height()), 1, kCardNameLines);
+        const int lines = std::clamp(static_cast<int>(name.height() / QFontMetricsF(font).height()),
+                                     1, kCardNameLines);
         paintElidedText(painter, name, colorCardDisplayName(m_card), font, lines,
                         Qt::AlignHCenter | Qt::AlignTop);
     }

@@ -17,7 +17,7 @@ constexpr char kRemovePicture[] = "assets/images/remove_btn.png";
 }  // namespace
 
 ChipRowButtons chipRowButtons(int colourCount, int max) {
-    return {colourCount < style::kMaxChipColors, colourCount > max};
+    return {colourCount<style::kMaxChipColors, colourCount> max};
 }
 
 ColorChip::ColorChip(QRgb colour, bool selected, QString picture, std::function<void()> onTap,
@@ -75,13 +75,14 @@ ColorChipRow::ColorChipRow(QString titleKey, QVector<QRgb> colours, int selected
     row->addWidget(title);
     row->addSpacing(static_cast<int>(std::lround(scaleWidth(style::kChipTitleGap))));
     for (int i = 0; i < colours.size(); ++i) {
-        auto* chip = new ColorChip(colours[i], i == selectedIndex, QString(),
-                                   [onSelect, i] {
-                                       if (onSelect) {
-                                           onSelect(i);
-                                       }
-                                   },
-                                   this);
+        auto* chip = new ColorChip(
+            colours[i], i == selectedIndex, QString(),
+            [onSelect, i] {
+                if (onSelect) {
+                    onSelect(i);
+                }
+            },
+            this);
         chip->setObjectName(QStringLiteral("colorChip_") + QString::number(i));
         row->addWidget(chip);
     }

@@ -1,7 +1,7 @@
 #include "ui/widgets/DialogButton.h"
 
-#include "ui/Style.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 
 #include <QFontMetricsF>

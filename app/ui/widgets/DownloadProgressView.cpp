@@ -1,8 +1,8 @@
 #include "ui/widgets/DownloadProgressView.h"
 
 #include "runtime/ThreadContext.h"
-#include "ui/Style.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 
 #include <QPainter>

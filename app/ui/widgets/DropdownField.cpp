@@ -30,8 +30,8 @@ void DropdownChoice::moveHighlight(int step) {
     if (m_items.isEmpty()) {
         return;
     }
-    const int from = m_highlighted < 0 ? (step > 0 ? -1 : static_cast<int>(m_items.size()))
-                                       : m_highlighted;
+    const int from =
+        m_highlighted < 0 ? (step > 0 ? -1 : static_cast<int>(m_items.size())) : m_highlighted;
     m_highlighted = std::clamp(from + step, 0, static_cast<int>(m_items.size()) - 1);
 }
 
@@ -71,8 +71,8 @@ public:
         if (!rect().contains(position.toPoint())) {
             return -1;
         }
-        const int index = static_cast<int>(
-            std::floor((position.y() - style::kMenuPadding) / m_itemHeight));
+        const int index =
+            static_cast<int>(std::floor((position.y() - style::kMenuPadding) / m_itemHeight));
         return index < m_field.m_choice.items().size() ? index : -1;
     }
     QRectF itemRect(int index) const {
@@ -262,15 +262,16 @@ void DropdownField::paintEvent(QPaintEvent*) {
     // The content sits at the right-hand centre: the value, then the arrow.
     const double side = scaleWidth(style::kDropdownPadding);
     const QSizeF arrow(scaleWidth(style::kDropdownArrow), scaleHeight(style::kDropdownArrow));
-    const QRectF arrowBox(box.right() - side - arrow.width(),
-                          box.center().y() - arrow.height() / 2, arrow.width(), arrow.height());
+    const QRectF arrowBox(box.right() - side - arrow.width(), box.center().y() - arrow.height() / 2,
+                          arrow.width(), arrow.height());
     paintAssetPicture(painter, arrowBox, QString::fromLatin1(kExpandPicture));
     if (!m_value.isEmpty()) {
         painter.setPen(style::color(style::kWhite));
         painter.setFont(appFont(textSizes(ThreadContext::current()).size23()));
-        const QRectF text(box.left() + side, box.top(),
-                          arrowBox.left() - scaleWidth(style::kDropdownArrowGap) - box.left() - side,
-                          box.height());
+        const QRectF text(
+            box.left() + side, box.top(),
+            arrowBox.left() - scaleWidth(style::kDropdownArrowGap) - box.left() - side,
+            box.height());
         painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(m_value, Qt::ElideRight,
                                                           static_cast<int>(text.width())));

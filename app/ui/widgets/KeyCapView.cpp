@@ -53,8 +53,7 @@ QString KeyCapState::shownLabel() const {
     return m_options.enabled ? m_options.label : QString();
 }
 
-KeyCapView::KeyCapView(KeyCapOptions options, std::function<void(bool)> onChanged,
-                       QWidget* parent)
+KeyCapView::KeyCapView(KeyCapOptions options, std::function<void(bool)> onChanged, QWidget* parent)
     : ControlWidget(parent), m_state(std::move(options)), m_onChanged(std::move(onChanged)) {
     setInteractive(m_state.options().enabled);
 }
@@ -91,8 +90,8 @@ QSize KeyCapView::sizeHint() const {
     const KeyCapOptions& o = m_state.options();
     const QFontMetricsF metrics(appFont(o.fontSize));
     const double border = o.showBorder ? style::kKeyCapBorder : 0;
-    const double w = metrics.horizontalAdvance(o.label) + o.padding.left() + o.padding.right() +
-                     2 * border;
+    const double w =
+        metrics.horizontalAdvance(o.label) + o.padding.left() + o.padding.right() + 2 * border;
     const double h = metrics.height() + o.padding.top() + o.padding.bottom() + 2 * border +
                      2 * style::kKeyCapMargin;
     return QSize(static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));

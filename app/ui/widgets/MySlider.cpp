@@ -226,14 +226,13 @@ QString MySlider::shownLabel() const {
 }
 
 QSize MySlider::sizeHint() const {
-    double w = scaleWidth(style::kSliderIconSize) + scaleWidth(style::kSliderIconGap) +
-               m_options.width;
+    double w =
+        scaleWidth(style::kSliderIconSize) + scaleWidth(style::kSliderIconGap) + m_options.width;
     if (m_options.showValue) {
         w += scaleWidth(style::kSliderValueGap) + scaleWidth(style::kSliderValueWidth);
     }
     const double thumb = 2 * scaleHeight(style::kSliderThumbRadius) + 8;
-    const double h =
-        std::max({scaleHeight(style::kSliderIconSize), m_options.height, thumb});
+    const double h = std::max({scaleHeight(style::kSliderIconSize), m_options.height, thumb});
     return QSize(static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
 }
 
@@ -249,8 +248,7 @@ void MySlider::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const double iconSize = scaleWidth(style::kSliderIconSize);
     const double iconHeight = scaleHeight(style::kSliderIconSize);
-    paintAssetPicture(painter,
-                      QRectF(0, (height() - iconHeight) / 2, iconSize, iconHeight),
+    paintAssetPicture(painter, QRectF(0, (height() - iconHeight) / 2, iconSize, iconHeight),
                       m_options.iconPath, ImageFit::cover);
 
     const SliderTrack slider = track();
@@ -288,8 +286,9 @@ void MySlider::paintEvent(QPaintEvent*) {
         painter.drawEllipse(centre, radius, radius);
     }
     if (showsFocusRing()) {
-        paintFocusRing(painter, QRectF(centre.x() - radius - 3, centre.y() - radius - 3,
-                                       2 * radius + 6, 2 * radius + 6),
+        paintFocusRing(painter,
+                       QRectF(centre.x() - radius - 3, centre.y() - radius - 3, 2 * radius + 6,
+                              2 * radius + 6),
                        radius + 3);
     }
 
@@ -304,8 +303,7 @@ void MySlider::paintEvent(QPaintEvent*) {
 
 HueSlider::HueSlider(double width, double height, double value, Callback onChanged,
                      Callback onChangeEnd, QWidget* parent)
-    : SliderControl(value, 0, kMaxHue, std::move(onChanged), std::move(onChangeEnd), false,
-                    parent),
+    : SliderControl(value, 0, kMaxHue, std::move(onChanged), std::move(onChangeEnd), false, parent),
       m_width(width),
       m_height(height) {
     setFixedSize(sizeHint());
@@ -334,7 +332,8 @@ void HueSlider::paintEvent(QPaintEvent*) {
     QLinearGradient gradient(bar.topLeft(), bar.topRight());
     const int stops = static_cast<int>(std::size(style::kHueStops));
     for (int i = 0; i < stops; ++i) {
-        gradient.setColorAt(static_cast<double>(i) / (stops - 1), style::color(style::kHueStops[i]));
+        gradient.setColorAt(static_cast<double>(i) / (stops - 1),
+                            style::color(style::kHueStops[i]));
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(gradient);
@@ -350,12 +349,14 @@ void HueSlider::paintEvent(QPaintEvent*) {
     painter.setBrush(style::color(style::kWhite));
     painter.drawEllipse(centre, radius, radius);
     const double hue = std::clamp(value(), 0.0, kMaxHue);
-    painter.setBrush(QColor::fromHsvF(static_cast<float>(hue >= kMaxHue ? 0 : hue / kMaxHue), 1, 1));
+    painter.setBrush(
+        QColor::fromHsvF(static_cast<float>(hue >= kMaxHue ? 0 : hue / kMaxHue), 1, 1));
     painter.drawEllipse(centre, radius - style::kGradientThumbRing,
                         radius - style::kGradientThumbRing);
     if (showsFocusRing()) {
-        paintFocusRing(painter, QRectF(centre.x() - radius - 3, centre.y() - radius - 3,
-                                       2 * radius + 6, 2 * radius + 6),
+        paintFocusRing(painter,
+                       QRectF(centre.x() - radius - 3, centre.y() - radius - 3, 2 * radius + 6,
+                              2 * radius + 6),
                        radius + 3);
     }
 }
@@ -364,8 +365,7 @@ QWidget* buildSatBrightnessSliders(double saturation, double brightness,
                                    SliderControl::Callback onSaturationChanged,
                                    SliderControl::Callback onSaturationChangeEnd,
                                    SliderControl::Callback onBrightnessChanged,
-                                   SliderControl::Callback onBrightnessChangeEnd,
-                                   QWidget* parent) {
+                                   SliderControl::Callback onBrightnessChangeEnd, QWidget* parent) {
     auto* column = new QWidget(parent);
     column->setObjectName(QStringLiteral("satBrightnessSliders"));
     auto* layout = new QVBoxLayout(column);
@@ -381,13 +381,13 @@ QWidget* buildSatBrightnessSliders(double saturation, double brightness,
         o.iconPath = QString::fromLatin1(icon);
         return o;
     };
-    auto* sat = new MySlider(options(saturation, "assets/images/sat.png"),
-                             std::move(onSaturationChanged), std::move(onSaturationChangeEnd),
-                             column);
+    auto* sat =
+        new MySlider(options(saturation, "assets/images/sat.png"), std::move(onSaturationChanged),
+                     std::move(onSaturationChangeEnd), column);
     sat->setObjectName(QStringLiteral("saturationSlider"));
-    auto* bright = new MySlider(options(brightness, "assets/images/brightness.png"),
-                                std::move(onBrightnessChanged), std::move(onBrightnessChangeEnd),
-                                column);
+    auto* bright =
+        new MySlider(options(brightness, "assets/images/brightness.png"),
+                     std::move(onBrightnessChanged), std::move(onBrightnessChangeEnd), column);
     bright->setObjectName(QStringLiteral("brightnessSlider"));
     layout->addWidget(sat);
     layout->addWidget(bright);

@@ -41,7 +41,8 @@ private:
 // minGapMs whole milliseconds; the first gap is counted from creation.
 class SliderDragFilter {
 public:
-    explicit SliderDragFilter(const MonotonicClock& clock, int minGapMs = style::kSliderDragMinGapMs);
+    explicit SliderDragFilter(const MonotonicClock& clock,
+                              int minGapMs = style::kSliderDragMinGapMs);
     bool accept();
 
 private:
@@ -150,8 +151,8 @@ class HueSlider : public SliderControl {
     Q_OBJECT
 
 public:
-    HueSlider(double width, double height, double value, Callback onChanged,
-              Callback onChangeEnd, QWidget* parent = nullptr);
+    HueSlider(double width, double height, double value, Callback onChanged, Callback onChangeEnd,
+              QWidget* parent = nullptr);
 
     static constexpr double kMaxHue = 360;
     QSize sizeHint() const override;

@@ -1,7 +1,7 @@
 #include "ui/widgets/ProductCard.h"
 
-#include "ui/Style.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/QvImageView.h"

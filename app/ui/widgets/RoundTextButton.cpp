@@ -1,7 +1,7 @@
 #include "ui/widgets/RoundTextButton.h"
 
-#include "ui/Style.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #include "ui/widgets/SegmentTabBar.h"
 
-#include "ui/Style.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 
 #include <QKeyEvent>
@@ -38,9 +38,9 @@ QEasingCurve settlingCurve() {
 
 }  // namespace
 
-SegmentTabBar::SegmentTabBar(double width, double height, QString firstLabel,
-                             QString secondLabel, std::function<void(bool)> onChanged,
-                             bool isFirstSelected, QWidget* parent)
+SegmentTabBar::SegmentTabBar(double width, double height, QString firstLabel, QString secondLabel,
+                             std::function<void(bool)> onChanged, bool isFirstSelected,
+                             QWidget* parent)
     : ControlWidget(parent),
       m_firstLabel(std::move(firstLabel)),
       m_secondLabel(std::move(secondLabel)),
@@ -136,13 +136,12 @@ void SegmentTabBar::paintEvent(QPaintEvent*) {
     const int selectedHalf = m_selection.isFirstSelected() ? 0 : 1;
     if (m_hoveredHalf >= 0 && m_hoveredHalf != selectedHalf) {
         painter.setBrush(style::color(style::kInactive));
-        painter.drawRoundedRect(QRectF(box.left() + m_hoveredHalf * halfWidth, box.top(),
-                                       halfWidth, box.height()),
-                                radius, radius);
+        painter.drawRoundedRect(
+            QRectF(box.left() + m_hoveredHalf * halfWidth, box.top(), halfWidth, box.height()),
+            radius, radius);
     }
     painter.setBrush(style::color(style::kAccent));
-    const QRectF highlight(box.left() + m_position * halfWidth, box.top(), halfWidth,
-                           box.height());
+    const QRectF highlight(box.left() + m_position * halfWidth, box.top(), halfWidth, box.height());
     painter.drawRoundedRect(highlight, radius, radius);
 
     painter.setPen(style::color(style::kWhite));

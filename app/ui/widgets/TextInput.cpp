@@ -1,7 +1,7 @@
 #include "ui/widgets/TextInput.h"
 
-#include "ui/Style.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/CodePointLengthValidator.h"
 
@@ -88,7 +88,8 @@ TextInput::TextInput(const QString& labelKey, bool isDarkStyle, QWidget* parent)
     column->setSpacing(0);
     auto* label = new QLabel(appText(labelKey), this);
     label->setObjectName(QStringLiteral("textInputLabel"));
-    label->setFont(appFont(isDarkStyle ? textSizes(ThreadContext::current()).size27() : textSizes(ThreadContext::current()).size23()));
+    label->setFont(appFont(isDarkStyle ? textSizes(ThreadContext::current()).size27()
+                                       : textSizes(ThreadContext::current()).size23()));
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     column->addWidget(label);
     column->addSpacing(px(scaleHeight(style::kInputLabelGap)));
@@ -118,9 +119,10 @@ TextInput::TextInput(const QString& labelKey, bool isDarkStyle, QWidget* parent)
     palette.setColor(QPalette::HighlightedText, style::color(style::kWhite));
     palette.setColor(QPalette::Base, Qt::transparent);
     m_field->setPalette(palette);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; "
-                                          "selection-background-color: %2; }")
-                               .arg(cssColour(text), cssColour(style::kAccent)));
+    m_field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; "
+                       "selection-background-color: %2; }")
+            .arg(cssColour(text), cssColour(style::kAccent)));
     m_field->installEventFilter(new FocusRepaint(*box));
     box->field = m_field;
     inner->addWidget(m_field);

@@ -20,8 +20,9 @@ protected:
     std::shared_ptr<MusicLightEffect> giveMusic(const std::shared_ptr<ProductModel>& product) {
         MusicModel model;
         model.colors = test::numberedColors(2, 1);
-        auto effect = buildMusicLightEffect(product->getIdentityID(), nullptr, model,
-                                            musicController(ThreadContext::current()).musicListener);
+        auto effect =
+            buildMusicLightEffect(product->getIdentityID(), nullptr, model,
+                                  musicController(ThreadContext::current()).musicListener);
         product->modeAttribute.modeKey = QString(modekey::kMusic);
         product->modeAttribute.musicEffect = effect;
         return effect;
@@ -29,8 +30,9 @@ protected:
     std::shared_ptr<SceneLightEffect> giveScene(const std::shared_ptr<ProductModel>& product) {
         SceneModel model;
         model.colors = test::numberedColors(2, 1);
-        auto effect = buildSceneLightEffect(product->getIdentityID(), nullptr, model,
-                                            sceneController(ThreadContext::current()).lightListener);
+        auto effect =
+            buildSceneLightEffect(product->getIdentityID(), nullptr, model,
+                                  sceneController(ThreadContext::current()).lightListener);
         product->modeAttribute.modeKey = QString(modekey::kScene);
         product->modeAttribute.sceneEffect = effect;
         return effect;
@@ -87,11 +89,13 @@ TEST_F(ModeControllerRegistryTest, SwitchingLinkageOnStopsEveryEffect) {
 TEST_F(ModeControllerRegistryTest, SwitchingLinkageOffRestartsEveryProductsEffectTheCurrentToo) {
     bench.enterLinkage();
     registry();  // made with linkage on
-    LinkageProductModel& group = *runTimeProductVariable(ThreadContext::current()).linkageProductModel();
+    LinkageProductModel& group =
+        *runTimeProductVariable(ThreadContext::current()).linkageProductModel();
     SceneModel model;
     model.colors = test::numberedColors(2, 1);
-    const auto groupEffect = buildSceneLightEffect(QString(kLinkageIdentityId), nullptr, model,
-                                                   sceneController(ThreadContext::current()).lightListener);
+    const auto groupEffect =
+        buildSceneLightEffect(QString(kLinkageIdentityId), nullptr, model,
+                              sceneController(ThreadContext::current()).lightListener);
     group.modeAttribute.modeKey = QString(modekey::kScene);
     group.modeAttribute.sceneEffect = groupEffect;
     ASSERT_EQ(groupEffect->start(), 0);
@@ -122,7 +126,9 @@ TEST_F(ModeControllerRegistryTest, ModeKeysFollowTheLinkage) {
     bench.enterLinkage();
     SyncMovieGameModeController& sync = registry().syncMovieGameModeController();
     sync.setModeKey(QString(modekey::kMovie));
-    EXPECT_EQ(runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute.modeKey,
+    EXPECT_EQ(runTimeProductVariable(ThreadContext::current())
+                  .linkageProductModel()
+                  ->modeAttribute.modeKey,
               QString(modekey::kMovie));
     EXPECT_EQ(bench.small->modeAttribute.modeKey, QString(modekey::kMovie));
     EXPECT_EQ(bench.large->modeAttribute.modeKey, QString(modekey::kMovie));
@@ -138,8 +144,9 @@ TEST_F(ModeControllerRegistryTest, StopAllModesLeavesTheCurrentProductOrEveryPro
     ASSERT_EQ(other->start(), 0);
     KeyMouseEffectModel keyModel;
     keyModel.colorRgbs = test::numberedColors(1, 1);
-    const auto key = createKeyMouseEffect(bench.small->getIdentityID(), keyModel,
-                                          gameController(ThreadContext::current()).newKeyListener());
+    const auto key =
+        createKeyMouseEffect(bench.small->getIdentityID(), keyModel,
+                             gameController(ThreadContext::current()).newKeyListener());
     bench.small->modeAttribute.gameAttribute.keyMouseEffect = key;
     ASSERT_EQ(key->start(), 0);
 
@@ -152,7 +159,9 @@ TEST_F(ModeControllerRegistryTest, StopAllModesLeavesTheCurrentProductOrEveryPro
     bench.enterLinkage();
     sync.stopAllModes();
     EXPECT_EQ(bench.large->modeAttribute.modeKey, QString(modekey::kNull));
-    EXPECT_EQ(runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute.modeKey,
+    EXPECT_EQ(runTimeProductVariable(ThreadContext::current())
+                  .linkageProductModel()
+                  ->modeAttribute.modeKey,
               QString(modekey::kNull));
 }
 

@@ -43,8 +43,12 @@ class StoredEffectModesTest : public ::testing::Test {
 protected:
     StoredEffectModesTest() { modeControllerRegistry(ThreadContext::current()); }
 
-    SceneModeController& scenes() { return modeControllerRegistry(ThreadContext::current()).sceneModeController(); }
-    MusicModeController& musics() { return modeControllerRegistry(ThreadContext::current()).musicModeController(); }
+    SceneModeController& scenes() {
+        return modeControllerRegistry(ThreadContext::current()).sceneModeController();
+    }
+    MusicModeController& musics() {
+        return modeControllerRegistry(ThreadContext::current()).musicModeController();
+    }
     void advance(int ms) { bench.env.scheduler().advance(ms); }
     std::size_t framesFor(const QString& identity) const {
         return bench.sender.modelsFor(identity).size();
@@ -126,7 +130,8 @@ TEST_F(StoredEffectModesTest, WithLinkageOnlyTheGroupRunsAndEveryMemberHoldsASto
     bench.enterLinkage();
     runTimeSelectionState(ThreadContext::current()).isLinkage = true;
     modeControllerRegistry(ThreadContext::current()).onLinkageChanged();
-    const LinkageProductModel& group = *runTimeProductVariable(ThreadContext::current()).linkageProductModel();
+    const LinkageProductModel& group =
+        *runTimeProductVariable(ThreadContext::current()).linkageProductModel();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.apply();
@@ -167,7 +172,8 @@ TEST_F(StoredEffectModesTest, NoTargetBuildsNothing) {
     scenes().applyScene(sceneOf(2, 50));
     musics().applyMusic(musicOf(2, 50));
     runTimeSelectionState(ThreadContext::current()).isLinkage = false;
-    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = QStringLiteral("nobody");
+    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID =
+        QStringLiteral("nobody");
     scenes().applyScene(sceneOf(2, 50));
     musics().applyMusic(musicOf(2, 50));
     advance(1000);

@@ -138,7 +138,8 @@ TEST_F(SyncModeControllerTest, TheCurrentProductsLayoutAppliesToEveryProduct) {
 
 TEST_F(SyncModeControllerTest, WithLinkageOneFramePerCaptureGoesToTheGroup) {
     bench.enterLinkage();
-    runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute.modeKey = QString(modekey::kSync);
+    runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute.modeKey =
+        QString(modekey::kSync);
     bench.attributeOf(bench.small).modeKey = QString(modekey::kSync);
     bench.attributeOf(bench.large).modeKey = QString(modekey::kSync);
     capture();

@@ -45,7 +45,8 @@ TEST(WhiteOutputValuesTest, TemperatureAndBrightnessGiveWarmAndCoolWhite) {
 class WhiteOutputTest : public ::testing::Test {
 protected:
     test::TwoProductBench bench;
-    WhiteOutput white{bench.env.context(), &modeControllerRegistry(bench.env.context()).colorModeController()};
+    WhiteOutput white{bench.env.context(),
+                      &modeControllerRegistry(bench.env.context()).colorModeController()};
 };
 
 TEST_F(WhiteOutputTest, OneFramePerChangeWithTheTintAtThatBrightness) {
@@ -82,7 +83,8 @@ TEST_F(WhiteOutputTest, ThrottledUpdatesGoOutAtMostEvery50ms) {
 }
 
 TEST_F(WhiteOutputTest, NothingGoesOutWhileTheTargetIsDarkOrWithoutAController) {
-    runTimeSelectionState(ThreadContext::current()).lightOpenMap.insert(bench.small->getIdentityID(), false);
+    runTimeSelectionState(ThreadContext::current())
+        .lightOpenMap.insert(bench.small->getIdentityID(), false);
     white.updateWhiteOutput({255, 255, 255}, 5000, 1.0, false);
     EXPECT_TRUE(bench.sender.lightModels.empty());
     EXPECT_DOUBLE_EQ(white.whiteTemperature, 5000.0) << "the state still changes";

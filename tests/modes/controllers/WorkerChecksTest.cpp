@@ -177,7 +177,8 @@ TEST_F(WorkerChecksTest, AudioAndKeyWorkersFollowTheModesOnEveryCheck) {
     EXPECT_EQ(requestsOf(audio), std::vector<bool>{true});
     EXPECT_EQ(requestsOf(keys), std::vector<bool>{true});
     bench.enterLinkage();
-    runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute.modeKey = QString(modekey::kGame);
+    runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute.modeKey =
+        QString(modekey::kGame);
     sync().updateModeThreads();
     bench.env.scheduler().advance(600);
     EXPECT_EQ(requestsOf(audio), std::vector<bool>{true});

@@ -265,7 +265,8 @@ TEST_F(LightEffectRunnerTest, CentreBottomColourOnlyForProductsWithCentreLeds) {
     for (const auto& effect : effects) {
         effect->stop();
     }
-    runTimeProductVariable(env.context()).enterLinkage(runTimeProductVariable(env.context()).sharedAllProductModelList());
+    runTimeProductVariable(env.context())
+        .enterLinkage(runTimeProductVariable(env.context()).sharedAllProductModelList());
     listener->frames.clear();
     const auto linkedEffect =
         scene(QString(kLinkageIdentityId), QStringLiteral("SymmetryColorTemplate"));

@@ -226,7 +226,8 @@ TEST(LayoutColorTemplatesTest, GradientKeepsItsLengthUntilCleared) {
     const QString product = test::registerSegmentTotal(4);
     auto tmpl = made<GradientTransitionColorTemplate>(product, {{200, 0, 0}, {0, 100, 0}});
     tmpl->nextFrame();
-    runTimeProductVariable(context.context()).enterLinkage(runTimeProductVariable(context.context()).sharedAllProductModelList());
+    runTimeProductVariable(context.context())
+        .enterLinkage(runTimeProductVariable(context.context()).sharedAllProductModelList());
     EXPECT_EQ(tmpl->nextFrame()->size(), 4u);
     tmpl->clear();
     EXPECT_EQ(tmpl->nextFrame()->size(), 36u);

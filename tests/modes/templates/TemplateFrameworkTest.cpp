@@ -89,7 +89,8 @@ TEST(TemplateFrameworkTest, SegmentCountsAreTheLedCountsCapped) {
     RunTimeSelectionState& selection = runTimeSelectionState(context.context());
     selection.isLinkage = true;
     EXPECT_EQ(segments.areaNum(wide), 0);
-    runTimeProductVariable(context.context()).enterLinkage(runTimeProductVariable(context.context()).sharedAllProductModelList());
+    runTimeProductVariable(context.context())
+        .enterLinkage(runTimeProductVariable(context.context()).sharedAllProductModelList());
     EXPECT_EQ(segments.counts(topOnly), (SegmentCounts{6, 6, 12, 6, 6}));
     EXPECT_EQ(segments.areaNum(QStringLiteral("unknown")), 36);
 }
@@ -100,7 +101,8 @@ TEST(TemplateFrameworkTest, TheFrameFollowsTheProductFromOneFrameToTheNext) {
     SymmetryColorTemplate tmpl(product);
     tmpl.orignRgbs = numberedColors(2);
     EXPECT_EQ(tmpl.nextFrame()->size(), 12u);
-    runTimeProductVariable(context.context()).enterLinkage(runTimeProductVariable(context.context()).sharedAllProductModelList());
+    runTimeProductVariable(context.context())
+        .enterLinkage(runTimeProductVariable(context.context()).sharedAllProductModelList());
     EXPECT_EQ(tmpl.nextFrame()->size(), 36u);
     runTimeSelectionState(context.context()).isLinkage = false;
     EXPECT_EQ(tmpl.nextFrame()->size(), 12u);
@@ -343,7 +345,8 @@ TEST(TemplateFrameworkTest, SplitAppendsTheCentreColourAndCutsBySegments) {
 TEST(TemplateFrameworkTest, TheLinkedGroupGetsOneCentreColour) {
     test::TestContext context;
     test::registerSegments(1, 1, 1, 1, 1);
-    runTimeProductVariable(context.context()).enterLinkage(runTimeProductVariable(context.context()).sharedAllProductModelList());
+    runTimeProductVariable(context.context())
+        .enterLinkage(runTimeProductVariable(context.context()).sharedAllProductModelList());
     ColorRgbList scratch;
     const OutPutColorAreaModel areas =
         splitEffectFrame(QStringLiteral("999999-linkName"), numberedColors(36, 1), scratch);
@@ -469,7 +472,8 @@ TEST(TemplateFrameworkTest, ALightTemplateThatCannotShapeTheFrameDropsIt) {
     gradient.clear();
     ASSERT_TRUE(drawTemplateFrame(gradient, *lightTemplate, product, numberedColors(2, 1),
                                   EffectFrameKind::music, 0.5, 0));
-    runTimeProductVariable(context.context()).enterLinkage(runTimeProductVariable(context.context()).sharedAllProductModelList());
+    runTimeProductVariable(context.context())
+        .enterLinkage(runTimeProductVariable(context.context()).sharedAllProductModelList());
     const auto dropped = drawTemplateFrame(gradient, *lightTemplate, product, numberedColors(2, 1),
                                            EffectFrameKind::music, 0.5, 0);
     ASSERT_FALSE(dropped);

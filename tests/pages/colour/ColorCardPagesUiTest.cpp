@@ -86,7 +86,8 @@ protected:
 
     ColorPageBench bench;
     // The design's screen, before the window takes its size from it.
-    bool m_screen = (layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0}), true);
+    bool m_screen =
+        (layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0}), true);
     test::OffscreenPageWindow ui{bench.env};
     QWidget& window = ui.window;
     ColorPageNavigation* host = nullptr;
@@ -179,8 +180,8 @@ TEST_F(ColorCardPagesUiTest, BothHalvesOfTheSwitchTakeAClickOverTheCardView) {
     const auto receiverAt = [&](double fx, double fy) {
         const QPoint local(qRound(toggle->width() * fx), qRound(toggle->height() * fy));
         QWidget* at = window.childAt(toggle->mapTo(&window, local));
-        return std::pair{at, at != nullptr ? at->mapFrom(&window, toggle->mapTo(&window, local))
-                                           : QPoint()};
+        return std::pair{
+            at, at != nullptr ? at->mapFrom(&window, toggle->mapTo(&window, local)) : QPoint()};
     };
     for (const double fy : {0.1, 0.5, 0.9}) {
         for (const double fx : {0.25, 0.75}) {

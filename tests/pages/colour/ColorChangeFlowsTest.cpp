@@ -147,10 +147,14 @@ TEST_F(ColorChangeFlowsTest, GatedChangesPassOncePerFiftyMilliseconds) {
         bool sent;
     };
     const std::vector<Step> steps = {
-        {0, 0.5, true},   {30, 0.6, false}, {20, 0.7, true},
+        {0, 0.5, true},
+        {30, 0.6, false},
+        {20, 0.7, true},
         // Each end of the range passes, both within 50 ms of the last
         // accepted change.
-        {49, 0.8, false}, {0, 1.0, true}, {0, 0.1, true},
+        {49, 0.8, false},
+        {0, 1.0, true},
+        {0, 0.1, true},
     };
     std::size_t messages = 0;
     for (const Step& step : steps) {

@@ -4,8 +4,8 @@
 #include "pages/colour/ColorConfigComponent.h"
 
 #include "core/ColorConfigJson.h"
-#include "core/RandomIds.h"
 #include "core/ProductModelFactory.h"
+#include "core/RandomIds.h"
 #include "core/config/ColorConfigStores.h"
 #include "model/ColorResampling.h"
 #include "model/ProductIdentity.h"
@@ -40,7 +40,8 @@ QString macKey(int mac) {
 std::string colours(int n, int r) {
     std::string list = "[";
     for (int i = 0; i < n; ++i) {
-        list += (i > 0 ? "," : "") + std::string(R"({"r":)") + std::to_string(r) + R"(,"g":0,"b":0})";
+        list +=
+            (i > 0 ? "," : "") + std::string(R"({"r":)") + std::to_string(r) + R"(,"g":0,"b":0})";
     }
     return list + "]";
 }
@@ -56,15 +57,15 @@ std::string product(const QString& identity, const std::string& top) {
 }
 
 std::string subdevice(const QString& key, const std::string& leds) {
-    return R"({"subdeviceId":")" + key.toStdString() + R"(","nikeName":"","colorRgbList":)" +
-           leds + "}";
+    return R"({"subdeviceId":")" + key.toStdString() + R"(","nikeName":"","colorRgbList":)" + leds +
+           "}";
 }
 
 std::string config(int id, const char* name, const std::string& top,
                    const std::string& products = "", const std::string& subdevices = "") {
     return R"({"id":)" + std::to_string(id) + R"(,"name":")" + name + R"(",)" + areas(top) +
-           R"(,"colorOneProductModelList":[)" + products +
-           R"(],"subdeviceConfigFileModelList":[)" + subdevices + "]}";
+           R"(,"colorOneProductModelList":[)" + products + R"(],"subdeviceConfigFileModelList":[)" +
+           subdevices + "]}";
 }
 
 QByteArray userFile(const std::vector<std::string>& configs) {
@@ -195,10 +196,10 @@ TEST(ColorConfigComponentTest, ShownDevicesComeFirstAndAnUnplacedOneKeepsItsReco
     const auto hub = bench.addManager({{16, 2, 0}, {16, 3, 5}, {16, 2, 255}});
     bench.select(hub);
     // Devices 3 (now unplaced) and 2 were saved before.
-    bench.env.writeUserFile(
-        kUserFile, userFile({config(5, "Lamps", colours(1, 9), "",
-                                    subdevice(macKey(3), colours(2, 33)) + "," +
-                                        subdevice(macKey(2), colours(3, 22)))}));
+    bench.env.writeUserFile(kUserFile,
+                            userFile({config(5, "Lamps", colours(1, 9), "",
+                                             subdevice(macKey(3), colours(2, 33)) + "," +
+                                                 subdevice(macKey(2), colours(3, 22)))}));
     ConfigPage page(bench);
     page.configs().buildConfigItems();
     const auto& wireless = page.helper->wirelessColorComponent.wirelessColorModelList;
@@ -244,7 +245,7 @@ TEST(ColorConfigComponentTest, AnAddWithoutCellsStoresBlueAndSelectsTheNewEntry)
     EXPECT_NE(added.id, taken);
     EXPECT_EQ(added.name, QString()) << "an empty name is kept";
     const std::pair<LightArea, std::size_t> blue[] = {
-        {LightArea::top, 6},        {LightArea::right, 3},      {LightArea::left, 3},
+        {LightArea::top, 6},         {LightArea::right, 3},      {LightArea::left, 3},
         {LightArea::rightBottom, 2}, {LightArea::leftBottom, 2}, {LightArea::exeCenterBottom, 1}};
     for (const auto& [area, count] : blue) {
         EXPECT_EQ(added.lightList(area), ColorRgbList(count, kDefaultColor));
@@ -339,12 +340,10 @@ TEST(ColorConfigComponentTest, AConfigurationShowsAndAppliesTheConnectedProducts
     ColorPageBench bench;
     const auto a = bench.addWired();
     const QString gone = QStringLiteral("0-ttyGone-Bar");
-    bench.env.writeUserFile(
-        kUserFile,
-        userFile({config(5, "Two", colours(6, 9),
-                         product(a->getIdentityID(), colours(2, 1)) + "," +
-                             product(gone, colours(3, 2))),
-                  config(6, "Plain", colours(8, 9))}));
+    bench.env.writeUserFile(kUserFile, userFile({config(5, "Two", colours(6, 9),
+                                                        product(a->getIdentityID(), colours(2, 1)) +
+                                                            "," + product(gone, colours(3, 2))),
+                                                 config(6, "Plain", colours(8, 9))}));
     bench.select(a);
     ConfigPage page(bench);
     const auto& items = page.configs().buildConfigItems();
@@ -411,8 +410,9 @@ TEST(ColorConfigComponentTest, ATreeLampsItemShowsOnlyTheColoursOfItsPattern) {
     bench.select(hub);
     const int shapeLeds = getTreeLampPictureList(32)[kShape].ledNum;
     ASSERT_LT(shapeLeds, 41);
-    bench.env.writeUserFile(kUserFile, userFile({config(5, "Tree", colours(1, 9), "",
-                                                        subdevice(macKey(1), colours(41, 77)))}));
+    bench.env.writeUserFile(
+        kUserFile,
+        userFile({config(5, "Tree", colours(1, 9), "", subdevice(macKey(1), colours(41, 77)))}));
     ConfigPage page(bench);
     const std::vector<ColorConfigItem>& items = page.configs().buildConfigItems();
     ASSERT_EQ(items.size(), 1u);
@@ -420,12 +420,13 @@ TEST(ColorConfigComponentTest, ATreeLampsItemShowsOnlyTheColoursOfItsPattern) {
               ColorRgbList(static_cast<std::size_t>(shapeLeds), ColorRgbModel{77, 0, 0}));
 }
 
-TEST(ColorConfigComponentTest, TheSelectedEntryKeepsItsBorderWhileHoveredAndLeavingClearsOnlyItsOwn) {
+TEST(ColorConfigComponentTest,
+     TheSelectedEntryKeepsItsBorderWhileHoveredAndLeavingClearsOnlyItsOwn) {
     ColorPageBench bench;
     bench.select(bench.addWired());
-    bench.env.writeUserFile(kUserFile, userFile({config(1, "One", colours(1, 1)),
-                                                 config(2, "Two", colours(1, 2)),
-                                                 config(3, "Three", colours(1, 3))}));
+    bench.env.writeUserFile(
+        kUserFile, userFile({config(1, "One", colours(1, 1)), config(2, "Two", colours(1, 2)),
+                             config(3, "Three", colours(1, 3))}));
     ConfigPage page(bench);
     ColorConfigComponent& configs = page.configs();
     configs.selectedIndex = 0;
@@ -436,7 +437,7 @@ TEST(ColorConfigComponentTest, TheSelectedEntryKeepsItsBorderWhileHoveredAndLeav
         }
         return shown;
     };
-    constexpr QRgb kOn = 0xFFFFFFFF;    // opaque white
+    constexpr QRgb kOn = 0xFFFFFFFF;     // opaque white
     constexpr QRgb kHover = 0x64FFFFFF;  // white at alpha 100
     constexpr QRgb kOff = 0x00000000;
     const struct {
@@ -463,9 +464,18 @@ TEST(ColorConfigComponentTest, SavedDeviceListsOfAnotherLengthFitTheLeds) {
         ColorRgbList saved;
         ColorRgbList leds;  // of a 10-LED device, all red before
     } cases[] = {
-        {"five colours cover two LEDs each", five,
-         {{1, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0, 0}, {3, 0, 0}, {3, 0, 0}, {4, 0, 0}, {4, 0, 0},
-          {5, 0, 0}, {5, 0, 0}}},
+        {"five colours cover two LEDs each",
+         five,
+         {{1, 0, 0},
+          {1, 0, 0},
+          {2, 0, 0},
+          {2, 0, 0},
+          {3, 0, 0},
+          {3, 0, 0},
+          {4, 0, 0},
+          {4, 0, 0},
+          {5, 0, 0},
+          {5, 0, 0}}},
         {"an empty list leaves the LEDs", {}, ColorRgbList(10, kRed)},
         {"twenty colours are sampled down", ramp(20), areaColorToPixelColorList(ramp(20), 10)},
     };
@@ -508,8 +518,8 @@ TEST(ColorConfigComponentTest, AnEmptyConfigurationShowsTwoBluesAndFillsTheCells
 
 TEST(ColorConfigComponentTest, DeletingTheFirstEntryKeepsIndexZeroSelected) {
     ColorPageBench bench;
-    bench.env.writeUserFile(kUserFile, userFile({config(1, "One", colours(1, 1)),
-                                                 config(2, "Two", colours(1, 2))}));
+    bench.env.writeUserFile(
+        kUserFile, userFile({config(1, "One", colours(1, 1)), config(2, "Two", colours(1, 2))}));
     ConfigPage page(bench);
     page.configs().buildConfigItems();
     page.configs().selectedIndex = 0;
@@ -613,22 +623,22 @@ TEST(ColorConfigComponentTest, AFailedWriteWarnsOnlyWhenTheUserAskedAndKeepsTheL
         page.strip().colorRgbList.assign(page.strip().colorRgbList.size(), kWhite);
 
         switch (c.action) {
-        case Action::add:
-            page.configs().addNewColorConfig();
-            page.configs().setInputColorName(QStringLiteral("Night"));
-            EXPECT_FALSE(page.confirm()) << "the name dialog stays open";
-            EXPECT_EQ(page.configs().inputColorName, QStringLiteral("Night"));
-            break;
-        case Action::overwrite:
-            page.configs().saveSelectedColorConfig();
-            break;
-        case Action::remove:
-            page.configs().deleteSelectedColorConfig();
-            bench.env.scheduler().advance(ColorConfigComponent::kDeleteDelayMs);
-            break;
-        case Action::autoSave:
-            page.configs().tapItem(0);
-            break;
+            case Action::add:
+                page.configs().addNewColorConfig();
+                page.configs().setInputColorName(QStringLiteral("Night"));
+                EXPECT_FALSE(page.confirm()) << "the name dialog stays open";
+                EXPECT_EQ(page.configs().inputColorName, QStringLiteral("Night"));
+                break;
+            case Action::overwrite:
+                page.configs().saveSelectedColorConfig();
+                break;
+            case Action::remove:
+                page.configs().deleteSelectedColorConfig();
+                bench.env.scheduler().advance(ColorConfigComponent::kDeleteDelayMs);
+                break;
+            case Action::autoSave:
+                page.configs().tapItem(0);
+                break;
         }
 
         EXPECT_EQ(page.toasts, c.toasts);
@@ -637,8 +647,7 @@ TEST(ColorConfigComponentTest, AFailedWriteWarnsOnlyWhenTheUserAskedAndKeepsTheL
         page.configs().buildConfigItems();
         EXPECT_EQ(page.configs().items(), shown) << "the list as it was";
         EXPECT_EQ(page.configs().selectedIndex, 0);
-        EXPECT_EQ(page.reloads, c.action == Action::remove ? 1 : 0)
-            << "a removed item comes back";
+        EXPECT_EQ(page.reloads, c.action == Action::remove ? 1 : 0) << "a removed item comes back";
         EXPECT_TRUE(bench.env.errorLog().contains(
             (c.action == Action::autoSave ? autoSaveFile : kUserFile).toUtf8()));
     }

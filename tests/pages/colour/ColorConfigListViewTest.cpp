@@ -30,7 +30,9 @@ QByteArray entry(int id, const char* name) {
 
 class ColorConfigListViewTest : public ::testing::Test {
 protected:
-    ColorConfigListViewTest() { layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0}); }
+    ColorConfigListViewTest() {
+        layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
+    }
     test::TestContext env;
 };
 
@@ -45,7 +47,8 @@ TEST_F(ColorConfigListViewTest, TheSweepRunsClockwiseFromTheBottom) {
     item.render(&picture);
     const QRectF circle = item.circleRect();
     const double inset = circle.width() / 8;
-    const QColor left = picture.pixelColor(QPointF(circle.left() + inset, circle.center().y()).toPoint());
+    const QColor left =
+        picture.pixelColor(QPointF(circle.left() + inset, circle.center().y()).toPoint());
     const QColor right =
         picture.pixelColor(QPointF(circle.right() - inset, circle.center().y()).toPoint());
     EXPECT_GT(left.red(), left.blue()) << "left " << left.name().toStdString();

@@ -39,8 +39,8 @@ protected:
         ASSERT_TRUE(session->waitForWidget(QStringLiteral("syncMode")));
         ASSERT_TRUE(session->click(QStringLiteral("colorMode")));
         ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorPage-parent"), 5000));
-        ASSERT_TRUE(session->waitForWidget(
-            QStringLiteral("ColorConfigComponent-buildAddItem"), 5000))
+        ASSERT_TRUE(
+            session->waitForWidget(QStringLiteral("ColorConfigComponent-buildAddItem"), 5000))
             << "the saved colours' column";
     }
 
@@ -81,11 +81,11 @@ TEST_F(ColorConfigX11Test, ASavedConfigurationGivesTheBarItsColoursBackAndAResta
     session->screenshot(QStringLiteral("01-name-dialog"));
     const std::vector<QRect> buttons = session->widgetRects(QStringLiteral("dialogButton"));
     ASSERT_EQ(buttons.size(), 2u);
-    const QRect confirm = std::max(buttons[0], buttons[1], [](const QRect& a, const QRect& b) {
-        return a.x() < b.x();
-    });
+    const QRect confirm = std::max(buttons[0], buttons[1],
+                                   [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
     ASSERT_TRUE(session->clickWindowPoint(confirm.center()));
-    ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorConfigComponent-buildBarItem-0"), 3000));
+    ASSERT_TRUE(
+        session->waitForWidget(QStringLiteral("ColorConfigComponent-buildBarItem-0"), 3000));
     ASSERT_TRUE(session->waitForUserFile(
         QStringLiteral("colorConfig.json"),
         [](const QString& saved) { return saved.contains(QStringLiteral("Lawn")); }, 3000))
@@ -118,8 +118,7 @@ TEST_F(ColorConfigX11Test, ASavedConfigurationGivesTheBarItsColoursBackAndAResta
     const bool replayed = barIsAll(isGreenLed);
     session->screenshot(QStringLiteral("05-after-restart"));
     EXPECT_TRUE(replayed) << "the colour tab did not replay the last colours";
-    EXPECT_TRUE(
-        session->waitForWidget(QStringLiteral("ColorConfigComponent-buildBarItem-0"), 3000))
+    EXPECT_TRUE(session->waitForWidget(QStringLiteral("ColorConfigComponent-buildBarItem-0"), 3000))
         << "the saved item is listed after the restart";
 }
 
@@ -131,7 +130,8 @@ QByteArray savedTheme(int id, const char* name) {
            R"("colorOneProductModelList":[],"subdeviceConfigFileModelList":[]})";
 }
 
-TEST_F(ColorConfigX11Test, AHueOnAllCellsKeepsTheirLevelsOnTheSlidersAndAFifthThemeScrollsIntoView) {
+TEST_F(ColorConfigX11Test,
+       AHueOnAllCellsKeepsTheirLevelsOnTheSlidersAndAFifthThemeScrollsIntoView) {
     for (const int language : {0, 1}) {
         SCOPED_TRACE(language == 0 ? "French" : "English");
         test::KeltoSession::Options options;
@@ -157,9 +157,8 @@ TEST_F(ColorConfigX11Test, AHueOnAllCellsKeepsTheirLevelsOnTheSlidersAndAFifthTh
         ASSERT_TRUE(session->key(QStringLiteral("n")));
         const std::vector<QRect> buttons = session->widgetRects(QStringLiteral("dialogButton"));
         ASSERT_EQ(buttons.size(), 2u);
-        const QRect confirm = std::max(buttons[0], buttons[1], [](const QRect& a, const QRect& b) {
-            return a.x() < b.x();
-        });
+        const QRect confirm = std::max(
+            buttons[0], buttons[1], [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
         ASSERT_TRUE(session->clickWindowPoint(confirm.center()));
         const QString fifth = QStringLiteral("ColorConfigComponent-buildBarItem-4");
         const QString list = QStringLiteral("ColorConfigComponent-list");

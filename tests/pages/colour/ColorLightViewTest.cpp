@@ -154,8 +154,7 @@ TEST(ColorLightGeometryTest, TheViewsSizeFollowsItsCells) {
          2 * (inset + thickness) + 3 * (spacer + item) + 2 * spacer},
         {"bottoms widest", counts(2, 1, 3, 2, 2, 0), false, 2 * inset + 4 * item + 3 * spacer,
          2 * (inset + thickness) + 2 * (spacer + item) + 2 * spacer},
-        {"sides only", counts(0, 3, 0, 3, 0, 0), false,
-         2 * inset + 2 * thickness + 190 * kW,
+        {"sides only", counts(0, 3, 0, 3, 0, 0), false, 2 * inset + 2 * thickness + 190 * kW,
          2 * (inset + thickness) + 3 * (spacer + item) + 2 * spacer},
         {"sides only, long items", counts(0, 3, 0, 3, 0, 0), true,
          2 * inset + 2 * thickness + 190 * kW,
@@ -207,7 +206,9 @@ TEST(ColorLightGeometryTest, AFlatListIsCutIntoSidesInStripOrder) {
 
 class ColorLightViewTest : public ::testing::Test {
 protected:
-    ColorLightViewTest() { layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0}); }
+    ColorLightViewTest() {
+        layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
+    }
     test::TestContext env;
 };
 

@@ -20,7 +20,8 @@ TEST(ColorModeOutputTest, AStripWithoutAreasIsCutByTheProductsCellsAndSampledToI
     const auto bar =
         bench.addWired({.top = 20, .leftBottom = 8, .rightBottom = 8, .left = 8, .right = 8});
     bench.select(bar);
-    ColorModeController& controller = modeControllerRegistry(ThreadContext::current()).colorModeController();
+    ColorModeController& controller =
+        modeControllerRegistry(ThreadContext::current()).colorModeController();
 
     controller.sendKeltoStripColor(test::numberedColors(16), std::nullopt, bar->getIdentityID());
     const std::vector<DeviceLightModel> sent = bench.messages(KELTO);
@@ -53,7 +54,8 @@ TEST(ColorModeOutputTest, SubDeviceColoursGoToTheSendTargetInOneWirelessMessage)
     bench.addManager({{16, 3, 0}});
     bench.addWired();
     bench.enterLinkage();
-    ColorModeController& controller = modeControllerRegistry(ThreadContext::current()).colorModeController();
+    ColorModeController& controller =
+        modeControllerRegistry(ThreadContext::current()).colorModeController();
     controller.sendWirelessColors(test::numberedColors(5));
     const std::vector<DeviceLightModel> sent = bench.messages(WIRELESS);
     ASSERT_EQ(sent.size(), 1u);

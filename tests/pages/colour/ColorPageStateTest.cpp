@@ -58,7 +58,7 @@ public:
 TEST(ColorPageStateTest, TheProductsGiveTheView) {
     struct Case {
         const char* name;
-        int wired;                            // wired products
+        int wired;                              // wired products
         std::vector<SubDeviceSpec> subDevices;  // of one manager, when given
         bool withManager;
         bool linkage;
@@ -69,9 +69,17 @@ TEST(ColorPageStateTest, TheProductsGiveTheView) {
         {"one wired product", 1, {}, false, false, View::oneKelto},
         {"two linked wired products", 2, {}, false, true, View::keltoProducts},
         {"wired and a manager, linked", 1, {{16, 3, 0}}, true, true, View::allProducts},
-        {"a manager with two placed", 0, {{16, 3, 0}, {16, 2, 4}}, true, false,
+        {"a manager with two placed",
+         0,
+         {{16, 3, 0}, {16, 2, 4}},
+         true,
+         false,
          View::wirelessProducts},
-        {"a manager with one placed", 0, {{16, 3, 0}, {16, 2, kUnplaced}}, true, false,
+        {"a manager with one placed",
+         0,
+         {{16, 3, 0}, {16, 2, kUnplaced}},
+         true,
+         false,
          View::oneWireless},
         {"a manager with only unplaced", 0, {{16, 3, kUnplaced}}, true, false, View::background},
     };
@@ -336,7 +344,8 @@ TEST(ColorPageStateTest, AHueOnALinkedProductsChildPageIsSavedWithTheNewColours)
     const ColorRgbList shown = given->outPutColorAreaModel->getProductColorRgbList();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front().g > 0 && shown.front().r == 0, true) << "the hue reached the model";
-    const std::optional<ColorOneProductModel> own = autoSaveEntryOf(child.state, a->getIdentityID());
+    const std::optional<ColorOneProductModel> own =
+        autoSaveEntryOf(child.state, a->getIdentityID());
     ASSERT_TRUE(own.has_value());
     EXPECT_EQ(own->getProductColorRgbList(), shown) << "the save read a stale copy";
 }
@@ -411,8 +420,9 @@ TEST(ColorPageStateTest, TileTapsActOnlyWhileTheSentToLightIsOn) {
     int tips = 0;
     std::vector<QString> opened;
     page.state.setPowerOffTip([&] { ++tips; });
-    page.state.setChildPageOpener(
-        [&](const QString& route, const QVariantMap&, ColorRouteResult) { opened.push_back(route); });
+    page.state.setChildPageOpener([&](const QString& route, const QVariantMap&, ColorRouteResult) {
+        opened.push_back(route);
+    });
     bench.env.scheduler().advance(200);
     const auto models = page.state.helper().keltoColorComponent.keltoSelectColorModelList;
     ASSERT_EQ(models.size(), 2u);
@@ -478,8 +488,7 @@ TEST(ColorPageStateTest, ApplyingSingleColourSendsEachKindItsWay) {
         const ColorRgbModel green{0, 255, 0};
         if (kind == "wired") {
             ASSERT_TRUE(sent[0].outPutColorAreaModel.has_value()) << c.name;
-            EXPECT_EQ(sent[0].outPutColorAreaModel->topLightList.front(), kSavedBarTop)
-                << c.name;
+            EXPECT_EQ(sent[0].outPutColorAreaModel->topLightList.front(), kSavedBarTop) << c.name;
         } else if (kind == "linkage") {
             EXPECT_EQ(sent[0].exColorRgbList.front(), green) << c.name;
         } else {
@@ -505,8 +514,9 @@ TEST(ColorPageStateTest, TheSwitchStoresTheModeAndTheNextPageLoadsIt) {
     MountedPage next;
     bench.env.scheduler().advance(200);
     EXPECT_TRUE(next.state.isColorCardMode());
-    const auto stored = bench.env.context().service<ColorCardProductConfigFileProxy>().findByProduct(
-        bar->getIdentityID());
+    const auto stored =
+        bench.env.context().service<ColorCardProductConfigFileProxy>().findByProduct(
+            bar->getIdentityID());
     ASSERT_TRUE(stored && stored->has_value());
     EXPECT_FALSE((*stored)->isSingleColorNoColorCard);
 }
@@ -527,7 +537,8 @@ TEST(ColorPageStateTest, AChoiceThatIsNotWrittenWarnsAndStays) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ColorPageBench bench;
-        AppLocalizationsDelegate::install(bench.env.context(), AppLocale{QStringLiteral("en"), {}, {}});
+        AppLocalizationsDelegate::install(bench.env.context(),
+                                          AppLocale{QStringLiteral("en"), {}, {}});
         auto& cardStore = bench.env.context().service<UserColorCardConfigFileProxy>();
         for (const int id : {60, 61}) {
             ColorCardModel card;
@@ -539,7 +550,8 @@ TEST(ColorPageStateTest, AChoiceThatIsNotWrittenWarnsAndStays) {
         bench.select(bar);
         MountedPage page;
         std::vector<QString> toasts;
-        page.state.setWarningToastRequest([&toasts](const QString& text) { toasts.push_back(text); });
+        page.state.setWarningToastRequest(
+            [&toasts](const QString& text) { toasts.push_back(text); });
         bench.env.scheduler().advance(200);
         page.state.switchColorMode(false);
         ASSERT_NE(page.state.colorCardComponent(), nullptr);
@@ -553,22 +565,22 @@ TEST(ColorPageStateTest, AChoiceThatIsNotWrittenWarnsAndStays) {
 
         // The page and the product show what the file holds.
         switch (c.tap) {
-        case Tap::singleColour:
-            page.state.switchColorMode(true);
-            EXPECT_TRUE(page.state.isColorCardMode());
-            break;
-        case Tap::pickCard:
-            page.state.tapColorCard(page.state.colorCardComponent()->findColorCardById(61).value());
-            EXPECT_EQ(bar->colorCardId, 60);
-            break;
-        case Tap::deleteCard:
-            page.state.tapDeleteColorCard();
-            break;
+            case Tap::singleColour:
+                page.state.switchColorMode(true);
+                EXPECT_TRUE(page.state.isColorCardMode());
+                break;
+            case Tap::pickCard:
+                page.state.tapColorCard(
+                    page.state.colorCardComponent()->findColorCardById(61).value());
+                EXPECT_EQ(bar->colorCardId, 60);
+                break;
+            case Tap::deleteCard:
+                page.state.tapDeleteColorCard();
+                break;
         }
 
-        EXPECT_EQ(toasts, std::vector<QString>{QStringLiteral(
-                              "Not saved: %1 could not be written.")
-                                                  .arg(c.file)});
+        EXPECT_EQ(toasts, std::vector<QString>{
+                              QStringLiteral("Not saved: %1 could not be written.").arg(c.file)});
         EXPECT_EQ(bench.env.readUserFile(c.file), before);
     }
 }

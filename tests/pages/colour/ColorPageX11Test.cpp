@@ -90,8 +90,9 @@ protected:
         for (const LedSegmentItem& item : design.items) {
             if (item.globalIndex == globalIndex) {
                 const QPointF at = item.bar.center();
-                return rect.topLeft() + QPoint(qRound(at.x() * rect.width() / design.size.width()),
-                                               qRound(at.y() * rect.height() / design.size.height()));
+                return rect.topLeft() +
+                       QPoint(qRound(at.x() * rect.width() / design.size.width()),
+                              qRound(at.y() * rect.height() / design.size.height()));
             }
         }
         ADD_FAILURE() << "no cell " << globalIndex;

@@ -6,11 +6,11 @@
 #include "pages/colour/ColorPage.h"
 #include "pages/colour/ColorPageNavigation.h"
 #include "pages/colour/HsvColorPanel.h"
+#include "support/ColorPageBench.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/base/RouteStack.h"
 #include "ui/widgets/MySlider.h"
 #include "ui/widgets/ProductCard.h"
-#include "support/ColorPageBench.h"
 
 #include <QTest>
 
@@ -26,7 +26,9 @@ using enum DeviceLightModelSendType;
 
 class ColorPagesUiTest : public ::testing::Test {
 protected:
-    ColorPagesUiTest() { layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0}); }
+    ColorPagesUiTest() {
+        layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
+    }
 
     void openTab() {
         layoutScaling(ThreadContext::current()).computeWindowSize();
@@ -57,7 +59,9 @@ protected:
         }
         return nullptr;
     }
-    ColorPage* currentPage() const { return dynamic_cast<ColorPage*>(host->navigator()->currentPage()); }
+    ColorPage* currentPage() const {
+        return dynamic_cast<ColorPage*>(host->navigator()->currentPage());
+    }
 
     ColorPageBench bench;
     QWidget window;

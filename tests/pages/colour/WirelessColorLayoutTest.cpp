@@ -86,7 +86,8 @@ TEST(WirelessColorLayoutTest, ManagersFollowTheWorkersProductOrder) {
     // the registry keeps its order, the messages follow the worker's.
     SerialPortListController& controller = serialPortListController(bench.env.context());
     controller.onProductListChanged({second, first});
-    ASSERT_EQ(runTimeProductVariable(ThreadContext::current()).allProductModelList(), (ProductModelList{first, second}));
+    ASSERT_EQ(runTimeProductVariable(ThreadContext::current()).allProductModelList(),
+              (ProductModelList{first, second}));
     EXPECT_EQ(wirelessManagersOfPage(ThreadContext::current()), (Managers{second, first}));
 
     ColorPageHelper helper(bench.env.context());

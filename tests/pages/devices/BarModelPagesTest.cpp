@@ -211,7 +211,10 @@ TEST_F(ModelPagesTest, SwapsChangeSendAndStoreOnlyTheShownProduct) {
     auto* page = open<BarFamilyPage>(*bar);
     bench.advance(BarPageState::kArgumentsDelayMs);
     // With linkage on the scene and the key go to the linked group.
-    EXPECT_EQ(runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute.modeKey, kSpecial);
+    EXPECT_EQ(runTimeProductVariable(ThreadContext::current())
+                  .linkageProductModel()
+                  ->modeAttribute.modeKey,
+              kSpecial);
 
     QTest::mouseClick(page->tipRow()->swapButton(), Qt::LeftButton);
     EXPECT_TRUE(bar->isReversal);
@@ -292,9 +295,10 @@ TEST_F(ModelPagesTest, AChoiceThatIsNotWrittenSaysSoAndTheLampKeepsIt) {
         int typeId;
         Dir direction;
         const char* file;
-    } cases[] = {{"standing bar on the desk", Tap::nolvaDesk, 9, Dir::all, "nolvaVantuUserConfig.json"},
-                 {"bar swapped", Tap::barSwap, 24, Dir::top, "nolvaVantuUserConfig.json"},
-                 {"Plim-310 reversed", Tap::plimSwap, 28, Dir::left, "plimLampUserConfig.json"}};
+    } cases[] = {
+        {"standing bar on the desk", Tap::nolvaDesk, 9, Dir::all, "nolvaVantuUserConfig.json"},
+        {"bar swapped", Tap::barSwap, 24, Dir::top, "nolvaVantuUserConfig.json"},
+        {"Plim-310 reversed", Tap::plimSwap, 28, Dir::left, "plimLampUserConfig.json"}};
     const auto cancel = [](QSaveFile& file) { file.cancelWriting(); };
     bench.env.context().service<NolvaVantuUserConfigFileProxy>().setBeforeCommitHook(cancel);
     bench.env.context().service<PlimLampUserConfigFileProxy>().setBeforeCommitHook(cancel);
@@ -304,38 +308,37 @@ TEST_F(ModelPagesTest, AChoiceThatIsNotWrittenSaysSoAndTheLampKeepsIt) {
         bench.select(product);
         const QString before = userFile(c.file);
         switch (c.tap) {
-        case Tap::nolvaDesk: {
-            auto* page = open<NolvaVantuPage>(*product);
-            bench.advance(BarPageState::kArgumentsDelayMs);
-            QTest::mouseClick(page->mountingButton(false), Qt::LeftButton);
-            bench.env.scheduler().runDue();
-            EXPECT_EQ(product->linkageDirectionEnum, Dir::rightOrderLeftReversal);
-            EXPECT_EQ(page->mountingButton(false)->fill(), devices::style::kAccent);
-            break;
-        }
-        case Tap::barSwap: {
-            auto* page = open<BarFamilyPage>(*product);
-            bench.advance(BarPageState::kArgumentsDelayMs);
-            QTest::mouseClick(page->tipRow()->swapButton(), Qt::LeftButton);
-            EXPECT_TRUE(product->isReversal);
-            break;
-        }
-        case Tap::plimSwap: {
-            auto* page = open<Plim310Page>(*product);
-            bench.advance(BarPageState::kArgumentsDelayMs);
-            QTest::mouseClick(page->tipRow()->swapButton(), Qt::LeftButton);
-            EXPECT_EQ(product->linkageDirectionEnum, Dir::right);
-            bench.env.scheduler().runDue();
-            EXPECT_TRUE(page->directionPicture()->path().endsWith(u"plim_310_reversal.dll"));
-            break;
-        }
+            case Tap::nolvaDesk: {
+                auto* page = open<NolvaVantuPage>(*product);
+                bench.advance(BarPageState::kArgumentsDelayMs);
+                QTest::mouseClick(page->mountingButton(false), Qt::LeftButton);
+                bench.env.scheduler().runDue();
+                EXPECT_EQ(product->linkageDirectionEnum, Dir::rightOrderLeftReversal);
+                EXPECT_EQ(page->mountingButton(false)->fill(), devices::style::kAccent);
+                break;
+            }
+            case Tap::barSwap: {
+                auto* page = open<BarFamilyPage>(*product);
+                bench.advance(BarPageState::kArgumentsDelayMs);
+                QTest::mouseClick(page->tipRow()->swapButton(), Qt::LeftButton);
+                EXPECT_TRUE(product->isReversal);
+                break;
+            }
+            case Tap::plimSwap: {
+                auto* page = open<Plim310Page>(*product);
+                bench.advance(BarPageState::kArgumentsDelayMs);
+                QTest::mouseClick(page->tipRow()->swapButton(), Qt::LeftButton);
+                EXPECT_EQ(product->linkageDirectionEnum, Dir::right);
+                bench.env.scheduler().runDue();
+                EXPECT_TRUE(page->directionPicture()->path().endsWith(u"plim_310_reversal.dll"));
+                break;
+            }
         }
 
         const auto toasts = bench.window.findChildren<ToastView*>();
         ASSERT_EQ(toasts.size(), 1u);
         EXPECT_EQ(toasts.front()->options().message,
-                  QStringLiteral("Not saved: %1 could not be written.")
-                      .arg(QLatin1String(c.file)));
+                  QStringLiteral("Not saved: %1 could not be written.").arg(QLatin1String(c.file)));
         EXPECT_EQ(userFile(c.file), before);
         qDeleteAll(toasts);
         dismissAllDialogs();

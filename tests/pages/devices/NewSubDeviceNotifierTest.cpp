@@ -51,25 +51,52 @@ TEST(NewSubDeviceNotifierTest, TheNoticeFollowsTheScanThePageAndTheStoredMode) {
         SubDeviceNotice expected;
     };
     const Case cases[] = {
-        {"settings, two new", {lightBar(), manager(true, {255, 255})}, kSettings, modetab::kColor,
+        {"settings, two new",
+         {lightBar(), manager(true, {255, 255})},
+         kSettings,
+         modetab::kColor,
          SubDeviceNotice::findSubDevices},
-        {"home in COLOUR, new ones", {manager(true, {255})}, kHome, modetab::kColor,
+        {"home in COLOUR, new ones",
+         {manager(true, {255})},
+         kHome,
+         modetab::kColor,
          SubDeviceNotice::none},
-        {"home in the special tab, nothing new", {manager(true, {})}, kHome, modetab::kSpecial,
+        {"home in the special tab, nothing new",
+         {manager(true, {})},
+         kHome,
+         modetab::kSpecial,
          SubDeviceNotice::unFindSubDevices},
-        {"home in the special tab, new ones", {manager(true, {255})}, kHome, modetab::kSpecial,
+        {"home in the special tab, new ones",
+         {manager(true, {255})},
+         kHome,
+         modetab::kSpecial,
          SubDeviceNotice::none},
-        {"no manager flagged", {manager(false, {255}), manager(false, {})}, kHome,
-         modetab::kSpecial, SubDeviceNotice::none},
-        {"no manager flagged, settings", {manager(false, {255})}, kSettings, modetab::kColor,
+        {"no manager flagged",
+         {manager(false, {255}), manager(false, {})},
+         kHome,
+         modetab::kSpecial,
+         SubDeviceNotice::none},
+        {"no manager flagged, settings",
+         {manager(false, {255})},
+         kSettings,
+         modetab::kColor,
          SubDeviceNotice::none},
         {"no manager at all", {lightBar()}, kHome, modetab::kSpecial, SubDeviceNotice::none},
-        {"settings, nothing new", {manager(true, {})}, kSettings, modetab::kSpecial,
+        {"settings, nothing new",
+         {manager(true, {})},
+         kSettings,
+         modetab::kSpecial,
          SubDeviceNotice::none},
-        {"found but placed since", {manager(true, {3})}, kSettings, modetab::kColor,
+        {"found but placed since",
+         {manager(true, {3})},
+         kSettings,
+         modetab::kColor,
          SubDeviceNotice::none},
-        {"the second manager found them", {manager(false, {}), manager(true, {255})}, kSettings,
-         modetab::kColor, SubDeviceNotice::findSubDevices},
+        {"the second manager found them",
+         {manager(false, {}), manager(true, {255})},
+         kSettings,
+         modetab::kColor,
+         SubDeviceNotice::findSubDevices},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,8 +146,10 @@ TEST_F(NotifierTest, GoToSettingOpensTheManagerAloneWhenItIsTheCurrentProduct) {
     notifier.goToSubDeviceSetting();
     EXPECT_EQ(homeOpenings, 1);
     EXPECT_TRUE(autoPages.empty());
-    EXPECT_FALSE(modeControllerRegistry(ThreadContext::current()).lastLinkage) << "the linkage change reached them";
-    EXPECT_EQ(runTimeProductVariable(ThreadContext::current()).currentWirelessManagerIdentityID, first->getIdentityID());
+    EXPECT_FALSE(modeControllerRegistry(ThreadContext::current()).lastLinkage)
+        << "the linkage change reached them";
+    EXPECT_EQ(runTimeProductVariable(ThreadContext::current()).currentWirelessManagerIdentityID,
+              first->getIdentityID());
     EXPECT_EQ(config().getModelIndex(), modetab::kSpecial);
 
     // Any other product current: everything is linked.
@@ -133,7 +162,8 @@ TEST_F(NotifierTest, GoToSettingOpensTheManagerAloneWhenItIsTheCurrentProduct) {
     EXPECT_FALSE(autoPages[0].isAutoGame);
     EXPECT_TRUE(autoPages[0].isLinkage);
     EXPECT_TRUE(autoPages[0].identity.isEmpty());
-    EXPECT_EQ(runTimeProductVariable(ThreadContext::current()).currentWirelessManagerIdentityID, first->getIdentityID())
+    EXPECT_EQ(runTimeProductVariable(ThreadContext::current()).currentWirelessManagerIdentityID,
+              first->getIdentityID())
         << "the first manager's page opens";
     EXPECT_EQ(config().getModelIndex(), modetab::kSpecial);
 }
@@ -142,7 +172,8 @@ TEST_F(NotifierTest, AReportShowsTheNoticeOnceThereIsAPageAndGoToSettingRunsItsA
     const auto found = bench.addManager({{4, 0, 255, {1, 2, 3, 4, 5, 6}, false}});
     found->isNeedFindNotify = true;
     bench.select(found);
-    const ProductModelList list = runTimeProductVariable(ThreadContext::current()).allProductModelList();
+    const ProductModelList list =
+        runTimeProductVariable(ThreadContext::current()).allProductModelList();
     notifier.onProductList(list);
     advance();
     EXPECT_EQ(bench.openDialogs(), 0u) << "no page built yet";
@@ -154,7 +185,8 @@ TEST_F(NotifierTest, AReportShowsTheNoticeOnceThereIsAPageAndGoToSettingRunsItsA
     notifier.onProductList(list);  // the flag spans two reports
     advance();
     EXPECT_EQ(bench.openDialogs(), 1u) << "the second notice replaces the first";
-    EXPECT_FALSE(isScanClicked(ThreadContext::current())) << "the area page's scan wait learns of it";
+    EXPECT_FALSE(isScanClicked(ThreadContext::current()))
+        << "the area page's scan wait learns of it";
     auto* go = bench.window.findChild<QWidget*>(QStringLiteral("goToSetting"));
     ASSERT_NE(go, nullptr);
     QTest::mouseClick(go, Qt::LeftButton, {}, go->rect().center());

@@ -53,7 +53,8 @@ protected:
 TEST_F(PatternSelectTest, TheShapesOfTheTypeComeFirstThenNoneOfTheAbove) {
     for (const auto& [typeId, count] : {std::pair{32, 12u}, {33, 10u}, {34, 12u}}) {
         SCOPED_TRACE(typeId);
-        const auto tiles = PatternSelectState(lamp(typeId), bench.env.context()).buildPatternTiles();
+        const auto tiles =
+            PatternSelectState(lamp(typeId), bench.env.context()).buildPatternTiles();
         ASSERT_EQ(tiles.size(), count);
         for (std::size_t i = 0; i + 1 < tiles.size(); ++i) {
             EXPECT_EQ(tiles[i].index, static_cast<int>(i));
@@ -68,9 +69,9 @@ TEST_F(PatternSelectTest, ConfirmingStoresTheChoiceAndSendsItsLedNumberToTheLamp
         std::optional<int> tile;  // none: "sure" without a tap
         int ledNumber;
     };
-    for (const Case& c : {Case{32, std::nullopt, 41}, Case{33, std::nullopt, 18},
-                          Case{34, std::nullopt, 30}, Case{33, 5, 18}, Case{34, 10, 30},
-                          Case{33, 8, 17}, Case{32, 10, 26}, Case{32, 0, 19}}) {
+    for (const Case& c :
+         {Case{32, std::nullopt, 41}, Case{33, std::nullopt, 18}, Case{34, std::nullopt, 30},
+          Case{33, 5, 18}, Case{34, 10, 30}, Case{33, 8, 17}, Case{32, 10, 26}, Case{32, 0, 19}}) {
         SCOPED_TRACE(testing::Message() << c.typeId << " tile " << c.tile.value_or(-1));
         bench.sender.commands.clear();
         const auto device = lamp(c.typeId);
@@ -155,7 +156,8 @@ TEST_F(PatternSelectTest, AShapeThatIsNotKeptSaysWhyAndThePickerStays) {
         if (!c.macKnown) {
             device->mac.assign(6, 0);
         }
-        dialogManager(ThreadContext::current()).showAppDialog(&bench.window, createTreeLampPatternCard(device));
+        dialogManager(ThreadContext::current())
+            .showAppDialog(&bench.window, createTreeLampPatternCard(device));
         bench.advance(DialogManager::kShowDelayMs);
         auto* view = bench.window.findChild<PatternSelectView*>();
         ASSERT_NE(view, nullptr);

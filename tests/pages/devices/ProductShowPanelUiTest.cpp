@@ -1,9 +1,9 @@
 #include "Gallery.h"
 
 #include "pages/devices/ProductShowPanel.h"
+#include "support/TestContext.h"
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
-#include "support/TestContext.h"
 
 #include <QImage>
 

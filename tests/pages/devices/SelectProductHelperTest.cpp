@@ -9,10 +9,10 @@
 #include "device/SerialPortListController.h"
 #include "modes/ModeControllerRegistry.h"
 #include "pages/devices/ProductShowPanel.h"
-#include "ui/base/LayoutScale.h"
-#include "ui/widgets/AnimatedListView.h"
 #include "support/HomeStateStub.h"
 #include "support/TestContext.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/AnimatedListView.h"
 
 #include <QTest>
 
@@ -184,8 +184,9 @@ TEST_F(SelectProductHelperTest, ATapDecidesOnTheListAsItIsAtTheTap) {
             runTimeSelectionState(caseEnv.context()).currentProductIdentityID = identity(0);
         }
         if (c.linkedBefore) {
-            runTimeProductVariable(caseEnv.context()).enterLinkage(
-                runTimeProductVariable(caseEnv.context()).sharedAllProductModelList());
+            runTimeProductVariable(caseEnv.context())
+                .enterLinkage(
+                    runTimeProductVariable(caseEnv.context()).sharedAllProductModelList());
             modeControllerRegistry(caseEnv.context()).onLinkageChanged();
         }
         const QString before = runTimeSelectionState(caseEnv.context()).currentProductIdentityID;
@@ -207,10 +208,12 @@ TEST_F(SelectProductHelperTest, ATapDecidesOnTheListAsItIsAtTheTap) {
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0], c.clicked == kGroup ? kLinked : identity(c.clicked));
         EXPECT_EQ(runTimeSelectionState(caseEnv.context()).isLinkage, c.linkedAfter);
-        EXPECT_EQ(runTimeSelectionState(caseEnv.context()).currentProductIdentityID, identity(c.currentAfter));
+        EXPECT_EQ(runTimeSelectionState(caseEnv.context()).currentProductIdentityID,
+                  identity(c.currentAfter));
         EXPECT_EQ(modeControllerRegistry(caseEnv.context()).lastLinkage, c.registryLinkage);
         if (c.linkedAfter) {
-            const LinkageProductModel* group = runTimeProductVariable(caseEnv.context()).linkageProductModel();
+            const LinkageProductModel* group =
+                runTimeProductVariable(caseEnv.context()).linkageProductModel();
             ASSERT_NE(group, nullptr);
             EXPECT_EQ(group->productModelList.get(),
                       runTimeProductVariable(caseEnv.context()).sharedAllProductModelList().get())
@@ -304,7 +307,8 @@ TEST_F(StartUpSelectionTest, OnlyWirelessManagersWaitTwoSecondsMore) {
     test::TestContext other;
     test::HomeStateStub otherHome;
     configReadWrite().setIsStartAppLight(true);
-    serialPortListController(other.context()).onProductListChanged({product(10, "ttyM"), product(0, "ttyA")});
+    serialPortListController(other.context())
+        .onProductListChanged({product(10, "ttyM"), product(0, "ttyA")});
     std::vector<QString> calls;
     SelectProductHelper mixed(runTimeSelectionState(other.context()), other.context());
     mixed.init([&](const QString& chosen) { calls.push_back(chosen); });

@@ -87,7 +87,9 @@ TEST_F(SpecialProductHomePageTest, LinkedProductsOpenTheFirstSpecialPageHalfASec
     EXPECT_EQ(models[0].productIdentityID, dongle->getIdentityID());
     EXPECT_EQ(models[1].productType, 9);
     EXPECT_EQ(models[1].productName, getProductName(9));
-    EXPECT_EQ(runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute.modeKey,
+    EXPECT_EQ(runTimeProductVariable(ThreadContext::current())
+                  .linkageProductModel()
+                  ->modeAttribute.modeKey,
               QString(modekey::kSpecialDeviceScene));
 
     bench.advance(499);

@@ -126,7 +126,8 @@ std::string ledsText(const test::KeltoSession& session) {
 bool barIsWhite(const test::KeltoSession& session) {
     const std::vector<devsim::Rgb> leds = session.lightBarLeds();
     return leds.size() > 2 && QColor(leds[0][0], leds[0][1], leds[0][2]).value() > 60 &&
-           std::all_of(leds.begin(), leds.end(), [&](const devsim::Rgb& led) { return led == leds[0]; });
+           std::all_of(leds.begin(), leds.end(),
+                       [&](const devsim::Rgb& led) { return led == leds[0]; });
 }
 
 // The special tab left before its page opened (half a second after the
@@ -148,7 +149,8 @@ TEST(SpecialTabX11Test, ATabLeftBeforeItsPageOpensLeavesTheLightsToTheNextTab) {
     // At once: the map shows the tab within 200 ms of its show, well inside its half second.
     ASSERT_TRUE(session.clickWindowPoint(white.center()));
     ASSERT_TRUE(session.waitFor([&] { return barIsWhite(session); }, kWaitMs))
-        << session.screenshot(QStringLiteral("01-failed")).toStdString() << " " << ledsText(session);
+        << session.screenshot(QStringLiteral("01-failed")).toStdString() << " "
+        << ledsText(session);
     // Proves an absence: the bar page's scene would start within a second.
     EXPECT_FALSE(session.waitFor([&] { return barShows(session, kBlueHue, kRedHue); }, 3000))
         << session.screenshot(QStringLiteral("02-identification")).toStdString() << " "

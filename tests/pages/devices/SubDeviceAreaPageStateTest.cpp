@@ -73,7 +73,8 @@ protected:
         bench.advance(100);
     }
     void result(int value) {
-        serialPortListController(ThreadContext::current()).onAreaResult(static_cast<AreaChangeResult>(value));
+        serialPortListController(ThreadContext::current())
+            .onAreaResult(static_cast<AreaChangeResult>(value));
     }
     std::size_t changes() const {
         return bench.commandsOf(Enum::wirelessManagerChangeAreaIndex).size();

@@ -188,7 +188,8 @@ TEST_F(SubDeviceAreaViewTest, AFullAreaMakesRoomForItsLabelAndRefusesAFourth) {
     EXPECT_EQ(calls, (std::vector<std::string>{"start 3", "end 3"})) << "no move";
     const auto keys = dialogManager(ThreadContext::current()).openDialogs();
     ASSERT_EQ(keys.size(), 1u);
-    auto* card = qobject_cast<BaseAlertDialog*>(dialogManager(ThreadContext::current()).routeOf(keys[0])->dialog());
+    auto* card = qobject_cast<BaseAlertDialog*>(
+        dialogManager(ThreadContext::current()).routeOf(keys[0])->dialog());
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->titleLabel()->text(),
               QStringLiteral("Cannot be set, the number is limited in each area:3"));

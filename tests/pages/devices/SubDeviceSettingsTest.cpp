@@ -49,7 +49,9 @@ protected:
     std::shared_ptr<SubDeviceModel> device(int index) const {
         return manager->wirelessDeviceList[static_cast<std::size_t>(index)];
     }
-    SubdeviceConfigFileProxy& store() { return bench.env.context().service<SubdeviceConfigFileProxy>(); }
+    SubdeviceConfigFileProxy& store() {
+        return bench.env.context().service<SubdeviceConfigFileProxy>();
+    }
     std::optional<SubdeviceConfigFileModel> record(int index) {
         return store().findSubdevice(device(index)->getMacKey()).value();
     }
@@ -85,10 +87,10 @@ TEST_F(SubDeviceSettingsTest, TheSettingsAndBatteryListsFollowTheTypes) {
         bool settings;
         bool battery;
     };
-    for (const Case& c : {Case{4, true, true}, Case{8, true, true}, Case{29, true, true},
-                          Case{17, false, true}, Case{14, false, false}, Case{15, false, false},
-                          Case{16, false, false}, Case{32, true, false}, Case{33, true, false},
-                          Case{34, true, false}}) {
+    for (const Case& c :
+         {Case{4, true, true}, Case{8, true, true}, Case{29, true, true}, Case{17, false, true},
+          Case{14, false, false}, Case{15, false, false}, Case{16, false, false},
+          Case{32, true, false}, Case{33, true, false}, Case{34, true, false}}) {
         SCOPED_TRACE(c.typeId);
         EXPECT_EQ(hasSettings(c.typeId), c.settings);
         EXPECT_EQ(hasBattery(c.typeId), c.battery);
@@ -134,7 +136,8 @@ TEST_F(SubDeviceSettingsTest, ConfirmingTheRenameStoresWhatTheFieldHoldsAndShows
          {Case{"no record, at once", std::nullopt, std::nullopt, catalogue},
           Case{"stored, at once", QStringLiteral("Desk"), std::nullopt, QStringLiteral("Desk")},
           Case{"cleared", QStringLiteral("Desk"), QString(), QString()},
-          Case{"typed", std::nullopt, QStringLiteral("Shelf lamp"), QStringLiteral("Shelf lamp")}}) {
+          Case{"typed", std::nullopt, QStringLiteral("Shelf lamp"),
+               QStringLiteral("Shelf lamp")}}) {
         SCOPED_TRACE(c.name);
         QFile::remove(store().path());
         store().reload();
@@ -167,8 +170,8 @@ TEST_F(SubDeviceSettingsTest, ConfirmingTheRenameStoresWhatTheFieldHoldsAndShows
 // the user left it: the typed name, the chosen state (a write that failed)
 // or the stored one (a lamp whose MAC has not come yet, which is not sent).
 TEST_F(SubDeviceSettingsTest, ANameOrSwitchThatIsNotKeptSaysSoAndKeepsTheDialog) {
-    const QString notWritten = QStringLiteral(
-        "Not saved: subdeviceConfig.json could not be written.");
+    const QString notWritten =
+        QStringLiteral("Not saved: subdeviceConfig.json could not be written.");
     const QString notKnown = QStringLiteral(
         "This lamp is not known yet, so the change cannot be kept.\nTry again once it has "
         "connected.");
@@ -247,11 +250,11 @@ TEST_F(SubDeviceSettingsTest, ASwitchIsSentAndStoredInTheLampsRecord) {
     openPage();
     LampSwitchDialogModel& model = page->state().lampSwitchDialogModel();
     ASSERT_NE(model.subdeviceConfig, nullptr) << "the show gives the model its store";
-    for (const Case& c : {Case{"first switch, spot off", std::nullopt, true, false, false, true},
-                          Case{"first switch, ambient off", std::nullopt, false, false, true, false},
-                          Case{"ambient off keeps spot", std::pair{false, true}, false, false, false,
-                               false},
-                          Case{"on while on", std::pair{true, true}, true, true, true, true}}) {
+    for (const Case& c :
+         {Case{"first switch, spot off", std::nullopt, true, false, false, true},
+          Case{"first switch, ambient off", std::nullopt, false, false, true, false},
+          Case{"ambient off keeps spot", std::pair{false, true}, false, false, false, false},
+          Case{"on while on", std::pair{true, true}, true, true, true, true}}) {
         SCOPED_TRACE(c.name);
         QFile::remove(store().path());
         store().reload();
@@ -266,7 +269,8 @@ TEST_F(SubDeviceSettingsTest, ASwitchIsSentAndStoredInTheLampsRecord) {
 
         ASSERT_EQ(bench.sender.commands.size(), 1u);
         const ExtraSendCommand& sent = bench.sender.commands[0];
-        EXPECT_EQ(sent.extraSendCommandEnum, c.isSpot ? Enum::spotLampSwitch : Enum::ambientLampSwitch);
+        EXPECT_EQ(sent.extraSendCommandEnum,
+                  c.isSpot ? Enum::spotLampSwitch : Enum::ambientLampSwitch);
         EXPECT_EQ(sent.productIdentityID, manager->getIdentityID());
         EXPECT_EQ(std::get<LampSwitchData>(sent.otherData),
                   (LampSwitchData{device(1)->getIdentityIDMac(), c.on}));

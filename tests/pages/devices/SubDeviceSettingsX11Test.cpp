@@ -29,7 +29,8 @@ test::KeltoSession::Options lampOptions() {
 }
 
 // The name of the widget that starts with prefix and ends with suffix, "" when none shows.
-QString widgetLike(const test::KeltoSession& session, const QString& prefix, const QString& suffix) {
+QString widgetLike(const test::KeltoSession& session, const QString& prefix,
+                   const QString& suffix) {
     for (const QString& name : session.widgetNames()) {
         if (name.startsWith(prefix) && name.endsWith(suffix)) {
             return name;
@@ -51,8 +52,8 @@ bool openManagerPage(test::KeltoSession& session) {
             [&] {
                 // Named with the MACs, once the manager has told them.
                 return menuEntry(session, 4, kSpot, "--subdevice_edit_name").contains(u'[') &&
-                       !menuEntry(session, 4, kSpot, "--subdevice_edit_name").contains(
-                           QStringLiteral("[0, 0, 0")) &&
+                       !menuEntry(session, 4, kSpot, "--subdevice_edit_name")
+                            .contains(QStringLiteral("[0, 0, 0")) &&
                        !menuEntry(session, 33, kTree, "--subdevice_ShowSetting").isEmpty();
             },
             20000)) {
@@ -124,8 +125,8 @@ TEST(SubDeviceSettingsX11Test, RenameSwitchPatternAndTheNewLampNotice) {
     }
     session.screenshot(QStringLiteral("02-rename"));
     ASSERT_TRUE(session.click(QStringLiteral("editNameConfirm")));
-    ASSERT_TRUE(session.waitFor([&] { return storedName(session) == QStringLiteral("Desk spot"); },
-                                5000))
+    ASSERT_TRUE(
+        session.waitFor([&] { return storedName(session) == QStringLiteral("Desk spot"); }, 5000))
         << session.readUserFile(QStringLiteral("subdeviceConfig.json")).toStdString();
     session.waitForStillWindow();  // before the screenshot
     session.screenshot(QStringLiteral("03-renamed"));

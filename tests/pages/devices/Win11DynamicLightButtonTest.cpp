@@ -6,12 +6,12 @@
 #include "core/Win11DynamicLightController.h"
 #include "core/i18n/AppLocalizations.h"
 #include "platform/dynamiclighting/FakeDynamicLightingProbe.h"
-#include "ui/base/LayoutScale.h"
-#include "ui/base/ToastView.h"
-#include "ui/widgets/QvImageView.h"
 #include "support/HomeStateStub.h"
 #include "support/RecordingDeviceCommandSink.h"
 #include "support/TestContext.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/base/ToastView.h"
+#include "ui/widgets/QvImageView.h"
 
 #include <QSaveFile>
 #include <QTest>
@@ -46,7 +46,9 @@ protected:
     }
 
     // What the user is told: empty when the flag was stored.
-    QString tap() { return onWin11DynamicLightTap(home, [this] { ++modePageShows; }); }
+    QString tap() {
+        return onWin11DynamicLightTap(home, [this] { ++modePageShows; });
+    }
 
     QByteArray storedFile() const {
         return env.readUserFile(QStringLiteral("win11DlUserConfig.json"));
@@ -132,8 +134,10 @@ protected:
 
 TEST_F(Win11DynamicLightUnsupportedTest, WithoutSupportThereIsNoSwitchAndTheStoredFlagIsOff) {
     const auto strip = select(31);
-    ASSERT_TRUE(win11DynamicLightController(ThreadContext::current()).save(strip->getIdentityID(), true));
-    EXPECT_FALSE(runTimeProductVariable(ThreadContext::current()).isWin11DlProduct(31)) << "the bar shows no switch";
+    ASSERT_TRUE(
+        win11DynamicLightController(ThreadContext::current()).save(strip->getIdentityID(), true));
+    EXPECT_FALSE(runTimeProductVariable(ThreadContext::current()).isWin11DlProduct(31))
+        << "the bar shows no switch";
     tap();
     EXPECT_TRUE(sink.commands.empty());
     win11DynamicLightController(ThreadContext::current()).applyStoredWin11Dl(*strip);

@@ -21,8 +21,8 @@ ColorCardModel userCard(int id, int colours) {
 }
 
 // The card's editor opened on route arguments, its arguments applied.
-std::unique_ptr<OpenedColorCardEditor> openCardEditor(SceneBench& bench,
-                                                      const ColorCardModel& card, bool isEdit) {
+std::unique_ptr<OpenedColorCardEditor> openCardEditor(SceneBench& bench, const ColorCardModel& card,
+                                                      bool isEdit) {
     auto editor = std::make_unique<OpenedColorCardEditor>(
         ColorCardDiyPageState::routeArguments(card, isEdit));
     bench.advance(0);
@@ -42,7 +42,8 @@ TEST(ColorCardDiyPageStateTest, ANewCardShowsItsTwoColoursAndItsDefaultNameAfter
     OpenedColorCardEditor editor(ColorCardDiyPageState::routeArguments(fresh, false));
     EXPECT_TRUE(editor.state.isShowBack());
     EXPECT_EQ(editor.state.card().id, -1) << "the placeholder first";
-    EXPECT_EQ(editor.state.colours(), (ColorRgbList{ColorRgbModel(0, 0, 0), ColorRgbModel(0, 0, 0)}));
+    EXPECT_EQ(editor.state.colours(),
+              (ColorRgbList{ColorRgbModel(0, 0, 0), ColorRgbModel(0, 0, 0)}));
     bench.advance(0);
     EXPECT_FALSE(editor.state.isFirstBuild());
     EXPECT_FALSE(editor.state.isEdit());

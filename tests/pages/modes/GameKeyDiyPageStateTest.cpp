@@ -22,7 +22,8 @@ using test::GameKeyBench;
 // pop (Save, back) and its error dialog are recorded.
 class OpenedGameKeyEditor final : public PageElement {
 public:
-    explicit OpenedGameKeyEditor(QVariantMap arguments) : state(std::move(arguments), ThreadContext::current()) {
+    explicit OpenedGameKeyEditor(QVariantMap arguments)
+        : state(std::move(arguments), ThreadContext::current()) {
         state.setPopRequest([this] { popped = state.backButtonResult(); });
         state.setErrorPresenter([this](const QString& key) { errors.push_back(key); });
         state.initBasePageState(this);
@@ -284,8 +285,9 @@ TEST(GameKeyDiyPageStateTest, DeletingTheExpandedItemKeepsTheSelectionWhereItWas
         const bool anyExpanded = state.selectedIndex() < state.itemCount();
         EXPECT_EQ(anyExpanded, c.expandedAfter >= 0);
         if (c.expandedAfter >= 0) {
-            EXPECT_EQ(state.model().gameKeyModelList[static_cast<std::size_t>(c.expandedAfter)].keys,
-                      movedUp);
+            EXPECT_EQ(
+                state.model().gameKeyModelList[static_cast<std::size_t>(c.expandedAfter)].keys,
+                movedUp);
         }
         EXPECT_EQ(bench.registrations(), previews) << "a delete previews nothing";
     }

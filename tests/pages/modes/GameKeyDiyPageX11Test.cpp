@@ -102,12 +102,12 @@ TEST_F(GameKeyDiyPageX11Test, ANewModePreviewsAtOnceAndItsKeyBringsItsEffectAfte
     // The new item has two random colours: the first goes, the other turns green.
     ASSERT_TRUE(session.click(QStringLiteral("colorChipRemove")));
     // Its saturation and value are random too: both to their full ends.
-    for (const QString& slider : {QStringLiteral("saturationSlider"),
-                                  QStringLiteral("brightnessSlider")}) {
+    for (const QString& slider :
+         {QStringLiteral("saturationSlider"), QStringLiteral("brightnessSlider")}) {
         const std::optional<QRect> track = session.widgetRect(slider);
         ASSERT_TRUE(track.has_value()) << slider.toStdString();
-        ASSERT_TRUE(session.dragWindowPoints(track->center(),
-                                             QPoint(track->right(), track->center().y())));
+        ASSERT_TRUE(
+            session.dragWindowPoints(track->center(), QPoint(track->right(), track->center().y())));
     }
     const std::optional<QRect> hue = session.widgetRect(QStringLiteral("hueSlider"));
     ASSERT_TRUE(hue.has_value());
@@ -116,8 +116,7 @@ TEST_F(GameKeyDiyPageX11Test, ANewModePreviewsAtOnceAndItsKeyBringsItsEffectAfte
     ASSERT_TRUE(session.dragWindowPoints(QPoint(hue->left() + hue->height() / 2, y),
                                          QPoint(hue->left() + hue->width() / 3, y)));
     session.screenshot(QStringLiteral("01-editor"));
-    EXPECT_TRUE(keyBringsTheEffect(10000))
-        << "the preview: " << describe(session.lightBarLeds());
+    EXPECT_TRUE(keyBringsTheEffect(10000)) << "the preview: " << describe(session.lightBarLeds());
     session.screenshot(QStringLiteral("02-preview"));
 
     SCOPED_TRACE("saved: stored, listed and selected");

@@ -4,6 +4,8 @@
 #include "pages/modes/GameKeyDiyRoute.h"
 #include "pages/modes/GameKeyItemEditor.h"
 #include "pages/modes/VirtualKeyboardView.h"
+#include "support/FailedWrites.h"
+#include "support/GameKeyBench.h"
 #include "ui/base/BaseAlertDialog.h"
 #include "ui/base/DialogManager.h"
 #include "ui/base/EmptyPage.h"
@@ -14,8 +16,6 @@
 #include "ui/widgets/KeyCapView.h"
 #include "ui/widgets/KeyComboStrip.h"
 #include "ui/widgets/MySlider.h"
-#include "support/FailedWrites.h"
-#include "support/GameKeyBench.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -82,9 +82,10 @@ protected:
 class KeyChoice {
 public:
     explicit KeyChoice(QWidget* parent)
-        : keyboard(new VirtualKeyboardView(codes, 2, [this](std::vector<int>&) { changed(); },
-                                           parent)),
-          mouse(new VirtualMouseView(codes, 2, [this](std::vector<int>&) { changed(); }, parent)) {
+        : keyboard(new VirtualKeyboardView(
+              codes, 2, [this](std::vector<int>&) { changed(); }, parent)),
+          mouse(new VirtualMouseView(
+              codes, 2, [this](std::vector<int>&) { changed(); }, parent)) {
         keyboard->setGeometry(0, 0, 720, 180);
         mouse->setGeometry(760, 20, 80, 125);
     }
@@ -98,8 +99,8 @@ public:
             return mouse->findChild<KeyCapView*>(key);
         }
         if (name.rfind("empty_", 0) == 0) {
-            return keyboard->findChild<KeyCapView*>(
-                QStringLiteral("virtualKeyEmpty_") + QString::fromStdString(name.substr(6)));
+            return keyboard->findChild<KeyCapView*>(QStringLiteral("virtualKeyEmpty_") +
+                                                    QString::fromStdString(name.substr(6)));
         }
         return keyboard->findChild<KeyCapView*>(QStringLiteral("virtualKey_") +
                                                 QString::fromStdString(name));
@@ -139,13 +140,22 @@ TEST_F(GameKeyPagesUiTest, KeyTapsFollowTheLimitOfTwoAcrossKeyboardAndMouse) {
           {"17", {65}}},
          3},
         {"the buttons swap only while a place is free",
-         {{"right", {-11}}, {"65", {-11, 65}}, {"left", {-11, 65}, true}, {"65", {-11}},
-          {"left", {-10}}, {"right", {-11}}},
+         {{"right", {-11}},
+          {"65", {-11, 65}},
+          {"left", {-11, 65}, true},
+          {"65", {-11}},
+          {"left", {-10}},
+          {"right", {-11}}},
          5},
         {"the order of choosing is kept", {{"65", {65}}, {"17", {65, 17}}}, 2},
         {"the empty places and the body never react",
-         {{"empty_3_11", {}}, {"empty_4_1", {}}, {"17", {17}}, {"65", {17, 65}},
-          {"empty_4_4", {17, 65}}, {"empty_4_7", {17, 65}}, {"body", {17, 65}}},
+         {{"empty_3_11", {}},
+          {"empty_4_1", {}},
+          {"17", {17}},
+          {"65", {17, 65}},
+          {"empty_4_4", {17, 65}},
+          {"empty_4_7", {17, 65}},
+          {"body", {17, 65}}},
          2},
         {"Shift twice", {{"16", {16}}, {"16", {}}}, 2},
     };
@@ -166,8 +176,9 @@ TEST_F(GameKeyPagesUiTest, KeyTapsFollowTheLimitOfTwoAcrossKeyboardAndMouse) {
             EXPECT_EQ(choice.codes, step.after);
             EXPECT_EQ(toasts() - before, step.toast ? 1 : 0);
             for (const int code : {17, 65, 66, 16}) {
-                EXPECT_EQ(choice.cap(std::to_string(code))->state().options().selected,
-                          std::find(step.after.begin(), step.after.end(), code) != step.after.end());
+                EXPECT_EQ(
+                    choice.cap(std::to_string(code))->state().options().selected,
+                    std::find(step.after.begin(), step.after.end(), code) != step.after.end());
             }
         }
         EXPECT_EQ(choice.changes, c.changes);
@@ -188,11 +199,20 @@ TEST_F(GameKeyPagesUiTest, EveryRowFillsTheKeyboardAndTheMouseStandsOnItsBody) {
     };
     // 720 x 180: rows of 36, units of 45, 45, 720 / 17, 40 and 48.
     const Place places[] = {
-        {"192", {0, 0, 45, 36}},      {"8", {585, 0, 135, 36}},    {"9", {0, 36, 90, 36}},
-        {"220", {630, 36, 90, 36}},   {"20", {0, 72, 127, 36}},    {"13", {593, 72, 127, 36}},
-        {"16", {0, 108, 160, 36}},    {"empty_3_11", {560, 108, 160, 36}},
-        {"17", {0, 144, 48, 36}},     {"32", {144, 144, 384, 36}}, {"empty_4_7", {672, 144, 48, 36}},
-        {"left", {0, 0, 40, 50}},     {"right", {40, 0, 40, 50}},  {"body", {0, 50, 80, 75}},
+        {"192", {0, 0, 45, 36}},
+        {"8", {585, 0, 135, 36}},
+        {"9", {0, 36, 90, 36}},
+        {"220", {630, 36, 90, 36}},
+        {"20", {0, 72, 127, 36}},
+        {"13", {593, 72, 127, 36}},
+        {"16", {0, 108, 160, 36}},
+        {"empty_3_11", {560, 108, 160, 36}},
+        {"17", {0, 144, 48, 36}},
+        {"32", {144, 144, 384, 36}},
+        {"empty_4_7", {672, 144, 48, 36}},
+        {"left", {0, 0, 40, 50}},
+        {"right", {40, 0, 40, 50}},
+        {"body", {0, 50, 80, 75}},
     };
     for (const Place& p : places) {
         SCOPED_TRACE(p.cap);
@@ -252,8 +272,7 @@ protected:
 };
 
 TEST_F(GameKeyEditorUiTest, AddingExpandsTheNewItemAndItsKeysAreChosenOnTheKeyboard) {
-    const auto mode =
-        std::make_shared<GameModeModel>(benchGameMode(1, {benchKey({17, 65}, 11)}));
+    const auto mode = std::make_shared<GameModeModel>(benchGameMode(1, {benchKey({17, 65}, 11)}));
     GameKeyDiyPage* page = open(mode);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->findChild<QLineEdit*>()->text(), QStringLiteral("game 1"));
@@ -450,7 +469,8 @@ TEST_F(GameKeyPagesUiTest, TheHoverBandFollowsTheRowsAScrollMovesUnderThePointer
     for (int i = 0; i < 15; ++i) {
         texts.append(QStringLiteral("Template %1").arg(i));
     }
-    auto* list = new TemplatePickerList(texts, 0, [](int) {}, &window);
+    auto* list = new TemplatePickerList(
+        texts, 0, [](int) {}, &window);
     window.show();
     settle();
     TemplatePickerRow* first = list->rows()[0];
@@ -485,13 +505,14 @@ TEST_F(GameKeyPagesUiTest, TheTemplatePickerShowsWholeRowsAndNoEmptyBandUnderCan
     ASSERT_NE(list, nullptr);
     const int row = list->rows()[0]->height();
     EXPECT_EQ(list->viewport()->height() % row, 0)
-        << "the last row shown is whole: " << list->viewport()->height() << " / " << row << ", list "
-        << list->height() << ", card " << card->height();
+        << "the last row shown is whole: " << list->viewport()->height() << " / " << row
+        << ", list " << list->height() << ", card " << card->height();
     QWidget* cancel = card->findChild<QWidget*>(QStringLiteral("templatePickerCancel"));
     ASSERT_NE(cancel, nullptr);
     const int under = card->height() - cancel->mapTo(card, QPoint(0, cancel->height())).y();
     EXPECT_EQ(under, qRound(scaleHeight(35)));
-    EXPECT_GT(cancel->mapTo(card, QPoint(0, 0)).y(), list->mapTo(card, QPoint(0, list->height())).y())
+    EXPECT_GT(cancel->mapTo(card, QPoint(0, 0)).y(),
+              list->mapTo(card, QPoint(0, list->height())).y())
         << "no row under the button";
 }
 

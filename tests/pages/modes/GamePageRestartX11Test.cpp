@@ -18,7 +18,8 @@ namespace {
 
 QByteArray twoUserModes() {
     QJsonArray modes;
-    for (const auto& [id, name, code] : {std::tuple{901, "Racing", 49}, std::tuple{902, "Flying", 50}}) {
+    for (const auto& [id, name, code] :
+         {std::tuple{901, "Racing", 49}, std::tuple{902, "Flying", 50}}) {
         const QJsonObject effect{
             {"colorRgbs", QJsonArray{QJsonObject{{"r", 255}, {"g", 120}, {"b", 0}}}},
             {"colorTemplate", "AllOneStaticColorTemplate"},
@@ -28,7 +29,8 @@ QByteArray twoUserModes() {
                               {"result", id * 10},
                               {"isKeyboard", true},
                               {"KeyMouseEffect", effect}};
-        modes.append(QJsonObject{{"id", id}, {"name", name}, {"gameKeyModelList", QJsonArray{key}}});
+        modes.append(
+            QJsonObject{{"id", id}, {"name", name}, {"gameKeyModelList", QJsonArray{key}}});
     }
     return QJsonDocument(QJsonObject{{"game", modes}}).toJson();
 }

@@ -201,7 +201,9 @@ TEST_F(GamePageStateTest, TheGameIdFindsItsModeOrTheFirstOne) {
     addUserModes(1);
     auto product = bench.addProduct(0);
     bench.select(product);
-    GameController& games = modeControllerRegistry(ThreadContext::current()).syncMovieGameModeController().gameController();
+    GameController& games = modeControllerRegistry(ThreadContext::current())
+                                .syncMovieGameModeController()
+                                .gameController();
     const struct {
         int id;
         int index;
@@ -326,7 +328,9 @@ TEST_F(GamePageStateTest, TheEditorsReturnAppliesTheStoredMode) {
     bench.select(product);
     GamePageState& shown = open(R"({"gameId": 81})");
     UserGameKeyConfigFileProxy& user = bench.env.context().service<UserGameKeyConfigFileProxy>();
-    GameController& games = modeControllerRegistry(ThreadContext::current()).syncMovieGameModeController().gameController();
+    GameController& games = modeControllerRegistry(ThreadContext::current())
+                                .syncMovieGameModeController()
+                                .gameController();
     // What an editor's preview does: the working mode on the product.
     const auto preview = [&](const GameModeModel& mode) { games.applyGameMode(mode); };
 

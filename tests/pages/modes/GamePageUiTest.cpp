@@ -135,8 +135,7 @@ TEST_F(GamePageUiTest, TheTilesTheEditorRouteAndItsBackButton) {
     EXPECT_EQ(editor->objectName(), QStringLiteral("GameKeyDiyPage"));
     EXPECT_TRUE(editor->state().isEdit());
     EXPECT_EQ(editor->state().index(), 3);
-    EXPECT_EQ(editor->findChild<QLineEdit*>()->text(),
-              QStringLiteral("Racing"));
+    EXPECT_EQ(editor->findChild<QLineEdit*>()->text(), QStringLiteral("Racing"));
     // The editor previews its changes on the product.
     GameKeyDiyPageState& editing = editor->state();
     editing.item(editing.itemKeyAt(0))->keys = {0x5A};
@@ -180,9 +179,9 @@ TEST_F(GamePageUiTest, ADeleteThatIsNotWrittenBringsTheTileBackSelected) {
               QStringList{test::notSavedText(QStringLiteral("gameKeyConfig.json"))});
     // The removed tile waits for its deletion; a new one takes its place.
     const QList<QWidget*> tiles = tab->findChildren<QWidget*>(QStringLiteral("gameItem_3"));
-    EXPECT_TRUE(std::any_of(tiles.begin(), tiles.end(),
-                            [this](QWidget* tile) { return tile->isVisibleTo(tab.get()); }))
-        << "the tile is back";
+    EXPECT_TRUE(std::any_of(tiles.begin(), tiles.end(), [this](QWidget* tile) {
+        return tile->isVisibleTo(tab.get());
+    })) << "the tile is back";
     EXPECT_EQ(page.state().gameName(3), QStringLiteral("Racing"));
     EXPECT_EQ(page.state().selectedGameIndex(), 3);
     EXPECT_TRUE(find("gameDeleteButton")->isVisible());
@@ -195,8 +194,8 @@ TEST_F(GamePageUiTest, ADeleteThatIsNotWrittenBringsTheTileBackSelected) {
 // their names, pictures and what a tap on them selects.
 TEST_F(GamePageUiTest, ADeleteTakesTheTappedModeAndTheNextTilesMoveUp) {
     auto& store = bench.env.context().service<UserGameKeyConfigFileProxy>();
-    for (const auto& [id, name] : {std::pair{4242, "Racing"}, std::pair{4343, "Flying"},
-                                   std::pair{4444, "Sailing"}}) {
+    for (const auto& [id, name] :
+         {std::pair{4242, "Racing"}, std::pair{4343, "Flying"}, std::pair{4444, "Sailing"}}) {
         GameModeModel mine;
         mine.id = id;
         mine.name = QString::fromLatin1(name);
@@ -210,9 +209,8 @@ TEST_F(GamePageUiTest, ADeleteTakesTheTappedModeAndTheNextTilesMoveUp) {
     const auto tile = [this](int index) -> QWidget* {
         const QList<QWidget*> named =
             tab->findChildren<QWidget*>(QStringLiteral("gameItem_%1").arg(index));
-        const auto shown = std::find_if(named.begin(), named.end(), [this](QWidget* w) {
-            return w->isVisibleTo(tab.get());
-        });
+        const auto shown = std::find_if(named.begin(), named.end(),
+                                        [this](QWidget* w) { return w->isVisibleTo(tab.get()); });
         return shown == named.end() ? nullptr : *shown;
     };
     list->ensureWidgetVisible(tile(3));
@@ -300,7 +298,8 @@ TEST_F(GamePageUiTest, EveryPictureThePageNamesIsInstalled) {
         const QString path =
             picture.type == ImageSourceType::asset ? assetFilePath(picture.path) : picture.path;
         EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
-        EXPECT_NE(pictureCache(ThreadContext::current()).load(path), nullptr) << "decodes: " << path.toStdString();
+        EXPECT_NE(pictureCache(ThreadContext::current()).load(path), nullptr)
+            << "decodes: " << path.toStdString();
     }
 }
 

@@ -4,8 +4,8 @@
 // into the blue that the screen frame before it showed.
 #include "model/ColorRgbModel.h"
 #include "support/KeltoSession.h"
-#include "support/X11Painter.h"
 #include "support/WiredFrames.h"
+#include "support/X11Painter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,8 +28,10 @@ QByteArray redKeyMode() {
                              {"colorTemplate", "AllOneStaticColorTemplate"},
                              {"effectTransform", "EmptyGameTemplate"},
                              {"speed", 50}};
-    const QJsonObject key{
-        {"keys", QJsonArray{75}}, {"result", 7101}, {"isKeyboard", true}, {"KeyMouseEffect", effect}};
+    const QJsonObject key{{"keys", QJsonArray{75}},
+                          {"result", 7101},
+                          {"isKeyboard", true},
+                          {"KeyMouseEffect", effect}};
     const QJsonObject mode{
         {"id", kRedModeId}, {"name", "Red"}, {"gameKeyModelList", QJsonArray{key}}};
     return QJsonDocument(QJsonObject{{"game", QJsonArray{mode}}}).toJson();
@@ -38,8 +40,8 @@ QByteArray redKeyMode() {
 std::string describe(const std::vector<ColorRgbModel>& leds) {
     std::string text;
     for (const ColorRgbModel& led : leds) {
-        text += std::to_string(led.r) + "," + std::to_string(led.g) + "," + std::to_string(led.b) +
-                " ";
+        text +=
+            std::to_string(led.r) + "," + std::to_string(led.g) + "," + std::to_string(led.b) + " ";
     }
     return text;
 }
@@ -76,12 +78,14 @@ TEST(KeyEffectStartX11Test, AKeyEffectStartsInItsOwnColoursNotBlendedIntoTheScre
             if (frames.empty()) {
                 return false;
             }
-            const std::vector<ColorRgbModel> leds = test::wiredLeds<ColorRgbModel>(frames.back().bytes);
+            const std::vector<ColorRgbModel> leds =
+                test::wiredLeds<ColorRgbModel>(frames.back().bytes);
             return std::any_of(leds.begin(), leds.end(), &isScreenBlue);
         },
         15000));
     session.screenshot(QStringLiteral("01-screen"));
-    const std::vector<ColorRgbModel> screen = test::wiredLeds<ColorRgbModel>(barFrames().back().bytes);
+    const std::vector<ColorRgbModel> screen =
+        test::wiredLeds<ColorRgbModel>(barFrames().back().bytes);
     ASSERT_TRUE(std::none_of(screen.begin(), screen.end(), &showsRed))
         << "the screen alone: " << describe(screen);
 
@@ -96,7 +100,8 @@ TEST(KeyEffectStartX11Test, AKeyEffectStartsInItsOwnColoursNotBlendedIntoTheScre
                 [&] {
                     const auto frames = barFrames();
                     for (std::size_t i = before; i < frames.size(); ++i) {
-                        std::vector<ColorRgbModel> leds = test::wiredLeds<ColorRgbModel>(frames[i].bytes);
+                        std::vector<ColorRgbModel> leds =
+                            test::wiredLeds<ColorRgbModel>(frames[i].bytes);
                         if (std::any_of(leds.begin(), leds.end(), &showsRed)) {
                             first = std::move(leds);
                             return true;

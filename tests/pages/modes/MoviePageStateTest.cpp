@@ -114,7 +114,8 @@ TEST_F(MoviePageStateTest, LinkedGroupHoldsTheChoiceAndEveryMemberTakesTheModeKe
     bench.enterLinkage();
     test::StartedPageState<MoviePageState> page;
     page.state.tapScreen(2);
-    const ModeAttribute& group = runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute;
+    const ModeAttribute& group =
+        runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute;
     EXPECT_EQ(group.movieAttribute.screenCaptureColorModeEmun, Layout::movie_4_3);
     EXPECT_EQ(group.movieAttribute.movieScreenIndex, 2);
     EXPECT_EQ(group.modeKey, QStringLiteral("MOVIE"));
@@ -134,7 +135,8 @@ TEST_F(MoviePageStateTest, LeavingStopsTheScreenModes) {
 }
 
 TEST_F(MoviePageStateTest, WithoutAProductOnlyTheHighlightAndThePreferenceChange) {
-    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = QString(kNoProductIdentityId);
+    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID =
+        QString(kNoProductIdentityId);
     test::StartedPageState<MoviePageState> page;
     page.state.tapScreen(0);
     EXPECT_EQ(page.state.selectedScreenIndex(), 0);

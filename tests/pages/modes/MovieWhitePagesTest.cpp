@@ -2,11 +2,11 @@
 #include "pages/modes/MoviePage.h"
 #include "pages/modes/ScreenSyncPageOps.h"
 #include "pages/modes/WhitePage.h"
+#include "support/ScreenPageBench.h"
+#include "support/StartedPageState.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/PictureCache.h"
 #include "ui/widgets/QvImageView.h"
-#include "support/ScreenPageBench.h"
-#include "support/StartedPageState.h"
 
 #include <QFileInfo>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "core/config/EffectConfigStores.h"
 #include "modes/TemplateNameCatalog.h"
 #include "modes/effects/LightEffectBuilders.h"
-#include "runtime/TimeGate.h"
 #include "pages/modes/EffectEditorControls.h"
+#include "runtime/TimeGate.h"
 #include "support/MusicBench.h"
 #include "support/MusicPages.h"
 #include "support/NumberedColors.h"
@@ -26,8 +26,8 @@ MusicModel musicWith(int colourCount) {
 
 std::unique_ptr<OpenedMusicEditor> openEditor(MusicBench& bench, const MusicModel& music,
                                               bool isEdit = true) {
-    auto editor = std::make_unique<OpenedMusicEditor>(
-        MusicDiyPageState::routeArguments(music, isEdit, 5));
+    auto editor =
+        std::make_unique<OpenedMusicEditor>(MusicDiyPageState::routeArguments(music, isEdit, 5));
     bench.advance(0);
     return editor;
 }
@@ -210,7 +210,8 @@ TEST(MusicDiyPageStateTest, PickersHighlightTheTemplateOrTheFirstEntryAndAPickPr
     auto editor = openEditor(bench, musicWith(2));
     bench.advance(200);
     editor->state.pickEffectTemplate(6);
-    EXPECT_EQ(editor->state.model().effectTransform, QStringLiteral("SilentFirstColorMusicTemplate"));
+    EXPECT_EQ(editor->state.model().effectTransform,
+              QStringLiteral("SilentFirstColorMusicTemplate"));
     bench.advance(200);
     editor->state.pickColourTemplate(14);
     EXPECT_EQ(editor->state.model().colorTransform, QStringLiteral("ShuttleColorTemplate"));

@@ -1,5 +1,5 @@
-#include "core/config/ConfigReadWrite.h"
 #include "core/RandomIds.h"
+#include "core/config/ConfigReadWrite.h"
 #include "core/config/EffectConfigStores.h"
 #include "runtime/RandomSource.h"
 #include "support/MusicBench.h"
@@ -176,8 +176,8 @@ std::optional<QVariant> saveInEditor(MusicBench& bench, const QVariantMap& argum
 
 TEST(MusicPageStateTest, ANewMusicSavedTakesTheLastPlaceAndTheAddTileGoesAtTwentyFour) {
     struct Case {
-        int before;       // musics in all
-        int position;     // of the saved one
+        int before;    // musics in all
+        int position;  // of the saved one
         bool addTileStays;
     };
     for (const Case c : {Case{22, 22, true}, Case{23, 23, false}}) {

@@ -1,18 +1,18 @@
 #include "core/AppConfig.h"
 #include "core/config/EffectConfigStores.h"
 #include "modes/TemplateNameCatalog.h"
-#include "pages/modes/EffectEditorControls.h"
 #include "pages/modes/EffectDiyPage.h"
-#include "pages/modes/MusicPage.h"
+#include "pages/modes/EffectEditorControls.h"
 #include "pages/modes/EffectTabNavigation.h"
+#include "pages/modes/MusicPage.h"
+#include "support/FailedWrites.h"
+#include "support/MusicBench.h"
+#include "support/OffscreenPageWindow.h"
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/base/RouteStack.h"
 #include "ui/widgets/PictureCache.h"
 #include "ui/widgets/QvImageView.h"
-#include "support/FailedWrites.h"
-#include "support/MusicBench.h"
-#include "support/OffscreenPageWindow.h"
 
 #include <QLineEdit>
 #include <QTest>

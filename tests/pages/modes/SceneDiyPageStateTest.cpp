@@ -61,8 +61,7 @@ TEST(SceneDiyPageStateTest, TheSecondPickerOffersTheSceneTemplatesAndAPickPrevie
         EXPECT_EQ(editor.state.effectTemplateIndex(), c.index);
         EXPECT_EQ(editor.state.colourTemplateIndex(), 1) << "AllOneStaticColorTemplate";
     }
-    OpenedSceneEditor editor(
-        SceneDiyPageState::routeArguments(benchScene(3, false), true, 1003));
+    OpenedSceneEditor editor(SceneDiyPageState::routeArguments(benchScene(3, false), true, 1003));
     bench.advance(200);
     editor.state.pickEffectTemplate(3);
     EXPECT_EQ(editor.state.model().effectTransform, QStringLiteral("NorthStarSceneTemplate"));
@@ -97,8 +96,7 @@ TEST(SceneDiyPageStateTest, SavedScenesKeepTheirClassifyAndReplaceTheirRecord) {
 
 TEST(SceneDiyPageStateTest, TheSceneEditorsGateKeyIsItsOwn) {
     SceneBench bench(2, 0);
-    OpenedSceneEditor editor(
-        SceneDiyPageState::routeArguments(benchScene(3, false), true, 1003));
+    OpenedSceneEditor editor(SceneDiyPageState::routeArguments(benchScene(3, false), true, 1003));
     bench.advance(200);
     ASSERT_TRUE(checkTimeGate(QStringLiteral("MusicDiyPageState"), 100));
     editor.state.hueChangeEnd(30);

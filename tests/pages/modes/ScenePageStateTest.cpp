@@ -116,10 +116,10 @@ TEST(ScenePageStateTest, TheAddTileShowsBelowSixtyFiveScenesInAllOnTheCustomizeT
         SceneBench bench(installed, own);
         OpenedScenePage page;
         const std::vector<SceneTabGrid>& grids = page.state.tabGrids();
-        const int shown = std::accumulate(grids.begin(), grids.end(), 0,
-                                          [](int sum, const SceneTabGrid& grid) {
-                                              return sum + static_cast<int>(grid.items.size());
-                                          });
+        const int shown =
+            std::accumulate(grids.begin(), grids.end(), 0, [](int sum, const SceneTabGrid& grid) {
+                return sum + static_cast<int>(grid.items.size());
+            });
         EXPECT_EQ(shown, kManyBuiltIn + c.user - 1);
         for (std::size_t tab = 0; tab < grids.size(); ++tab) {
             EXPECT_EQ(grids[tab].hasAddTile, c.addTile && tab == kCustomizeTab) << tab;

@@ -102,8 +102,8 @@ QJsonObject rgb(int r, int g, int b) {
 // A red music of the user's and a green scene of the user's, the scene
 // stored as the current one, written before Kelto's first start.
 bool writeUserFiles(const test::KeltoSession& session) {
-    QJsonObject music = effect(500, "Red", {rgb(255, 0, 0)}, "AllOneStaticColorTemplate",
-                               "EmptyMusicTemplate");
+    QJsonObject music =
+        effect(500, "Red", {rgb(255, 0, 0)}, "AllOneStaticColorTemplate", "EmptyMusicTemplate");
     QJsonObject scene = effect(kGreenSceneId, "Green", {rgb(0, 255, 0)},
                                "AllOneStaticColorTemplate", "EmptySceneTemplate");
     scene.insert("classify", "scene_customize");
@@ -153,7 +153,8 @@ TEST(ScenePageX11Test, TheTabReplacesTheMusicWithTheStoredSceneAndANewSceneOutli
     EXPECT_GE(*firstGreen - clickedMs, 300);
     EXPECT_LE(*firstGreen - clickedMs, 1500);
     EXPECT_GE(*firstGreen - *lastRed, 120) << "the music stopped at the show";
-    EXPECT_TRUE(session.waitForWidget(QStringLiteral("sceneTile_") + QString::number(kGreenSceneId)));
+    EXPECT_TRUE(
+        session.waitForWidget(QStringLiteral("sceneTile_") + QString::number(kGreenSceneId)));
     session.screenshot(QStringLiteral("02-scene-page"));
 
     SCOPED_TRACE("a new scene");
@@ -173,7 +174,8 @@ TEST(ScenePageX11Test, TheTabReplacesTheMusicWithTheStoredSceneAndANewSceneOutli
     const QJsonObject saved = storedScenes(session)[1].toObject();
     EXPECT_EQ(saved.value("name").toString(), QStringLiteral("Dynamic Theme"));
     EXPECT_EQ(saved.value("classify").toString(), QStringLiteral("scene_customize"));
-    const QString savedTile = QStringLiteral("sceneTile_") + QString::number(saved.value("id").toInt());
+    const QString savedTile =
+        QStringLiteral("sceneTile_") + QString::number(saved.value("id").toInt());
     EXPECT_TRUE(session.waitForWidget(savedTile));
     const std::int64_t savedMs = steadyNowMs();
     EXPECT_TRUE(session.waitFor([&] { return mostly(session.lightBarLeds(), isRed); }, 5000))

@@ -2,17 +2,17 @@
 #include "core/config/ColorCardConfigStores.h"
 #include "core/config/EffectConfigStores.h"
 #include "pages/modes/ColorCardDiyPage.h"
-#include "pages/modes/SceneColorPage.h"
 #include "pages/modes/EffectDiyPage.h"
 #include "pages/modes/EffectTabNavigation.h"
+#include "pages/modes/SceneColorPage.h"
+#include "support/FailedWrites.h"
+#include "support/OffscreenPageWindow.h"
+#include "support/SceneBench.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/base/RouteStack.h"
 #include "ui/widgets/CategoryTabView.h"
 #include "ui/widgets/ColorCardTile.h"
 #include "ui/widgets/PictureCache.h"
-#include "support/FailedWrites.h"
-#include "support/OffscreenPageWindow.h"
-#include "support/SceneBench.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -265,11 +265,9 @@ protected:
     }
 
     void open(const ColorCardModel& card, bool isEdit) {
-        navigator->pushNamed(ColorCardDiyPageState::kRoute,
-                             ColorCardDiyPageState::routeArguments(card, isEdit),
-                             [this](const std::optional<QVariant>& result) {
-                                 results.push_back(result);
-                             });
+        navigator->pushNamed(
+            ColorCardDiyPageState::kRoute, ColorCardDiyPageState::routeArguments(card, isEdit),
+            [this](const std::optional<QVariant>& result) { results.push_back(result); });
         settle();
     }
     ColorCardDiyPage* editor() const {
@@ -309,10 +307,12 @@ TEST_F(ColorCardEditorUiTest, ANewCardIsShownNamedAndEditedAndSaveCompletesTheRo
 }
 
 TEST_F(ColorCardEditorUiTest, ASaveThatIsNotWrittenKeepsTheEditorOpenWithTheUsersCardAndWarns) {
-    const ColorCardModel stored{60, {ColorRgbModel(1, 2, 3), ColorRgbModel(4, 5, 6)}, "mine",
+    const ColorCardModel stored{60,
+                                {ColorRgbModel(1, 2, 3), ColorRgbModel(4, 5, 6)},
+                                "mine",
                                 QString(classify::kCustomize)};
-    ASSERT_TRUE(bench.screen.env.context().service<UserColorCardConfigFileProxy>().saveColorCard(
-        stored));
+    ASSERT_TRUE(
+        bench.screen.env.context().service<UserColorCardConfigFileProxy>().saveColorCard(stored));
     const QByteArray before = bench.screen.env.readUserFile(QStringLiteral("colorCardConfig.json"));
     open(stored, true);
     typeName(QStringLiteral("Dusk"));
@@ -335,7 +335,9 @@ TEST_F(ColorCardEditorUiTest, ASaveThatIsNotWrittenKeepsTheEditorOpenWithTheUser
 }
 
 TEST_F(ColorCardEditorUiTest, TheBackButtonCompletesTheRouteWithNothing) {
-    open(ColorCardModel{60, {ColorRgbModel(1, 2, 3), ColorRgbModel(4, 5, 6)}, "mine",
+    open(ColorCardModel{60,
+                        {ColorRgbModel(1, 2, 3), ColorRgbModel(4, 5, 6)},
+                        "mine",
                         QString(classify::kCustomize)},
          true);
     click("backButton");

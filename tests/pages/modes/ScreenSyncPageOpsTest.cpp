@@ -66,8 +66,12 @@ TEST(ScreenSyncPageOpsTest, TargetAttributeAndSubDeviceRulesFollowTheSelection) 
     const SelectionCase cases[] = {
         {"nothing selected", nothingSelected, Target::none, {}, {4, 10}, false},
         {"wired product", current(0), Target::current, {}, {0, 4}, false},
-        {"manager with tree lamps of one type", manager({33, 33}), Target::current, {33},
-         {4, 8, 34}, false},
+        {"manager with tree lamps of one type",
+         manager({33, 33}),
+         Target::current,
+         {33},
+         {4, 8, 34},
+         false},
         {"manager with two types", manager({4, 8}), Target::current, {4, 8}, {14}, true},
         {"manager with nothing bound", manager({}), Target::current, {}, {4}, false},
         {"linkage on", linked(manager({33})), Target::group, {}, {33}, true},
@@ -76,7 +80,10 @@ TEST(ScreenSyncPageOpsTest, TargetAttributeAndSubDeviceRulesFollowTheSelection) 
              bench.select(bench.addManager({33}));
              runTimeSelectionState(ThreadContext::current()).isLinkage = true;
          },
-         Target::none, {}, {33}, true},
+         Target::none,
+         {},
+         {33},
+         true},
     };
     for (const SelectionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,7 +111,7 @@ TEST(ScreenSyncPageOpsTest, SnapSpeedKeepsOnlyTheThreeOptions) {
     const struct {
         double stored;
         double kept;
-    } cases[] = {{0.95, 0.95}, {0.65, 0.65}, {0.1, 0.1},      {50.0, 0.65},
+    } cases[] = {{0.95, 0.95}, {0.65, 0.65}, {0.1, 0.1},        {50.0, 0.65},
                  {0.3, 0.65},  {0.0, 0.65},  {0.1000001, 0.65}, {-0.95, 0.65}};
     for (const auto& c : cases) {
         EXPECT_EQ(snapSpeed(c.stored), c.kept) << c.stored;
@@ -268,10 +275,12 @@ TEST(ScreenSyncPageOpsTest, SyncPictureChoiceTable) {
     const PictureCase cases[] = {
         {"nothing selected", nothingSelected, computer("sync")},
         {"plain light bar", current(0), computer("sync")},
-        {"linkage on", linked(current(20)),
+        {"linkage on",
+         linked(current(20)),
          {"asset:assets/fake/sync_computer_link.dll",
           "asset:assets/fake/sync_computer_dark_link.dll"}},
-        {"two sub-device types", manager({4, 8}),
+        {"two sub-device types",
+         manager({4, 8}),
          {"asset:assets/fake/sync_computer_link.dll",
           "asset:assets/fake/sync_computer_dark_link.dll"}},
         {"desk lamps 14", manager({14}), modelPair("sync", "nolva_tesk4", "nolva_tesk4")},
@@ -294,7 +303,9 @@ TEST(ScreenSyncPageOpsTest, SyncPictureChoiceTable) {
         SCOPED_TRACE(c.name);
         ScreenPageBench bench;
         c.setup(bench);
-        EXPECT_EQ(describe(chooseProductPictures(ProductPicturePage::sync, checkMixedSubDevices(bench.env.context()), bench.env.context())),
+        EXPECT_EQ(describe(chooseProductPictures(ProductPicturePage::sync,
+                                                 checkMixedSubDevices(bench.env.context()),
+                                                 bench.env.context())),
                   c.pictures);
     }
 }
@@ -302,9 +313,10 @@ TEST(ScreenSyncPageOpsTest, SyncPictureChoiceTable) {
 TEST(ScreenSyncPageOpsTest, WhiteAndGamePagesNameTheirOwnPictures) {
     ScreenPageBench bench;
     bench.select(bench.addProduct(18));
-    EXPECT_EQ(describe(chooseProductPictures(ProductPicturePage::white, false, bench.env.context())),
-              (std::vector<QString>{"asset:assets/fake/white_computer.dll", "-",
-                                    "file:nolva_vantu3_27/white_nolva_vantu3.dll", "-"}));
+    EXPECT_EQ(
+        describe(chooseProductPictures(ProductPicturePage::white, false, bench.env.context())),
+        (std::vector<QString>{"asset:assets/fake/white_computer.dll", "-",
+                              "file:nolva_vantu3_27/white_nolva_vantu3.dll", "-"}));
     EXPECT_EQ(describe(chooseProductPictures(ProductPicturePage::game, false, bench.env.context())),
               computerWith("game", "nolva_vantu3_27", "nolva_vantu3"));
     EXPECT_EQ(describe(chooseProductPictures(ProductPicturePage::white, true, bench.env.context())),
@@ -341,8 +353,8 @@ TEST(ScreenSyncPageOpsTest, EveryPictureThePagesCanNameIsInTheAssets) {
         setup(bench);
         for (const ProductPicturePage page :
              {ProductPicturePage::sync, ProductPicturePage::white, ProductPicturePage::game}) {
-            for (const QString& picture :
-                 describe(chooseProductPictures(page, checkMixedSubDevices(bench.env.context()), bench.env.context()))) {
+            for (const QString& picture : describe(chooseProductPictures(
+                     page, checkMixedSubDevices(bench.env.context()), bench.env.context()))) {
                 named << picture;
             }
         }

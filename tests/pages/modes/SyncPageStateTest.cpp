@@ -242,7 +242,8 @@ TEST_F(SyncPageStateTest, LinkedSettingsGoToTheGroupAndTheModeKeyToEveryone) {
     EXPECT_DOUBLE_EQ(group.syncAttribute.speed, 0.95);
     EXPECT_DOUBLE_EQ(group.syncAttribute.brignessPercent, 0.5);
     EXPECT_TRUE(group.syncAttribute.isMusicSyn);
-    for (const std::shared_ptr<ProductModel>& member : {first, std::shared_ptr<ProductModel>(second)}) {
+    for (const std::shared_ptr<ProductModel>& member :
+         {first, std::shared_ptr<ProductModel>(second)}) {
         EXPECT_EQ(member->modeAttribute.modeKey, QStringLiteral("SYNC"));
         EXPECT_TRUE(member->modeAttribute.syncAttribute.useConfigDefaults) << "never seeded";
         EXPECT_DOUBLE_EQ(member->modeAttribute.syncAttribute.speed, 0.65);
@@ -264,7 +265,8 @@ TEST_F(SyncPageStateTest, WithoutAProductOnlyThePreferencesChange) {
     EXPECT_EQ(storedFile()["syncSpeed"], 0.1);
     EXPECT_EQ(storedFile()["syncLightRate"], 20);
     EXPECT_EQ(storedFile()["isSyncMusic"], true);
-    const ModeAttribute& other = runTimeProductVariable(ThreadContext::current()).allProductModelList()[0]->modeAttribute;
+    const ModeAttribute& other =
+        runTimeProductVariable(ThreadContext::current()).allProductModelList()[0]->modeAttribute;
     EXPECT_TRUE(other.syncAttribute.useConfigDefaults);
     EXPECT_EQ(other.modeKey, QStringLiteral("NULL"));
     EXPECT_FALSE(page.isMixedPicture());

@@ -2,11 +2,11 @@
 #include "core/i18n/AppLocalizations.h"
 #include "pages/modes/ProductPictureView.h"
 #include "pages/modes/SyncPage.h"
+#include "support/ScreenPageBench.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/ControlPainting.h"
 #include "ui/widgets/SwitchButton.h"
-#include "support/ScreenPageBench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -138,8 +138,8 @@ TEST_F(SyncPageUiTest, ALongSoundSyncTitleWrapsBesideTheDesk) {
     bench.select(bench.addProduct(9));
     for (const char* language : {"fr", "en"}) {
         SCOPED_TRACE(language);
-        AppLocalizationsDelegate::install(
-            bench.env.context(), AppLocale{QString::fromLatin1(language), {}, {}});
+        AppLocalizationsDelegate::install(bench.env.context(),
+                                          AppLocale{QString::fromLatin1(language), {}, {}});
         SyncPage& shown = open();
         auto* title = find<QLabel>("syncMusicTitle");
         ASSERT_NE(title, nullptr);
@@ -160,7 +160,8 @@ TEST_F(SyncPageUiTest, AMixedManagerMovesTheSliderLeftAndDropsTheOverlays) {
     auto* picture = find<ProductPictureView>("syncProductPicture");
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(picture->pictures().overlays.empty());
-    EXPECT_TRUE(picture->pictures().base.normal.path.endsWith(QStringLiteral("sync_computer_link.dll")));
+    EXPECT_TRUE(
+        picture->pictures().base.normal.path.endsWith(QStringLiteral("sync_computer_link.dll")));
     QWidget* slider = find("syncBrightnessSlider");
     ASSERT_NE(slider, nullptr);
     EXPECT_NEAR(slider->x(), scaleWidth(465), 1.0);

@@ -31,16 +31,16 @@ std::vector<Rgb> lastLeds(test::KeltoSession& session) {
 // change arrives over several of them.
 bool allNear(const std::vector<Rgb>& leds, const Rgb& colour, int tolerance = 22) {
     return !leds.empty() && std::all_of(leds.begin(), leds.end(), [&](const Rgb& led) {
-        return std::abs(led.r - colour.r) <= tolerance &&
-               std::abs(led.g - colour.g) <= tolerance && std::abs(led.b - colour.b) <= tolerance;
+        return std::abs(led.r - colour.r) <= tolerance && std::abs(led.g - colour.g) <= tolerance &&
+               std::abs(led.b - colour.b) <= tolerance;
     });
 }
 
 std::string describe(const std::vector<Rgb>& leds) {
     std::string text;
     for (const Rgb& led : leds) {
-        text += std::to_string(led.r) + "," + std::to_string(led.g) + "," + std::to_string(led.b) +
-                " ";
+        text +=
+            std::to_string(led.r) + "," + std::to_string(led.g) + "," + std::to_string(led.b) + " ";
     }
     return text;
 }
@@ -88,7 +88,8 @@ TEST(SyncPageX11Test, TheProductsFollowThePaintedScreenAndTheSliderDimsThem) {
         QPoint(qRound(trackLeft + fraction * trackWidth), slider->center().y())));
     const Rgb dimmed{full[0].r * 3 / 10, full[0].g * 3 / 10, full[0].b * 3 / 10};
     EXPECT_TRUE(session.waitFor([&] { return allNear(lastLeds(session), dimmed, 10); }, 10000))
-        << "the frames follow the slider: " << describe(lastLeds(session)) << " from " << describe(full);
+        << "the frames follow the slider: " << describe(lastLeds(session)) << " from "
+        << describe(full);
     EXPECT_FALSE(session.screenshot(QStringLiteral("02-dimmed")).isEmpty());
     EXPECT_TRUE(session.waitForUserFile(
         QStringLiteral("config.json"),

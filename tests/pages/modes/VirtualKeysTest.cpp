@@ -38,14 +38,14 @@ TEST(VirtualKeysTest, TheRowsHoldTheirPlacesWithTheKeyMapsLabelsAndCodes) {
         bool enabled;
     };
     const Place places[] = {
-        {0, 0, "~", 192, 1, true},         {0, 1, "1", 49, 1, true},
-        {0, 10, "0", 48, 1, true},         {0, 13, "BackSpace", 8, 3, true},
-        {1, 0, "Tab", 9, 2, true},         {1, 13, "\\|", 220, 2, true},
-        {2, 0, "CapsLock", 20, 3, true},   {2, 1, "A", 65, 1, true},
-        {2, 12, "Enter", 13, 3, true},     {3, 0, "Shift", 16, 4, true},
-        {3, 10, "/?", 191, 1, true},       {3, 11, " ", -1, 4, false},
-        {4, 0, "Ctrl", 17, 1, true},       {4, 1, " ", -1, 1, false},
-        {4, 2, "Alt", 18, 1, true},        {4, 3, "SpaceBar", 32, 8, true},
+        {0, 0, "~", 192, 1, true},       {0, 1, "1", 49, 1, true},
+        {0, 10, "0", 48, 1, true},       {0, 13, "BackSpace", 8, 3, true},
+        {1, 0, "Tab", 9, 2, true},       {1, 13, "\\|", 220, 2, true},
+        {2, 0, "CapsLock", 20, 3, true}, {2, 1, "A", 65, 1, true},
+        {2, 12, "Enter", 13, 3, true},   {3, 0, "Shift", 16, 4, true},
+        {3, 10, "/?", 191, 1, true},     {3, 11, " ", -1, 4, false},
+        {4, 0, "Ctrl", 17, 1, true},     {4, 1, " ", -1, 1, false},
+        {4, 2, "Alt", 18, 1, true},      {4, 3, "SpaceBar", 32, 8, true},
         {4, 7, " ", -1, 1, false},
     };
     for (const Place& p : places) {

@@ -166,7 +166,8 @@ TEST_F(WhitePageStateTest, TheLinkedGroupAloneTakesWhiteAndItsFrameIsCutIntoTheG
     bench.enterLinkage();
     test::StartedPageState<WhitePageState> page;
     bench.env.scheduler().advance(WhitePageState::kShowFrameDelayMs);
-    const LinkageProductModel& group = *runTimeProductVariable(ThreadContext::current()).linkageProductModel();
+    const LinkageProductModel& group =
+        *runTimeProductVariable(ThreadContext::current()).linkageProductModel();
     EXPECT_EQ(group.modeAttribute.modeKey, QStringLiteral("WHITE"));
     EXPECT_EQ(bar->modeAttribute.modeKey, QStringLiteral("NULL"));
     EXPECT_EQ(rgbw->modeAttribute.modeKey, QStringLiteral("SYNC"));
@@ -184,7 +185,8 @@ TEST_F(WhitePageStateTest, TheLinkedGroupAloneTakesWhiteAndItsFrameIsCutIntoTheG
 }
 
 TEST_F(WhitePageStateTest, AProductBoundAfterTheStartIsNotLeftDark) {
-    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = QString(kNoProductIdentityId);
+    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID =
+        QString(kNoProductIdentityId);
     test::StartedPageState<WhitePageState> page;
     bench.env.scheduler().advance(WhitePageState::kShowFrameDelayMs);
     EXPECT_TRUE(page.state.output().whiteColors.empty());
@@ -231,7 +233,8 @@ TEST_F(WhitePageStateTest, StoredValuesOutsideTheSlidersAreBroughtIntoRange) {
 }
 
 TEST_F(WhitePageStateTest, ADarkTargetGetsNoFrameButTheStateStillChanges) {
-    runTimeSelectionState(ThreadContext::current()).lightOpenMap.insert(bar->getIdentityID(), false);
+    runTimeSelectionState(ThreadContext::current())
+        .lightOpenMap.insert(bar->getIdentityID(), false);
     test::StartedPageState<WhitePageState> page;
     bench.env.scheduler().advance(WhitePageState::kShowFrameDelayMs);
     page.state.selectPreset(0, true);

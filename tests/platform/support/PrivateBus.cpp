@@ -51,7 +51,8 @@ bool PrivateBus::startMock(const QStringList& arguments, const QString& serviceN
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_address);
     mock->setProcessEnvironment(environment);
     mock->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    mock->start(QLatin1String(kPython), QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + arguments);
+    mock->start(QLatin1String(kPython),
+                QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + arguments);
     if (!mock->waitForStarted(5000)) {
         return false;
     }

@@ -4,7 +4,6 @@
 #include "support/KeltoSession.h"
 #include "support/X11Painter.h"
 
-
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -135,7 +135,7 @@ TEST_F(HomePageTest, AProductChoiceOpensTheSavedTabOnTheTimeline) {
 TEST_F(HomePageTest, TheRefreshChoosesTheTabByProductModeKeyAndSavedIndex) {
     struct Case {
         const char* name;
-        int typeId;       // the current product (10: manager without sub-devices)
+        int typeId;        // the current product (10: manager without sub-devices)
         bool linkWithBar;  // linkage on with a bar as second member
         const char* modeKey;
         int savedIndex;
@@ -151,10 +151,9 @@ TEST_F(HomePageTest, TheRefreshChoosesTheTabByProductModeKeyAndSavedIndex) {
         {"a saved index that is no tab: SYNC", 0, false, "NULL", 42, false, 0, false},
         {"an empty wireless manager: the special tab", 10, false, "SYNC", 1, false, 7, true},
         {"linked: never the special tab", 10, true, "NULL", 7, false, 0, false},
-        {"a special product in its own mode", 18, false, "SPECIAL_DEVICE_SCENE", 0, false, 7,
-         true},
-        {"not special, mode SPECIAL_DEVICE_SCENE: SYNC", 0, false, "SPECIAL_DEVICE_SCENE", 3,
-         false, 0, false},
+        {"a special product in its own mode", 18, false, "SPECIAL_DEVICE_SCENE", 0, false, 7, true},
+        {"not special, mode SPECIAL_DEVICE_SCENE: SYNC", 0, false, "SPECIAL_DEVICE_SCENE", 3, false,
+         0, false},
     };
     auto home = std::unique_ptr<HomePage>(bench.makeHome());
     HomePageState& state = home->state();
@@ -162,8 +161,9 @@ TEST_F(HomePageTest, TheRefreshChoosesTheTabByProductModeKeyAndSavedIndex) {
     int port = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto current = c.typeId == 10 ? bench.manager(QStringLiteral("tty%1").arg(++port), 0)
-                                      : bench.product(c.typeId, QStringLiteral("tty%1").arg(++port));
+        auto current = c.typeId == 10
+                           ? bench.manager(QStringLiteral("tty%1").arg(++port), 0)
+                           : bench.product(c.typeId, QStringLiteral("tty%1").arg(++port));
         auto bar = bench.product(0, QStringLiteral("tty%1").arg(++port));
         bench.plug(c.linkWithBar ? ProductModelList{current, bar} : ProductModelList{current});
         RunTimeSelectionState& selection = runTimeSelectionState(ThreadContext::current());
@@ -172,7 +172,8 @@ TEST_F(HomePageTest, TheRefreshChoosesTheTabByProductModeKeyAndSavedIndex) {
         ModeAttribute* attribute = &current->modeAttribute;
         if (c.linkWithBar) {
             attribute = &runTimeProductVariable(ThreadContext::current())
-                             .enterLinkage(runTimeProductVariable(ThreadContext::current()).sharedAllProductModelList())
+                             .enterLinkage(runTimeProductVariable(ThreadContext::current())
+                                               .sharedAllProductModelList())
                              .modeAttribute;
         }
         attribute->modeKey = QString::fromLatin1(c.modeKey);
@@ -209,9 +210,9 @@ TEST(ModeTabTapTest, TheDecisionTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.anyManager << c.onlyManagers << c.noneHasSubDevices
                                         << " on " << c.currentIndex);
-        EXPECT_EQ(decideModeTabTap(c.anyManager, c.onlyManagers, c.noneHasSubDevices,
-                                   c.currentIndex),
-                  c.expected);
+        EXPECT_EQ(
+            decideModeTabTap(c.anyManager, c.onlyManagers, c.noneHasSubDevices, c.currentIndex),
+            c.expected);
     }
 }
 
@@ -236,12 +237,14 @@ TEST_F(HomePageTest, ATapWithAnEmptyWirelessManagerShowsTheTip) {
     EXPECT_FALSE(tips[0].withGoToSetting);
     EXPECT_EQ(model.currentIndex, 7);
     EXPECT_TRUE(bench.take().isEmpty()) << "already on the special tab";
-    EXPECT_EQ(runTimeProductVariable(ThreadContext::current()).currentWirelessManagerIdentityID, manager->getIdentityID());
+    EXPECT_EQ(runTimeProductVariable(ThreadContext::current()).currentWirelessManagerIdentityID,
+              manager->getIdentityID());
 
     SCOPED_TRACE("linked with a bar, on tab 7");
     bench.plug({manager, bar});
     runTimeSelectionState(ThreadContext::current()).isLinkage = true;
-    runTimeProductVariable(ThreadContext::current()).enterLinkage(runTimeProductVariable(ThreadContext::current()).sharedAllProductModelList());
+    runTimeProductVariable(ThreadContext::current())
+        .enterLinkage(runTimeProductVariable(ThreadContext::current()).sharedAllProductModelList());
     runTimeProductVariable(ThreadContext::current()).currentWirelessManagerIdentityID = QString();
     bench.advance(400);
     EXPECT_EQ(model.currentIndex, 0) << "linked: the special tab is no item";
@@ -256,7 +259,8 @@ TEST_F(HomePageTest, ATapWithAnEmptyWirelessManagerShowsTheTip) {
     tips[1].onGoToSetting();
     bench.advance(300);
     EXPECT_EQ(model.currentIndex, 7);
-    EXPECT_EQ(runTimeProductVariable(ThreadContext::current()).currentWirelessManagerIdentityID, manager->getIdentityID());
+    EXPECT_EQ(runTimeProductVariable(ThreadContext::current()).currentWirelessManagerIdentityID,
+              manager->getIdentityID());
     model.onModeTabTap(modetab::kMusic);
     ASSERT_EQ(tips.size(), 3u);
     tips[2].onCancel();
@@ -367,9 +371,8 @@ TEST_F(HomePageTest, TheModeBarHoverFollowsThePointerWhenAnItemIsAddedAbove) {
             hovered = -1;
         }
     };
-    const std::vector<ModeNavigationBar::Item> three = {{modetab::kSync, "syncMode"},
-                                                         {modetab::kMovie, "movieMode"},
-                                                         {modetab::kGame, "gameMode"}};
+    const std::vector<ModeNavigationBar::Item> three = {
+        {modetab::kSync, "syncMode"}, {modetab::kMovie, "movieMode"}, {modetab::kGame, "gameMode"}};
     bar.setItems(three, modetab::kSync, -1);
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
@@ -466,8 +469,10 @@ TEST_F(HomePageTest, TheNoDeviceNoteSaysWhyNoPortOpened) {
     const std::vector<Case> cases = {
         {"nothing tried", {}, {}, {"noDeviceTitle", "noDeviceTip"}, {}},
         {"busy", FindStatusMessage::kUsbOccupy, {}, {"noDeviceTitle", "usbOccupy"}, {}},
-        {"not allowed", FindStatusMessage::kUsbNoPermission,
-         PortAccessDenial{"/dev/ttyUSB0", "dialout"}, {"noPermissionTitle", "usbNoPermission"},
+        {"not allowed",
+         FindStatusMessage::kUsbNoPermission,
+         PortAccessDenial{"/dev/ttyUSB0", "dialout"},
+         {"noPermissionTitle", "usbNoPermission"},
          {"/dev/ttyUSB0", "dialout"}},
         {"allowed again", {}, {}, {"noDeviceTitle", "noDeviceTip"}, {}},
     };

@@ -111,7 +111,8 @@ TEST_F(MainPageTest, LeavingTheSettingsClosesThemButNotTheHomePage) {
     EXPECT_EQ(bench.take(), Journal{QStringLiteral("settings:show")}) << "no mode page closes";
     bench.advance(10);
     EXPECT_EQ(bench.main->stack()->currentIndex(), 1);
-    EXPECT_EQ(runTimeSelectionState(ThreadContext::current()).pageCode, 1) << "the settings keep the code";
+    EXPECT_EQ(runTimeSelectionState(ThreadContext::current()).pageCode, 1)
+        << "the settings keep the code";
 
     main.onClickTabView(QStringLiteral("HomePage"), false, false);
     EXPECT_EQ(bench.take(), Journal{QStringLiteral("settings:close")});
@@ -144,7 +145,8 @@ TEST_F(MainPageTest, UnpluggingTheChosenProductReturnsToTheProductList) {
     EXPECT_TRUE(closed.contains(QStringLiteral("settings:close")));
     EXPECT_TRUE(closed.contains(QStringLiteral("syncMode:close")));
     EXPECT_TRUE(closed.contains(QStringLiteral("special:close")));
-    EXPECT_EQ(runTimeSelectionState(ThreadContext::current()).currentProductIdentityID, QString(kNoProductIdentityId));
+    EXPECT_EQ(runTimeSelectionState(ThreadContext::current()).currentProductIdentityID,
+              QString(kNoProductIdentityId));
     bench.advance(400);
     EXPECT_EQ(main.currentMainPageModel().title, QStringLiteral("SelectProductHelper"));
     EXPECT_EQ(bench.main->stack()->currentIndex(), 0);
@@ -168,7 +170,8 @@ TEST_F(MainPageTest, AReplugedSpecialProductShowsItsTabAgain) {
 
     bench.plug({manager});
     bench.advance(2000);
-    ASSERT_EQ(runTimeSelectionState(ThreadContext::current()).currentProductIdentityID, QString(kNoProductIdentityId));
+    ASSERT_EQ(runTimeSelectionState(ThreadContext::current()).currentProductIdentityID,
+              QString(kNoProductIdentityId));
     auto again = bench.product(12, QStringLiteral("ttyBar"));
     bench.plug({again, manager});
     bench.advance(2000);
@@ -194,7 +197,8 @@ TEST_F(MainPageTest, ReportsWithNothingChosenLeaveTheOpenPageAlone) {
     bench.take();
     for (int i = 0; i < 3; ++i) {
         serialPortListController(ThreadContext::current()).onAreaResult(AreaChangeResult::done);
-        serialPortListController(ThreadContext::current()).onStatusChanged(QStringLiteral("scan %1").arg(i));
+        serialPortListController(ThreadContext::current())
+            .onStatusChanged(QStringLiteral("scan %1").arg(i));
         bench.advance(1200);
     }
     EXPECT_EQ(main.currentMainPageModel().title, QStringLiteral("SettingHomePage"));
@@ -324,7 +328,8 @@ TEST_F(MainPageTest, TheNewSubDeviceNotifierHost) {
     EXPECT_EQ(bench.model().currentIndex, 0) << "linked: the special tab is no item";
 
     runTimeSelectionState(ThreadContext::current()).isLinkage = false;
-    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = manager->getIdentityID();
+    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID =
+        manager->getIdentityID();
     config().setModelIndex(7);
     bench.take();
     main.openHomePageForced();

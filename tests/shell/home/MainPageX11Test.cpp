@@ -61,7 +61,8 @@ TEST(MainPageX11Test, FromTheProductPageThroughTheModeTabs) {
     ASSERT_TRUE(session.click(bar));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("syncMode")));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("SyncPage")));
-    EXPECT_TRUE(session.waitFor([&] { return hasTitle(session, QStringLiteral("HomePage")); }, 3000))
+    EXPECT_TRUE(
+        session.waitFor([&] { return hasTitle(session, QStringLiteral("HomePage")); }, 3000))
         << "the third title";
     const QRect syncItem = *session.widgetRect(QStringLiteral("syncMode"));
     QImage shot = grabShowing(session, [&](const QImage& picture) {
@@ -78,9 +79,12 @@ TEST(MainPageX11Test, FromTheProductPageThroughTheModeTabs) {
         const char* item;
         const char* page;
     };
-    const Tab tabs[] = {{"movieMode", "MoviePage"},         {"gameMode", "GamePageNavigation"},
-                        {"whiteMode", "WhitePage"},         {"colorMode", "ColorPageNavigation"},
-                        {"sceneMode", "ScenePageNavigation"}, {"musicMode", "MusicPageNavigation"},
+    const Tab tabs[] = {{"movieMode", "MoviePage"},
+                        {"gameMode", "GamePageNavigation"},
+                        {"whiteMode", "WhitePage"},
+                        {"colorMode", "ColorPageNavigation"},
+                        {"sceneMode", "ScenePageNavigation"},
+                        {"musicMode", "MusicPageNavigation"},
                         {"syncMode", "SyncPage"}};
     int step = 3;
     for (const Tab& tab : tabs) {
@@ -94,8 +98,9 @@ TEST(MainPageX11Test, FromTheProductPageThroughTheModeTabs) {
         });
         ASSERT_FALSE(tabShot.isNull());
         EXPECT_EQ(tabShot.pixel(item.left() + 2, item.center().y()), kAccent);
-        session.screenshot(QStringLiteral("%1-%2").arg(step++, 2, 10, QLatin1Char('0')).arg(
-            QLatin1String(tab.item)));
+        session.screenshot(QStringLiteral("%1-%2")
+                               .arg(step++, 2, 10, QLatin1Char('0'))
+                               .arg(QLatin1String(tab.item)));
         if (QLatin1String(tab.item) == QLatin1String("gameMode")) {
             // GAME sends the screen's colours to the bar.
             session.lightBar().clearFrames();
@@ -112,7 +117,8 @@ TEST(MainPageX11Test, FromTheProductPageThroughTheModeTabs) {
     ASSERT_TRUE(session.click(QStringLiteral("SelectProductHelper")));
     EXPECT_TRUE(session.waitForWidget(QStringLiteral("productShowNavigationBar")));
     EXPECT_TRUE(session.waitForSteadyWidget(bar)) << "the list's entry animation ends";
-    session.screenshot(QStringLiteral("%1-product-page-again").arg(step++, 2, 10, QLatin1Char('0')));
+    session.screenshot(
+        QStringLiteral("%1-product-page-again").arg(step++, 2, 10, QLatin1Char('0')));
     EXPECT_TRUE(hasTitle(session, QStringLiteral("HomePage")))
         << "the chosen product keeps its title";
 }

@@ -51,7 +51,11 @@ protected:
         return dynamic_cast<GamePageNavigation&>(*bench.model().modeTabs[modetab::kGame].page);
     }
     GamePage* gamePage() { return dynamic_cast<GamePage*>(gameTab().navigator()->firstPage()); }
-    ModeAttribute& group() { return runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute; }
+    ModeAttribute& group() {
+        return runTimeProductVariable(ThreadContext::current())
+            .linkageProductModel()
+            ->modeAttribute;
+    }
     // Every product and the group in this mode.
     void expectAllIn(QLatin1StringView key) {
         EXPECT_EQ(group().modeKey, QString(key));

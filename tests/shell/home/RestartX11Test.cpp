@@ -87,8 +87,8 @@ TEST(RestartX11Test, TheBrightnessDraggedBeforeARestartDimsTheBarAfterIt) {
                    static_cast<std::uint8_t>(full[0][1] * percent / 100),
                    static_cast<std::uint8_t>(full[0][2] * percent / 100)};
     };
-    EXPECT_TRUE(session.waitFor(
-        [&] { return allNear(session.lightBarLeds(), dimmedBy(rate), 10); }, 10000))
+    EXPECT_TRUE(
+        session.waitFor([&] { return allNear(session.lightBarLeds(), dimmedBy(rate), 10); }, 10000))
         << describe(session.lightBarLeds()) << " at " << rate << " % of " << describe(full);
     session.screenshot(QStringLiteral("01-dragged"));
 
@@ -96,8 +96,8 @@ TEST(RestartX11Test, TheBrightnessDraggedBeforeARestartDimsTheBarAfterIt) {
     ASSERT_TRUE(session.restartKelto()) << session.errorText().toStdString();
     session.lightBar().clearFrames();
     ASSERT_TRUE(openSyncPageOfTheBar(session)) << session.widgetNames().join(u' ').toStdString();
-    EXPECT_TRUE(session.waitFor(
-        [&] { return allNear(session.lightBarLeds(), dimmedBy(rate), 10); }, 15000))
+    EXPECT_TRUE(
+        session.waitFor([&] { return allNear(session.lightBarLeds(), dimmedBy(rate), 10); }, 15000))
         << describe(session.lightBarLeds());
     EXPECT_EQ(savedLightRate(session), rate);
     session.screenshot(QStringLiteral("02-after-the-restart"));

@@ -31,7 +31,8 @@ bool hasFullBlocks(const devsim::DeviceSimulator& sim, int deviceIndex) {
 
 TEST(WirelessLampsX11Test, LinkedManagersDriveEachPlacedSpotAndTreeLamp) {
     test::KeltoSession::Options options;
-    options.subDevices = {{4, 3, 0}, {8, 3, 1}, {33, 60, 2}, {29, 3, test::KeltoSession::kUnplaced}};
+    options.subDevices = {
+        {4, 3, 0}, {8, 3, 1}, {33, 60, 2}, {29, 3, test::KeltoSession::kUnplaced}};
     options.secondManager = std::vector<Lamp>{{32, 40, 0}, {34, 50, 3}};
     test::KeltoSession session(QStringLiteral("WirelessLampsX11Test"), options);
     ASSERT_TRUE(session.start()) << session.errorText().toStdString();
@@ -40,9 +41,9 @@ TEST(WirelessLampsX11Test, LinkedManagersDriveEachPlacedSpotAndTreeLamp) {
     ASSERT_TRUE(session.waitFor(
         [&] {
             const QStringList names = session.widgetNames();
-            const auto managers = std::count_if(names.begin(), names.end(), [](const QString& name) {
-                return name.startsWith(QStringLiteral("10-"));
-            });
+            const auto managers = std::count_if(
+                names.begin(), names.end(),
+                [](const QString& name) { return name.startsWith(QStringLiteral("10-")); });
             return managers == 2 && names.contains(linked);
         },
         20000))
@@ -52,15 +53,17 @@ TEST(WirelessLampsX11Test, LinkedManagersDriveEachPlacedSpotAndTreeLamp) {
     ASSERT_TRUE(session.click(linked));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("SyncPage")));
 
-    const Manager managers[] = {{"first", &session.wirelessManager(), options.subDevices},
-                                {"second", &session.secondWirelessManager(), *options.secondManager}};
+    const Manager managers[] = {
+        {"first", &session.wirelessManager(), options.subDevices},
+        {"second", &session.secondWirelessManager(), *options.secondManager}};
     for (const Manager& manager : managers) {
         manager.sim->clearFrames();
     }
     for (const Manager& manager : managers) {
         for (std::size_t index = 0; index < manager.lamps.size(); ++index) {
             const Lamp& lamp = manager.lamps[index];
-            SCOPED_TRACE(std::string(manager.name) + " manager, type " + std::to_string(lamp.typeId));
+            SCOPED_TRACE(std::string(manager.name) + " manager, type " +
+                         std::to_string(lamp.typeId));
             const int device = static_cast<int>(index);
             if (lamp.area != test::KeltoSession::kUnplaced) {
                 EXPECT_TRUE(

@@ -7,10 +7,10 @@
 #include "core/config/GamePreferencesConfigFileProxy.h"
 #include "core/i18n/AppLocalizations.h"
 #include "platform/processwatch/FakeProcessLookup.h"
+#include "support/TestContext.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/AnimatedListView.h"
 #include "ui/widgets/QvImageView.h"
-#include "support/TestContext.h"
 
 #include <QDir>
 #include <QFile>
@@ -185,18 +185,18 @@ TEST_F(GamePreferencesTest, AChangeThatIsNotWrittenSaysSoAndTheListShowsTheFile)
         store.setBeforeCommitHook([](QSaveFile& file) { file.cancelWriting(); });
 
         switch (c.change) {
-        case Change::add:
-            ASSERT_TRUE(state.addProgram(quest));
-            break;
-        case Change::autoGame:
-            state.setAutoGame(0, true);
-            break;
-        case Change::gameMode:
-            state.chooseGameMode(0, 2);
-            break;
-        case Change::remove:
-            state.deleteEntry(0);
-            break;
+            case Change::add:
+                ASSERT_TRUE(state.addProgram(quest));
+                break;
+            case Change::autoGame:
+                state.setAutoGame(0, true);
+                break;
+            case Change::gameMode:
+                state.chooseGameMode(0, 2);
+                break;
+            case Change::remove:
+                state.deleteEntry(0);
+                break;
         }
 
         EXPECT_EQ(toasts, std::vector<QString>{QStringLiteral(

@@ -7,12 +7,12 @@
 #include "core/i18n/AppLocalizations.h"
 #include "platform/autostart/LinuxAutostartService.h"
 #include "shell/AppAutostartControl.h"
-#include "ui/AppState.h"
-#include "ui/base/DialogManager.h"
-#include "ui/base/LayoutScale.h"
 #include "support/RecordingShellControls.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestContext.h"
+#include "ui/AppState.h"
+#include "ui/base/DialogManager.h"
+#include "ui/base/LayoutScale.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -47,12 +47,15 @@ protected:
     Json file() const { return Json::parse(env.readUserFile(kConfig).toStdString()); }
     // What the root does when AppState notifies: the texts of the new language.
     void followLanguageLikeTheRoot() {
-        QObject::connect(&appState(ThreadContext::current()), &AppState::changed, &m_rootContext, [] {
-            AppLocalizationsDelegate::install(ThreadContext::current(),
-                                              appLocaleFor(appState(ThreadContext::current()).languageKey(), {"fr-FR"}));
-        });
-        AppLocalizationsDelegate::install(ThreadContext::current(),
-                                          appLocaleFor(appState(ThreadContext::current()).languageKey(), {"fr-FR"}));
+        QObject::connect(
+            &appState(ThreadContext::current()), &AppState::changed, &m_rootContext, [] {
+                AppLocalizationsDelegate::install(
+                    ThreadContext::current(),
+                    appLocaleFor(appState(ThreadContext::current()).languageKey(), {"fr-FR"}));
+            });
+        AppLocalizationsDelegate::install(
+            ThreadContext::current(),
+            appLocaleFor(appState(ThreadContext::current()).languageKey(), {"fr-FR"}));
     }
 
     test::TestContext env;
@@ -192,7 +195,9 @@ TEST_F(GeneralPreferencesTest, AStoredLanguageOffTheListShowsFollowTheSystem) {
     AppLocalizationsDelegate::install(env.context(), AppLocale{QStringLiteral("en"), {}, {}});
     EXPECT_EQ(state.languageIndex(), 6);
     EXPECT_EQ(state.selectedLanguageName(), QStringLiteral("Follow System Language"));
-    EXPECT_EQ(appLocaleFor(appState(ThreadContext::current()).languageKey(), {"zh-CN"}).languageCode, QStringLiteral("zh"))
+    EXPECT_EQ(
+        appLocaleFor(appState(ThreadContext::current()).languageKey(), {"zh-CN"}).languageCode,
+        QStringLiteral("zh"))
         << "the application follows the system";
     EXPECT_EQ(file()["languageKey"], 5) << "nothing is written until the user chooses";
 }

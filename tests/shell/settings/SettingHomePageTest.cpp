@@ -1,11 +1,11 @@
 #include "shell/settings/SettingHomePage.h"
 
 #include "core/AppConfig.h"
-#include "ui/base/LayoutScale.h"
 #include "shell/settings/AboutPage.h"
 #include "shell/settings/SettingHomePageState.h"
-#include "ui/widgets/MyKeepAlivePageView.h"
 #include "support/TestContext.h"
+#include "ui/base/LayoutScale.h"
+#include "ui/widgets/MyKeepAlivePageView.h"
 
 #include <QTest>
 

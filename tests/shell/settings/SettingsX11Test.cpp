@@ -58,7 +58,8 @@ TEST(SettingsX11Test, TheSettingsTabsTheLanguageAndStartWithTheSystem) {
     // The manager's unplaced lamps are announced on the settings page (once or twice for the
     // first scan); the notice sits over the tabs until it is dismissed.
     for (int shown = 0; shown < 2; ++shown) {
-        if (!session.waitForWidget(QStringLiteral("findSubDevicesCancel"), 3000)) break;
+        if (!session.waitForWidget(QStringLiteral("findSubDevicesCancel"), 3000))
+            break;
         ASSERT_TRUE(session.click(QStringLiteral("findSubDevicesCancel")));
         ASSERT_TRUE(test::KeltoSession::waitFor(
             [&] { return !session.widgetRect(QStringLiteral("findSubDevicesCancel")); }, 3000));
@@ -202,10 +203,9 @@ TEST(SettingsX11Test, ALiveLanguageSwitchMeasuresTheSceneTabsAgain) {
                    session.waitFor(frenchChosen, 1000);
         },
         10000));
+    ASSERT_TRUE(session.clickWindowPoint(titleRect(session, QStringLiteral("HomePage"))->center()));
     ASSERT_TRUE(
-        session.clickWindowPoint(titleRect(session, QStringLiteral("HomePage"))->center()));
-    ASSERT_TRUE(session.waitFor([&] { return tabWidths() != english && tabWidths().back() > 0; },
-                                5000))
+        session.waitFor([&] { return tabWidths() != english && tabWidths().back() > 0; }, 5000))
         << "the tabs keep their English widths";
     const std::vector<int> live = tabWidths();
     session.screenshot(QStringLiteral("02-scene-tabs-french-live"));

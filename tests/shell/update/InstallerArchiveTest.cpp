@@ -72,9 +72,8 @@ TEST_F(InstallerArchiveTest, ArchivesThatCannotGiveAnInstaller) {
 
     EXPECT_FALSE(extract(zipOf({{"KeltoSetup.run", "x"}}))) << "no signature entry";
 
-    const Expected<ExtractedInstaller> oversize =
-        extract(zipOf({{"KeltoSetup.run", QByteArray(5000, 'a')}, {"KeltoSetup.run.sig", "s"}}),
-                4096);
+    const Expected<ExtractedInstaller> oversize = extract(
+        zipOf({{"KeltoSetup.run", QByteArray(5000, 'a')}, {"KeltoSetup.run.sig", "s"}}), 4096);
     EXPECT_FALSE(oversize);
     EXPECT_FALSE(QFileInfo::exists(folder() + QStringLiteral("/KeltoInstaller_2_0_0.exe")));
 

@@ -9,7 +9,8 @@ namespace kelto {
 namespace {
 
 const QByteArray kKey = "0123456789abcdef";
-const QByteArray kAnswer = R"({"version":"9.9.9","installUrl":"/win/pkg.zip","updateLevel":1,"note":"x"})";
+const QByteArray kAnswer =
+    R"({"version":"9.9.9","installUrl":"/win/pkg.zip","updateLevel":1,"note":"x"})";
 
 TEST(CompareVersionTest, ComparesAsManyPartsAsTheLocalVersionHas) {
     const struct {
@@ -17,11 +18,20 @@ TEST(CompareVersionTest, ComparesAsManyPartsAsTheLocalVersionHas) {
         const char* remote;
         std::optional<bool> newer;
     } cases[] = {
-        {"1.2.3", "1.2.4", true},       {"1.2.3", "1.10.0", true},   {"1.2.3", "2.0", true},
-        {"1.2.3", "1.2.3", false},      {"1.2.3", "1.2", false},     {"1.2.3", "1.2.3.1", false},
-        {"1.2.3", "1.1.9", false},      {"1.0.0", "9.9.9", true},    {"1.2.3", "01.2.4", true},
-        {"1.0.0", "2.0.0-beta", std::nullopt}, {"1.0.0", "2..0", std::nullopt},
-        {"1.0.0", "", std::nullopt},    {"", "1.0.0", std::nullopt}, {"1.0.0", " 2.0.0", std::nullopt},
+        {"1.2.3", "1.2.4", true},
+        {"1.2.3", "1.10.0", true},
+        {"1.2.3", "2.0", true},
+        {"1.2.3", "1.2.3", false},
+        {"1.2.3", "1.2", false},
+        {"1.2.3", "1.2.3.1", false},
+        {"1.2.3", "1.1.9", false},
+        {"1.0.0", "9.9.9", true},
+        {"1.2.3", "01.2.4", true},
+        {"1.0.0", "2.0.0-beta", std::nullopt},
+        {"1.0.0", "2..0", std::nullopt},
+        {"1.0.0", "", std::nullopt},
+        {"", "1.0.0", std::nullopt},
+        {"1.0.0", " 2.0.0", std::nullopt},
         {"1.0.0", "+2.0.0", std::nullopt},
     };
     for (const auto& c : cases) {

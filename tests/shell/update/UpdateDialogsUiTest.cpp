@@ -1,12 +1,12 @@
 #include "shell/update/UpdateDialogs.h"
 
 #include "core/i18n/AppLocalizations.h"
+#include "shell/settings/VersionUpdatePageState.h"
+#include "support/UpdateFixture.h"
 #include "ui/base/BaseAlertDialog.h"
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
-#include "shell/settings/VersionUpdatePageState.h"
 #include "ui/widgets/DownloadProgressView.h"
-#include "support/UpdateFixture.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -77,8 +77,9 @@ TEST_F(UpdateDialogsUiTest, TheMustUpdateOfferSaysSoAndItsCancelExits) {
     ASSERT_NE(offer, nullptr);
     const QStringList texts = textsOf(offer);
     EXPECT_TRUE(texts.contains(QStringLiteral("Update the latest version")));
-    EXPECT_TRUE(texts.contains(QStringLiteral(
-        "Checked for the latest version\n Please note that if not installed, it will not be usable")))
+    EXPECT_TRUE(
+        texts.contains(QStringLiteral("Checked for the latest version\n Please note that if not "
+                                      "installed, it will not be usable")))
         << texts.join(u'|').toStdString();
     save("must-update");
 

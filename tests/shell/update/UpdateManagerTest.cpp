@@ -202,7 +202,8 @@ TEST_F(UpdateManagerTest, TheSilentFlowStartsAPresentInstallerWithoutAsking) {
 TEST_F(UpdateManagerTest, OnlyTheCancelOfAMustUpdateExits) {
     for (const int level : {0, 1}) {
         for (const bool installerPresent : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "level " << level << (installerPresent ? ", present" : ""));
+            SCOPED_TRACE(testing::Message()
+                         << "level " << level << (installerPresent ? ", present" : ""));
             answerCheck(answerJson(level));
             ASSERT_TRUE(check());
             if (installerPresent) {

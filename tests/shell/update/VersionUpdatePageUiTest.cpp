@@ -1,8 +1,8 @@
 #include "shell/settings/VersionUpdatePage.h"
 
 #include "core/i18n/AppLocalizations.h"
-#include "ui/base/LayoutScale.h"
 #include "support/UpdateFixture.h"
+#include "ui/base/LayoutScale.h"
 
 #include <QAbstractButton>
 #include <QDir>

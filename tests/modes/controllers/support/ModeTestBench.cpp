@@ -11,18 +11,20 @@ TwoProductBench::TwoProductBench()
           runTimeProductVariable(ThreadContext::current()),
           {.leds = {.top = 5, .leftBottom = 2, .rightBottom = 2, .left = 3, .right = 3},
            .portPrefix = QStringLiteral("ttyM")})),
-      large(addWiredProduct(runTimeProductVariable(ThreadContext::current()), {.leds = {.top = 32,
-                                                                .leftBottom = 16,
-                                                                .rightBottom = 15,
-                                                                .left = 18,
-                                                                .right = 18,
-                                                                .exeCenterBottom = 1},
-                                                       .portPrefix = QStringLiteral("ttyM")})) {
+      large(addWiredProduct(runTimeProductVariable(ThreadContext::current()),
+                            {.leds = {.top = 32,
+                                      .leftBottom = 16,
+                                      .rightBottom = 15,
+                                      .left = 18,
+                                      .right = 18,
+                                      .exeCenterBottom = 1},
+                             .portPrefix = QStringLiteral("ttyM")})) {
     selectCurrent(small);
 }
 
 void TwoProductBench::selectCurrent(const std::shared_ptr<ProductModel>& product) {
-    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = product->getIdentityID();
+    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID =
+        product->getIdentityID();
 }
 
 void TwoProductBench::enterLinkage() {

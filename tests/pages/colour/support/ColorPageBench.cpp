@@ -46,8 +46,8 @@ std::shared_ptr<ProductWirelessManagerModel> ColorPageBench::addManager(
     auto manager = std::dynamic_pointer_cast<ProductWirelessManagerModel>(createProductModel(10));
     manager->pid = 10;
     manager->productName = QStringLiteral("Hub");
-    manager->portName =
-        QStringLiteral("ttyM%1").arg(runTimeProductVariable(ThreadContext::current()).allProductModelList().size());
+    manager->portName = QStringLiteral("ttyM%1").arg(
+        runTimeProductVariable(ThreadContext::current()).allProductModelList().size());
     int index = 1;
     for (const SubDeviceSpec& spec : subDevices) {
         auto device = std::dynamic_pointer_cast<SubDeviceModel>(createProductModel(spec.typeId));

@@ -57,7 +57,8 @@ std::shared_ptr<ProductModel> AreaPageBench::addProduct(int typeId) {
 }
 
 void AreaPageBench::select(const std::shared_ptr<ProductModel>& product) {
-    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = product->getIdentityID();
+    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID =
+        product->getIdentityID();
 }
 
 void AreaPageBench::enterLinkage() {
@@ -67,7 +68,8 @@ void AreaPageBench::enterLinkage() {
 
 std::size_t AreaPageBench::openDialogs() const {
     std::size_t open = 0;
-    for (const DialogManager::DialogKey key : dialogManager(ThreadContext::current()).openDialogs()) {
+    for (const DialogManager::DialogKey key :
+         dialogManager(ThreadContext::current()).openDialogs()) {
         open += dialogManager(ThreadContext::current()).routeOf(key) != nullptr ? 1 : 0;
     }
     return open;

@@ -42,12 +42,12 @@ QByteArray gameModeFile(const std::vector<GameModeModel>& modes) {
 GameKeyBench::GameKeyBench() : product(screen.addProduct(0)) {
     screen.select(product);
     layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
-    AppLocalizationsDelegate::install(screen.env.context(), AppLocale{QStringLiteral("en"), {}, {}});
+    AppLocalizationsDelegate::install(screen.env.context(),
+                                      AppLocale{QStringLiteral("en"), {}, {}});
     screen.env.context().setService<KeyMouseListenerNative>(
         std::make_unique<KeyMouseListenerNative>(keyListener));
-    screen.env.writeInstalledConfig(
-        QStringLiteral("gameKeyConfig.json"),
-        gameModeFile({benchGameMode(0, {benchKey({32}, 9001)})}));
+    screen.env.writeInstalledConfig(QStringLiteral("gameKeyConfig.json"),
+                                    gameModeFile({benchGameMode(0, {benchKey({32}, 9001)})}));
     modeControllerRegistry(screen.env.context());
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ScreenPageBench.h"
 #include "core/i18n/AppLocalizations.h"
 #include "model/GameModeModel.h"
 #include "platform/keylistener/FakeKeyListener.h"
-#include "ScreenPageBench.h"
 
 #include <QByteArray>
 #include <QVariantMap>

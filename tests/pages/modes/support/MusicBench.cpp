@@ -32,7 +32,8 @@ QByteArray musicFile(const std::vector<MusicModel>& musics) {
 MusicBench::MusicBench(int builtIn, int user) : product(screen.addProduct(0)) {
     screen.select(product);
     layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
-    AppLocalizationsDelegate::install(screen.env.context(), AppLocale{QStringLiteral("en"), {}, {}});
+    AppLocalizationsDelegate::install(screen.env.context(),
+                                      AppLocale{QStringLiteral("en"), {}, {}});
     std::vector<MusicModel> installed;
     std::vector<MusicModel> own;
     for (int n = 0; n < builtIn + user; ++n) {
@@ -58,7 +59,8 @@ QString MusicBench::productMode() const {
 }
 
 std::vector<MusicModel> MusicBench::storedUserMusics() const {
-    const auto parsed = json::parseObject(screen.env.readUserFile(QStringLiteral("musicConfig.json")));
+    const auto parsed =
+        json::parseObject(screen.env.readUserFile(QStringLiteral("musicConfig.json")));
     std::vector<MusicModel> musics;
     if (!parsed || !parsed->contains("musics")) {
         return musics;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ScreenPageBench.h"
 #include "core/i18n/AppLocalizations.h"
 #include "model/MusicModel.h"
-#include "ScreenPageBench.h"
 
 #include <QByteArray>
 

@@ -27,7 +27,8 @@ void OpenedMusicPage::completeEditor(const std::optional<QVariant>& result) {
     }
 }
 
-OpenedMusicEditor::OpenedMusicEditor(QVariantMap arguments) : state(std::move(arguments), ThreadContext::current()) {
+OpenedMusicEditor::OpenedMusicEditor(QVariantMap arguments)
+    : state(std::move(arguments), ThreadContext::current()) {
     state.setPopRequest([this] { popped = state.backButtonResult(); });
     state.initBasePageState(this);
 }

@@ -1,20 +1,19 @@
 #include "SceneBench.h"
 
+#include "StoredConfig.h"
 #include "core/ColorCardJson.h"
 #include "core/EffectJson.h"
 #include "core/Json.h"
 #include "core/i18n/AppLocalizations.h"
 #include "modes/effects/SceneLightEffect.h"
-#include "StoredConfig.h"
 #include "ui/base/LayoutScale.h"
 
 namespace kelto::test {
 
 namespace {
 
-const QLatin1StringView kBuiltInCategories[] = {classify::kTime, classify::kScene,
-                                                classify::kEmotion, classify::kGame,
-                                                classify::kFestival};
+const QLatin1StringView kBuiltInCategories[] = {
+    classify::kTime, classify::kScene, classify::kEmotion, classify::kGame, classify::kFestival};
 
 template <class Record>
 QByteArray listFile(const char* key, const std::vector<Record>& records) {
@@ -79,12 +78,12 @@ std::vector<SceneModel> benchScenes(int first, int count, bool builtIn) {
 SceneBench::SceneBench(int builtIn, int user)
     : SceneBench(benchScenes(0, builtIn, true), benchScenes(builtIn, user, false)) {}
 
-SceneBench::SceneBench(const std::vector<SceneModel>& installed,
-                       const std::vector<SceneModel>& own)
+SceneBench::SceneBench(const std::vector<SceneModel>& installed, const std::vector<SceneModel>& own)
     : product(screen.addProduct(0)) {
     screen.select(product);
     layoutScaling(ThreadContext::current()).setScreenMetrics({1920, 1080, 1.0});
-    AppLocalizationsDelegate::install(screen.env.context(), AppLocale{QStringLiteral("en"), {}, {}});
+    AppLocalizationsDelegate::install(screen.env.context(),
+                                      AppLocale{QStringLiteral("en"), {}, {}});
     screen.env.writeInstalledConfig(QStringLiteral("sceneConfig.json"), sceneFile(installed));
     if (!own.empty()) {
         screen.env.writeUserFile(QStringLiteral("sceneConfig.json"), sceneFile(own));

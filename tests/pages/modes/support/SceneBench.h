@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ScreenPageBench.h"
 #include "model/ColorCardModel.h"
 #include "model/SceneModel.h"
-#include "ScreenPageBench.h"
 
 #include <QByteArray>
 

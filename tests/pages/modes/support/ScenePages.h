@@ -1,8 +1,8 @@
 #pragma once
 
 #include "pages/modes/ColorCardDiyPageState.h"
-#include "pages/modes/SceneColorPageState.h"
 #include "pages/modes/EffectDiyPageState.h"
+#include "pages/modes/SceneColorPageState.h"
 
 #include <optional>
 #include <vector>

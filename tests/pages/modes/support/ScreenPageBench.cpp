@@ -47,11 +47,13 @@ std::shared_ptr<ProductWirelessManagerModel> ScreenPageBench::addManager(
 }
 
 void ScreenPageBench::select(const std::shared_ptr<ProductModel>& product) {
-    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = product->getIdentityID();
+    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID =
+        product->getIdentityID();
 }
 
 void ScreenPageBench::selectNone() {
-    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID = QString(kNoProductIdentityId);
+    runTimeSelectionState(ThreadContext::current()).currentProductIdentityID =
+        QString(kNoProductIdentityId);
 }
 
 void ScreenPageBench::enterLinkage() {

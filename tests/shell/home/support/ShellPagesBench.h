@@ -8,11 +8,11 @@
 #include "model/SubDeviceModel.h"
 #include "shell/AppExitController.h"
 #include "shell/MainPage.h"
-#include "ui/base/BasePage.h"
-#include "ui/base/LayoutScale.h"
 #include "shell/home/HomePage.h"
 #include "support/RecordingDeviceThreadSender.h"
 #include "support/TestContext.h"
+#include "ui/base/BasePage.h"
+#include "ui/base/LayoutScale.h"
 
 #include <QStringList>
 

@@ -18,8 +18,8 @@ namespace kelto::test {
 struct Answer {
     int status = 200;
     QByteArray body;
-    bool sendLength = true;  // false: no Content-Length, the connection's end ends the body
-    int chunkBytes = 0;      // > 0: the body in chunks of this size ...
+    bool sendLength = true;   // false: no Content-Length, the connection's end ends the body
+    int chunkBytes = 0;       // > 0: the body in chunks of this size ...
     int chunkIntervalMs = 0;  // ... this far apart (real time: the server is outside the app)
     bool stall = false;       // read the request, answer nothing
     QByteArray location;      // a redirect's target
@@ -39,7 +39,9 @@ public:
     void setAnswer(const QByteArray& path, const Answer& answer) { m_answers[path] = answer; }
     // The paths asked, in order.
     const QList<QByteArray>& requests() const { return m_requests; }
-    int requestCount(const QByteArray& path) const { return static_cast<int>(m_requests.count(path)); }
+    int requestCount(const QByteArray& path) const {
+        return static_cast<int>(m_requests.count(path));
+    }
 
 private:
     void serve(QSslSocket* socket);
