@@ -6,11 +6,16 @@
 #include "core/threads/ThreadManager.h"
 #include "device/DeviceCommunicateThread.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 
 namespace kelto {
 
 namespace {
+
+// Off by default: says when the products' list changes.
+Q_LOGGING_CATEGORY(lcProductList, "kelto.devices", QtInfoMsg)
 
 std::shared_ptr<ProductModel> findByIdentity(const ProductModelList& list,
                                              const QString& identity) {
@@ -79,6 +84,7 @@ void SerialPortListController::onProductListChanged(const ProductModelList& list
     if (!sameIdentities(m_productModelList, list)) {
         resetSelectionIfGone(list);
         m_productModelList = list;
+        qCDebug(lcProductList) << "products listed:" << m_productModelList.size();
         notify(AreaChangeResult::none);
         runTimeProductVariable(m_context).updateAllProductModelList(m_productModelList);
     }

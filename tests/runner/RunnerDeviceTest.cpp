@@ -34,13 +34,16 @@ TEST(RunnerDeviceTest, TerminationSwitchesTheLightsOffAndEndsWithinFourSeconds) 
     test::KeltoProcess kelto(world.path());
     kelto.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     kelto.setEnvironment(QStringLiteral("KELTO_SERIAL_PORTS"), simulator.portPath());
+    kelto.setEnvironment(QStringLiteral("QT_LOGGING_RULES"),
+                         QStringLiteral("kelto.devices.debug=true"));
     kelto.start();
     ASSERT_TRUE(kelto.process().waitForStarted(5000));
 
     // Identified, and listed by the worker's next scan a second later.
     ASSERT_TRUE(QTest::qWaitFor(
         [&]() { return !simulator.framesWithCommand(kIdentifyCommand).empty(); }, 10000));
-    QTest::qWait(1500);
+    ASSERT_TRUE(kelto.waitForErrors(QStringLiteral("products listed: 1"), 10000))
+        << kelto.errors().toStdString();
     const std::size_t framesBefore = simulator.frames().size();
 
     QElapsedTimer sinceTerm;

@@ -82,9 +82,9 @@ bool KeltoProcess::waitForOutput(const QString& text, int timeoutMs) {
     return true;
 }
 
-bool KeltoProcess::waitForErrors(const QString& text, int timeoutMs) {
+bool KeltoProcess::waitForErrors(const QString& text, int timeoutMs, int times) {
     const QDeadlineTimer deadline(timeoutMs);
-    while (!errors().contains(text)) {
+    while (errors().count(text) < times) {
         if (deadline.hasExpired()) {
             return false;
         }

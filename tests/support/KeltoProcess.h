@@ -37,9 +37,10 @@ public:
     // Reads what the process wrote so far.
     QString output();
     QString errors();
-    // Waits (real time) until its standard output or error holds text.
+    // Waits (real time) until its standard output or error holds text (the
+    // error output at least that many times: a log line of each of them).
     bool waitForOutput(const QString& text, int timeoutMs);
-    bool waitForErrors(const QString& text, int timeoutMs);
+    bool waitForErrors(const QString& text, int timeoutMs, int times = 1);
     bool waitForExit(int timeoutMs);
 
     QString dataFolder() const { return m_world + QStringLiteral("/data"); }

@@ -6,9 +6,17 @@
 #include "modes/EffectModeControllers.h"
 #include "pages/colour/ColorProductViews.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 
 namespace kelto {
+
+namespace {
+// Off by default; the end-to-end tests switch it on to wait for a show's
+// delayed steps instead of for a fixed time.
+Q_LOGGING_CATEGORY(lcColourPageShow, "kelto.pages.colour", QtInfoMsg)
+}  // namespace
 
 ColorPageState::ColorPageState(ColorPageEnum pageMode, QVariantMap arguments,
                                ThreadContext& context)
@@ -57,6 +65,7 @@ void ColorPageState::onPageShow() {
         if (isMounted() && isParent()) {
             replayAutoSave();
             refreshPage();
+            qCDebug(lcColourPageShow) << "colour page: the saved colours are replayed";
         }
     });
     after(kAdjustDelayMs, [this] {
@@ -70,7 +79,10 @@ void ColorPageState::onPageShow() {
             controller->getAutoSubdeviceColor(
                 m_helper.wirelessColorComponent.wirelessColorModelList);
         }
-        after(kSecondRefreshDelayMs, [this] { wirelessRefresh(); });
+        after(kSecondRefreshDelayMs, [this] {
+            wirelessRefresh();
+            qCDebug(lcColourPageShow) << "colour page: the show's delayed steps are done";
+        });
         if (!m_refreshTimer) {
             m_refreshTimer =
                 context().scheduler().every(WirelessColorComponent::kRefreshPeriodMs,

@@ -3,6 +3,7 @@
 // the bar recoloured, the saved item tapped, and the last colours shown
 // again after a restart.
 #include "DeviceSimulator.h"
+#include "support/ColourPageShows.h"
 #include "support/KeltoSession.h"
 
 #include <QTest>
@@ -29,7 +30,8 @@ class ColorConfigX11Test : public ::testing::Test {
 protected:
     void start() {
         session = std::make_unique<test::KeltoSession>(
-            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+            test::withColourPageShowLog({}));
         ASSERT_TRUE(session->start()) << session->errorText().toStdString();
     }
 
@@ -60,9 +62,7 @@ protected:
 TEST_F(ColorConfigX11Test, ASavedConfigurationGivesTheBarItsColoursBackAndARestartKeepsThem) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(openColourTab());
-    // Both replays of the first show send the colours the bar shows already;
-    // nothing outside tells when the last has passed.
-    QTest::qWait(1200);
+    ASSERT_TRUE(test::waitForTheFirstShowsReplays(*session));
     session->screenshot(QStringLiteral("00-colour-tab"));
 
     // Every cell green.
@@ -141,10 +141,12 @@ TEST_F(ColorConfigX11Test,
                                   savedTheme(12, "Two") + "," + savedTheme(13, "Three") + "," +
                                   savedTheme(14, "Four") + "]}"}};
         session = std::make_unique<test::KeltoSession>(
-            QStringLiteral("FifthTheme-%1").arg(language == 0 ? "fr" : "en"), options);
+            QStringLiteral("FifthTheme-%1").arg(language == 0 ? "fr" : "en"),
+            test::withColourPageShowLog(options));
         ASSERT_TRUE(session->start()) << session->errorText().toStdString();
         ASSERT_NO_FATAL_FAILURE(openColourTab());
-        QTest::qWait(1200);  // both replays of the first show
+        ASSERT_TRUE(test::waitForTheFirstShowsReplays(*session));
+        ASSERT_TRUE(session->waitForStillWindow());
 
         ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorView-ElevatedButton")));
         ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-120")));

@@ -4,6 +4,7 @@
 #include "DeviceSimulator.h"
 #include "model/ColorRgbModel.h"
 #include "pages/colour/ColorLightGeometry.h"
+#include "support/ColourPageShows.h"
 #include "support/KeltoSession.h"
 #include "support/WiredFrames.h"
 
@@ -55,7 +56,8 @@ class ColorPageX11Test : public ::testing::Test {
 protected:
     void start() {
         session = std::make_unique<test::KeltoSession>(
-            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+            test::withColourPageShowLog({}));
         ASSERT_TRUE(session->start()) << session->errorText().toStdString();
     }
 
@@ -117,9 +119,7 @@ TEST_F(ColorPageX11Test, ACellAndAHueColourThatCellsPartOfTheLightBar) {
     ASSERT_NO_FATAL_FAILURE(openColourTabWith(QStringLiteral("0-")));
     // Showing the tab sends the saved colours.
     ASSERT_TRUE(barShows([](const auto&) { return true; }));
-    // Both replays of the first show send the colours the bar shows already;
-    // nothing outside tells when the last has passed.
-    QTest::qWait(1200);
+    ASSERT_TRUE(test::waitForTheFirstShowsReplays(*session));
     session->screenshot(QStringLiteral("01-colour-tab"));
 
     // Every cell blue first, so the one cell's part stands out.
@@ -219,9 +219,9 @@ TEST_F(ColorPageX11Test, AManagerChosenWhileTheColourTabIsOpenSendsItsLampsTheir
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(openColourTabWith(QStringLiteral("0-")));
     ASSERT_TRUE(barShows([](const auto&) { return true; }));
-    // Both replays of the first show are over; the manager has reported
-    // its lamps meanwhile (it is listed from the start).
-    QTest::qWait(1500);
+    // Nothing of the bar's page is left to send once both replays are over;
+    // lamps that the manager reports later get their colours when they come.
+    ASSERT_TRUE(test::waitForTheFirstShowsReplays(*session));
     session->wirelessManager().clearFrames();
 
     // Back to the product list (the tab stays COLOUR) and the manager's row.
