@@ -146,7 +146,6 @@ TEST_F(ColorConfigX11Test,
         ASSERT_TRUE(session->start()) << session->errorText().toStdString();
         ASSERT_NO_FATAL_FAILURE(openColourTab());
         ASSERT_TRUE(test::waitForTheFirstShowsReplays(*session));
-        ASSERT_TRUE(session->waitForStillWindow());
 
         ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorView-ElevatedButton")));
         ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-120")));

@@ -13,10 +13,12 @@ inline KeltoSession::Options withColourPageShowLog(KeltoSession::Options options
 }
 
 // The tab's first show comes twice, and each replays the saved colours
-// (which the bar shows already): true once both are over.
+// (which the bar shows already): true once both are over and the window
+// is still (the saved entries fade in), so that a tap lands where it aims.
 inline bool waitForTheFirstShowsReplays(KeltoSession& session, int timeoutMs = 5000) {
     return session.kelto().waitForErrors(
-        QStringLiteral("colour page: the show's delayed steps are done"), timeoutMs, 2);
+               QStringLiteral("colour page: the show's delayed steps are done"), timeoutMs, 2) &&
+           session.waitForStillWindow(timeoutMs);
 }
 
 }  // namespace kelto::test
