@@ -155,7 +155,8 @@ void SerialPortListController::notifyAll(ListenerMap& map, AreaChangeResult valu
     });
     // A listener may add or remove listeners while it is called.
     const ListenerMap snapshot = map;
-    for (const auto& [name, listener] : snapshot) {
+    for (const auto& entry : snapshot) {
+        const auto& listener = entry.second;
         if (listener.bound && !listener.owner) {
             continue;
         }
@@ -164,7 +165,8 @@ void SerialPortListController::notifyAll(ListenerMap& map, AreaChangeResult valu
 }
 
 void SerialPortListController::notify(AreaChangeResult value) {
-    for (const auto& [name, listener] : modeListeners()) {
+    for (const auto& entry : modeListeners()) {
+        const auto& listener = entry.second;
         callReportingErrors(
             [&] { listener->callBackColorRgbList(kListenerName, static_cast<int>(value)); });
     }

@@ -106,7 +106,11 @@ CaptureLayoutFrame computeLayoutFrame(ScreenCaptureColorModeEmun layout, double 
 
 void buildBorderCells(const CaptureLayoutFrame& frame, double width, double height,
                       std::vector<int>& cells) {
-    const auto [left, top, cw, ch] = contentOf(frame, width, height);
+    const Content content = contentOf(frame, width, height);
+    const double left = content.left;
+    const double top = content.top;
+    const double cw = content.cw;
+    const double ch = content.ch;
     const double g = ch / kSideCells;
     const auto add = [&cells](int l, int t, int r, int b) {
         cells.insert(cells.end(), {l, t, r, b});

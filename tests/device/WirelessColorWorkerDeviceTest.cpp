@@ -118,10 +118,10 @@ TEST_F(WirelessColorWorkerDeviceTest, SubDevicesGetTheirColoursPackedByTheirStor
         [&] { return simulator.framesWithCommand(frame::kLedNumber).size() >= 4; }, kWaitMs));
     for (const auto& [index, leds] :
          std::vector<std::pair<int, int>>{{1, 30}, {2, 41}, {3, 25}, {4, 15}}) {
+        const QByteArray expected = buildLedNumberFrame(index, leds);
         const auto frames = simulator.framesWithCommand(frame::kLedNumber);
-        EXPECT_EQ(std::count_if(
-                      frames.begin(), frames.end(),
-                      [&](const auto& f) { return f.bytes == buildLedNumberFrame(index, leds); }),
+        EXPECT_EQ(std::count_if(frames.begin(), frames.end(),
+                                [&](const auto& f) { return f.bytes == expected; }),
                   1)
             << "device " << index;
     }

@@ -274,8 +274,8 @@ void addDevicePageEntries(Gallery& gallery) {
     // Two managers of one type: the second one's row carries its number.
     for (const auto& [name, languageKey] : {std::pair{"devices-product-panel-same-type", 1},
                                             std::pair{"devices-product-panel-same-type-fr", 0}}) {
-        gallery.add(QString::fromLatin1(name), [languageKey] {
-            auto* language = new LanguageScope(languageKey);
+        gallery.add(QString::fromLatin1(name), [key = languageKey] {
+            auto* language = new LanguageScope(key);
             QWidget* panel = productPanel(false, 10);
             language->setParent(panel);
             return panel;
@@ -328,7 +328,7 @@ void addDevicePageEntries(Gallery& gallery) {
                                                 {"devices-model-nolva-vantu5", 21},
                                                 {"devices-model-nolva-tesk2-usb", 29}};
     for (const auto& [name, typeId] : bars) {
-        gallery.add(QString::fromLatin1(name), [typeId] { return specialTab({typeId}, false); });
+        gallery.add(QString::fromLatin1(name), [id = typeId] { return specialTab({id}, false); });
     }
     gallery.add(
         QStringLiteral("devices-model-nolva-vantu"),

@@ -132,8 +132,8 @@ void addSubDeviceSettingsEntries(Gallery& gallery) {
     // toast that says so (French has the longest text).
     for (const auto& [name, languageKey] : {std::pair{"devices-settings-rename-not-known", 1},
                                             std::pair{"devices-settings-rename-not-known-fr", 0}}) {
-        gallery.add(QString::fromLatin1(name), [languageKey] {
-            auto* language = new LanguageScope(languageKey);
+        gallery.add(QString::fromLatin1(name), [key = languageKey] {
+            auto* language = new LanguageScope(key);
             PageHost* host = settingsPage();
             language->setParent(host);
             const auto lamp = placed(host, 0);

@@ -87,7 +87,7 @@ public:
     // Pops the route with true once stored; a write that fails warns and
     // leaves the editor as it is.
     void saveAndClose() {
-        Store& store = context().service<Store>();
+        Store& store = this->context().template service<Store>();
         popIfSaved((store.*Save)(m_model), store.path());
     }
 

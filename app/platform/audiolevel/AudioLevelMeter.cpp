@@ -13,7 +13,7 @@ namespace kelto {
 
 struct AudioLevelMeter::Fft {
     struct ConfigFree {
-        void operator()(kiss_fftr_state* config) const { kiss_fftr_free(config); }
+        void operator()(kiss_fftr_state* state) const { kiss_fftr_free(state); }
     };
     std::unique_ptr<kiss_fftr_state, ConfigFree> config;
     std::vector<kiss_fft_cpx> spectrum;
