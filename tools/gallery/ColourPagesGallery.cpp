@@ -50,7 +50,7 @@ std::shared_ptr<ProductModel> wired(int typeId, const QString& port, int top = 1
 }
 
 // A manager whose first `placed` sub-devices have areas; the rest are not placed.
-std::shared_ptr<ProductModel> manager(const std::vector<int>& subTypes, int placed) {
+std::shared_ptr<ProductModel> placedManager(const std::vector<int>& subTypes, int placed) {
     auto model = std::dynamic_pointer_cast<ProductWirelessManagerModel>(createProductModel(10));
     model->pid = 10;
     model->portName = QStringLiteral("gallery-manager");
@@ -143,7 +143,7 @@ void addColourPageEntries(Gallery& gallery) {
         return host;
     });
     gallery.add(QStringLiteral("colour-page-tesk4-column"), [] {
-        return colourPage({manager({WirelessColorComponent::kPerLedDeviceType}, 1)}, false,
+        return colourPage({placedManager({WirelessColorComponent::kPerLedDeviceType}, 1)}, false,
                           [](ColorPageState& s) {
                               WirelessColorComponent& wireless = s.helper().wirelessColorComponent;
                               if (const auto& model = wireless.viewedWirelessColorModel) {
@@ -176,17 +176,17 @@ void addColourPageEntries(Gallery& gallery) {
     // Two bars and two lamps of one model each: the second of each is numbered.
     gallery.add(QStringLiteral("colour-page-linked-same-model"), [] {
         return colourPage({wired(0, QStringLiteral("gallery-a")),
-                           wired(0, QStringLiteral("gallery-b")), manager({16, 16}, 2)},
+                           wired(0, QStringLiteral("gallery-b")), placedManager({16, 16}, 2)},
                           true);
     });
     gallery.add(QStringLiteral("colour-page-manager-one-placed"), [] {
-        return colourPage({manager({16, 4}, 1)}, false);
+        return colourPage({placedManager({16, 4}, 1)}, false);
     });
     gallery.add(QStringLiteral("colour-page-manager-two-placed"), [] {
-        return colourPage({manager({16, 4}, 2)}, false);
+        return colourPage({placedManager({16, 4}, 2)}, false);
     });
     gallery.add(QStringLiteral("colour-page-all-products-select-all"), [] {
-        return colourPage({wired(0, QStringLiteral("gallery-a")), manager({16, 4}, 2)}, true,
+        return colourPage({wired(0, QStringLiteral("gallery-a")), placedManager({16, 4}, 2)}, true,
                           [](ColorPageState& s) { s.tapListSelectAll(); });
     });
     gallery.add(QStringLiteral("colour-page-power-off-tip"), [] {

@@ -14,7 +14,6 @@
 #include "ui/base/BaseAlertDialog.h"
 #include "ui/base/DialogManager.h"
 
-#include <QAbstractAnimation>
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -30,15 +29,6 @@ public:
     void endProcess(int, bool) override {}
     void endWorkersNow(bool, int) override {}
 };
-
-// The list's entry animation ends: the picture shows its rows in place.
-void finishAnimations(QWidget* page) {
-    for (QAbstractAnimation* animation : page->findChildren<QAbstractAnimation*>()) {
-        if (animation->state() == QAbstractAnimation::Running) {
-            animation->setCurrentTime(animation->totalDuration());
-        }
-    }
-}
 
 std::shared_ptr<ProductModel> fakeProduct(int typeId, const QString& port) {
     auto product = createProductModel(typeId);
@@ -81,7 +71,7 @@ MainPage* mainPageOpen(int languageKey) {
     language->setParent(page);
     page->resize(windowSize());
     letTimePass(1600);  // past the splash
-    finishAnimations(page);
+    finishAnimations(*page);
     return page;
 }
 
@@ -98,7 +88,7 @@ MainPage* homeWithModes(int languageKey, bool powerOn) {
         model.togglePower();
     }
     letTimePass(1);
-    finishAnimations(page);
+    finishAnimations(*page);
     return page;
 }
 
