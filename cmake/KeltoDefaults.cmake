@@ -11,10 +11,64 @@ if(KELTO_SANITIZE STREQUAL "thread")
     add_compile_options(-fsanitize=thread -O1 -g1 -fno-omit-frame-pointer)
     add_link_options(-fsanitize=thread)
 elseif(KELTO_SANITIZE)
+    # Line tables only (-g1): a report's stack names its lines, and the
+    # tests' build compiles a seventh faster than with full debug records.
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
-                        -fno-sanitize-recover=undefined)
+                        -fno-sanitize-recover=undefined -g1)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Compiles a target's files in batches (unity build) when KELTO_UNITY is on:
+# the Qt and standard headers, most of what a file costs, are parsed once per
+# batch. A batch is one translation unit, so the names a file keeps to itself
+# must not meet another's (UnityBatchNamesTest checks every batch).
+function(kelto_unity target batch_size)
+    if(KELTO_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
+    endif()
+endfunction()
+
+# clang's precompiled headers: the standard and Qt headers most files take
+# (and gtest's in the tests) are parsed once per target rather than once per
+# batch, a third of a batch's compile. gcc's are larger than what they save,
+# so a gcc build goes without. A file still includes what it uses: the build
+# without them (gcc's) fails on a file that leans on them.
+set(KELTO_PCH_HEADERS <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory>
+    <optional> <string> <utility> <vector>
+    <QByteArray> <QCoreApplication> <QDir> <QFile> <QFileInfo> <QImage> <QLabel> <QObject>
+    <QPainter> <QPointer> <QString> <QStringList> <QTimer> <QWidget>)
+if(KELTO_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(KELTO_USE_PCH TRUE)
+else()
+    set(KELTO_USE_PCH FALSE)
+endif()
+# The target's own precompiled header, of KELTO_PCH_HEADERS and the extra
+# headers given.
+function(kelto_pch target)
+    if(KELTO_USE_PCH)
+        target_precompile_headers(${target} PRIVATE ${KELTO_PCH_HEADERS} ${ARGN})
+        # Without the header's time in it, ccache can keep the header and
+        # what compiles with it.
+        target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
+endfunction()
+# The target compiles with another's precompiled header; its compile flags
+# are those of the other's and more definitions.
+function(kelto_pch_from target other)
+    if(KELTO_USE_PCH)
+        target_precompile_headers(${target} REUSE_FROM ${other})
+    endif()
+endfunction()
+
+# PipeWire's calls are macros made of GNU statement expressions, which clang's
+# -Wpedantic reports where they are expanded, in our files: whoever takes
+# PipeWire's headers takes them as the library writes them.
+function(kelto_pipewire_macros imported)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        set_property(TARGET ${imported} APPEND PROPERTY
+            INTERFACE_COMPILE_OPTIONS $<$<COMPILE_LANGUAGE:CXX>:-Wno-gnu-statement-expression>)
+    endif()
+endfunction()
 
 function(kelto_target_defaults target)
     target_compile_options(${target} PRIVATE ${KELTO_WARNINGS})
