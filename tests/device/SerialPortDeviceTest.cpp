@@ -128,7 +128,8 @@ TEST_F(SerialPortDeviceTest, BytesArrivingBetweenPollsWaitInTheDeviceForThePoll)
         SCOPED_TRACE(round == 0 ? "before the first poll" : "after a poll that read");
         const QByteArray sent = burst(40 + round);
         simulator.sendRaw(sent);
-        // What a watched device would have handed to the event loop by now.
+        // Proves an absence: a watched device would have handed the bytes to
+        // the event loop by now.
         QTest::qWait(100);
         EXPECT_EQ(port->bytesTakenFromDevice(), 0);
         waitUntilArrived(sent.size());

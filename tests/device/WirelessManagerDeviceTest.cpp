@@ -38,9 +38,19 @@ protected:
     // Sends a command and hands the manager's reply to the reply handler.
     void exchange(const QByteArray& command, const WirelessReplyOutlet& outlet) {
         send(command);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return port->bytesWaiting() >= 7; }, 3000));
-        QTest::qWait(20);
-        const QByteArray reply = port->readBytes(static_cast<int>(port->bytesWaiting()));
+        // The reply is in once its bytes end on a whole frame.
+        QByteArray reply;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                reply += port->readBytes(static_cast<int>(port->bytesWaiting()));
+                if (reply.size() < 7) {
+                    return false;
+                }
+                const SplitResult split = splitFramesKeepingTail(frameView(reply));
+                return !split.frames.empty() &&
+                       split.unfinishedFrom == static_cast<std::size_t>(reply.size());
+            },
+            3000));
         for (const FrameData& f : splitFrames(frameView(reply))) {
             handleWirelessReply(f, manager, outlet);
         }

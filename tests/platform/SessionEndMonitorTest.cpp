@@ -65,13 +65,13 @@ TEST(SessionEndMonitorTest, LogindsShutdownIsHeldBackAndReportedOnce) {
 
         // A cancelled shut-down is no end.
         emitPrepareForShutdown(testSide, false);
-        QTest::qWait(200);
+        QTest::qWait(200);  // proves an absence: no report
         EXPECT_EQ(reports, 0);
 
         emitPrepareForShutdown(testSide, true);
         EXPECT_TRUE(QTest::qWaitFor([&reports]() { return reports == 1; }, 5000));
         emitPrepareForShutdown(testSide, true);
-        QTest::qWait(200);
+        QTest::qWait(200);  // proves an absence: no second report
         EXPECT_EQ(reports, 1);
     }
     // The inhibitor goes with the process (here: with the monitor).
@@ -91,7 +91,7 @@ TEST(SessionEndMonitorTest, EndSignalsAreReportedOnceAndABusWithoutLogindIsNoFau
         std::raise(signal);
         std::raise(signal);
         EXPECT_TRUE(QTest::qWaitFor([&reports]() { return reports > 0; }, 5000));
-        QTest::qWait(50);
+        QTest::qWait(50);  // proves an absence: no second report
         EXPECT_EQ(reports, 1);
     }
 }

@@ -101,7 +101,7 @@ TEST_F(UpdateManagerTest, AStalledHostTimesOutAfterTenSeconds) {
     manager().checkAppVersion([&](bool hasUpdate) { result = hasUpdate; });
     ASSERT_TRUE(waitFor([&] { return server.requestCount(kAnswerPath) == 1; }));
     env.scheduler().advance(9'999);
-    QTest::qWait(50);
+    QTest::qWait(50);  // proves an absence: no result before the time-out
     EXPECT_FALSE(result.has_value());
     env.scheduler().advance(1);
     ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
@@ -179,7 +179,7 @@ TEST_F(UpdateManagerTest, TheSilentFlowRetriesOnceAndStops) {
         return server.requestCount(kArchivePath) == 2 &&
                manager().status() == AppUpdateStatusEnum::finish;
     }));
-    QTest::qWait(200);
+    QTest::qWait(200);  // proves an absence: no third download
     env.scheduler().runDue();
     EXPECT_EQ(server.requestCount(kArchivePath), 2);
     EXPECT_TRUE(prompts.prompts.empty()) << "the silent flow asks nothing";

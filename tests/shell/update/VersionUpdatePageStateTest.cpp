@@ -44,7 +44,7 @@ TEST_F(VersionUpdatePageStateTest, OpeningChecksOnceAndTheTipFollowsEachCheck) {
     EXPECT_EQ(page->tipKey(), QStringLiteral("alreadyUpdate"));
     EXPECT_EQ(page->packageVersion(), QStringLiteral("1.0.0"));
     ASSERT_TRUE(waitFor([&] { return page->tipKey() == QStringLiteral("newVersionUpdate"); }));
-    QTest::qWait(50);
+    QTest::qWait(50);  // proves an absence: no second check
     env.scheduler().runDue();
     EXPECT_EQ(server.requestCount(kAnswerPath), 1) << "the start and the show are one check";
 
@@ -91,7 +91,7 @@ TEST_F(VersionUpdatePageStateTest, WhileADownloadRunsNothingIsAskedAndTheButtonS
     const int downloadDialogs = prompts.downloadDialogs;
     page->onVersionCheckTap();
     EXPECT_EQ(prompts.downloadDialogs, downloadDialogs + 1);
-    QTest::qWait(50);
+    QTest::qWait(50);  // proves an absence: no request
     EXPECT_EQ(server.requestCount(kAnswerPath), answers) << "no request while a download runs";
 }
 
@@ -102,7 +102,7 @@ TEST_F(VersionUpdatePageStateTest, ACheckThatEndsAfterThePageIsGoneChangesNothin
     page->disposeBasePageState();
     page.reset();
     ASSERT_TRUE(waitFor([&] { return manager().info().hasUpdate; }));
-    QTest::qWait(50);
+    QTest::qWait(50);  // proves an absence: no prompt
     EXPECT_TRUE(prompts.prompts.empty());
     EXPECT_EQ(prompts.alreadyUpdateDialogs, 0);
 }
