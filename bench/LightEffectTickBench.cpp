@@ -38,8 +38,8 @@ std::shared_ptr<ProductModel> product(int index) {
 
 template <class Effect, class Model>
 void runTicks(benchmark::State& state, Model model,
-              std::shared_ptr<Effect> (*build)(const QString&, std::shared_ptr<Effect>,
-                                               const Model&,
+              std::shared_ptr<Effect> (*build)(ThreadContext&, const QString&,
+                                               std::shared_ptr<Effect>, const Model&,
                                                std::shared_ptr<EffectFrameListener>)) {
     auto scheduler = std::make_shared<VirtualScheduler>();
     ThreadContext context(scheduler, scheduler, std::make_shared<SystemWallClock>());
@@ -52,8 +52,8 @@ void runTicks(benchmark::State& state, Model model,
         runTimeProductVariable(ThreadContext::current()).allProductModelList()[2]->getIdentityID();
 
     model.colors = {{255, 0, 0}, {255, 160, 0}, {40, 255, 0}, {0, 200, 255}, {120, 0, 255}};
-    const auto effect =
-        build(target, nullptr, model, std::make_shared<DeviceEffectFrameListener>(context));
+    const auto effect = build(context, target, nullptr, model,
+                              std::make_shared<DeviceEffectFrameListener>(context));
     effect->start();
     scheduler->advance(200);  // past the start delay
     const int interval = effect->intervalTime;

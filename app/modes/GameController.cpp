@@ -143,7 +143,8 @@ void GameController::handleKeyResult(const QString& bindProductId, ModeAttribute
     if (slot) {
         slot->stop();
     }
-    auto effect = createKeyMouseEffect(bindProductId, combination.KeyMouseEffect, newKeyListener());
+    auto effect = createKeyMouseEffect(m_context, bindProductId, combination.KeyMouseEffect,
+                                       newKeyListener());
     if (!effect) {
         return;
     }

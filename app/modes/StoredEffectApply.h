@@ -23,7 +23,8 @@ namespace kelto {
 // own copy, not started, for the time linkage is switched off again.
 template <class Effect, class Model>
 struct StoredEffectApply {
-    using Build = std::shared_ptr<Effect> (*)(const QString&, std::shared_ptr<Effect>, const Model&,
+    using Build = std::shared_ptr<Effect> (*)(ThreadContext&, const QString&,
+                                              std::shared_ptr<Effect>, const Model&,
                                               std::shared_ptr<EffectFrameListener>);
     static constexpr int handOverDelayMs = 5;
 
@@ -58,7 +59,7 @@ struct StoredEffectApply {
         if (isKeyAtOnce) {
             attribute->modeKey = QString(modeKey);
         }
-        effect = build(target, std::move(effect), model, std::move(listener));
+        effect = build(context, target, std::move(effect), model, std::move(listener));
         if (!effect) {
             return;
         }

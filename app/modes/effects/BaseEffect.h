@@ -38,7 +38,7 @@ public:
     static constexpr int minKeyDurationTime = EffectSegmentCounts::baseInterval / 2;      // 400 ms
     static constexpr int maxKeyDurationTime = EffectSegmentCounts::baseInterval * 3 / 2;  // 1200 ms
 
-    explicit BaseEffect(ThreadContext& context = ThreadContext::current());
+    explicit BaseEffect(ThreadContext& context);
     BaseEffect(const BaseEffect&) = delete;
     BaseEffect& operator=(const BaseEffect&) = delete;
     ~BaseEffect() override;

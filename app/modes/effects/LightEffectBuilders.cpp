@@ -23,12 +23,12 @@ bool isEffectTarget(const QString& bindProductId) {
 }
 
 std::shared_ptr<KeyMouseEffect> createKeyMouseEffect(
-    const QString& bindProductId, const KeyMouseEffectModel& model,
+    ThreadContext& context, const QString& bindProductId, const KeyMouseEffectModel& model,
     std::shared_ptr<EffectFrameListener> keyListener) {
     if (!isEffectTarget(bindProductId)) {
         return nullptr;
     }
-    auto effect = std::make_shared<KeyMouseEffect>();
+    auto effect = std::make_shared<KeyMouseEffect>(context);
     effect->configure(bindProductId, speedToIntervalTime(model.speed), model.colorRgbs,
                       createColorTemplate(bindProductId, model.colorTemplate),
                       createGameKeyTemplate(bindProductId, model.effectTransform));
@@ -43,15 +43,15 @@ namespace {
 // light-effect family.
 template <class Effect, class Model>
 std::shared_ptr<Effect> buildStoredEffect(
-    const QString& bindProductId, std::shared_ptr<Effect> effect, const Model& model,
-    std::shared_ptr<EffectFrameListener> lightListener,
+    ThreadContext& context, const QString& bindProductId, std::shared_ptr<Effect> effect,
+    const Model& model, std::shared_ptr<EffectFrameListener> lightListener,
     std::shared_ptr<BaseLightEffectTemplate> (*createLightEffectTemplate)(const QString&,
                                                                           const QString&)) {
     if (!isEffectTarget(bindProductId)) {
         return nullptr;
     }
     if (!effect) {
-        effect = std::make_shared<Effect>();
+        effect = std::make_shared<Effect>(context);
     }
     effect->configure(bindProductId, speedToIntervalTime(model.speed), model.colors,
                       createColorTemplate(bindProductId, model.colorTransform),
@@ -63,17 +63,17 @@ std::shared_ptr<Effect> buildStoredEffect(
 }  // namespace
 
 std::shared_ptr<MusicLightEffect> buildMusicLightEffect(
-    const QString& bindProductId, std::shared_ptr<MusicLightEffect> effect, const MusicModel& model,
-    std::shared_ptr<EffectFrameListener> lightListener) {
-    return buildStoredEffect(bindProductId, std::move(effect), model, std::move(lightListener),
-                             &createMusicTemplate);
+    ThreadContext& context, const QString& bindProductId, std::shared_ptr<MusicLightEffect> effect,
+    const MusicModel& model, std::shared_ptr<EffectFrameListener> lightListener) {
+    return buildStoredEffect(context, bindProductId, std::move(effect), model,
+                             std::move(lightListener), &createMusicTemplate);
 }
 
 std::shared_ptr<SceneLightEffect> buildSceneLightEffect(
-    const QString& bindProductId, std::shared_ptr<SceneLightEffect> effect, const SceneModel& model,
-    std::shared_ptr<EffectFrameListener> lightListener) {
-    return buildStoredEffect(bindProductId, std::move(effect), model, std::move(lightListener),
-                             &createSceneTemplate);
+    ThreadContext& context, const QString& bindProductId, std::shared_ptr<SceneLightEffect> effect,
+    const SceneModel& model, std::shared_ptr<EffectFrameListener> lightListener) {
+    return buildStoredEffect(context, bindProductId, std::move(effect), model,
+                             std::move(lightListener), &createSceneTemplate);
 }
 
 void sendEffectFrame(ThreadContext& context, OutPutColorAreaModel frame) {

@@ -27,18 +27,18 @@ bool isEffectTarget(const QString& bindProductId);
 // The effect of a game key combination for bindProductId, configured and not
 // started; none without a target.
 std::shared_ptr<KeyMouseEffect> createKeyMouseEffect(
-    const QString& bindProductId, const KeyMouseEffectModel& model,
+    ThreadContext& context, const QString& bindProductId, const KeyMouseEffectModel& model,
     std::shared_ptr<EffectFrameListener> keyListener);
 
 // Configure effect (made new when none is given) from the stored record and
 // return it; it is not started. Without a target nothing is built or changed
 // and the result is none.
 std::shared_ptr<MusicLightEffect> buildMusicLightEffect(
-    const QString& bindProductId, std::shared_ptr<MusicLightEffect> effect, const MusicModel& model,
-    std::shared_ptr<EffectFrameListener> lightListener);
+    ThreadContext& context, const QString& bindProductId, std::shared_ptr<MusicLightEffect> effect,
+    const MusicModel& model, std::shared_ptr<EffectFrameListener> lightListener);
 std::shared_ptr<SceneLightEffect> buildSceneLightEffect(
-    const QString& bindProductId, std::shared_ptr<SceneLightEffect> effect, const SceneModel& model,
-    std::shared_ptr<EffectFrameListener> lightListener);
+    ThreadContext& context, const QString& bindProductId, std::shared_ptr<SceneLightEffect> effect,
+    const SceneModel& model, std::shared_ptr<EffectFrameListener> lightListener);
 
 // Posts an effect frame to the device worker: a colour message with the
 // defaults, the frame and the frame's transition rate.

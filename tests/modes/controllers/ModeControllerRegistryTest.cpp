@@ -21,7 +21,7 @@ protected:
         MusicModel model;
         model.colors = test::numberedColors(2, 1);
         auto effect =
-            buildMusicLightEffect(product->getIdentityID(), nullptr, model,
+            buildMusicLightEffect(bench.env.context(), product->getIdentityID(), nullptr, model,
                                   musicController(ThreadContext::current()).musicListener);
         product->modeAttribute.modeKey = QString(modekey::kMusic);
         product->modeAttribute.musicEffect = effect;
@@ -31,7 +31,7 @@ protected:
         SceneModel model;
         model.colors = test::numberedColors(2, 1);
         auto effect =
-            buildSceneLightEffect(product->getIdentityID(), nullptr, model,
+            buildSceneLightEffect(bench.env.context(), product->getIdentityID(), nullptr, model,
                                   sceneController(ThreadContext::current()).lightListener);
         product->modeAttribute.modeKey = QString(modekey::kScene);
         product->modeAttribute.sceneEffect = effect;
@@ -94,7 +94,7 @@ TEST_F(ModeControllerRegistryTest, SwitchingLinkageOffRestartsEveryProductsEffec
     SceneModel model;
     model.colors = test::numberedColors(2, 1);
     const auto groupEffect =
-        buildSceneLightEffect(QString(kLinkageIdentityId), nullptr, model,
+        buildSceneLightEffect(bench.env.context(), QString(kLinkageIdentityId), nullptr, model,
                               sceneController(ThreadContext::current()).lightListener);
     group.modeAttribute.modeKey = QString(modekey::kScene);
     group.modeAttribute.sceneEffect = groupEffect;
@@ -145,7 +145,7 @@ TEST_F(ModeControllerRegistryTest, StopAllModesLeavesTheCurrentProductOrEveryPro
     KeyMouseEffectModel keyModel;
     keyModel.colorRgbs = test::numberedColors(1, 1);
     const auto key =
-        createKeyMouseEffect(bench.small->getIdentityID(), keyModel,
+        createKeyMouseEffect(bench.env.context(), bench.small->getIdentityID(), keyModel,
                              gameController(ThreadContext::current()).newKeyListener());
     bench.small->modeAttribute.gameAttribute.keyMouseEffect = key;
     ASSERT_EQ(key->start(), 0);

@@ -71,7 +71,7 @@ TEST_F(StoredEffectModesTest, SceneStopsRunningMusicAndKeyEffectsAndTakesOverAft
     ASSERT_TRUE(music && music->isAction);
     KeyMouseEffectModel keyModel;
     keyModel.colorRgbs = test::numberedColors(2, 1);
-    auto key = createKeyMouseEffect(bench.small->getIdentityID(), keyModel,
+    auto key = createKeyMouseEffect(bench.env.context(), bench.small->getIdentityID(), keyModel,
                                     gameController(ThreadContext::current()).newKeyListener());
     ASSERT_EQ(key->start(), 0);
     attribute.gameAttribute.keyMouseEffect = key;

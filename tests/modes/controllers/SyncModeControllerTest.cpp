@@ -319,8 +319,8 @@ TEST_F(SyncModeControllerTest, ARunningKeyEffectHoldsScreenFramesBack) {
     model.colorRgbs = {{0, 0, 4}, {200, 0, 0}};  // a dark and a bright colour
     model.colorTemplate = QStringLiteral("SymmetryColorTemplate");
     model.speed = 100;  // 400 ms
-    const auto effect = createKeyMouseEffect(bench.large->getIdentityID(), model,
-                                             sync.gameController().newKeyListener());
+    const auto effect = createKeyMouseEffect(bench.env.context(), bench.large->getIdentityID(),
+                                             model, sync.gameController().newKeyListener());
     attribute.gameAttribute.keyMouseEffect = effect;
     ASSERT_EQ(effect->start(), 0);
     EXPECT_FALSE(sync.gameController().isKeyEffectIdle(bench.large->getIdentityID()));
@@ -360,8 +360,8 @@ TEST_F(SyncModeControllerTest, AKeyFrameOfAnotherProductIsNotShown) {
     KeyMouseEffectModel model;
     model.colorRgbs = {{200, 0, 0}};
     SyncMovieGameModeController& sync = controller();
-    const auto effect = createKeyMouseEffect(bench.small->getIdentityID(), model,
-                                             sync.gameController().newKeyListener());
+    const auto effect = createKeyMouseEffect(bench.env.context(), bench.small->getIdentityID(),
+                                             model, sync.gameController().newKeyListener());
     bench.attributeOf(bench.small).gameAttribute.keyMouseEffect = effect;
     ASSERT_EQ(effect->start(), 0);
     bench.env.scheduler().advance(effect->intervalTime);

@@ -60,21 +60,21 @@ protected:
         model.colors = numberedColors(3, 10);
         model.colorTransform = colorTemplate;
         model.speed = speed;
-        return buildSceneLightEffect(target, nullptr, model, listener);
+        return buildSceneLightEffect(env.context(), target, nullptr, model, listener);
     }
 
     std::shared_ptr<MusicLightEffect> music(const QString& target) {
         MusicModel model;
         model.colors = numberedColors(3, 10);
         model.colorTransform = QStringLiteral("AllOneDynamicColorTemplate");
-        return buildMusicLightEffect(target, nullptr, model, listener);
+        return buildMusicLightEffect(env.context(), target, nullptr, model, listener);
     }
 
     std::shared_ptr<KeyMouseEffect> keyEffect(const QString& target, int speed) {
         KeyMouseEffectModel model;
         model.colorRgbs = numberedColors(2, 10);
         model.speed = speed;
-        auto effect = createKeyMouseEffect(target, model, listener);
+        auto effect = createKeyMouseEffect(env.context(), target, model, listener);
         listener->keyEffect = effect.get();
         return effect;
     }
@@ -111,10 +111,10 @@ TEST_F(LightEffectRunnerTest, SpeedsMapToIntervalsWithinTheScale) {
 TEST_F(LightEffectRunnerTest, BuildersMakeNothingWithoutATarget) {
     EXPECT_EQ(keyEffect(QString(kNoProductIdentityId), 50), nullptr);
     EXPECT_EQ(scene(QString(), QString()), nullptr);
-    auto existing = std::make_shared<MusicLightEffect>();
-    EXPECT_EQ(
-        buildMusicLightEffect(QString(kNoProductIdentityId), existing, MusicModel{}, listener),
-        nullptr);
+    auto existing = std::make_shared<MusicLightEffect>(env.context());
+    EXPECT_EQ(buildMusicLightEffect(env.context(), QString(kNoProductIdentityId), existing,
+                                    MusicModel{}, listener),
+              nullptr);
     EXPECT_FALSE(existing->isReady);
     EXPECT_EQ(existing->start(), -1);
     EXPECT_FALSE(existing->hasTimer());
@@ -307,7 +307,7 @@ TEST_F(LightEffectRunnerTest, CopiesShareTemplatesAndColoursButNotTheTimer) {
     ASSERT_EQ(effect->start(), 0);
     env.scheduler().advance(SceneLightEffect::startDelayMs + effect->intervalTime);
 
-    SceneLightEffect copy;
+    SceneLightEffect copy(env.context());
     copy.copyFrom(*effect);
     copy.bindProductId = member;
     EXPECT_EQ(copy.colorTemplate, effect->colorTemplate);
@@ -331,7 +331,7 @@ TEST_F(LightEffectRunnerTest, CopiesShareTemplatesAndColoursButNotTheTimer) {
 TEST_F(LightEffectRunnerTest, EffectWithoutColoursSendsNothing) {
     const QString product = addProduct(1);
     SceneModel model;  // no colours
-    const auto effect = buildSceneLightEffect(product, nullptr, model, listener);
+    const auto effect = buildSceneLightEffect(env.context(), product, nullptr, model, listener);
     ASSERT_EQ(effect->start(), 0);
     env.scheduler().advance(1000);
     EXPECT_TRUE(listener->frames.empty());
@@ -345,9 +345,9 @@ TEST_F(LightEffectRunnerTest, DeviceListenerPostsEachFrameToItsTarget) {
     SceneModel model;
     model.colors = numberedColors(3, 10);
     model.colorTransform = QStringLiteral("AllOneDynamicColorTemplate");
-    const auto firstEffect = buildSceneLightEffect(first, nullptr, model, device);
+    const auto firstEffect = buildSceneLightEffect(env.context(), first, nullptr, model, device);
     model.speed = 100;
-    const auto secondEffect = buildSceneLightEffect(second, nullptr, model, device);
+    const auto secondEffect = buildSceneLightEffect(env.context(), second, nullptr, model, device);
     ASSERT_EQ(firstEffect->start(), 0);
     ASSERT_EQ(secondEffect->start(), 0);
     env.scheduler().advance(SceneLightEffect::startDelayMs + 129);
