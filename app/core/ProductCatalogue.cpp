@@ -292,12 +292,11 @@ bool isTreeLampModel(const ProductModel& product) {
     return isTreeLampType(product.pid) && dynamic_cast<const TreeLampModel*>(&product) != nullptr;
 }
 
-bool isCurrentSpecialProduct() {
-    if (runTimeSelectionState(ThreadContext::current()).isLinkage) {
+bool isCurrentSpecialProduct(ThreadContext& context) {
+    if (runTimeSelectionState(context).isLinkage) {
         return false;
     }
-    const auto current =
-        runTimeProductVariable(ThreadContext::current()).getCurrentOneProductModel();
+    const auto current = runTimeProductVariable(context).getCurrentOneProductModel();
     return current && isSpecialPageType(current->pid);
 }
 

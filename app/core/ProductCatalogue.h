@@ -3,6 +3,7 @@
 #include "model/AreaColorModel.h"
 #include "model/ProductImageSource.h"
 #include "model/ProductModel.h"
+#include "runtime/ThreadContext.h"
 
 #include <QString>
 
@@ -41,7 +42,7 @@ bool isTreeLampType(int typeId);
 // Type 32, 33 or 34 and a TreeLampModel.
 bool isTreeLampModel(const ProductModel& product);
 // Linkage off and the current product has a model-specific page.
-bool isCurrentSpecialProduct();
+bool isCurrentSpecialProduct(ThreadContext& context);
 
 // The display name: part of every identity, so exact ("Kelto-Product" for an unlisted id).
 const QString& getProductName(int typeId);

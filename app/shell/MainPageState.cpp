@@ -352,7 +352,7 @@ MainPageBuild MainPageState::onBuild() {
             if (m_parts.runUpdateFlow) {
                 m_parts.runUpdateFlow();
             } else {
-                updateManager().showUpdateDialog();
+                updateManager(context()).showUpdateDialog();
             }
         });
         after(kUpdatePendingMs, [this] { setState([&] { m_isUpdatePending = false; }); });

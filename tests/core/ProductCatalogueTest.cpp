@@ -267,17 +267,17 @@ TEST_F(ProductCatalogueRegistryTest, LedCountsOfATarget) {
 }
 
 TEST_F(ProductCatalogueRegistryTest, CurrentSpecialProduct) {
-    EXPECT_FALSE(isCurrentSpecialProduct()) << "no current product";
+    EXPECT_FALSE(isCurrentSpecialProduct(env.context())) << "no current product";
     auto bar = product(9, "ttyA", {12, 6, 6, 6, 6, 0});
     auto plain = product(0, "ttyB", {12, 6, 6, 6, 6, 0});
     registry.updateAllProductModelList({bar, plain});
     state.currentProductIdentityID = bar->getIdentityID();
-    EXPECT_TRUE(isCurrentSpecialProduct());
+    EXPECT_TRUE(isCurrentSpecialProduct(env.context()));
     state.isLinkage = true;
-    EXPECT_FALSE(isCurrentSpecialProduct());
+    EXPECT_FALSE(isCurrentSpecialProduct(env.context()));
     state.isLinkage = false;
     state.currentProductIdentityID = plain->getIdentityID();
-    EXPECT_FALSE(isCurrentSpecialProduct());
+    EXPECT_FALSE(isCurrentSpecialProduct(env.context()));
 }
 
 }  // namespace

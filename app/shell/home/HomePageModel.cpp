@@ -112,7 +112,7 @@ void HomePageModel::applyModeTab(int index, bool isAutoGame) {
     ThreadContext& context = m_home.threadContext();
     int tabIndex = index < 0 ? currentIndex : index;
     visibleTabNames.clear();
-    isSpecialShown = isCurrentSpecialProduct();
+    isSpecialShown = isCurrentSpecialProduct(context);
     if (isSpecialShown) {
         visibleTabNames.push_back(specialTabs.front().name);
     }

@@ -100,8 +100,8 @@ private:
     std::vector<QThread*> m_threads;
 };
 
-inline UpdateManager& updateManager() {
-    return ThreadContext::current().service<UpdateManager>();
+inline UpdateManager& updateManager(ThreadContext& context) {
+    return context.service<UpdateManager>();
 }
 
 }  // namespace kelto
