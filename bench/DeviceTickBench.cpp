@@ -79,7 +79,7 @@ DeviceLightModel groupModel(int shift, const AreaCounts& cells = kBenchSpans) {
 class WiredPorts {
 public:
     // False (with the benchmark skipped) when a port cannot be made.
-    bool plug(benchmark::State& state, const QString& folder, int count) {
+    bool plug(benchmark::State& state, ThreadContext& context, const QString& folder, int count) {
         for (int i = 0; i < count; ++i) {
             auto simulator = std::make_unique<devsim::DeviceSimulator>();
             simulator->setLinkPath(folder + QStringLiteral("/ttyBENCH%1").arg(i));
@@ -87,7 +87,8 @@ public:
                 state.SkipWithError("no pty");
                 return false;
             }
-            auto connection = std::make_unique<SerialPortConnection>(simulator->portPath());
+            auto connection =
+                std::make_unique<SerialPortConnection>(context, simulator->portPath());
             if (!connection->open()) {
                 state.SkipWithError("port does not open");
                 return false;
@@ -109,9 +110,9 @@ private:
 
 // Ticks with the two frames in turn, so every tick has new colours to send;
 // the frames queued are taken off the ports again, as the senders would.
-void runLinkedTicks(benchmark::State& state, VirtualScheduler& scheduler, BenchPorts& ports,
-                    const DeviceLightModel (&frames)[2]) {
-    DeviceColorOutput output;
+void runLinkedTicks(benchmark::State& state, ThreadContext& context, VirtualScheduler& scheduler,
+                    BenchPorts& ports, const DeviceLightModel (&frames)[2]) {
+    DeviceColorOutput output(context);
     DeviceColorState colorState;
     int tick = 0;
     std::size_t queued = 0;
@@ -138,14 +139,14 @@ void BM_DeviceTickFourLinkedProducts(benchmark::State& state) {
     installDeviceWorkerServices(context);
     QTemporaryDir dir;
     WiredPorts wired;
-    if (!wired.plug(state, dir.path(), kProducts)) {
+    if (!wired.plug(state, context, dir.path(), kProducts)) {
         return;
     }
     for (int i = 0; i < kProducts; ++i) {
         wired.ports.products.push_back(product(i, wired.portName(i)));
     }
     const DeviceLightModel frames[] = {groupModel(0), groupModel(101)};
-    runLinkedTicks(state, *scheduler, wired.ports, frames);
+    runLinkedTicks(state, context, *scheduler, wired.ports, frames);
 }
 BENCHMARK(BM_DeviceTickFourLinkedProducts)->Unit(benchmark::kMicrosecond);
 
@@ -163,7 +164,7 @@ void BM_DeviceTickScreenSyncTwoLinkedProducts(benchmark::State& state) {
     installDeviceWorkerServices(context);
     QTemporaryDir dir;
     WiredPorts wired;
-    if (!wired.plug(state, dir.path(), kSyncProducts)) {
+    if (!wired.plug(state, context, dir.path(), kSyncProducts)) {
         return;
     }
     for (int i = 0; i < kSyncProducts; ++i) {
@@ -179,7 +180,7 @@ void BM_DeviceTickScreenSyncTwoLinkedProducts(benchmark::State& state) {
         frame.outPutColorAreaModel->whiteLedModel.whiteLedModeEnum =
             WhiteLedModeEnum::whiteRgbMixAdjust;
     }
-    runLinkedTicks(state, *scheduler, wired.ports, frames);
+    runLinkedTicks(state, context, *scheduler, wired.ports, frames);
 }
 BENCHMARK(BM_DeviceTickScreenSyncTwoLinkedProducts)
     ->ArgName("type")
@@ -207,7 +208,8 @@ void BM_DeviceTickWirelessManager(benchmark::State& state) {
         return;
     }
     BenchPorts ports;
-    ports.connections.push_back(std::make_unique<SerialPortConnection>(simulator.portPath()));
+    ports.connections.push_back(
+        std::make_unique<SerialPortConnection>(context, simulator.portPath()));
     if (!ports.connections[0]->open()) {
         state.SkipWithError("port does not open");
         return;
@@ -245,7 +247,7 @@ void BM_DeviceTickWirelessManager(benchmark::State& state) {
             frames[f].exColorRgbList.emplace_back((k * 37 + f) % 256, (k * 11) % 256, 90);
         }
     }
-    DeviceColorOutput output;
+    DeviceColorOutput output(context);
     DeviceColorState colorState;
     int tick = 0;
     std::size_t queued = 0;

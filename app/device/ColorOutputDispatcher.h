@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DeviceLightModel.h"
+#include "runtime/ThreadContext.h"
 
 #include <QString>
 
@@ -38,7 +39,8 @@ public:
     virtual void sendColors(DeviceColorState& state, SerialPortAdapter& adapter, bool isPause) = 0;
 };
 
-// The colour output the device worker makes in its thread (DeviceColorOutput).
-std::unique_ptr<ColorOutputDispatcher> makeColorOutputDispatcher();
+// The colour output the device worker makes in its thread (DeviceColorOutput),
+// bound to the worker's context.
+std::unique_ptr<ColorOutputDispatcher> makeColorOutputDispatcher(ThreadContext& context);
 
 }  // namespace kelto

@@ -56,15 +56,17 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ColorOutputDispatcher> makeColorOutputDispatcher() {
-    return std::make_unique<DeviceColorOutput>();
+std::unique_ptr<ColorOutputDispatcher> makeColorOutputDispatcher(ThreadContext& context) {
+    return std::make_unique<DeviceColorOutput>(context);
 }
 
-DeviceColorOutput::DeviceColorOutput()
-    : m_extraSender(std::make_unique<ProductColorPaths>(ThreadContext::current(), m_ledSender)) {}
+DeviceColorOutput::DeviceColorOutput(ThreadContext& context)
+    : m_ledSender(context),
+      m_extraSender(std::make_unique<ProductColorPaths>(context, m_ledSender)) {}
 
-DeviceColorOutput::DeviceColorOutput(std::unique_ptr<ColorDataExtraSender> extraSender)
-    : m_extraSender(std::move(extraSender)) {}
+DeviceColorOutput::DeviceColorOutput(ThreadContext& context,
+                                     std::unique_ptr<ColorDataExtraSender> extraSender)
+    : m_ledSender(context), m_extraSender(std::move(extraSender)) {}
 
 void DeviceColorOutput::sendColors(DeviceColorState& state, SerialPortAdapter& adapter,
                                    bool isPause) {

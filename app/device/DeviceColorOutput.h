@@ -45,9 +45,9 @@ public:
     static constexpr int kSameColorFreeRepeats = 2;
 
     // With the thread's product-level paths (ProductColorPaths).
-    DeviceColorOutput();
+    explicit DeviceColorOutput(ThreadContext& context);
     // With other product-level paths; null: those products get nothing.
-    explicit DeviceColorOutput(std::unique_ptr<ColorDataExtraSender> extraSender);
+    DeviceColorOutput(ThreadContext& context, std::unique_ptr<ColorDataExtraSender> extraSender);
 
     void sendColors(DeviceColorState& state, SerialPortAdapter& adapter, bool isPause) override;
 

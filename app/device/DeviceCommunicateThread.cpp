@@ -32,7 +32,7 @@ void DeviceCommunicateThread::onResume() {
     if (!m_serialPortFinder) {
         ThreadContext& context = ThreadContext::current();
         if (m_colorOutputFactory) {
-            m_colorOutput = m_colorOutputFactory();
+            m_colorOutput = m_colorOutputFactory(context);
         }
         m_serialPortFinder = std::make_unique<SerialPortFinder>(context);
     }

@@ -21,7 +21,8 @@ public:
     static inline const QString kThreadName = QStringLiteral("DeviceCommunicateThread");
     static constexpr int kPeriodMs = 40;
 
-    using ColorOutputFactory = std::function<std::unique_ptr<ColorOutputDispatcher>()>;
+    using ColorOutputFactory =
+        std::function<std::unique_ptr<ColorOutputDispatcher>(ThreadContext&)>;
 
     DeviceCommunicateThread();
     DeviceCommunicateThread(const DeviceCommunicateThread& other);

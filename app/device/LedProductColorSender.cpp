@@ -22,7 +22,7 @@ bool LedProductColorSender::sendLedProductColor(SerialPortConnection& connection
     }
     // The product's own flags first: the selection state is a lookup.
     if (product.isWin11DL && isWin11DlType(product.pid) &&
-        runTimeSelectionState(ThreadContext::current()).isWin11DynamicLightVersion) {
+        runTimeSelectionState(m_context).isWin11DynamicLightVersion) {
         return true;  // Windows drives it
     }
     // Balance and mirror work on copies: the stored and last-sent models stay.

@@ -4,6 +4,7 @@
 #include "device/SerialPortConnection.h"
 #include "model/DeviceLightModel.h"
 #include "model/ProductModel.h"
+#include "runtime/ThreadContext.h"
 
 #include <QByteArray>
 
@@ -46,6 +47,10 @@ class LedProductColorSender {
 public:
     static constexpr int kPortGateMs = kPortFrameGateMs;
 
+    // context: the device worker's (its selection state says whether Windows
+    // drives the Dynamic Lighting products).
+    explicit LedProductColorSender(ThreadContext& context) : m_context(context) {}
+
     // Queues the product's frame on the connection; nothing on a closed
     // port, within the port's gate, without an area model, or while the
     // product is handed to Dynamic Lighting. Returns false only when a frame
@@ -61,6 +66,7 @@ public:
     RgbwFrameBuilder& rgbwFrameBuilder() { return m_rgbw; }
 
 private:
+    ThreadContext& m_context;
     RgbwFrameBuilder m_rgbw;
     BalancedAreaCache m_balance;
     AreaColorModel m_area;

@@ -13,8 +13,8 @@
 
 namespace kelto {
 
-std::shared_ptr<SerialPort> SerialPort::forName(const QString& portName) {
-    return ThreadContext::current().service<SerialPortCache>().port(portName);
+std::shared_ptr<SerialPort> SerialPort::forName(ThreadContext& context, const QString& portName) {
+    return context.service<SerialPortCache>().port(portName);
 }
 
 std::shared_ptr<SerialPort> SerialPortCache::port(const QString& portName) {

@@ -46,8 +46,8 @@ public:
     // pile up in memory for as long as the device stalls).
     static constexpr qint64 kMaxUnsentBytes = 64 * 1024;
 
-    // The calling thread's port of that name: made on first use, then kept.
-    static std::shared_ptr<SerialPort> forName(const QString& portName);
+    // The context's port of that name: made on first use, then kept.
+    static std::shared_ptr<SerialPort> forName(ThreadContext& context, const QString& portName);
 
     SerialPort(ThreadContext& context, const QString& portName);
     ~SerialPort() override;

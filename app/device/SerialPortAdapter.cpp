@@ -35,7 +35,7 @@ void reportParseError(const QString& message) {
 SerialPortAdapter::SerialPortAdapter(ThreadContext& context)
     : m_context(context),
       m_lister(context.require<SerialPortLister>()),
-      m_wireless(makeWirelessManagerHandler()),
+      m_wireless(makeWirelessManagerHandler(context)),
       m_badReplies(context) {}
 
 SerialPortAdapter::~SerialPortAdapter() {
@@ -117,7 +117,7 @@ void SerialPortAdapter::openPort(const QString& name,
     }
     const bool isNew = connection == nullptr;
     if (isNew) {
-        connection = std::make_shared<SerialPortConnection>(name);
+        connection = std::make_shared<SerialPortConnection>(m_context, name);
         const Expected<void> opened = connection->open();
         if (!opened) {
             logOpenFailure(name, connection->serialPort().lastOpenFailureCause());

@@ -8,8 +8,8 @@
 
 namespace kelto {
 
-SerialPortConnection::SerialPortConnection(const QString& portName)
-    : m_serialPort(SerialPort::forName(portName)) {}
+SerialPortConnection::SerialPortConnection(ThreadContext& context, const QString& portName)
+    : m_context(context), m_serialPort(SerialPort::forName(context, portName)) {}
 
 SerialPortConnection::~SerialPortConnection() = default;
 
@@ -20,8 +20,8 @@ Expected<void> SerialPortConnection::open() {
 void SerialPortConnection::startSender() {
     // On the beat of the device worker's 40 ms tick, right after it: a frame
     // the tick queues goes out in the same wake-up.
-    m_sendTimer.start(ThreadContext::current().service<SharedBeats>().of(kSendPeriodMs),
-                      m_serialPort.get(), [this] { sendNext(); });
+    m_sendTimer.start(m_context.service<SharedBeats>().of(kSendPeriodMs), m_serialPort.get(),
+                      [this] { sendNext(); });
 }
 
 void SerialPortConnection::enqueueFrame(QByteArray bytes, bool isMustSend) {

@@ -28,7 +28,7 @@ public:
     // cut down to its newest.
     static constexpr std::size_t kCoalesceFromFrames = 6;
 
-    explicit SerialPortConnection(const QString& portName);
+    SerialPortConnection(ThreadContext& context, const QString& portName);
     SerialPortConnection(const SerialPortConnection&) = delete;
     SerialPortConnection& operator=(const SerialPortConnection&) = delete;
     ~SerialPortConnection();
@@ -56,6 +56,7 @@ public:
     void drainAndClose(int timeoutMs);
 
 private:
+    ThreadContext& m_context;
     std::shared_ptr<SerialPort> m_serialPort;
     std::deque<QueuedFrame> m_frameQueue;
     GridTimer m_sendTimer;

@@ -17,8 +17,8 @@ void WirelessManagerHandler::handleWirelessReply(SerialPortAdapter& /*adapter*/,
 
 void WirelessManagerHandler::queryWirelessDeviceLists(SerialPortAdapter& /*adapter*/) {}
 
-std::unique_ptr<WirelessManagerHandler> makeWirelessManagerHandler() {
-    return std::make_unique<WirelessManagerCommands>(ThreadContext::current());
+std::unique_ptr<WirelessManagerHandler> makeWirelessManagerHandler(ThreadContext& context) {
+    return std::make_unique<WirelessManagerCommands>(context);
 }
 
 }  // namespace kelto

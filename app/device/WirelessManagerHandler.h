@@ -4,6 +4,7 @@
 #include "model/ExtraSendCommand.h"
 #include "model/ProductModel.h"
 #include "model/ProductWirelessManagerModel.h"
+#include "runtime/ThreadContext.h"
 
 #include <memory>
 
@@ -36,6 +37,6 @@ public:
 };
 
 // The handler the adapter makes for its thread.
-std::unique_ptr<WirelessManagerHandler> makeWirelessManagerHandler();
+std::unique_ptr<WirelessManagerHandler> makeWirelessManagerHandler(ThreadContext& context);
 
 }  // namespace kelto

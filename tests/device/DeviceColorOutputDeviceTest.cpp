@@ -80,7 +80,8 @@ protected:
         auto simulator = std::make_unique<DeviceSimulator>();
         simulator->setLinkPath(env.root() + QStringLiteral("/ttyKELTO%1").arg(simulators.size()));
         EXPECT_TRUE(simulator->plug()) << simulator->errorText().toStdString();
-        auto connection = std::make_unique<SerialPortConnection>(simulator->portPath());
+        auto connection =
+            std::make_unique<SerialPortConnection>(env.context(), simulator->portPath());
         EXPECT_TRUE(connection->open());
         simulators.push_back(std::move(simulator));
         ports.connections.push_back(std::move(connection));
@@ -114,7 +115,7 @@ protected:
     // Owned by the output; the test keeps a view of what it records.
     std::unique_ptr<RecordingExtraSender> ownedExtra = std::make_unique<RecordingExtraSender>();
     RecordingExtraSender& extra = *ownedExtra;
-    DeviceColorOutput output{std::move(ownedExtra)};
+    DeviceColorOutput output{env.context(), std::move(ownedExtra)};
     DeviceColorState state;
     bool isPaused = false;
 };

@@ -180,7 +180,7 @@ TEST_F(DeviceCommunicateThreadDeviceTest,
        TheTickFeedsTheColourOutputOnceProductsAreKnownPausedOrNot) {
     auto counts = std::make_shared<TickCounts>();
     sims[1].unplug();  // one product is enough here
-    startWorker([counts] { return std::make_unique<CountingColorOutput>(counts); });
+    startWorker([counts](ThreadContext&) { return std::make_unique<CountingColorOutput>(counts); });
     ASSERT_TRUE(waitFor([&] { return !controller->productModelList().empty(); }));
     ASSERT_TRUE(waitFor([&] { return counts->ticks >= 5; }));
     EXPECT_EQ(counts->productsSeen, 1);

@@ -35,7 +35,7 @@ protected:
             simulator.setWirelessManager({});
         }
         ASSERT_TRUE(simulator.plug()) << simulator.errorText().toStdString();
-        connection = std::make_unique<SerialPortConnection>(simulator.portPath());
+        connection = std::make_unique<SerialPortConnection>(env.context(), simulator.portPath());
         ASSERT_TRUE(connection->open());
     }
 
@@ -99,7 +99,7 @@ protected:
     test::TestContext env;
     devsim::DeviceSimulator simulator;
     std::unique_ptr<SerialPortConnection> connection;
-    LedProductColorSender ledSender;
+    LedProductColorSender ledSender{env.context()};
     ProductColorPaths paths{env.context(), ledSender};
 };
 

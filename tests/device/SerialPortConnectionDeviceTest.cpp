@@ -28,7 +28,7 @@ protected:
         simulator.setLinkPath(env.root() + QStringLiteral("/ttyKELTO0"));
         simulator.setClock([this] { return env.scheduler().nowMs(); });
         ASSERT_TRUE(simulator.plug()) << simulator.errorText().toStdString();
-        connection = std::make_unique<SerialPortConnection>(simulator.portPath());
+        connection = std::make_unique<SerialPortConnection>(env.context(), simulator.portPath());
         const Expected<void> opened = connection->open();
         ASSERT_TRUE(opened) << opened.error().message.toStdString();
         start = env.scheduler().nowMs();
@@ -207,7 +207,7 @@ TEST(SerialPortConnectionThreadDeviceTest, OnAWorkerThreadTheRealTimersSendAndPo
         ThreadContext context;
         const ScopedThreadContext scope(context);
         installDeviceWorkerServices(context);
-        SerialPortConnection connection(simulator.portPath());
+        SerialPortConnection connection(context, simulator.portPath());
         if (!connection.open()) {
             return;
         }

@@ -74,7 +74,7 @@ TEST(SerialPortConnectionTest, TakeNextFrameCoalescesOnlyALeadingColourRunOfSixO
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queued);
         test::TestContext env;
-        SerialPortConnection connection(QStringLiteral("ttyQueue0"));
+        SerialPortConnection connection(env.context(), QStringLiteral("ttyQueue0"));
         fill(connection, c.queued);
         const std::optional<QueuedFrame> taken = connection.takeNextFrame();
         EXPECT_EQ(taken ? describeQueued(*taken) : "", c.taken);
@@ -84,7 +84,7 @@ TEST(SerialPortConnectionTest, TakeNextFrameCoalescesOnlyALeadingColourRunOfSixO
 
 TEST(SerialPortConnectionTest, TheTakenFrameKeepsItsOwnMustSendFlag) {
     test::TestContext env;
-    SerialPortConnection connection(QStringLiteral("ttyQueue0"));
+    SerialPortConnection connection(env.context(), QStringLiteral("ttyQueue0"));
     fill(connection, "MMMMMC");
     EXPECT_FALSE(connection.takeNextFrame()->isMustSend);
     fill(connection, "CCCCCM");
@@ -97,13 +97,13 @@ TEST(SerialPortConnectionTest, TheTakenFrameKeepsItsOwnMustSendFlag) {
 
 TEST(SerialPortConnectionTest, ConnectionsOfOnePortShareTheCachedPort) {
     test::TestContext env;
-    SerialPortConnection first(QStringLiteral("ttyQueue0"));
-    SerialPortConnection second(QStringLiteral("ttyQueue0"));
-    SerialPortConnection other(QStringLiteral("ttyQueue1"));
+    SerialPortConnection first(env.context(), QStringLiteral("ttyQueue0"));
+    SerialPortConnection second(env.context(), QStringLiteral("ttyQueue0"));
+    SerialPortConnection other(env.context(), QStringLiteral("ttyQueue1"));
     EXPECT_EQ(&first.serialPort(), &second.serialPort());
     EXPECT_NE(&first.serialPort(), &other.serialPort());
     EXPECT_EQ(first.serialPort().devicePath(), QStringLiteral("/dev/ttyQueue0"));
-    EXPECT_EQ(SerialPort::forName(QStringLiteral("/tmp/k/ttyK0"))->devicePath(),
+    EXPECT_EQ(SerialPort::forName(env.context(), QStringLiteral("/tmp/k/ttyK0"))->devicePath(),
               QStringLiteral("/tmp/k/ttyK0"));
 }
 

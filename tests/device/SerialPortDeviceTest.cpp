@@ -20,7 +20,7 @@ protected:
         simulator.setLinkPath(env.root() + QStringLiteral("/ttyKELTO0"));
         simulator.setClock([this] { return env.scheduler().nowMs(); });
         ASSERT_TRUE(simulator.plug()) << simulator.errorText().toStdString();
-        port = SerialPort::forName(simulator.portPath());
+        port = SerialPort::forName(env.context(), simulator.portPath());
     }
 
     void openPort() {
@@ -81,7 +81,8 @@ TEST_F(SerialPortDeviceTest, OpeningAVanishedDeviceSaysItIsNotAvailable) {
     EXPECT_EQ(opened.error().message, simulator.portPath() + QStringLiteral("is not available"));
     EXPECT_FALSE(port->isOpened());
 
-    const Expected<void> kernelName = SerialPort::forName(QStringLiteral("ttyKeltoNone7"))->open();
+    const Expected<void> kernelName =
+        SerialPort::forName(env.context(), QStringLiteral("ttyKeltoNone7"))->open();
     ASSERT_FALSE(kernelName);
     EXPECT_EQ(kernelName.error().message, QStringLiteral("/dev/ttyKeltoNone7is not available"));
 }
@@ -147,7 +148,7 @@ TEST_F(SerialPortDeviceTest, CloseAndReopenKeepTheObjectAndOneReadLoop) {
     EXPECT_FALSE(port->isOpened());
     EXPECT_FALSE(port->isReading());
 
-    EXPECT_EQ(SerialPort::forName(simulator.portPath()), port);
+    EXPECT_EQ(SerialPort::forName(env.context(), simulator.portPath()), port);
     openPort();
     port->startReading([&](const QByteArray& chunk) { earlier.push_back(chunk); });
     // Called again while the loop runs, it only replaces the handler.

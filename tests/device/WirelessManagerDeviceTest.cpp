@@ -23,7 +23,7 @@ protected:
         }
         simulator.setWirelessManager(profile);
         ASSERT_TRUE(simulator.plug()) << simulator.errorText().toStdString();
-        port = SerialPort::forName(simulator.portPath());
+        port = SerialPort::forName(env.context(), simulator.portPath());
         ASSERT_TRUE(port->open());
         manager->pid = 10;
         manager->portName = simulator.portPath();

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         simulator.setClock([this] { return env.scheduler().nowMs(); });
         ASSERT_TRUE(simulator.plug()) << simulator.errorText().toStdString();
-        port = SerialPort::forName(simulator.portPath());
+        port = SerialPort::forName(env.context(), simulator.portPath());
         const Expected<void> opened = port->open();
         ASSERT_TRUE(opened) << opened.error().message.toStdString();
     }
