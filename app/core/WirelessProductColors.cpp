@@ -9,10 +9,11 @@ namespace kelto {
 
 namespace {
 
-// The modes whose frames a tree lamp shows as one whole strip.
-bool isWholeStripMode(const QString& modeKey) {
-    return modeKey == QLatin1String("SCENE") || modeKey == QLatin1String("MUSIC") ||
-           modeKey == QLatin1String("COLOR") || modeKey == QLatin1String("TurnOff");
+// The frames a tree lamp shows as one whole strip: those of the effect and
+// colour modes, and the lights-off frame.
+bool isWholeStripFrame(const AreaColorModel& model) {
+    return model.isTurnOff || model.modeKey == ModeKey::scene || model.modeKey == ModeKey::music ||
+           model.modeKey == ModeKey::color;
 }
 
 void appendSegmentColors(ColorRgbList& out, const SubDeviceModel& subDevice,
@@ -45,7 +46,7 @@ ColorRgbList getWirelessProductColorRgbList(const SubDeviceModel& subDevice,
 ColorRgbList buildWirelessProductColorList(const SubDeviceModel& subDevice,
                                            const AreaColorModel& model,
                                            const DominantAreaColors& dominant) {
-    if (isWholeStripMode(model.modeKey) && isTreeLampProduct(subDevice)) {
+    if (isWholeStripFrame(model) && isTreeLampProduct(subDevice)) {
         return areaColorToPixelColorList(model.getProductColorRgbList(), getAllLightNum(subDevice));
     }
     ColorRgbList colors;

@@ -152,7 +152,9 @@ void DeviceColorOutput::sendRulesForLink(DeviceColorState& state, const QString&
         return;
     }
     if (closeAll || !lightOn) {
-        model.outPutColorAreaModel->modeKey = QStringLiteral("TurnOff");
+        // A lights-off frame is no mode's frame.
+        model.outPutColorAreaModel->modeKey = ModeKey::null;
+        model.outPutColorAreaModel->isTurnOff = true;
     }
     // Assigning into the kept entry reuses its buffers.
     m_lastSentModels[link] = model;

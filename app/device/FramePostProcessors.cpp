@@ -15,7 +15,7 @@ int blendChannel(int previous, int channel, double rate) {
 }
 
 bool keepsItsHues(const AreaColorModel& area) {
-    return area.modeKey == QLatin1String("SCENE") || area.modeKey == QLatin1String("MUSIC");
+    return area.modeKey == ModeKey::scene || area.modeKey == ModeKey::music;
 }
 
 }  // namespace

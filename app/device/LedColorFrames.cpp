@@ -82,8 +82,8 @@ bool reversesBottomCorners(const AreaColorModel& area, LightEffectDirectionEnum 
     if (direction != LightEffectDirectionEnum::bottomReversal) {
         return false;
     }
-    return area.modeKey != QLatin1String("SCENE") && area.modeKey != QLatin1String("MUSIC") &&
-           area.modeKey != QLatin1String("COLOR");
+    return area.modeKey != ModeKey::scene && area.modeKey != ModeKey::music &&
+           area.modeKey != ModeKey::color;
 }
 
 const ColorRgbList& sourceOf(const AreaColorModel& area, Segment segment) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ColorRgbModel.h"
+#include "model/ModeKey.h"
 #include "model/WhiteLedModel.h"
 
 #include <QString>
@@ -48,8 +49,11 @@ struct AreaColorModel {
     WhiteLedModel whiteLedModel;
     // Weight of the previous frame when the device blends frames.
     double colorTransitionRate = 0.65;
-    // What produced the colours: "COLOR", "MUSIC", "SCENE", "TurnOff" or "NULL".
-    QString modeKey = QStringLiteral("NULL");
+    // The mode that produced the colours: COLOR on the colour pages' send
+    // path, MUSIC and SCENE on the effects' frames, NULL otherwise.
+    ModeKey modeKey = ModeKey::null;
+    // The device output's lights-off frame (its mode key NULL).
+    bool isTurnOff = false;
 
     ColorRgbList& lightList(LightArea area);
     const ColorRgbList& lightList(LightArea area) const;

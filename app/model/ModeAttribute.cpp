@@ -2,20 +2,20 @@
 
 namespace kelto {
 
-SyncModeAttribute* ModeAttribute::screenAttribute(const QString& key) {
-    if (key == modekey::kSync) {
-        return &syncAttribute;
+SyncModeAttribute* ModeAttribute::screenAttribute(ModeKey key) {
+    switch (key) {
+        case ModeKey::sync:
+            return &syncAttribute;
+        case ModeKey::movie:
+            return &movieAttribute;
+        case ModeKey::game:
+            return &gameAttribute;
+        default:
+            return nullptr;
     }
-    if (key == modekey::kMovie) {
-        return &movieAttribute;
-    }
-    if (key == modekey::kGame) {
-        return &gameAttribute;
-    }
-    return nullptr;
 }
 
-const SyncModeAttribute* ModeAttribute::screenAttribute(const QString& key) const {
+const SyncModeAttribute* ModeAttribute::screenAttribute(ModeKey key) const {
     return const_cast<ModeAttribute*>(this)->screenAttribute(key);
 }
 

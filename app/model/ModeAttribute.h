@@ -4,28 +4,11 @@
 #include "model/RunningEffect.h"
 #include "model/ScreenCaptureColorModeEmun.h"
 
-#include <QLatin1StringView>
-#include <QString>
-
 #include <memory>
 
 namespace kelto {
 
 struct GameModeModel;  // a game-key file record
-
-// The mode keys' texts, compared exactly (case-sensitive), for the users
-// that still hold a key as text.
-namespace modekey {
-inline constexpr QLatin1StringView kSync = modeKeyName(ModeKey::sync);
-inline constexpr QLatin1StringView kMovie = modeKeyName(ModeKey::movie);
-inline constexpr QLatin1StringView kGame = modeKeyName(ModeKey::game);
-inline constexpr QLatin1StringView kWhite = modeKeyName(ModeKey::white);
-inline constexpr QLatin1StringView kColor = modeKeyName(ModeKey::color);
-inline constexpr QLatin1StringView kScene = modeKeyName(ModeKey::scene);
-inline constexpr QLatin1StringView kMusic = modeKeyName(ModeKey::music);
-inline constexpr QLatin1StringView kSpecialDeviceScene = modeKeyName(ModeKey::specialDeviceScene);
-inline constexpr QLatin1StringView kNull = modeKeyName(ModeKey::null);
-}  // namespace modekey
 
 // Settings of SYNC; MOVIE and GAME extend them.
 struct SyncModeAttribute {
@@ -57,16 +40,16 @@ public:
     ModeAttribute(const ModeAttribute& other) { copySettingsFrom(other); }
     ModeAttribute& operator=(const ModeAttribute&) = delete;
 
-    QString modeKey = QString(modekey::kNull);
+    ModeKey modeKey = ModeKey::null;
     SyncModeAttribute syncAttribute;
     MovieModeAttribute movieAttribute;
     GameModeAttribute gameAttribute;
     std::shared_ptr<RunningEffect> sceneEffect;  // kept after it stops
     std::shared_ptr<RunningEffect> musicEffect;  // kept after it stops
 
-    // The screen record of "SYNC", "MOVIE" or "GAME"; none for any other key.
-    SyncModeAttribute* screenAttribute(const QString& key);
-    const SyncModeAttribute* screenAttribute(const QString& key) const;
+    // The screen record of SYNC, MOVIE or GAME; none for any other key.
+    SyncModeAttribute* screenAttribute(ModeKey key);
+    const SyncModeAttribute* screenAttribute(ModeKey key) const;
 
     // Stops the key, scene and music effects that are present; they stay held.
     void stopEffects();

@@ -8,9 +8,9 @@
 
 namespace kelto {
 
-// A product's mode inside the program. Its text ("SYNC" ... "NULL") is what
-// the pages, the settings and the messages carry; convert only there. The
-// values of the first eight are their mode pages' indexes.
+// A product's mode. Its text ("SYNC" ... "NULL") is only for what writes a
+// key out (modeKeyName) or reads one in (modeKeyFromName); nothing stores
+// it. The values of the first eight are their mode pages' indexes.
 enum class ModeKey {
     sync = 0,
     movie = 1,

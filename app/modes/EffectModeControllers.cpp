@@ -16,7 +16,7 @@ namespace {
 // Starts the effect of every product in mode key whose attribute holds one
 // of type Effect in slot.
 template <class Effect>
-void startEffectsOfMode(ThreadContext& context, QLatin1StringView key,
+void startEffectsOfMode(ThreadContext& context, ModeKey key,
                         std::shared_ptr<RunningEffect> ModeAttribute::*slot) {
     // Copy: a start never changes the list, but the products stay alive.
     const ProductModelList products = runTimeProductVariable(context).allProductModelList();
@@ -52,14 +52,14 @@ void MusicModeController::applyMusicIndex(int index) {
 }
 
 void MusicModeController::startEffectsAfterLinkage() {
-    startEffectsOfMode<MusicLightEffect>(m_context, modekey::kMusic, &ModeAttribute::musicEffect);
+    startEffectsOfMode<MusicLightEffect>(m_context, ModeKey::music, &ModeAttribute::musicEffect);
 }
 
 SceneModeController::SceneModeController(ThreadContext& context)
     : ModeController(context), m_sceneController(kelto::sceneController(context)) {}
 
 void SceneModeController::startEffectsAfterLinkage() {
-    startEffectsOfMode<SceneLightEffect>(m_context, modekey::kScene, &ModeAttribute::sceneEffect);
+    startEffectsOfMode<SceneLightEffect>(m_context, ModeKey::scene, &ModeAttribute::sceneEffect);
 }
 
 ColorModeController::ColorModeController(ThreadContext& context)
@@ -69,7 +69,7 @@ void ColorModeController::sendColor(DeviceLightModelSendType sendType,
                                     OutPutColorAreaModel areaModel,
                                     const ColorRgbList& exColorRgbList,
                                     ColorProcessing processing) {
-    areaModel.modeKey = QString(modekey::kColor);
+    areaModel.modeKey = ModeKey::color;
     DeviceThreadSender& sender = deviceThreadSender(m_context);
     switch (sendType) {
         case DeviceLightModelSendType::COMMON:

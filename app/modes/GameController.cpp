@@ -76,7 +76,7 @@ std::shared_ptr<EffectFrameListener> GameController::newKeyListener() {
 
 const GameKeyModel* GameController::findCombination(const ModeAttribute& attribute, int code) {
     const GameModeModel* mode = attribute.gameAttribute.gameModeModel.get();
-    if (attribute.modeKey != modekey::kGame || mode == nullptr) {
+    if (attribute.modeKey != ModeKey::game || mode == nullptr) {
         return nullptr;
     }
     for (const GameKeyModel& combination : mode->gameKeyModelList) {
@@ -192,10 +192,10 @@ void GameController::checkGameMode() {
     bool isGameMode = false;
     if (runTimeSelectionState(m_context).isLinkage) {
         const LinkageProductModel* group = registry.linkageProductModel();
-        isGameMode = group != nullptr && group->modeAttribute.modeKey == modekey::kGame;
+        isGameMode = group != nullptr && group->modeAttribute.modeKey == ModeKey::game;
     } else {
         for (const auto& product : registry.allProductModelList()) {
-            if (product->modeAttribute.modeKey == modekey::kGame) {
+            if (product->modeAttribute.modeKey == ModeKey::game) {
                 isGameMode = true;
                 break;
             }
@@ -283,7 +283,7 @@ void GameController::enterGame(int gameModeId, bool isMusicSync) {
     }
     SyncMovieGameModeController& screen =
         modeControllerRegistry(m_context).syncMovieGameModeController();
-    screen.setModeKey(QString(modekey::kGame));
+    screen.setModeKey(ModeKey::game);
     screen.updateModeThreads();
 }
 

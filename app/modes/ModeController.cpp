@@ -9,7 +9,7 @@ void ModeController::restartEffects() {
     startEffectsAfterLinkage();
 }
 
-void ModeController::setProductModeKey(const QString& key) {
+void ModeController::setProductModeKey(ModeKey key) {
     RunTimeProductVariable& registry = runTimeProductVariable(m_context);
     if (runTimeSelectionState(m_context).isLinkage) {
         if (LinkageProductModel* group = registry.linkageProductModel()) {

@@ -31,7 +31,7 @@ public:
 
     // The linked group's mode key with linkage on (when the group exists),
     // else the current product's (when there is one).
-    void setProductModeKey(const QString& key);
+    void setProductModeKey(ModeKey key);
     // The key, scene and music effects of one attribute, stopped and kept.
     static void stopModeEffects(ModeAttribute& attribute) { attribute.stopEffects(); }
     // The linked group's effects, then the current product's, whatever the

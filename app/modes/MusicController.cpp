@@ -50,7 +50,7 @@ void MusicController::applyMusic(const MusicModel& music) {
     const StoredEffectApply<MusicLightEffect, MusicModel> apply{
         .context = m_context,
         .timerContext = m_lifetime.context(),
-        .modeKey = modekey::kMusic,
+        .modeKey = ModeKey::music,
         .slot = &ModeAttribute::musicEffect,
         .build = &buildMusicLightEffect,
         .isKeyAtOnce = true};
@@ -64,7 +64,7 @@ void MusicController::loadMusics() {
 }
 
 bool MusicController::isMusicAttribute(const ModeAttribute& attribute) {
-    if (attribute.modeKey == modekey::kMusic) {
+    if (attribute.modeKey == ModeKey::music) {
         return true;
     }
     const SyncModeAttribute* screen = attribute.screenAttribute(attribute.modeKey);

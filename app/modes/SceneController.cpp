@@ -16,7 +16,7 @@ void SceneController::applyScene(const SceneModel& scene) {
     const StoredEffectApply<SceneLightEffect, SceneModel> apply{
         .context = m_context,
         .timerContext = m_lifetime.context(),
-        .modeKey = modekey::kScene,
+        .modeKey = ModeKey::scene,
         .slot = &ModeAttribute::sceneEffect,
         .build = &buildSceneLightEffect,
         .isKeyAtOnce = false};

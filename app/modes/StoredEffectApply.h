@@ -7,7 +7,6 @@
 #include "runtime/Expected.h"
 #include "runtime/ThreadContext.h"
 
-#include <QLatin1StringView>
 #include <QObject>
 #include <QString>
 
@@ -30,7 +29,7 @@ struct StoredEffectApply {
 
     ThreadContext& context;
     const QObject* timerContext;
-    QLatin1StringView modeKey;
+    ModeKey modeKey;
     std::shared_ptr<RunningEffect> ModeAttribute::*slot;
     Build build;
     // Music marks the product at once, a scene only with the hand-over.
@@ -57,7 +56,7 @@ struct StoredEffectApply {
         auto effect = std::dynamic_pointer_cast<Effect>(attribute->*slot);
         attribute->stopEffects();
         if (isKeyAtOnce) {
-            attribute->modeKey = QString(modeKey);
+            attribute->modeKey = modeKey;
         }
         effect = build(context, target, std::move(effect), model, std::move(listener));
         if (!effect) {
@@ -77,13 +76,13 @@ struct StoredEffectApply {
             if (group == nullptr) {
                 return;  // the group was dissolved meanwhile
             }
-            group->modeAttribute.modeKey = QString(modeKey);
+            group->modeAttribute.modeKey = modeKey;
             group->modeAttribute.*slot = effect;
             for (const auto& product : registry.allProductModelList()) {
                 auto copy = std::make_shared<Effect>(context);
                 copy->copyFrom(*effect);
                 copy->bindProductId = product->getIdentityID();
-                product->modeAttribute.modeKey = QString(modeKey);
+                product->modeAttribute.modeKey = modeKey;
                 product->modeAttribute.*slot = std::move(copy);
             }
         } else {
@@ -91,7 +90,7 @@ struct StoredEffectApply {
             if (!product) {
                 return;  // unplugged meanwhile
             }
-            product->modeAttribute.modeKey = QString(modeKey);
+            product->modeAttribute.modeKey = modeKey;
             product->modeAttribute.*slot = effect;
         }
         effect->start();

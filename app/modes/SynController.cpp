@@ -12,8 +12,8 @@ namespace kelto {
 
 namespace {
 
-bool isScreenModeKey(const QString& key) {
-    return key == modekey::kSync || key == modekey::kMovie || key == modekey::kGame;
+bool isScreenModeKey(ModeKey key) {
+    return key == ModeKey::sync || key == ModeKey::movie || key == ModeKey::game;
 }
 
 ColorRgbModel makeDimFillColor() {

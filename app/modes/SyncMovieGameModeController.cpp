@@ -70,7 +70,7 @@ void SyncMovieGameModeController::productSyncModeHandle(const QString& identity,
                                                         const MessageValue& data,
                                                         const QString& sourceName,
                                                         const ModeAttribute& attribute) {
-    if (attribute.modeKey == modekey::kNull) {
+    if (attribute.modeKey == ModeKey::null) {
         return;
     }
     OutPutColorAreaModel area;
@@ -105,7 +105,7 @@ void SyncMovieGameModeController::sendSyncFrame(const QString& identity, const Q
         return;
     }
     area.whiteLedModel.whiteLedModeEnum = WhiteLedModeEnum::whiteRgbMixAdjust;
-    if (attribute.modeKey == modekey::kGame) {
+    if (attribute.modeKey == ModeKey::game) {
         // Screen frames wait while a key effect shows; a key frame that comes
         // after its effect ended or stopped is dropped.
         const bool idle = m_gameController.isKeyEffectIdle(identity);
@@ -137,7 +137,7 @@ void SyncMovieGameModeController::applySyncModeAttribute(const QString& sourceNa
     }
     // Read on every frame from the preferences' map, so a change shows at once.
     ConfigReadWrite& config = m_context.service<ConfigReadWrite>();
-    const bool isGame = attribute.modeKey == modekey::kGame;
+    const bool isGame = attribute.modeKey == ModeKey::game;
     if (isGame ? config.getIsGiveLightToGameMode() : config.getIsGiveLightToVideoMode()) {
         SynController::replaceDarkAreaColors(area);
     }
@@ -151,7 +151,7 @@ void SyncMovieGameModeController::send(OutPutColorAreaModel& area, double transi
     sender.sendDeviceLightModel(std::move(model));
 }
 
-void SyncMovieGameModeController::setModeKey(const QString& key) {
+void SyncMovieGameModeController::setModeKey(ModeKey key) {
     RunTimeProductVariable& registry = runTimeProductVariable(m_context);
     if (runTimeSelectionState(m_context).isLinkage) {
         if (LinkageProductModel* group = registry.linkageProductModel()) {
@@ -167,7 +167,7 @@ void SyncMovieGameModeController::setModeKey(const QString& key) {
     }
 }
 
-void SyncMovieGameModeController::setCaptureMode(const QString& modeKey,
+void SyncMovieGameModeController::setCaptureMode(ModeKey modeKey,
                                                  ScreenCaptureColorModeEmun layout) {
     ModeAttribute* target = runTimeProductVariable(m_context).getCurrentModeAttribute();
     if (SyncModeAttribute* record = target ? target->screenAttribute(modeKey) : nullptr) {
@@ -175,7 +175,7 @@ void SyncMovieGameModeController::setCaptureMode(const QString& modeKey,
     }
 }
 
-void SyncMovieGameModeController::setModeMusicSync(const QString& modeKey, bool value) {
+void SyncMovieGameModeController::setModeMusicSync(ModeKey modeKey, bool value) {
     if (ModeAttribute* target = runTimeProductVariable(m_context).getCurrentModeAttribute()) {
         target->modeKey = modeKey;
         if (SyncModeAttribute* record = target->screenAttribute(modeKey)) {
@@ -202,14 +202,14 @@ void SyncMovieGameModeController::stopAllModes() {
     if (runTimeSelectionState(m_context).isLinkage) {
         if (LinkageProductModel* group = registry.linkageProductModel()) {
             stopModeEffects(group->modeAttribute);
-            group->modeAttribute.modeKey = QString(modekey::kNull);
+            group->modeAttribute.modeKey = ModeKey::null;
         }
         for (const auto& product : registry.allProductModelList()) {
-            product->modeAttribute.modeKey = QString(modekey::kNull);
+            product->modeAttribute.modeKey = ModeKey::null;
         }
     } else if (const auto current = registry.getCurrentOneProductModel()) {
         stopModeEffects(current->modeAttribute);
-        current->modeAttribute.modeKey = QString(modekey::kNull);
+        current->modeAttribute.modeKey = ModeKey::null;
     }
     updateModeThreads();
     if (ModeAttribute* attribute = registry.getCurrentModeAttribute()) {

@@ -31,24 +31,24 @@ public:
     // The mode key of the linked group (its effects stopped) and of every
     // product with linkage on, else of the current product (its effects
     // stopped).
-    void setModeKey(const QString& key);
+    void setModeKey(ModeKey key);
     // checkSyncMode, checkMusicMode, checkGameMode.
     void updateModeThreads();
     void checkMusicThread() { m_musicController.checkMusicMode(); }
     void checkGameThread() { m_gameController.checkGameMode(); }
     // Leaves every mode (linkage on) or the current product's (off): effects
-    // stopped, mode key "NULL", the workers checked again.
+    // stopped, mode key NULL, the workers checked again.
     void stopAllModes();
 
     // The screen pages' settings, written into the linked group's mode state
     // with linkage on, else into the current product's; never into members.
     // Nothing happens without that target.
     //
-    // The capture layout of modeKey's record ("SYNC", "MOVIE" or "GAME").
-    void setCaptureMode(const QString& modeKey, ScreenCaptureColorModeEmun layout);
+    // The capture layout of modeKey's record (SYNC, MOVIE or GAME).
+    void setCaptureMode(ModeKey modeKey, ScreenCaptureColorModeEmun layout);
     // The target takes modeKey and its record's sound-sync flag; the audio
     // worker is checked again even without a target.
-    void setModeMusicSync(const QString& modeKey, bool value);
+    void setModeMusicSync(ModeKey modeKey, bool value);
     // The SYNC record's brightness (0.1..1); the following frames use it.
     void setSyncBrightness(double percent);
 

@@ -283,17 +283,19 @@ TEST_F(ConfigReadWriteTest, TheFirstSettersCreateTheFileWithTheirKeysOnly) {
     EXPECT_EQ(env.readUserFile(kConfig), R"({"modeIndex":4,"languageKey":1})");
 }
 
-TEST_F(ConfigReadWriteTest, ModeKeysMapToPageIndexesCaseSensitively) {
-    // Stored MOVIE: a lower-case "color" that matched COLOR would give 4.
+TEST_F(ConfigReadWriteTest, ModeKeysMapToPageIndexes) {
+    // Stored MOVIE: NULL gives it.
     ConfigReadWrite& config = withFile(R"({"modeIndex":1})");
-    const std::pair<const char*, int> cases[] = {
-        {"SYNC", 0},  {"MOVIE", 1}, {"GAME", 2},  {"WHITE", 3},
-        {"COLOR", 4}, {"SCENE", 5}, {"MUSIC", 6}, {"SPECIAL_DEVICE_SCENE", 7},
-        {"NULL", 1},  {"color", 1}, {"Sync", 1},  {"", 1},
+    const std::pair<ModeKey, int> cases[] = {
+        {ModeKey::sync, 0},  {ModeKey::movie, 1},
+        {ModeKey::game, 2},  {ModeKey::white, 3},
+        {ModeKey::color, 4}, {ModeKey::scene, 5},
+        {ModeKey::music, 6}, {ModeKey::specialDeviceScene, 7},
+        {ModeKey::null, 1},
     };
     for (const auto& [key, index] : cases) {
-        SCOPED_TRACE(key);
-        EXPECT_EQ(config.modeKeyToModelIndex(QString::fromLatin1(key)), index);
+        SCOPED_TRACE(modeKeyName(key).data());
+        EXPECT_EQ(config.modeKeyToModelIndex(key), index);
     }
 }
 

@@ -104,7 +104,7 @@ TEST(ProductModelFactoryTest, ClassAndDefaultsOfEveryTypeId) {
         EXPECT_DOUBLE_EQ(model->blueRate, want.blue);
         EXPECT_EQ(model->spotLedCount, want.spot);
         EXPECT_EQ(model->useCorrectionTables, want.tables);
-        EXPECT_EQ(model->modeAttribute.modeKey, "NULL");
+        EXPECT_EQ(model->modeAttribute.modeKey, ModeKey::null);
         EXPECT_TRUE(model->isLightOpen && model->isNewProduct);
         // The copy a worker hands over keeps the class.
         EXPECT_EQ(familyOf(*model->clone()), want.family);

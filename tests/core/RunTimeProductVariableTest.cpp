@@ -76,13 +76,13 @@ TEST_F(RunTimeProductVariableTest, UpdateRemovesNeighboursTogetherAfterStoppingT
     // The device worker's copy of A: same identity, other values.
     auto aCopy = wired(0, "ttyA");
     aCopy->topLightNum = 3;
-    aCopy->modeAttribute.modeKey = QStringLiteral("SYNC");
+    aCopy->modeAttribute.modeKey = ModeKey::sync;
     registry.updateAllProductModelList({aCopy});
 
     ASSERT_EQ(registry.allProductModelList().size(), 1u) << "both neighbours go in one update";
     EXPECT_EQ(registry.allProductModelList()[0], a) << "A keeps its registry object";
     EXPECT_EQ(a->topLightNum, 12);
-    EXPECT_EQ(a->modeAttribute.modeKey, "NULL");
+    EXPECT_EQ(a->modeAttribute.modeKey, ModeKey::null);
     EXPECT_EQ(bScene->stops, 1);
     EXPECT_EQ(bKey->stops, 1);
     EXPECT_EQ(cMusic->stops, 1);

@@ -156,14 +156,22 @@ TEST(WirelessProductColorsTest, TreeLampShowsTheWholeStripInEffectAndColourModes
 
     // 23 colours to 18 LEDs: a stride of 1 from the first.
     const ColorRgbList expected(strip.begin(), strip.begin() + 18);
-    for (const char* mode : {"COLOR", "SCENE", "MUSIC", "TurnOff"}) {
-        SCOPED_TRACE(mode);
-        model.modeKey = QString::fromLatin1(mode);
+    const std::pair<ModeKey, bool> wholeStripFrames[] = {
+        {ModeKey::color, false},
+        {ModeKey::scene, false},
+        {ModeKey::music, false},
+        {ModeKey::null, true},  // the lights-off frame
+    };
+    for (const auto& [mode, isTurnOff] : wholeStripFrames) {
+        SCOPED_TRACE(isTurnOff ? "TurnOff" : modeKeyName(mode).data());
+        model.modeKey = mode;
+        model.isTurnOff = isTurnOff;
         EXPECT_EQ(getWirelessProductColorRgbList(*lamp, model), expected);
     }
 
     SCOPED_TRACE("screen frames follow the area index");
-    model.modeKey = QStringLiteral("NULL");
+    model.modeKey = ModeKey::null;
+    model.isTurnOff = false;
     EXPECT_TRUE(getWirelessProductColorRgbList(*lamp, model).empty());
     lamp->areaIndex = 6;
     Indices leftBottom(9, 160);
@@ -180,7 +188,7 @@ TEST(WirelessProductColorsTest, TreeLampLedCountFollowsItsStoredPicture) {
     env.context().setService<TreeLampSelectionReader>(std::move(reader));
 
     AreaColorModel model = numberedAreas();
-    model.modeKey = QStringLiteral("COLOR");
+    model.modeKey = ModeKey::color;
     EXPECT_EQ(getWirelessProductColorRgbList(*lamp, model).size(), 11u);
     EXPECT_FALSE(isTreeLampProduct(*subDevice(14)));
     EXPECT_TRUE(isTreeLampProduct(*lamp));

@@ -63,7 +63,7 @@ DeviceLightModel colourModel(const QString& target, const ColorRgbModel& color) 
     for (const LightArea side : kStripOrder) {
         model.outPutColorAreaModel->lightList(side) = {color};
     }
-    model.outPutColorAreaModel->modeKey = QStringLiteral("COLOR");
+    model.outPutColorAreaModel->modeKey = ModeKey::color;
     return model;
 }
 
@@ -255,7 +255,7 @@ TEST_F(DeviceColorOutputDeviceTest, LightOffSendsBlackTurnOffFramesOnEveryTick) 
     }
     const DeviceLightModel* last = output.lastSentModel(product->getIdentityID());
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->outPutColorAreaModel->modeKey, QStringLiteral("TurnOff"));
+    EXPECT_TRUE(last->outPutColorAreaModel->isTurnOff);
     EXPECT_TRUE(last->isMustSend);
 }
 
@@ -274,8 +274,7 @@ TEST_F(DeviceColorOutputDeviceTest, CloseAllLightBlackensEveryLink) {
         EXPECT_EQ(frames[0], blackFrame(36));
         EXPECT_EQ(frames[1], blackFrame(36));
     }
-    EXPECT_EQ(output.lastSentModel(second->getIdentityID())->outPutColorAreaModel->modeKey,
-              QStringLiteral("TurnOff"));
+    EXPECT_TRUE(output.lastSentModel(second->getIdentityID())->outPutColorAreaModel->isTurnOff);
 }
 
 TEST_F(DeviceColorOutputDeviceTest, SendTypesChooseThePathAndTheProducts) {

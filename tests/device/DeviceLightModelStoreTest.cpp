@@ -9,8 +9,7 @@ namespace {
 
 const QString kProduct = QStringLiteral("0-ttyKELTO0-Kelto 0");
 
-DeviceLightModel topColour(const ColorRgbModel& color,
-                           const QString& modeKey = QStringLiteral("SYNC")) {
+DeviceLightModel topColour(const ColorRgbModel& color, ModeKey modeKey = ModeKey::sync) {
     DeviceLightModel model;
     model.outPutColorAreaModel = OutPutColorAreaModel(kProduct);
     model.outPutColorAreaModel->topLightList = {color};
@@ -98,10 +97,10 @@ TEST(DeviceLightModelStoreTest, TheCleanUpRunsAfterTheBlend) {
         << "the next blend starts from the blended frame, not the cleaned one";
     const ColorRgbModel hue358 = colorRgbFromHsv(358.0, 0.8, 0.9);
     Link sync;
-    sync.put(topColour(hue358, QStringLiteral("SYNC")));
+    sync.put(topColour(hue358, ModeKey::sync));
     EXPECT_EQ(topOf(sync.next()), colorRgbFromHsv(0.0, 0.8, 0.9));
     Link scene;
-    scene.put(topColour(hue358, QStringLiteral("SCENE")));
+    scene.put(topColour(hue358, ModeKey::scene));
     EXPECT_EQ(topOf(scene.next()), hue358);
 }
 

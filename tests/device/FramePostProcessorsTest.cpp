@@ -59,15 +59,14 @@ TEST(FramePostProcessorsTest, CleanUpBlackensNearBlackAndStraightensNearRed) {
     ColorRgbModel hue358 = colorRgbFromHsv(358.0, 0.8, 0.9);
     ColorRgbModel hue4 = colorRgbFromHsv(4.0, 0.8, 0.9);
     const ColorRgbModel hue10 = colorRgbFromHsv(10.0, 0.8, 0.9);
-    for (const char* mode : {"SYNC", "COLOR", "SCENE", "MUSIC"}) {
-        SCOPED_TRACE(mode);
+    for (const ModeKey mode : {ModeKey::sync, ModeKey::color, ModeKey::scene, ModeKey::music}) {
+        SCOPED_TRACE(modeKeyName(mode).data());
         AreaColorModel area;
-        area.modeKey = QString::fromLatin1(mode);
+        area.modeKey = mode;
         area.topLightList = {{20, 10, 10}, hue358, hue4, hue10, {255, 255, 255}};
         area.leftBottomLightList = {{25, 25, 26}};
         cleanUpAreaColors(area);
-        const bool effect =
-            area.modeKey == QLatin1String("SCENE") || area.modeKey == QLatin1String("MUSIC");
+        const bool effect = area.modeKey == ModeKey::scene || area.modeKey == ModeKey::music;
         EXPECT_EQ(area.topLightList[0], ColorRgbModel(0, 0, 0)) << "value 0.08";
         EXPECT_EQ(area.leftBottomLightList[0], ColorRgbModel(25, 25, 26)) << "value 0.102";
         const ColorRgbModel red = colorRgbFromHsv(0.0, 0.8, 0.9);

@@ -41,7 +41,7 @@ ColorRgbList namedList(int area, int count) {
     return list;
 }
 
-AreaColorModel namedAreas(const QString& modeKey = QStringLiteral("SYNC")) {
+AreaColorModel namedAreas(ModeKey modeKey = ModeKey::sync) {
     AreaColorModel area;
     area.rightBottomLightList = namedList(kRb, 2);
     area.rightLightList = namedList(kR, 3);
@@ -141,14 +141,13 @@ TEST(OrderLedColorsTest, EveryDirectionWalksItsSegmentsAndEndsWithTheCentre) {
 }
 
 TEST(OrderLedColorsTest, BottomReversalKeepsTheCornersInTheEffectModes) {
-    for (const char* mode : {"SCENE", "MUSIC", "COLOR"}) {
-        SCOPED_TRACE(mode);
-        const ColorRgbList leds =
-            orderLedColors(namedAreas(QString::fromLatin1(mode)), countedProduct(bottomReversal));
+    for (const ModeKey mode : {ModeKey::scene, ModeKey::music, ModeKey::color}) {
+        SCOPED_TRACE(modeKeyName(mode).data());
+        const ColorRgbList leds = orderLedColors(namedAreas(mode), countedProduct(bottomReversal));
         EXPECT_EQ(describe(leds), describe(expectedLeds({"RB", "LB", "C"})));
     }
     const ColorRgbList sync =
-        orderLedColors(namedAreas(QStringLiteral("SYNC")), countedProduct(bottomReversal));
+        orderLedColors(namedAreas(ModeKey::sync), countedProduct(bottomReversal));
     EXPECT_EQ(describe(sync), describe(expectedLeds({"RBr", "LBr", "C"})));
 }
 

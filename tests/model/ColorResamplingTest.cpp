@@ -112,7 +112,7 @@ TEST(ColorResamplingTest, SplitStripToAreaModelCutsConsecutiveSlicesInStripOrder
     const OutPutColorAreaModel full =
         splitStripToAreaModel(QStringLiteral("0-COM3-Kelto 3"), numberedColors(33), kScreenSpans);
     EXPECT_EQ(full.bindProductId, QStringLiteral("0-COM3-Kelto 3"));
-    EXPECT_EQ(full.modeKey, QStringLiteral("NULL"));
+    EXPECT_EQ(full.modeKey, ModeKey::null);
     EXPECT_DOUBLE_EQ(full.colorTransitionRate, 0.65);
     EXPECT_EQ(full.whiteLedModel, WhiteLedModel());
     expectAreas(full, kWholeSlices);
@@ -207,7 +207,7 @@ TEST(ColorResamplingTest, OutPutCopyFromKeepsTheTarget) {
     source.whiteLedModel.whiteLedModeEnum = WhiteLedModeEnum::onlyWhite;
     source.whiteLedModel.warmWhiteLedValueList = {1, 2, 3, 4, 5};
     source.colorTransitionRate = 0.2;
-    source.modeKey = QStringLiteral("COLOR");
+    source.modeKey = ModeKey::color;
 
     OutPutColorAreaModel target(QStringLiteral("999999-linkName"));
     target.leftLightList = numberedColors(4);

@@ -27,7 +27,8 @@ TEST(ModeKeyTest, EveryKeyRoundTripsThroughItsText) {
 }
 
 TEST(ModeKeyTest, AnyOtherTextIsNoKey) {
-    for (const char* text : {"color", "Sync", "SYNC ", "", "TurnOff", "SPECIAL_DEVICE", "null"}) {
+    for (const char* text :
+         {"color", "Sync", "sync", "Movie", "SYNC ", "", "TurnOff", "SPECIAL_DEVICE", "null"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(modeKeyFromName(QString::fromLatin1(text)), std::nullopt);
     }

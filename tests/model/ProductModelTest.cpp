@@ -120,7 +120,7 @@ TEST(ProductModelTest, DefaultsOfTheFamilies) {
 
 TEST(ProductModelTest, NewModeStateHasNullKeyAndScreenDefaults) {
     const ModeAttribute mode;
-    EXPECT_EQ(mode.modeKey, "NULL");
+    EXPECT_EQ(mode.modeKey, ModeKey::null);
     EXPECT_EQ(mode.sceneEffect, nullptr);
     EXPECT_EQ(mode.musicEffect, nullptr);
     EXPECT_EQ(mode.gameAttribute.keyMouseEffect, nullptr);
@@ -138,14 +138,15 @@ TEST(ProductModelTest, NewModeStateHasNullKeyAndScreenDefaults) {
     EXPECT_EQ(mode.movieAttribute.movieScreenIndex, 0);
 }
 
-TEST(ProductModelTest, ModeKeysAreExactAndCaseSensitive) {
+TEST(ProductModelTest, OnlyTheThreeScreenModesHaveAScreenRecord) {
     ModeAttribute mode;
-    EXPECT_EQ(mode.screenAttribute(QStringLiteral("SYNC")), &mode.syncAttribute);
-    EXPECT_EQ(mode.screenAttribute(QStringLiteral("MOVIE")), &mode.movieAttribute);
-    EXPECT_EQ(mode.screenAttribute(QStringLiteral("GAME")), &mode.gameAttribute);
-    for (const char* key : {"sync", "Movie", "SYNC ", "WHITE", "NULL", ""}) {
-        SCOPED_TRACE(key);
-        EXPECT_EQ(mode.screenAttribute(QString::fromLatin1(key)), nullptr);
+    EXPECT_EQ(mode.screenAttribute(ModeKey::sync), &mode.syncAttribute);
+    EXPECT_EQ(mode.screenAttribute(ModeKey::movie), &mode.movieAttribute);
+    EXPECT_EQ(mode.screenAttribute(ModeKey::game), &mode.gameAttribute);
+    for (const ModeKey key : {ModeKey::white, ModeKey::color, ModeKey::scene, ModeKey::music,
+                              ModeKey::specialDeviceScene, ModeKey::null}) {
+        SCOPED_TRACE(modeKeyName(key).data());
+        EXPECT_EQ(mode.screenAttribute(key), nullptr);
     }
 }
 
@@ -169,7 +170,7 @@ TEST(ProductModelTest, CloneIsDeepAndKeepsSettingsButNotEffects) {
     product.isReversal = true;
     product.linkageDirectionEnum = LightEffectDirectionEnum::leftTop;
     product.colorCardId = 77;
-    product.modeAttribute.modeKey = QStringLiteral("MOVIE");
+    product.modeAttribute.modeKey = ModeKey::movie;
     product.modeAttribute.movieAttribute.movieScreenIndex = 2;
     product.modeAttribute.gameAttribute.speed = 0.1;
     product.modeAttribute.sceneEffect = std::make_shared<CountingEffect>();
@@ -181,7 +182,7 @@ TEST(ProductModelTest, CloneIsDeepAndKeepsSettingsButNotEffects) {
     EXPECT_TRUE(led->isReversal);
     EXPECT_EQ(led->linkageDirectionEnum, LightEffectDirectionEnum::leftTop);
     EXPECT_EQ(led->colorCardId, 77);
-    EXPECT_EQ(led->modeAttribute.modeKey, "MOVIE");
+    EXPECT_EQ(led->modeAttribute.modeKey, ModeKey::movie);
     EXPECT_EQ(led->modeAttribute.movieAttribute.movieScreenIndex, 2);
     EXPECT_DOUBLE_EQ(led->modeAttribute.gameAttribute.speed, 0.1);
     EXPECT_EQ(led->modeAttribute.sceneEffect, nullptr) << "effects stay with their thread";

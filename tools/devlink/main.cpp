@@ -28,6 +28,7 @@
 #include "device/DeviceCommunicateThread.h"
 #include "model/DeviceLightModel.h"
 #include "model/FindStatusMessage.h"
+#include "model/ModeKey.h"
 #include "model/ProductEnums.h"
 #include "model/ProductWirelessManagerModel.h"
 #include "modes/AudioFftThread.h"
@@ -172,7 +173,7 @@ DeviceLightModel colourModel(const ProductModel& product, const ColorRgbModel& c
 
 // What --mode asks for.
 struct ModeRequest {
-    QString key;  // "SYNC", "MOVIE", "WHITE", "MUSIC", "SCENE" or "GAME"
+    ModeKey key = ModeKey::null;  // SYNC, MOVIE, WHITE, MUSIC, SCENE or GAME
     double kelvin = 4600.0;
     double brightness = 1.0;
     QString recordName;  // music and scene
@@ -183,11 +184,11 @@ std::optional<ModeRequest> parseMode(const QString& text) {
     const QString name = text.section(u':', 0, 0);
     ModeRequest request;
     if (name == QStringLiteral("sync")) {
-        request.key = QString(modekey::kSync);
+        request.key = ModeKey::sync;
     } else if (name == QStringLiteral("movie")) {
-        request.key = QString(modekey::kMovie);
+        request.key = ModeKey::movie;
     } else if (name == QStringLiteral("white")) {
-        request.key = QString(modekey::kWhite);
+        request.key = ModeKey::white;
         const QString values = text.section(u':', 1);
         if (!values.isEmpty()) {
             const QStringList parts = values.split(u',');
@@ -202,11 +203,11 @@ std::optional<ModeRequest> parseMode(const QString& text) {
             request.brightness = percent / 100.0;
         }
     } else if (name == QStringLiteral("music") || name == QStringLiteral("scene")) {
-        request.key = QString(name == QStringLiteral("music") ? modekey::kMusic : modekey::kScene);
+        request.key = name == QStringLiteral("music") ? ModeKey::music : ModeKey::scene;
         request.recordName = text.section(u':', 1);
         return request.recordName.isEmpty() ? std::nullopt : std::optional(request);
     } else if (name == QStringLiteral("game")) {
-        request.key = QString(modekey::kGame);
+        request.key = ModeKey::game;
         bool idOk = false;
         request.gameId = text.section(u':', 1).toInt(&idOk);
         return idOk ? std::optional(request) : std::nullopt;
@@ -234,17 +235,17 @@ public:
     // message) when there is none.
     bool findRecord() {
         ModeControllerRegistry& registry = modeControllerRegistry(ThreadContext::current());
-        if (m_request.key == modekey::kMusic) {
+        if (m_request.key == ModeKey::music) {
             MusicController& music = registry.musicModeController().musicController();
             music.loadMusics();
             return take(music.musics, m_music, "music effect");
         }
-        if (m_request.key == modekey::kScene) {
+        if (m_request.key == ModeKey::scene) {
             SceneController& scene = registry.sceneModeController().sceneController();
             scene.loadScenes();
             return take(scene.scenes, m_scene, "scene");
         }
-        if (m_request.key == modekey::kGame) {
+        if (m_request.key == ModeKey::game) {
             GameController& game = registry.syncMovieGameModeController().gameController();
             game.loadGameModes();
             for (const GameModeModel& mode : game.gameModes) {
@@ -275,7 +276,7 @@ public:
             state.currentProductIdentityID =
                 products.allProductModelList().front()->getIdentityID();
         }
-        if (m_request.key == modekey::kWhite) {
+        if (m_request.key == ModeKey::white) {
             ColorModeController& color = registry.colorModeController();
             color.stopLinkedAndBoundEffects();
             color.setProductModeKey(m_request.key);
@@ -285,7 +286,7 @@ public:
             return;
         }
         SyncMovieGameModeController& sync = registry.syncMovieGameModeController();
-        if (m_request.key == modekey::kMusic || m_request.key == modekey::kScene) {
+        if (m_request.key == ModeKey::music || m_request.key == ModeKey::scene) {
             // A report with the same products would restart the effect for nothing.
             if (!takeProducts(products)) {
                 return;

@@ -184,11 +184,9 @@ void ConfigReadWrite::normalise(const RealPreference& key, double value) {
     }
 }
 
-int ConfigReadWrite::modeKeyToModelIndex(const QString& modeKey) {
-    if (const std::optional<ModeKey> key = modeKeyFromName(modeKey)) {
-        if (const std::optional<int> index = modePageIndex(*key)) {
-            return *index;
-        }
+int ConfigReadWrite::modeKeyToModelIndex(ModeKey key) {
+    if (const std::optional<int> index = modePageIndex(key)) {
+        return *index;
     }
     return getModelIndex();
 }

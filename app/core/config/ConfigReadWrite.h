@@ -2,6 +2,7 @@
 
 #include "core/Json.h"
 #include "core/config/BaseConfigFileProxy.h"
+#include "model/ModeKey.h"
 #include "runtime/ThreadContext.h"
 
 #include <QString>
@@ -208,9 +209,9 @@ public:
     // Writes a coalesced save that still waits (the end of a drag, the exit).
     void flushPendingSave();
 
-    // The page index of a mode key ("SYNC" 0 ... "SPECIAL_DEVICE_SCENE" 7),
-    // compared exactly; any other text gives the stored mode index.
-    int modeKeyToModelIndex(const QString& modeKey);
+    // The page index of a mode key (SYNC 0 ... SPECIAL_DEVICE_SCENE 7); NULL
+    // gives the stored mode index.
+    int modeKeyToModelIndex(ModeKey key);
 
     // The general settings' reset: tray on (icon shown), start with the
     // system off (entry removed), the start, exit and background-light

@@ -34,7 +34,7 @@ void MusicLightEffect::tick() {
     std::optional<OutPutColorAreaModel> frame =
         composeFrame(EffectFrameKind::music, levelPercent(fftLevel));
     if (frame && lightListener) {
-        frame->modeKey = QString(modekey::kMusic);
+        frame->modeKey = ModeKey::music;
         lightListener->onEffectFrame(std::move(*frame));
     }
 }

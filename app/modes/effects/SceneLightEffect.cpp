@@ -23,7 +23,7 @@ void SceneLightEffect::tick() {
     elapsedTime = millisecondsSinceStart();
     std::optional<OutPutColorAreaModel> frame = composeFrame(EffectFrameKind::scene, -1.0);
     if (frame && lightListener) {
-        frame->modeKey = QString(modekey::kScene);
+        frame->modeKey = ModeKey::scene;
         lightListener->onEffectFrame(std::move(*frame));
     }
 }

@@ -55,7 +55,7 @@ void ColorPageState::onPageStart() {
 
 void ColorPageState::onPageShow() {
     if (ColorModeController* controller = m_helper.colorModeController()) {
-        controller->setProductModeKey(kColorModeKey);
+        controller->setProductModeKey(ModeKey::color);
         controller->stopLinkedAndBoundEffects();
     }
     if (!m_helper.colorConfigComponent.isFirstShow) {

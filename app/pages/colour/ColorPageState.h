@@ -40,7 +40,6 @@ public:
     static constexpr int kTwoLampType = 29;
     static inline const QString kParentKey = QStringLiteral("ColorPage-parent");
     static inline const QString kChildKey = QStringLiteral("ColorPage-children");
-    static inline const QString kColorModeKey = QStringLiteral("COLOR");
 
     explicit ColorPageState(ColorPageEnum pageMode, QVariantMap arguments, ThreadContext& context);
     ~ColorPageState() override;

@@ -28,7 +28,7 @@ void BarPageState::onPageShow() {
     after(kSceneDelayMs, [this] { startSceneAfterShow(); });
     if (m_sceneModeController) {
         m_sceneModeController->stopLinkedAndBoundEffects();
-        m_sceneModeController->setProductModeKey(QString(modekey::kSpecialDeviceScene));
+        m_sceneModeController->setProductModeKey(ModeKey::specialDeviceScene);
     }
 }
 
@@ -62,7 +62,7 @@ void BarPageState::takeRouteArguments() {
 
 void BarPageState::setSpecialDeviceSceneMode() {
     if (ModeAttribute* attribute = runTimeProductVariable(context()).getCurrentModeAttribute()) {
-        attribute->modeKey = QString(modekey::kSpecialDeviceScene);
+        attribute->modeKey = ModeKey::specialDeviceScene;
     }
 }
 

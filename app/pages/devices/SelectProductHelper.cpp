@@ -195,7 +195,7 @@ bool SelectProductHelper::autoOpenLamp() {
         return false;
     }
     if (config.getIsStartAppSync()) {
-        config.setModelIndex(config.modeKeyToModelIndex(QString(modekey::kSync)));
+        config.setModelIndex(config.modeKeyToModelIndex(ModeKey::sync));
     }
     onClickProductItem(0, true, m_onClickProduct);
     m_selectionState.isStartLightPending = false;

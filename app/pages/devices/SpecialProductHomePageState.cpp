@@ -60,7 +60,7 @@ void SpecialProductHomePageState::onPageShow() {
     }
     // Only the key: no controller is told and no effect stops.
     if (ModeAttribute* attribute = runTimeProductVariable(context()).getCurrentModeAttribute()) {
-        attribute->modeKey = QString(modekey::kSpecialDeviceScene);
+        attribute->modeKey = ModeKey::specialDeviceScene;
     }
     cancel(m_pendingSelection);
     m_pendingSelection = after(kSelectDelayMs, [this] {

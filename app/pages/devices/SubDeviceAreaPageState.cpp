@@ -80,7 +80,7 @@ void SubDeviceAreaPageState::onPageShow() {
             callBackColorRgbList(source, value);
         });
     if (m_colorModeController != nullptr) {
-        m_colorModeController->setProductModeKey(QString(modekey::kSpecialDeviceScene));
+        m_colorModeController->setProductModeKey(ModeKey::specialDeviceScene);
         m_colorModeController->stopLinkedAndBoundEffects();
     }
     m_areaColorModel = identificationAreaModel(runTimeProductVariable(ctx).getBindProductId());

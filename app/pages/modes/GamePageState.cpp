@@ -14,7 +14,7 @@
 namespace kelto {
 
 GamePageState::GamePageState(ThreadContext& context)
-    : ScreenSyncPageState(context, &ConfigReadWrite::setIsGameSyncMusic, modekey::kGame, kFadeMs),
+    : ScreenSyncPageState(context, &ConfigReadWrite::setIsGameSyncMusic, ModeKey::game, kFadeMs),
       // Asked before the first show too, so the help button never flashes up
       // where the keys are heard.
       m_hearsEveryProgram(listenerHearsEveryProgram()) {}
@@ -56,9 +56,8 @@ void GamePageState::showPage() {
         replayListAnimation();
     }
     if (m_controller) {
-        m_controller->setModeKey(QString(modekey::kGame));
-        m_controller->setCaptureMode(QString(modekey::kGame),
-                                     ScreenCaptureColorModeEmun::multiGrid);
+        m_controller->setModeKey(ModeKey::game);
+        m_controller->setCaptureMode(ModeKey::game, ScreenCaptureColorModeEmun::multiGrid);
         m_controller->updateModeThreads();
     }
     setState([&] {

@@ -31,7 +31,7 @@ void MoviePageState::onPageShow() {
         return;
     }
     if (m_controller) {
-        m_controller->setModeKey(QString(modekey::kMovie));
+        m_controller->setModeKey(ModeKey::movie);
         m_controller->updateModeThreads();
     }
     refreshScreenIndex();
@@ -74,7 +74,7 @@ void MoviePageState::selectScreen(int index) {
         return;
     }
     if (m_controller) {
-        m_controller->setCaptureMode(QString(modekey::kMovie), *layout);
+        m_controller->setCaptureMode(ModeKey::movie, *layout);
     }
     if (ModeAttribute* attribute = targetModeAttribute(context())) {
         attribute->movieAttribute.movieScreenIndex = index;

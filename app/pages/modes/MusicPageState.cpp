@@ -61,7 +61,7 @@ void MusicPageState::applyShownMusic() {
     }
     selectMusic(m_currentIndex, true);
     if (m_controller) {
-        m_controller->setProductModeKey(QString(modekey::kMusic));
+        m_controller->setProductModeKey(ModeKey::music);
         m_controller->musicController().checkMusicMode();
     }
     m_applyOnShow = false;
@@ -121,7 +121,7 @@ void MusicPageState::selectMusic(int index, bool force) {
         return;
     }
     if (m_controller) {
-        m_controller->setProductModeKey(QString(modekey::kMusic));
+        m_controller->setProductModeKey(ModeKey::music);
     }
     setState([&] {
         m_currentIndex = index;

@@ -54,7 +54,7 @@ void SceneColorPageState::onPageShow() {
     m_applyOnShow = true;
     if (m_controller) {
         m_controller->stopLinkedAndBoundEffects();
-        m_controller->setProductModeKey(QString(modekey::kScene));
+        m_controller->setProductModeKey(ModeKey::scene);
     }
     after(kApplyDelayMs, [this] {
         if (m_applyOnShow) {

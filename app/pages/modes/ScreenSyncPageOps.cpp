@@ -188,7 +188,7 @@ bool checkMixedSubDevices(ThreadContext& context) {
 
 ScreenSyncPageState::ScreenSyncPageState(ThreadContext& context,
                                          void (ConfigReadWrite::*setPreference)(bool),
-                                         QLatin1StringView modeKey, int fadeDuration)
+                                         ModeKey modeKey, int fadeDuration)
     : LightPageState(context),
       m_controller(registeredModeController<SyncMovieGameModeController>(context)),
       m_setPreference(setPreference),
@@ -198,7 +198,7 @@ ScreenSyncPageState::ScreenSyncPageState(ThreadContext& context,
 void ScreenSyncPageState::onSyncMusicChanged(bool value) {
     (context().service<ConfigReadWrite>().*m_setPreference)(value);
     if (m_controller) {
-        m_controller->setModeMusicSync(QString(m_modeKey), value);
+        m_controller->setModeMusicSync(m_modeKey, value);
     }
     setState([&] {
         setSoundSync(value);

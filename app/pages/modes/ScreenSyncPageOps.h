@@ -5,7 +5,6 @@
 #include "runtime/ThreadContext.h"
 #include "ui/base/LightPageState.h"
 
-#include <QLatin1StringView>
 #include <QString>
 
 #include <array>
@@ -120,7 +119,7 @@ protected:
     // setPreference stores the switch, modeKey names the page's mode;
     // fadeDuration is the picture's fade until the page sets its own.
     ScreenSyncPageState(ThreadContext& context, void (ConfigReadWrite::*setPreference)(bool),
-                        QLatin1StringView modeKey, int fadeDuration);
+                        ModeKey modeKey, int fadeDuration);
 
     // The page's own record of the switch, set as the blink starts.
     virtual void setSoundSync(bool value) = 0;
@@ -134,7 +133,7 @@ private:
     void blinkStep(int step);
 
     void (ConfigReadWrite::*m_setPreference)(bool);
-    QLatin1StringView m_modeKey;
+    ModeKey m_modeKey;
     bool m_isBlinking = false;
     double m_blinkOpacity = 1.0;
     int m_fadeDuration;

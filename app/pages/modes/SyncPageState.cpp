@@ -10,7 +10,7 @@
 namespace kelto {
 
 SyncPageState::SyncPageState(ThreadContext& context)
-    : ScreenSyncPageState(context, &ConfigReadWrite::setIsSyncMusic, modekey::kSync, 0) {}
+    : ScreenSyncPageState(context, &ConfigReadWrite::setIsSyncMusic, ModeKey::sync, 0) {}
 
 void SyncPageState::onPageStart() {
     m_errorHook.init(kMainThreadHookName);
@@ -48,9 +48,8 @@ void SyncPageState::onPageShow() {
         return;
     }
     if (m_controller) {
-        m_controller->setModeKey(QString(modekey::kSync));
-        m_controller->setCaptureMode(QString(modekey::kSync),
-                                     ScreenCaptureColorModeEmun::multiGrid);
+        m_controller->setModeKey(ModeKey::sync);
+        m_controller->setCaptureMode(ModeKey::sync, ScreenCaptureColorModeEmun::multiGrid);
         m_controller->updateModeThreads();
     }
     refreshParams();

@@ -43,7 +43,7 @@ void WhitePageState::onPageStart() {
 void WhitePageState::onPageShow() {
     if (m_colorModeController) {
         m_colorModeController->stopLinkedAndBoundEffects();
-        m_colorModeController->setProductModeKey(QString(modekey::kWhite));
+        m_colorModeController->setProductModeKey(ModeKey::white);
     }
     after(kShowFrameDelayMs, [this] { applyShowFrame(); });
     m_isMixedPicture = checkMixedSubDevices(context());

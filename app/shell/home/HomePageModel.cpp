@@ -98,7 +98,7 @@ void HomePageModel::chooseModeTab(bool isAutoGame) {
         ConfigReadWrite& config = context.service<ConfigReadWrite>();
         const ModeAttribute* attribute = runTimeProductVariable(context).getCurrentModeAttribute();
         if (!isAutoGame && !isFirstRefresh && attribute != nullptr &&
-            attribute->modeKey != modekey::kNull) {
+            attribute->modeKey != ModeKey::null) {
             index = config.modeKeyToModelIndex(attribute->modeKey);
         } else {
             index = config.getModelIndex();

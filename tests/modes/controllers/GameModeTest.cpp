@@ -39,7 +39,7 @@ protected:
 
     GameController& game() { return gameController(ThreadContext::current()); }
     void enterGame(const std::shared_ptr<ProductModel>& product, const GameModeModel& mode) {
-        product->modeAttribute.modeKey = QString(modekey::kGame);
+        product->modeAttribute.modeKey = ModeKey::game;
         product->modeAttribute.gameAttribute.gameModeModel = std::make_shared<GameModeModel>(mode);
     }
     static std::shared_ptr<RunningEffect> keyEffectOf(
@@ -99,7 +99,7 @@ TEST_F(GameModeTest, KeyReportsThatMatchNothingChangeNothing) {
     GameKeyModel first = combination({0x43}, 9);
     first.KeyMouseEffect.colorRgbs = test::numberedColors(3, 1);
     enterGame(bench.small, modeOf(1, {silent, first, combination({0x44}, 9)}));
-    bench.large->modeAttribute.modeKey = QString(modekey::kGame);  // without a game mode
+    bench.large->modeAttribute.modeKey = ModeKey::game;  // without a game mode
 
     game().onKeyResult(MessageValue(QStringLiteral("5")));
     game().onKeyResult(MessageValue(3));
@@ -114,7 +114,7 @@ TEST_F(GameModeTest, KeyReportsThatMatchNothingChangeNothing) {
         << "the first combination with keys";
     EXPECT_EQ(keyEffectOf(bench.large), nullptr);
 
-    bench.small->modeAttribute.modeKey = QString(modekey::kSync);
+    bench.small->modeAttribute.modeKey = ModeKey::sync;
     bench.env.scheduler().advance(40);
     game().onKeyResult(MessageValue(9));
     EXPECT_EQ(keyEffectOf(bench.small), effect) << "out of GAME keys do nothing";
@@ -170,15 +170,15 @@ TEST_F(GameModeTest, WatchedProgramSeenRunningEntersGameWithItsMode) {
 
     controller.onRunningGame(program);
     bench.env.scheduler().advance(3000 + 500 - 1);
-    EXPECT_EQ(bench.small->modeAttribute.modeKey, QString(modekey::kNull)) << "not yet";
+    EXPECT_EQ(bench.small->modeAttribute.modeKey, ModeKey::null) << "not yet";
     bench.env.scheduler().advance(1);
 
     const ModeAttribute& attribute = bench.small->modeAttribute;
-    EXPECT_EQ(attribute.modeKey, QString(modekey::kGame));
+    EXPECT_EQ(attribute.modeKey, ModeKey::game);
     ASSERT_NE(attribute.gameAttribute.gameModeModel, nullptr);
     EXPECT_EQ(attribute.gameAttribute.gameModeModel->id, 8);
     EXPECT_TRUE(attribute.gameAttribute.isMusicSyn);
-    EXPECT_EQ(bench.large->modeAttribute.modeKey, QString(modekey::kNull));
+    EXPECT_EQ(bench.large->modeAttribute.modeKey, ModeKey::null);
     ConfigReadWrite& config = bench.env.context().service<ConfigReadWrite>();
     EXPECT_EQ(config.getModelIndex(), 2);
     EXPECT_EQ(config.getGameId(), 8);
@@ -187,11 +187,11 @@ TEST_F(GameModeTest, WatchedProgramSeenRunningEntersGameWithItsMode) {
     EXPECT_EQ(keyListener->combinations()[0].result, 6);
 
     SCOPED_TRACE("no product listed when the wait ends: nothing");
-    bench.small->modeAttribute.modeKey = QString(modekey::kNull);
+    bench.small->modeAttribute.modeKey = ModeKey::null;
     controller.onRunningGame(program);
     runTimeProductVariable(ThreadContext::current()).updateAllProductModelList({});
     bench.env.scheduler().advance(5000);
-    EXPECT_EQ(bench.small->modeAttribute.modeKey, QString(modekey::kNull));
+    EXPECT_EQ(bench.small->modeAttribute.modeKey, ModeKey::null);
 }
 
 }  // namespace

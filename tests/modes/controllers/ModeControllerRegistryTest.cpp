@@ -23,7 +23,7 @@ protected:
         auto effect =
             buildMusicLightEffect(bench.env.context(), product->getIdentityID(), nullptr, model,
                                   musicController(ThreadContext::current()).musicListener);
-        product->modeAttribute.modeKey = QString(modekey::kMusic);
+        product->modeAttribute.modeKey = ModeKey::music;
         product->modeAttribute.musicEffect = effect;
         return effect;
     }
@@ -33,7 +33,7 @@ protected:
         auto effect =
             buildSceneLightEffect(bench.env.context(), product->getIdentityID(), nullptr, model,
                                   sceneController(ThreadContext::current()).lightListener);
-        product->modeAttribute.modeKey = QString(modekey::kScene);
+        product->modeAttribute.modeKey = ModeKey::scene;
         product->modeAttribute.sceneEffect = effect;
         return effect;
     }
@@ -96,7 +96,7 @@ TEST_F(ModeControllerRegistryTest, SwitchingLinkageOffRestartsEveryProductsEffec
     const auto groupEffect =
         buildSceneLightEffect(bench.env.context(), QString(kLinkageIdentityId), nullptr, model,
                               sceneController(ThreadContext::current()).lightListener);
-    group.modeAttribute.modeKey = QString(modekey::kScene);
+    group.modeAttribute.modeKey = ModeKey::scene;
     group.modeAttribute.sceneEffect = groupEffect;
     ASSERT_EQ(groupEffect->start(), 0);
     const auto current = giveMusic(bench.small);  // the current product
@@ -115,31 +115,31 @@ TEST_F(ModeControllerRegistryTest, SwitchingLinkageOffRestartsEveryProductsEffec
 
 TEST_F(ModeControllerRegistryTest, ModeKeysFollowTheLinkage) {
     ModeController& color = *registry().getController(QStringLiteral("ColorModeController"));
-    color.setProductModeKey(QString(modekey::kColor));
-    EXPECT_EQ(bench.small->modeAttribute.modeKey, QString(modekey::kColor));
-    EXPECT_EQ(bench.large->modeAttribute.modeKey, QString(modekey::kNull));
+    color.setProductModeKey(ModeKey::color);
+    EXPECT_EQ(bench.small->modeAttribute.modeKey, ModeKey::color);
+    EXPECT_EQ(bench.large->modeAttribute.modeKey, ModeKey::null);
 
     state().isLinkage = true;  // no linked group yet
-    color.setProductModeKey(QString(modekey::kWhite));
-    EXPECT_EQ(bench.small->modeAttribute.modeKey, QString(modekey::kColor)) << "nothing changes";
+    color.setProductModeKey(ModeKey::white);
+    EXPECT_EQ(bench.small->modeAttribute.modeKey, ModeKey::color) << "nothing changes";
 
     bench.enterLinkage();
     SyncMovieGameModeController& sync = registry().syncMovieGameModeController();
-    sync.setModeKey(QString(modekey::kMovie));
+    sync.setModeKey(ModeKey::movie);
     EXPECT_EQ(runTimeProductVariable(ThreadContext::current())
                   .linkageProductModel()
                   ->modeAttribute.modeKey,
-              QString(modekey::kMovie));
-    EXPECT_EQ(bench.small->modeAttribute.modeKey, QString(modekey::kMovie));
-    EXPECT_EQ(bench.large->modeAttribute.modeKey, QString(modekey::kMovie));
-    color.setProductModeKey(QString(modekey::kWhite));
-    EXPECT_EQ(bench.small->modeAttribute.modeKey, QString(modekey::kMovie))
+              ModeKey::movie);
+    EXPECT_EQ(bench.small->modeAttribute.modeKey, ModeKey::movie);
+    EXPECT_EQ(bench.large->modeAttribute.modeKey, ModeKey::movie);
+    color.setProductModeKey(ModeKey::white);
+    EXPECT_EQ(bench.small->modeAttribute.modeKey, ModeKey::movie)
         << "linkage on: only the group's key";
 }
 
 TEST_F(ModeControllerRegistryTest, StopAllModesLeavesTheCurrentProductOrEveryProduct) {
     SyncMovieGameModeController& sync = registry().syncMovieGameModeController();
-    bench.small->modeAttribute.modeKey = QString(modekey::kSync);
+    bench.small->modeAttribute.modeKey = ModeKey::sync;
     const auto other = giveScene(bench.large);
     ASSERT_EQ(other->start(), 0);
     KeyMouseEffectModel keyModel;
@@ -151,18 +151,18 @@ TEST_F(ModeControllerRegistryTest, StopAllModesLeavesTheCurrentProductOrEveryPro
     ASSERT_EQ(key->start(), 0);
 
     sync.stopAllModes();
-    EXPECT_EQ(bench.small->modeAttribute.modeKey, QString(modekey::kNull));
+    EXPECT_EQ(bench.small->modeAttribute.modeKey, ModeKey::null);
     EXPECT_FALSE(key->isAction);
-    EXPECT_EQ(bench.large->modeAttribute.modeKey, QString(modekey::kScene));
+    EXPECT_EQ(bench.large->modeAttribute.modeKey, ModeKey::scene);
     EXPECT_TRUE(other->isAction) << "other products keep their modes";
 
     bench.enterLinkage();
     sync.stopAllModes();
-    EXPECT_EQ(bench.large->modeAttribute.modeKey, QString(modekey::kNull));
+    EXPECT_EQ(bench.large->modeAttribute.modeKey, ModeKey::null);
     EXPECT_EQ(runTimeProductVariable(ThreadContext::current())
                   .linkageProductModel()
                   ->modeAttribute.modeKey,
-              QString(modekey::kNull));
+              ModeKey::null);
 }
 
 TEST_F(ModeControllerRegistryTest, StopLinkedAndBoundEffectsStopsTheGroupsAndTheCurrentOnly) {
@@ -180,25 +180,22 @@ TEST_F(ModeControllerRegistryTest, StopLinkedAndBoundEffectsStopsTheGroupsAndThe
 
 TEST(MusicAttributeTest, MusicOrAScreenModeWithTheMusicFlag) {
     struct Case {
-        QLatin1StringView key;
+        ModeKey key;
         bool syncFlag;
         bool movieFlag;
         bool gameFlag;
         bool expected;
     };
     const Case cases[] = {
-        {modekey::kMusic, false, false, false, true},
-        {modekey::kSync, true, false, false, true},
-        {modekey::kSync, false, true, true, false},
-        {modekey::kMovie, false, true, false, true},
-        {modekey::kGame, false, false, true, true},
-        {modekey::kScene, true, true, true, false},
-        {QLatin1StringView("sync"), true, true, true, false},
+        {ModeKey::music, false, false, false, true}, {ModeKey::sync, true, false, false, true},
+        {ModeKey::sync, false, true, true, false},   {ModeKey::movie, false, true, false, true},
+        {ModeKey::game, false, false, true, true},   {ModeKey::scene, true, true, true, false},
+        {ModeKey::null, true, true, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.key.data());
+        SCOPED_TRACE(modeKeyName(c.key).data());
         ModeAttribute attribute;
-        attribute.modeKey = QString(c.key);
+        attribute.modeKey = c.key;
         attribute.syncAttribute.isMusicSyn = c.syncFlag;
         attribute.movieAttribute.isMusicSyn = c.movieFlag;
         attribute.gameAttribute.isMusicSyn = c.gameFlag;

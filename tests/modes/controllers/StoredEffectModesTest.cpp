@@ -80,11 +80,11 @@ TEST_F(StoredEffectModesTest, SceneStopsRunningMusicAndKeyEffectsAndTakesOverAft
     EXPECT_FALSE(music->isAction);
     EXPECT_FALSE(music->hasTimer());
     EXPECT_FALSE(key->isAction);
-    EXPECT_EQ(attribute.modeKey, QString(modekey::kMusic)) << "a scene takes over only later";
+    EXPECT_EQ(attribute.modeKey, ModeKey::music) << "a scene takes over only later";
     EXPECT_EQ(attribute.sceneEffect, nullptr);
 
     advance(5);
-    EXPECT_EQ(attribute.modeKey, QString(modekey::kScene));
+    EXPECT_EQ(attribute.modeKey, ModeKey::scene);
     const auto scene = sceneEffectOf(attribute);
     ASSERT_TRUE(scene);
     EXPECT_TRUE(scene->isAction);
@@ -117,14 +117,14 @@ TEST_F(StoredEffectModesTest, SecondSceneReconfiguresTheSameEffect) {
 TEST_F(StoredEffectModesTest, WithLinkageOnlyTheGroupRunsAndEveryMemberHoldsAStoppedCopy) {
     struct Case {
         const char* name;
-        QLatin1StringView key;
+        ModeKey key;
         std::function<void()> apply;
         std::function<std::shared_ptr<BaseEffect>(const ModeAttribute&)> effectOf;
     };
     const Case cases[] = {
-        {"scene", modekey::kScene, [this] { scenes().applyScene(sceneOf(3, 80)); },
+        {"scene", ModeKey::scene, [this] { scenes().applyScene(sceneOf(3, 80)); },
          [](const ModeAttribute& a) { return sceneEffectOf(a); }},
-        {"music", modekey::kMusic, [this] { musics().applyMusic(musicOf(3, 80)); },
+        {"music", ModeKey::music, [this] { musics().applyMusic(musicOf(3, 80)); },
          [](const ModeAttribute& a) { return musicEffectOf(a); }},
     };
     bench.enterLinkage();
@@ -138,14 +138,14 @@ TEST_F(StoredEffectModesTest, WithLinkageOnlyTheGroupRunsAndEveryMemberHoldsASto
         advance(5);
         const auto groupEffect = c.effectOf(group.modeAttribute);
         ASSERT_TRUE(groupEffect);
-        EXPECT_EQ(group.modeAttribute.modeKey, QString(c.key));
+        EXPECT_EQ(group.modeAttribute.modeKey, c.key);
         EXPECT_TRUE(groupEffect->isAction);
         EXPECT_EQ(groupEffect->bindProductId, QString(kLinkageIdentityId));
         for (const auto& product : {bench.small, bench.large}) {
             const auto copy = c.effectOf(product->modeAttribute);
             ASSERT_TRUE(copy);
             EXPECT_NE(copy, groupEffect);
-            EXPECT_EQ(product->modeAttribute.modeKey, QString(c.key));
+            EXPECT_EQ(product->modeAttribute.modeKey, c.key);
             EXPECT_FALSE(copy->isAction);
             EXPECT_EQ(copy->bindProductId, product->getIdentityID());
             EXPECT_EQ(copy->colorRgbs, groupEffect->colorRgbs) << "shared, not copied";
@@ -179,7 +179,7 @@ TEST_F(StoredEffectModesTest, NoTargetBuildsNothing) {
     advance(1000);
     EXPECT_TRUE(bench.sender.lightModels.empty());
     for (const auto& product : {bench.small, bench.large}) {
-        EXPECT_EQ(product->modeAttribute.modeKey, QString(modekey::kNull));
+        EXPECT_EQ(product->modeAttribute.modeKey, ModeKey::null);
         EXPECT_EQ(product->modeAttribute.sceneEffect, nullptr);
         EXPECT_EQ(product->modeAttribute.musicEffect, nullptr);
     }
@@ -193,7 +193,7 @@ TEST_F(StoredEffectModesTest, MusicMarksAtOnceAndASecondMusicReusesTheEffect) {
     ASSERT_TRUE(scene && scene->isAction);
 
     musics().applyMusic(musicOf(2, 1));
-    EXPECT_EQ(attribute.modeKey, QString(modekey::kMusic));
+    EXPECT_EQ(attribute.modeKey, ModeKey::music);
     EXPECT_FALSE(scene->isAction) << "the scene stops first";
     advance(5);
     const auto music = musicEffectOf(attribute);

@@ -65,8 +65,8 @@ TEST_F(SyncModeControllerTest, CaptureResultBecomesFourLayoutListsWithTheirCentr
 }
 
 TEST_F(SyncModeControllerTest, EachProductInAScreenModeGetsItsAreasAtTheCaptureSpans) {
-    bench.attributeOf(bench.small).modeKey = QString(modekey::kSync);
-    bench.attributeOf(bench.large).modeKey = QString(modekey::kMovie);
+    bench.attributeOf(bench.small).modeKey = ModeKey::sync;
+    bench.attributeOf(bench.large).modeKey = ModeKey::movie;
     bench.attributeOf(bench.large).movieAttribute.speed = 0.95;
     capture();
 
@@ -94,39 +94,39 @@ TEST_F(SyncModeControllerTest, EachProductInAScreenModeGetsItsAreasAtTheCaptureS
     EXPECT_DOUBLE_EQ(toSmall[0].colorTransitionRate, 0.65);
 
     SCOPED_TRACE("other modes get no screen frame");
-    for (const QLatin1StringView key : {modekey::kColor, modekey::kNull, modekey::kScene}) {
+    for (const ModeKey key : {ModeKey::color, ModeKey::null, ModeKey::scene}) {
         bench.sender.lightModels.clear();
-        bench.attributeOf(bench.large).modeKey = QString(key);
+        bench.attributeOf(bench.large).modeKey = key;
         capture();
-        EXPECT_TRUE(sentTo(bench.large).empty()) << key.data();
+        EXPECT_TRUE(sentTo(bench.large).empty()) << modeKeyName(key).data();
         EXPECT_EQ(sentTo(bench.small).size(), 1u);
     }
 }
 
 TEST_F(SyncModeControllerTest, TheCurrentProductsLayoutAppliesToEveryProduct) {
     struct Case {
-        QLatin1StringView currentKey;
+        ModeKey currentKey;
         ScreenCaptureColorModeEmun currentLayout;
         ScreenCaptureColorModeEmun otherLayout;
         int expectedFirstCell;
     };
     using L = ScreenCaptureColorModeEmun;
     const Case cases[] = {
-        {modekey::kSync, L::multiGrid, L::movie_21_9, 0},
-        {modekey::kColor, L::movie_16_9, L::movie_4_3, 0},  // not a screen mode: multiGrid
-        {modekey::kGame, L::movie_21_9, L::multiGrid, 64},
-        {modekey::kMovie, L::movie_4_3, L::movie_16_9, 96},
+        {ModeKey::sync, L::multiGrid, L::movie_21_9, 0},
+        {ModeKey::color, L::movie_16_9, L::movie_4_3, 0},  // not a screen mode: multiGrid
+        {ModeKey::game, L::movie_21_9, L::multiGrid, 64},
+        {ModeKey::movie, L::movie_4_3, L::movie_16_9, 96},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.currentKey.data());
+        SCOPED_TRACE(modeKeyName(c.currentKey).data());
         bench.sender.lightModels.clear();
         ModeAttribute& current = bench.attributeOf(bench.small);
-        current.modeKey = QString(c.currentKey);
+        current.modeKey = c.currentKey;
         current.syncAttribute.screenCaptureColorModeEmun = c.currentLayout;
         current.movieAttribute.screenCaptureColorModeEmun = c.currentLayout;
         current.gameAttribute.screenCaptureColorModeEmun = c.currentLayout;
         ModeAttribute& other = bench.attributeOf(bench.large);
-        other.modeKey = QString(modekey::kMovie);
+        other.modeKey = ModeKey::movie;
         other.movieAttribute.screenCaptureColorModeEmun = c.otherLayout;
         capture();
         const std::vector<DeviceLightModel> toOther = sentTo(bench.large);
@@ -139,9 +139,9 @@ TEST_F(SyncModeControllerTest, TheCurrentProductsLayoutAppliesToEveryProduct) {
 TEST_F(SyncModeControllerTest, WithLinkageOneFramePerCaptureGoesToTheGroup) {
     bench.enterLinkage();
     runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute.modeKey =
-        QString(modekey::kSync);
-    bench.attributeOf(bench.small).modeKey = QString(modekey::kSync);
-    bench.attributeOf(bench.large).modeKey = QString(modekey::kSync);
+        ModeKey::sync;
+    bench.attributeOf(bench.small).modeKey = ModeKey::sync;
+    bench.attributeOf(bench.large).modeKey = ModeKey::sync;
     capture();
     ASSERT_EQ(bench.sender.lightModels.size(), 1u);
     const DeviceLightModel& sent = bench.sender.lightModels[0];
@@ -156,7 +156,7 @@ TEST_F(SyncModeControllerTest, WithLinkageOneFramePerCaptureGoesToTheGroup) {
 
 TEST_F(SyncModeControllerTest, BrightnessScalesAndDimLightFillsDarkFrames) {
     ModeAttribute& attribute = bench.attributeOf(bench.large);
-    attribute.modeKey = QString(modekey::kSync);
+    attribute.modeKey = ModeKey::sync;
     const ColorRgbList bright(kCaptureCellCount, ColorRgbModel(200, 100, 50));
 
     attribute.syncAttribute.brignessPercent = 0.5;
@@ -176,7 +176,7 @@ TEST_F(SyncModeControllerTest, BrightnessScalesAndDimLightFillsDarkFrames) {
 
     SCOPED_TRACE("the game option is GAME's own");
     bench.sender.lightModels.clear();
-    attribute.modeKey = QString(modekey::kGame);
+    attribute.modeKey = ModeKey::game;
     attribute.gameAttribute.brignessPercent = 0.05;
     capture(bright);
     EXPECT_EQ(sentTo(bench.large)[0].outPutColorAreaModel->topLightList.front(),
@@ -298,9 +298,9 @@ TEST_F(SyncModeControllerTest, AudioLevelsSetThePercentAndPulseScreenFramesOfMus
 
     ModeAttribute& small = bench.attributeOf(bench.small);
     ModeAttribute& large = bench.attributeOf(bench.large);
-    small.modeKey = QString(modekey::kGame);
+    small.modeKey = ModeKey::game;
     small.gameAttribute.isMusicSyn = true;
-    large.modeKey = QString(modekey::kSync);
+    large.modeKey = ModeKey::sync;
     large.syncAttribute.isMusicSyn = true;
     music.onFftLevel(MessageValue(2500));
     ASSERT_EQ(syn().pulseState.period, 3);
@@ -310,7 +310,7 @@ TEST_F(SyncModeControllerTest, AudioLevelsSetThePercentAndPulseScreenFramesOfMus
 
 TEST_F(SyncModeControllerTest, ARunningKeyEffectHoldsScreenFramesBack) {
     ModeAttribute& attribute = bench.attributeOf(bench.large);
-    attribute.modeKey = QString(modekey::kGame);
+    attribute.modeKey = ModeKey::game;
     attribute.gameAttribute.brignessPercent = 0.5;
     configReadWrite().setIsGiveLightToGameMode(true);
     SyncMovieGameModeController& sync = controller();
@@ -355,8 +355,8 @@ TEST_F(SyncModeControllerTest, ARunningKeyEffectHoldsScreenFramesBack) {
 }
 
 TEST_F(SyncModeControllerTest, AKeyFrameOfAnotherProductIsNotShown) {
-    bench.attributeOf(bench.small).modeKey = QString(modekey::kGame);
-    bench.attributeOf(bench.large).modeKey = QString(modekey::kGame);
+    bench.attributeOf(bench.small).modeKey = ModeKey::game;
+    bench.attributeOf(bench.large).modeKey = ModeKey::game;
     KeyMouseEffectModel model;
     model.colorRgbs = {{200, 0, 0}};
     SyncMovieGameModeController& sync = controller();

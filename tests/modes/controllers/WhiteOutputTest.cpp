@@ -55,7 +55,7 @@ TEST_F(WhiteOutputTest, OneFramePerChangeWithTheTintAtThatBrightness) {
     const DeviceLightModel& sent = bench.sender.lightModels[0];
     const OutPutColorAreaModel& frame = *sent.outPutColorAreaModel;
     EXPECT_EQ(sent.bindProductId(), bench.small->getIdentityID());
-    EXPECT_EQ(frame.modeKey, QStringLiteral("COLOR"));
+    EXPECT_EQ(frame.modeKey, ModeKey::color);
     EXPECT_EQ(sent.deviceLightModelSendType, DeviceLightModelSendType::COMMON);
     EXPECT_FALSE(sent.isColorCorrection);
     EXPECT_FALSE(sent.isSaturationBoost);

@@ -115,7 +115,7 @@ TEST_F(WorkerChecksTest, CaptureWorkerIsAskedOnlyWhenTheDecisionChanges) {
     SynController& syn = sync().synController();
     syn.checkSyncMode();
     EXPECT_FALSE(syn.isSyncMode);
-    bench.small->modeAttribute.modeKey = QString(modekey::kGame);
+    bench.small->modeAttribute.modeKey = ModeKey::game;
     syn.checkSyncMode();
     syn.checkSyncMode();
     EXPECT_TRUE(syn.isSyncMode);
@@ -131,17 +131,17 @@ TEST_F(WorkerChecksTest, StartingTheCaptureWorkerAgainClearsTheLastCaptureProble
     SynController& syn = sync().synController();
     int told = 0;
     syn.onCaptureStateChanged = [&told]() { ++told; };
-    bench.small->modeAttribute.modeKey = QString(modekey::kSync);
+    bench.small->modeAttribute.modeKey = ModeKey::sync;
     syn.checkSyncMode();
     syn.onCaptureState({ScreenCaptureProblem::noPermission, QStringLiteral("refused")});
     EXPECT_EQ(syn.captureState().problem, ScreenCaptureProblem::noPermission);
 
-    bench.small->modeAttribute.modeKey = QString(modekey::kMusic);
+    bench.small->modeAttribute.modeKey = ModeKey::music;
     syn.checkSyncMode();
     EXPECT_EQ(syn.captureState().problem, ScreenCaptureProblem::noPermission)
         << "a pause says nothing new";
     const int beforeStart = told;
-    bench.small->modeAttribute.modeKey = QString(modekey::kMovie);
+    bench.small->modeAttribute.modeKey = ModeKey::movie;
     syn.checkSyncMode();
     EXPECT_EQ(syn.captureState().problem, ScreenCaptureProblem::starting);
     EXPECT_EQ(told, beforeStart + 1);
@@ -150,7 +150,7 @@ TEST_F(WorkerChecksTest, StartingTheCaptureWorkerAgainClearsTheLastCaptureProble
 
 TEST_F(WorkerChecksTest, APauseWithinTheStartDelayLeavesTheCaptureWorkerPaused) {
     const QString screen = ScreenThemeColorThread::kThreadName;
-    bench.small->modeAttribute.modeKey = QString(modekey::kSync);
+    bench.small->modeAttribute.modeKey = ModeKey::sync;
     sync().updateModeThreads();
     bench.env.scheduler().advance(300);
     sync().stopAllModes();
@@ -162,7 +162,7 @@ TEST_F(WorkerChecksTest, APauseWithinTheStartDelayLeavesTheCaptureWorkerPaused) 
 TEST_F(WorkerChecksTest, AudioAndKeyWorkersFollowTheModesOnEveryCheck) {
     const QString audio = AudioFftThread::kThreadName;
     const QString keys = KeyBoardMouseTaskThread::kThreadName;
-    bench.large->modeAttribute.modeKey = QString(modekey::kSync);
+    bench.large->modeAttribute.modeKey = ModeKey::sync;
     bench.large->modeAttribute.syncAttribute.isMusicSyn = true;
     sync().updateModeThreads();
     sync().updateModeThreads();
@@ -171,14 +171,14 @@ TEST_F(WorkerChecksTest, AudioAndKeyWorkersFollowTheModesOnEveryCheck) {
     EXPECT_EQ(requestsOf(keys), (std::vector<bool>{true, true}));
 
     SCOPED_TRACE("with linkage on only the group counts");
-    bench.large->modeAttribute.modeKey = QString(modekey::kGame);
+    bench.large->modeAttribute.modeKey = ModeKey::game;
     runTimeSelectionState(ThreadContext::current()).isLinkage = true;  // and no group
     sync().updateModeThreads();
     EXPECT_EQ(requestsOf(audio), std::vector<bool>{true});
     EXPECT_EQ(requestsOf(keys), std::vector<bool>{true});
     bench.enterLinkage();
     runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute.modeKey =
-        QString(modekey::kGame);
+        ModeKey::game;
     sync().updateModeThreads();
     bench.env.scheduler().advance(600);
     EXPECT_EQ(requestsOf(audio), std::vector<bool>{true});

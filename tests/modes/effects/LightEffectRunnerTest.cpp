@@ -188,7 +188,7 @@ TEST_F(LightEffectRunnerTest, RestartedMusicKeepsItsStartTimeAndOnlyReplacesTheT
     EXPECT_EQ(effect->colorTemplate->count, 0);
 
     for (const auto& received : listener->frames) {
-        EXPECT_EQ(received.frame.modeKey, QStringLiteral("MUSIC"));
+        EXPECT_EQ(received.frame.modeKey, ModeKey::music);
         EXPECT_DOUBLE_EQ(received.frame.colorTransitionRate, 0.65) << "music keeps the default";
     }
 }
@@ -222,7 +222,7 @@ TEST_F(LightEffectRunnerTest, FirstSceneFrameIsUnblendedAndARestartsIsNot) {
                   startMs + SceneLightEffect::startDelayMs + effect->intervalTime);
         EXPECT_DOUBLE_EQ(listener->frames[0].frame.colorTransitionRate, 0.0);
         EXPECT_DOUBLE_EQ(listener->frames[1].frame.colorTransitionRate, c.laterRate);
-        EXPECT_EQ(listener->frames[0].frame.modeKey, QStringLiteral("SCENE"));
+        EXPECT_EQ(listener->frames[0].frame.modeKey, ModeKey::scene);
 
         effect->stop();
         ASSERT_EQ(effect->start(), 0);
@@ -361,7 +361,7 @@ TEST_F(LightEffectRunnerTest, DeviceListenerPostsEachFrameToItsTarget) {
         ASSERT_TRUE(sent.outPutColorAreaModel.has_value());
         EXPECT_EQ(sent.deviceLightModelSendType, DeviceLightModelSendType::COMMON);
         EXPECT_FALSE(sent.isMustSend);
-        EXPECT_EQ(sent.outPutColorAreaModel->modeKey, QStringLiteral("SCENE"));
+        EXPECT_EQ(sent.outPutColorAreaModel->modeKey, ModeKey::scene);
         EXPECT_DOUBLE_EQ(sent.colorTransitionRate, sent.outPutColorAreaModel->colorTransitionRate);
     }
     EXPECT_DOUBLE_EQ(toFirst[0].colorTransitionRate, 0.0) << "first frame";

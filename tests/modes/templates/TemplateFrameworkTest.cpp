@@ -327,7 +327,7 @@ TEST(TemplateFrameworkTest, SplitAppendsTheCentreColourAndCutsBySegments) {
     EXPECT_TRUE(areas.leftBottomLightList.empty());
     EXPECT_EQ(indicesOf(areas.exeCenterBottomLightList), (std::vector<int>{10}));
     EXPECT_EQ(areas.colorTransitionRate, 0.65);
-    EXPECT_EQ(areas.modeKey, QStringLiteral("NULL"));
+    EXPECT_EQ(areas.modeKey, ModeKey::null);
 
     EXPECT_TRUE(splitEffectFrame(withoutCentre, strip, scratch).exeCenterBottomLightList.empty());
     // A frame longer than its segments: the centre takes the entry after the

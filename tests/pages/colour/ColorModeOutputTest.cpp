@@ -28,7 +28,7 @@ TEST(ColorModeOutputTest, AStripWithoutAreasIsCutByTheProductsCellsAndSampledToI
     ASSERT_EQ(sent.size(), 1u);
     const OutPutColorAreaModel& area = *sent[0].outPutColorAreaModel;
     EXPECT_EQ(area.bindProductId, bar->getIdentityID());
-    EXPECT_EQ(area.modeKey, QStringLiteral("COLOR"));
+    EXPECT_EQ(area.modeKey, ModeKey::color);
     EXPECT_EQ(test::indicesOf(area.rightBottomLightList), test::indexRange(0, 2));
     EXPECT_EQ(test::indicesOf(area.rightLightList), test::indexRange(2, 3));
     EXPECT_EQ(test::indicesOf(area.topLightList), test::indexRange(5, 6));

@@ -152,7 +152,7 @@ TEST(ColorPageStateTest, ShowingTheParentSetsColorAndReplaysAutoSave) {
         bench.addWired({.top = 2, .leftBottom = 1, .rightBottom = 1, .left = 1, .right = 1});
     bench.select(bar);
     MountedPage page;
-    EXPECT_EQ(bar->modeAttribute.modeKey, QStringLiteral("COLOR"));
+    EXPECT_EQ(bar->modeAttribute.modeKey, ModeKey::color);
     const auto replayed = [&] {
         std::vector<DeviceLightModel> sent = bench.messages(KELTO);
         return !sent.empty() && sent.back().outPutColorAreaModel &&

@@ -29,8 +29,8 @@ namespace kelto {
 namespace {
 
 using Dir = LightEffectDirectionEnum;
-const QString kSpecial = QString(modekey::kSpecialDeviceScene);
-const QString kScene = QString(modekey::kScene);
+constexpr ModeKey kSpecial = ModeKey::specialDeviceScene;
+constexpr ModeKey kScene = ModeKey::scene;
 
 // The special tab's navigator over products of the bench, on virtual time.
 class ModelPagesTest : public ::testing::Test {
@@ -145,7 +145,7 @@ TEST_F(ModelPagesTest, EachTypeOpensItsPageWithItsNameAndPicture) {
 TEST_F(ModelPagesTest, TheIdentificationSceneStartsOnceAndLeavesTheSpecialModeKey) {
     const auto bar = addLed(12, Dir::all, true);
     bench.select(bar);
-    bar->modeAttribute.modeKey = QStringLiteral("SYNC");
+    bar->modeAttribute.modeKey = ModeKey::sync;
     auto* page = open<BarFamilyPage>(*bar);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(bar->modeAttribute.modeKey, kSpecial);

@@ -90,7 +90,7 @@ TEST_F(SpecialProductHomePageTest, LinkedProductsOpenTheFirstSpecialPageHalfASec
     EXPECT_EQ(runTimeProductVariable(ThreadContext::current())
                   .linkageProductModel()
                   ->modeAttribute.modeKey,
-              QString(modekey::kSpecialDeviceScene));
+              ModeKey::specialDeviceScene);
 
     bench.advance(499);
     EXPECT_EQ(navigation().currentPageName(), QStringLiteral("EmptyPage"));
@@ -188,7 +188,7 @@ TEST_F(SpecialProductHomePageTest, NoSpecialProductOpensNoPageAndAForgottenOneGi
     bench.advance(500);
     EXPECT_TRUE(page->state().specialViewModelList().empty());
     EXPECT_EQ(navigation().currentPageName(), QStringLiteral("EmptyPage"));
-    EXPECT_EQ(wired->modeAttribute.modeKey, QString(modekey::kSpecialDeviceScene));
+    EXPECT_EQ(wired->modeAttribute.modeKey, ModeKey::specialDeviceScene);
 
     // The remembered product is gone: the current one's page opens.
     const auto bar = bench.addProduct(12);

@@ -98,7 +98,7 @@ TEST_F(SubDeviceAreaPageStateTest,
     bench.advance(1);
     ASSERT_EQ(state->subDeviceAreaModelList().size(), 3u);
     EXPECT_EQ(state->subDeviceAreaModelList()[2]->deviceIndex, 2) << "bound first, then found";
-    EXPECT_EQ(manager->modeAttribute.modeKey, QStringLiteral("SPECIAL_DEVICE_SCENE"));
+    EXPECT_EQ(manager->modeAttribute.modeKey, ModeKey::specialDeviceScene);
     // The first refresh, and the periodic step run once with it.
     const auto sent = bench.sender.modelsFor(manager->getIdentityID());
     ASSERT_EQ(sent.size(), 2u);

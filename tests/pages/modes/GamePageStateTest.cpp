@@ -181,7 +181,7 @@ TEST_F(GamePageStateTest, ShowingSeedsAProductOnceAndOtherwiseShowsItsOwnValues)
         EXPECT_DOUBLE_EQ(record.speed, c.speed);
         EXPECT_EQ(record.isMusicSyn, c.music);
         EXPECT_DOUBLE_EQ(record.brignessPercent, c.brightness);
-        EXPECT_EQ(product->modeAttribute.modeKey, QStringLiteral("GAME"));
+        EXPECT_EQ(product->modeAttribute.modeKey, ModeKey::game);
         EXPECT_EQ(record.screenCaptureColorModeEmun, ScreenCaptureColorModeEmun::multiGrid);
         EXPECT_EQ(playedId(product->modeAttribute), c.playedId);
         EXPECT_EQ(shown.selectedGameIndex(), c.playedId - 80);
@@ -490,14 +490,14 @@ TEST_F(GamePageStateTest, LinkedSettingsGoToTheGroupAndWithoutAProductToThePrefe
     EXPECT_DOUBLE_EQ(group.gameAttribute.speed, 0.95);
     EXPECT_TRUE(group.gameAttribute.isMusicSyn);
     EXPECT_EQ(playedId(group), 82);
-    EXPECT_EQ(group.modeKey, QStringLiteral("GAME"));
+    EXPECT_EQ(group.modeKey, ModeKey::game);
     for (const std::shared_ptr<ProductModel>& member :
          {bar, std::shared_ptr<ProductModel>(manager)}) {
-        EXPECT_EQ(member->modeAttribute.modeKey, QStringLiteral("GAME"));
+        EXPECT_EQ(member->modeAttribute.modeKey, ModeKey::game);
         EXPECT_TRUE(member->modeAttribute.gameAttribute.useConfigDefaults) << "never seeded";
     }
     shown.onPageClose();
-    EXPECT_EQ(group.modeKey, QStringLiteral("GAME")) << "leaving the tab changes nothing";
+    EXPECT_EQ(group.modeKey, ModeKey::game) << "leaving the tab changes nothing";
 
     SCOPED_TRACE("a tree lamp behind the current manager lowers the speed row");
     bench.leaveLinkage();

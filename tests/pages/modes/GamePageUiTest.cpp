@@ -98,7 +98,7 @@ TEST_F(GamePageUiTest, TheTilesTheEditorRouteAndItsBackButton) {
     bench.select(product);
     GamePage& page = openTab();
     EXPECT_EQ(tab->objectName(), QStringLiteral("GamePageNavigation"));
-    EXPECT_EQ(product->modeAttribute.modeKey, QStringLiteral("GAME"));
+    EXPECT_EQ(product->modeAttribute.modeKey, ModeKey::game);
 
     auto* picture = find<ProductPictureView>("gameProductPicture");
     ASSERT_NE(picture, nullptr);

@@ -41,10 +41,10 @@ TEST_F(MoviePageStateTest, FirstShowSeedsTheProductWithTheStoredChoice) {
     EXPECT_FALSE(movieOf(bar).useConfigDefaults);
     EXPECT_EQ(movieOf(bar).movieScreenIndex, 1);
     EXPECT_EQ(movieOf(bar).screenCaptureColorModeEmun, Layout::movie_21_9);
-    EXPECT_EQ(bar->modeAttribute.modeKey, QStringLiteral("MOVIE"));
+    EXPECT_EQ(bar->modeAttribute.modeKey, ModeKey::movie);
     EXPECT_EQ(storedIndex(), 1);
     EXPECT_TRUE(movieOf(lamp).useConfigDefaults) << "only the current product is met";
-    EXPECT_EQ(lamp->modeAttribute.modeKey, QStringLiteral("NULL"));
+    EXPECT_EQ(lamp->modeAttribute.modeKey, ModeKey::null);
 }
 
 TEST_F(MoviePageStateTest, ATapMovesTheHighlightAndTheLayout) {
@@ -118,9 +118,9 @@ TEST_F(MoviePageStateTest, LinkedGroupHoldsTheChoiceAndEveryMemberTakesTheModeKe
         runTimeProductVariable(ThreadContext::current()).linkageProductModel()->modeAttribute;
     EXPECT_EQ(group.movieAttribute.screenCaptureColorModeEmun, Layout::movie_4_3);
     EXPECT_EQ(group.movieAttribute.movieScreenIndex, 2);
-    EXPECT_EQ(group.modeKey, QStringLiteral("MOVIE"));
+    EXPECT_EQ(group.modeKey, ModeKey::movie);
     for (const auto& member : {bar, lamp}) {
-        EXPECT_EQ(member->modeAttribute.modeKey, QStringLiteral("MOVIE"));
+        EXPECT_EQ(member->modeAttribute.modeKey, ModeKey::movie);
         EXPECT_EQ(movieOf(member).screenCaptureColorModeEmun, Layout::multiGrid);
         EXPECT_TRUE(movieOf(member).useConfigDefaults);
     }
@@ -129,7 +129,7 @@ TEST_F(MoviePageStateTest, LinkedGroupHoldsTheChoiceAndEveryMemberTakesTheModeKe
 TEST_F(MoviePageStateTest, LeavingStopsTheScreenModes) {
     test::StartedPageState<MoviePageState> page;
     page.state.onPageClose();
-    EXPECT_EQ(bar->modeAttribute.modeKey, QStringLiteral("NULL"));
+    EXPECT_EQ(bar->modeAttribute.modeKey, ModeKey::null);
     EXPECT_EQ(movieOf(bar).screenCaptureColorModeEmun, Layout::movie_21_9)
         << "the layout stays for the next show";
 }
@@ -142,7 +142,7 @@ TEST_F(MoviePageStateTest, WithoutAProductOnlyTheHighlightAndThePreferenceChange
     EXPECT_EQ(page.state.selectedScreenIndex(), 0);
     EXPECT_EQ(storedIndex(), 0);
     EXPECT_TRUE(movieOf(bar).useConfigDefaults);
-    EXPECT_EQ(bar->modeAttribute.modeKey, QStringLiteral("NULL"));
+    EXPECT_EQ(bar->modeAttribute.modeKey, ModeKey::null);
 }
 
 }  // namespace

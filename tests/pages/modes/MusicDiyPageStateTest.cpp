@@ -46,7 +46,7 @@ TEST(MusicDiyPageStateTest, OpensOnTheGivenMusicAndPreviewsItFiftyMsAfterTheStar
     bench.advance(49);
     EXPECT_TRUE(bench.runningColours().empty());
     bench.advance(1);
-    EXPECT_EQ(bench.productMode(), QStringLiteral("MUSIC"));
+    EXPECT_EQ(bench.productMode(), ModeKey::music);
     bench.advance(10);
     EXPECT_EQ(bench.runningColours(), given.colors);
 }

@@ -47,24 +47,24 @@ TEST(MusicPageStateTest, OpeningTheTabAppliesTheStoredMusicAHundredMsAfterItsTwo
     bench.advance(94);
     EXPECT_TRUE(bench.runningColours().empty());
     bench.advance(6);
-    EXPECT_EQ(bench.productMode(), QStringLiteral("MUSIC"));
+    EXPECT_EQ(bench.productMode(), ModeKey::music);
     EXPECT_EQ(bench.runningColours(), benchMusic(4).colors);
     EXPECT_FALSE(page.state.applyOnShow());
 
     // Another page takes the product; a show without a close changes nothing.
     bench.product->modeAttribute.stopEffects();
-    bench.product->modeAttribute.modeKey = QStringLiteral("SYNC");
+    bench.product->modeAttribute.modeKey = ModeKey::sync;
     page.onPageShow();
     EXPECT_EQ(page.animations, 2) << "every later show replays the entry animation";
     bench.advance(200);
-    EXPECT_EQ(bench.productMode(), QStringLiteral("SYNC"));
+    EXPECT_EQ(bench.productMode(), ModeKey::sync);
 
     page.onPageClose();
     page.onPageShow();
     bench.advance(99);
-    EXPECT_EQ(bench.productMode(), QStringLiteral("SYNC"));
+    EXPECT_EQ(bench.productMode(), ModeKey::sync);
     bench.advance(10);
-    EXPECT_EQ(bench.productMode(), QStringLiteral("MUSIC")) << "a show after a close applies";
+    EXPECT_EQ(bench.productMode(), ModeKey::music) << "a show after a close applies";
     EXPECT_EQ(bench.runningColours(), benchMusic(4).colors);
 }
 
@@ -121,18 +121,18 @@ TEST(MusicPageStateTest, ATapOnTheSelectedTileDoesNothingAndAnotherTileRunsAndIs
     bench.advance(150);
     ASSERT_EQ(bench.runningColours(), benchMusic(2).colors);
     bench.product->modeAttribute.stopEffects();
-    bench.product->modeAttribute.modeKey = QStringLiteral("SYNC");
+    bench.product->modeAttribute.modeKey = ModeKey::sync;
 
     page.state.tapTile(2);
     bench.advance(10);
-    EXPECT_EQ(bench.productMode(), QStringLiteral("SYNC"));
+    EXPECT_EQ(bench.productMode(), ModeKey::sync);
     EXPECT_TRUE(bench.runningColours().empty());
 
     page.state.tapTile(3);
     bench.advance(10);
     EXPECT_EQ(page.state.currentIndex(), 3);
     EXPECT_EQ(storedMusicIndex(bench), 3);
-    EXPECT_EQ(bench.productMode(), QStringLiteral("MUSIC"));
+    EXPECT_EQ(bench.productMode(), ModeKey::music);
     EXPECT_EQ(bench.runningColours(), benchMusic(3).colors);
 }
 

@@ -29,7 +29,7 @@ TEST(SceneDiyPageStateTest, OpensOnTheGivenSceneAndPreviewsItInSceneFiftyMsAfter
     EXPECT_TRUE(bench.runningColours().empty());
     // Applied at 50 ms, taken over by the product 5 ms later.
     bench.advance(6);
-    EXPECT_EQ(bench.productMode(), QStringLiteral("SCENE"));
+    EXPECT_EQ(bench.productMode(), ModeKey::scene);
     EXPECT_EQ(bench.runningColours(), given.colors);
 }
 

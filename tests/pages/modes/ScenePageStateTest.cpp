@@ -45,7 +45,7 @@ TEST(ScenePageStateTest, OpeningStopsTheRunningMusicAndAppliesTheStoredSceneOnce
 
     OpenedScenePage page;
     EXPECT_FALSE(runningMusic()) << "stopped at the show";
-    EXPECT_EQ(bench.productMode(), QStringLiteral("SCENE"));
+    EXPECT_EQ(bench.productMode(), ModeKey::scene);
     EXPECT_EQ(page.state.currentSceneId(), 1004);
     bench.advance(50);
     page.onPageShow();  // a second show within the first one's delay
@@ -57,14 +57,14 @@ TEST(ScenePageStateTest, OpeningStopsTheRunningMusicAndAppliesTheStoredSceneOnce
 
     // The second show's check finds the scene applied and does nothing.
     bench.product->modeAttribute.stopEffects();
-    bench.product->modeAttribute.modeKey = QStringLiteral("SYNC");
+    bench.product->modeAttribute.modeKey = ModeKey::sync;
     bench.advance(100);
-    EXPECT_EQ(bench.productMode(), QStringLiteral("SYNC"));
+    EXPECT_EQ(bench.productMode(), ModeKey::sync);
     EXPECT_EQ(bench.storedSceneId(), 1004) << "showing writes no sceneId";
 
     // Every later show applies again (the page has no close hook).
     page.onPageShow();
-    EXPECT_EQ(bench.productMode(), QStringLiteral("SCENE"));
+    EXPECT_EQ(bench.productMode(), ModeKey::scene);
     bench.advance(110);
     EXPECT_EQ(bench.runningColours(), benchScene(4, false).colors);
 }

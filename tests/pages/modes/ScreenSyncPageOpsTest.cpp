@@ -150,17 +150,17 @@ TEST_F(ScreenModeOperationsTest, LinkedSettingsGoToTheGroupAndNeverToItsMembers)
     bench.select(first);
     bench.enterLinkage();
     ModeAttribute& group = bench.groupAttribute();
-    first->modeAttribute.modeKey = QString(modekey::kSync);
+    first->modeAttribute.modeKey = ModeKey::sync;
 
-    controller().setCaptureMode(QStringLiteral("MOVIE"), ScreenCaptureColorModeEmun::movie_4_3);
-    controller().setModeMusicSync(QStringLiteral("GAME"), true);
+    controller().setCaptureMode(ModeKey::movie, ScreenCaptureColorModeEmun::movie_4_3);
+    controller().setModeMusicSync(ModeKey::game, true);
     controller().setSyncBrightness(0.3);
 
     EXPECT_EQ(group.movieAttribute.screenCaptureColorModeEmun,
               ScreenCaptureColorModeEmun::movie_4_3);
     EXPECT_EQ(group.syncAttribute.screenCaptureColorModeEmun,
               ScreenCaptureColorModeEmun::multiGrid);
-    EXPECT_EQ(group.modeKey, QStringLiteral("GAME"));
+    EXPECT_EQ(group.modeKey, ModeKey::game);
     EXPECT_TRUE(group.gameAttribute.isMusicSyn);
     EXPECT_FALSE(group.syncAttribute.isMusicSyn);
     EXPECT_DOUBLE_EQ(group.syncAttribute.brignessPercent, 0.3);
@@ -171,7 +171,7 @@ TEST_F(ScreenModeOperationsTest, LinkedSettingsGoToTheGroupAndNeverToItsMembers)
         EXPECT_FALSE(own.gameAttribute.isMusicSyn);
         EXPECT_DOUBLE_EQ(own.syncAttribute.brignessPercent, 1.0);
     }
-    EXPECT_EQ(first->modeAttribute.modeKey, QStringLiteral("SYNC")) << "members keep their keys";
+    EXPECT_EQ(first->modeAttribute.modeKey, ModeKey::sync) << "members keep their keys";
 }
 
 TEST_F(ScreenModeOperationsTest, UnlinkedSettingsGoToTheCurrentProductOnly) {
@@ -179,9 +179,9 @@ TEST_F(ScreenModeOperationsTest, UnlinkedSettingsGoToTheCurrentProductOnly) {
     auto other = bench.addProduct(0);
     bench.select(shown);
 
-    controller().setCaptureMode(QStringLiteral("SYNC"), ScreenCaptureColorModeEmun::movie_21_9);
-    controller().setCaptureMode(QStringLiteral("WHITE"), ScreenCaptureColorModeEmun::movie_4_3);
-    controller().setModeMusicSync(QStringLiteral("SYNC"), true);
+    controller().setCaptureMode(ModeKey::sync, ScreenCaptureColorModeEmun::movie_21_9);
+    controller().setCaptureMode(ModeKey::white, ScreenCaptureColorModeEmun::movie_4_3);
+    controller().setModeMusicSync(ModeKey::sync, true);
     controller().setSyncBrightness(0.1);
 
     const ModeAttribute& own = shown->modeAttribute;
@@ -189,10 +189,10 @@ TEST_F(ScreenModeOperationsTest, UnlinkedSettingsGoToTheCurrentProductOnly) {
     EXPECT_EQ(own.movieAttribute.screenCaptureColorModeEmun, ScreenCaptureColorModeEmun::multiGrid)
         << "another key changes no record";
     EXPECT_EQ(own.gameAttribute.screenCaptureColorModeEmun, ScreenCaptureColorModeEmun::multiGrid);
-    EXPECT_EQ(own.modeKey, QStringLiteral("SYNC"));
+    EXPECT_EQ(own.modeKey, ModeKey::sync);
     EXPECT_TRUE(own.syncAttribute.isMusicSyn);
     EXPECT_DOUBLE_EQ(own.syncAttribute.brignessPercent, 0.1);
-    EXPECT_EQ(other->modeAttribute.modeKey, QStringLiteral("NULL"));
+    EXPECT_EQ(other->modeAttribute.modeKey, ModeKey::null);
     EXPECT_FALSE(other->modeAttribute.syncAttribute.isMusicSyn);
     EXPECT_DOUBLE_EQ(other->modeAttribute.syncAttribute.brignessPercent, 1.0);
 }
@@ -200,21 +200,21 @@ TEST_F(ScreenModeOperationsTest, UnlinkedSettingsGoToTheCurrentProductOnly) {
 TEST_F(ScreenModeOperationsTest, SoundSyncChecksTheAudioWorkerEvenWithoutATarget) {
     threadManager().registerThread(std::make_unique<IdleThread>(AudioFftThread::kThreadName));
     auto listening = bench.addProduct(0);
-    listening->modeAttribute.modeKey = QString(modekey::kSync);
+    listening->modeAttribute.modeKey = ModeKey::sync;
     listening->modeAttribute.syncAttribute.isMusicSyn = true;
     bench.selectNone();
 
-    controller().setModeMusicSync(QStringLiteral("GAME"), false);
+    controller().setModeMusicSync(ModeKey::game, false);
     EXPECT_TRUE(audioStartPending()) << "another product still listens";
-    EXPECT_EQ(listening->modeAttribute.modeKey, QStringLiteral("SYNC"));
+    EXPECT_EQ(listening->modeAttribute.modeKey, ModeKey::sync);
     EXPECT_TRUE(listening->modeAttribute.syncAttribute.isMusicSyn);
 
     bench.select(listening);
-    controller().setModeMusicSync(QStringLiteral("SYNC"), false);
+    controller().setModeMusicSync(ModeKey::sync, false);
     EXPECT_FALSE(audioStartPending()) << "nobody listens: paused";
-    controller().setCaptureMode(QStringLiteral("SYNC"), ScreenCaptureColorModeEmun::movie_4_3);
+    controller().setCaptureMode(ModeKey::sync, ScreenCaptureColorModeEmun::movie_4_3);
     bench.selectNone();
-    controller().setCaptureMode(QStringLiteral("SYNC"), ScreenCaptureColorModeEmun::multiGrid);
+    controller().setCaptureMode(ModeKey::sync, ScreenCaptureColorModeEmun::multiGrid);
     controller().setSyncBrightness(0.5);
     EXPECT_EQ(listening->modeAttribute.syncAttribute.screenCaptureColorModeEmun,
               ScreenCaptureColorModeEmun::movie_4_3)

@@ -96,7 +96,7 @@ TEST_F(SyncPageStateTest, ShowingSeedsAProductOnceAndOtherwiseShowsItsOwnValues)
         EXPECT_DOUBLE_EQ(record.brignessPercent, c.lightRate / 100);
         EXPECT_DOUBLE_EQ(record.speed, c.speed);
         EXPECT_EQ(record.isMusicSyn, c.music);
-        EXPECT_EQ(product->modeAttribute.modeKey, QStringLiteral("SYNC"));
+        EXPECT_EQ(product->modeAttribute.modeKey, ModeKey::sync);
         EXPECT_EQ(record.screenCaptureColorModeEmun, ScreenCaptureColorModeEmun::multiGrid)
             << "every show resets the layout";
         const Json stored =
@@ -244,15 +244,15 @@ TEST_F(SyncPageStateTest, LinkedSettingsGoToTheGroupAndTheModeKeyToEveryone) {
     EXPECT_TRUE(group.syncAttribute.isMusicSyn);
     for (const std::shared_ptr<ProductModel>& member :
          {first, std::shared_ptr<ProductModel>(second)}) {
-        EXPECT_EQ(member->modeAttribute.modeKey, QStringLiteral("SYNC"));
+        EXPECT_EQ(member->modeAttribute.modeKey, ModeKey::sync);
         EXPECT_TRUE(member->modeAttribute.syncAttribute.useConfigDefaults) << "never seeded";
         EXPECT_DOUBLE_EQ(member->modeAttribute.syncAttribute.speed, 0.65);
     }
-    EXPECT_EQ(group.modeKey, QStringLiteral("SYNC"));
+    EXPECT_EQ(group.modeKey, ModeKey::sync);
 
     page.onPageClose();
-    EXPECT_EQ(group.modeKey, QStringLiteral("NULL"));
-    EXPECT_EQ(first->modeAttribute.modeKey, QStringLiteral("NULL"));
+    EXPECT_EQ(group.modeKey, ModeKey::null);
+    EXPECT_EQ(first->modeAttribute.modeKey, ModeKey::null);
 }
 
 TEST_F(SyncPageStateTest, WithoutAProductOnlyThePreferencesChange) {
@@ -268,7 +268,7 @@ TEST_F(SyncPageStateTest, WithoutAProductOnlyThePreferencesChange) {
     const ModeAttribute& other =
         runTimeProductVariable(ThreadContext::current()).allProductModelList()[0]->modeAttribute;
     EXPECT_TRUE(other.syncAttribute.useConfigDefaults);
-    EXPECT_EQ(other.modeKey, QStringLiteral("NULL"));
+    EXPECT_EQ(other.modeKey, ModeKey::null);
     EXPECT_FALSE(page.isMixedPicture());
 }
 

@@ -43,7 +43,7 @@ protected:
 
 TEST_F(WhitePageStateTest, FirstShowAppliesTheNaturalPresetAndSendsItTwice) {
     test::StartedPageState<WhitePageState> page;
-    EXPECT_EQ(bar->modeAttribute.modeKey, QStringLiteral("WHITE"));
+    EXPECT_EQ(bar->modeAttribute.modeKey, ModeKey::white);
     EXPECT_EQ(frames(), 0u) << "the frame waits half a second";
     bench.env.scheduler().advance(499);
     EXPECT_EQ(frames(), 0u) << "the frame waits half a second";
@@ -162,15 +162,15 @@ TEST_F(WhitePageStateTest, TheRgbwProductKeepsItsValuesOnShowAndEveryOtherTarget
 }
 
 TEST_F(WhitePageStateTest, TheLinkedGroupAloneTakesWhiteAndItsFrameIsCutIntoTheGroupsAreas) {
-    rgbw->modeAttribute.modeKey = QStringLiteral("SYNC");
+    rgbw->modeAttribute.modeKey = ModeKey::sync;
     bench.enterLinkage();
     test::StartedPageState<WhitePageState> page;
     bench.env.scheduler().advance(WhitePageState::kShowFrameDelayMs);
     const LinkageProductModel& group =
         *runTimeProductVariable(ThreadContext::current()).linkageProductModel();
-    EXPECT_EQ(group.modeAttribute.modeKey, QStringLiteral("WHITE"));
-    EXPECT_EQ(bar->modeAttribute.modeKey, QStringLiteral("NULL"));
-    EXPECT_EQ(rgbw->modeAttribute.modeKey, QStringLiteral("SYNC"));
+    EXPECT_EQ(group.modeAttribute.modeKey, ModeKey::white);
+    EXPECT_EQ(bar->modeAttribute.modeKey, ModeKey::null);
+    EXPECT_EQ(rgbw->modeAttribute.modeKey, ModeKey::sync);
 
     ASSERT_EQ(frames(), 2u);
     const OutPutColorAreaModel& frame = lastFrame();

@@ -137,23 +137,24 @@ TEST_F(HomePageTest, TheRefreshChoosesTheTabByProductModeKeyAndSavedIndex) {
         const char* name;
         int typeId;        // the current product (10: manager without sub-devices)
         bool linkWithBar;  // linkage on with a bar as second member
-        const char* modeKey;
+        ModeKey modeKey;
         int savedIndex;
         bool firstRefresh;
         int expectedTab;
         bool specialItem;
     };
     const std::vector<Case> cases = {
-        {"first refresh: the saved tab", 0, false, "MUSIC", 5, true, 5, false},
-        {"later refresh: the product's mode", 0, false, "MUSIC", 5, false, 6, false},
-        {"mode NULL: the saved tab", 0, false, "NULL", 1, false, 1, false},
-        {"a mode key that names no tab: the saved tab", 0, false, "BOGUS", 4, false, 4, false},
-        {"a saved index that is no tab: SYNC", 0, false, "NULL", 42, false, 0, false},
-        {"an empty wireless manager: the special tab", 10, false, "SYNC", 1, false, 7, true},
-        {"linked: never the special tab", 10, true, "NULL", 7, false, 0, false},
-        {"a special product in its own mode", 18, false, "SPECIAL_DEVICE_SCENE", 0, false, 7, true},
-        {"not special, mode SPECIAL_DEVICE_SCENE: SYNC", 0, false, "SPECIAL_DEVICE_SCENE", 3, false,
-         0, false},
+        {"first refresh: the saved tab", 0, false, ModeKey::music, 5, true, 5, false},
+        {"later refresh: the product's mode", 0, false, ModeKey::music, 5, false, 6, false},
+        {"mode NULL: the saved tab", 0, false, ModeKey::null, 1, false, 1, false},
+        {"mode NULL, another saved tab: that tab", 0, false, ModeKey::null, 4, false, 4, false},
+        {"a saved index that is no tab: SYNC", 0, false, ModeKey::null, 42, false, 0, false},
+        {"an empty wireless manager: the special tab", 10, false, ModeKey::sync, 1, false, 7, true},
+        {"linked: never the special tab", 10, true, ModeKey::null, 7, false, 0, false},
+        {"a special product in its own mode", 18, false, ModeKey::specialDeviceScene, 0, false, 7,
+         true},
+        {"not special, mode SPECIAL_DEVICE_SCENE: SYNC", 0, false, ModeKey::specialDeviceScene, 3,
+         false, 0, false},
     };
     auto home = std::unique_ptr<HomePage>(bench.makeHome());
     HomePageState& state = home->state();
@@ -176,7 +177,7 @@ TEST_F(HomePageTest, TheRefreshChoosesTheTabByProductModeKeyAndSavedIndex) {
                                                .sharedAllProductModelList())
                              .modeAttribute;
         }
-        attribute->modeKey = QString::fromLatin1(c.modeKey);
+        attribute->modeKey = c.modeKey;
         config().setModelIndex(c.savedIndex);
         model.initCurrentIndex();
         model.isFirstRefresh = c.firstRefresh;

@@ -296,13 +296,13 @@ TEST_F(MainPageTest, OnlyOnePathEntersGameWhenAWatchedProgramStarts) {
     handle.onMessage(MessageValue(racer()));
     // The tab shows at 3840 ms, the game page's show steps 5 ms later.
     bench.advance(3844);
-    EXPECT_EQ(bar->modeAttribute.modeKey, QString(modekey::kNull));
+    EXPECT_EQ(bar->modeAttribute.modeKey, ModeKey::null);
     bench.advance(1);
-    EXPECT_EQ(bar->modeAttribute.modeKey, QString(modekey::kGame));
+    EXPECT_EQ(bar->modeAttribute.modeKey, ModeKey::game);
     EXPECT_TRUE(bar->modeAttribute.gameAttribute.isMusicSyn);
-    bar->modeAttribute.modeKey = QString(modekey::kNull);
+    bar->modeAttribute.modeKey = ModeKey::null;
     bench.advance(5000);
-    EXPECT_EQ(bar->modeAttribute.modeKey, QString(modekey::kNull)) << "entered once";
+    EXPECT_EQ(bar->modeAttribute.modeKey, ModeKey::null) << "entered once";
 }
 
 // The host side of the new-sub-device notifier: the product list hands it

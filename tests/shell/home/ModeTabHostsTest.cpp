@@ -57,10 +57,10 @@ protected:
             ->modeAttribute;
     }
     // Every product and the group in this mode.
-    void expectAllIn(QLatin1StringView key) {
-        EXPECT_EQ(group().modeKey, QString(key));
-        EXPECT_EQ(bar->modeAttribute.modeKey, QString(key));
-        EXPECT_EQ(lamp->modeAttribute.modeKey, QString(key));
+    void expectAllIn(ModeKey key) {
+        EXPECT_EQ(group().modeKey, key);
+        EXPECT_EQ(bar->modeAttribute.modeKey, key);
+        EXPECT_EQ(lamp->modeAttribute.modeKey, key);
     }
     int playedId() {
         const auto& mode = group().gameAttribute.gameModeModel;
@@ -80,10 +80,10 @@ TEST_F(ModeTabHostsTest, EveryReturnToGameAfterSyncPlaysTheSelectedModeAgain) {
     startMain();
     chooseBothLinked();
     ASSERT_EQ(bench.model().currentIndex, modetab::kSync);
-    expectAllIn(modekey::kSync);
+    expectAllIn(ModeKey::sync);
 
     tapTab(modetab::kGame);
-    expectAllIn(modekey::kGame);
+    expectAllIn(ModeKey::game);
     EXPECT_EQ(playedId(), 81) << "the stored game mode";
     ASSERT_NE(gamePage(), nullptr);
     gamePage()->state().tapGame(2);
@@ -92,11 +92,11 @@ TEST_F(ModeTabHostsTest, EveryReturnToGameAfterSyncPlaysTheSelectedModeAgain) {
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         tapTab(modetab::kSync);
-        expectAllIn(modekey::kSync);
+        expectAllIn(ModeKey::sync);
         group().gameAttribute.gameModeModel.reset();
         keys->setKeyboardList({});
         tapTab(modetab::kGame);
-        expectAllIn(modekey::kGame);
+        expectAllIn(ModeKey::game);
         EXPECT_EQ(playedId(), 82) << "the page's selection";
         ASSERT_EQ(keys->combinations().size(), 5u) << "its keys are registered again";
         EXPECT_EQ(gameTab().navigator()->routeCount(), 1) << "one game page for the run";
@@ -117,9 +117,9 @@ TEST_F(ModeTabHostsTest, APushedPageStaysOpenAcrossATabChange) {
     EXPECT_EQ(editor->objectName(), QStringLiteral("GameKeyDiyPage"));
 
     tapTab(modetab::kSync);
-    expectAllIn(modekey::kSync);
+    expectAllIn(ModeKey::sync);
     tapTab(modetab::kGame);
-    expectAllIn(modekey::kGame);
+    expectAllIn(ModeKey::game);
     EXPECT_EQ(navigator.routeCount(), 2);
     EXPECT_EQ(navigator.currentPage(), editor);
 }
@@ -132,12 +132,12 @@ TEST_F(ModeTabHostsTest, NoTabsShowHookRunsBeforeItsTabIsChosen) {
     bench.advance(5000);
     EXPECT_EQ(gameTab().navigator()->routeCount(), 0) << "no game page yet";
     EXPECT_EQ(keys->registrations(), 0);
-    EXPECT_EQ(bar->modeAttribute.modeKey, QString(modekey::kNull));
-    EXPECT_EQ(lamp->modeAttribute.modeKey, QString(modekey::kNull));
+    EXPECT_EQ(bar->modeAttribute.modeKey, ModeKey::null);
+    EXPECT_EQ(lamp->modeAttribute.modeKey, ModeKey::null);
 
     chooseBothLinked();
     EXPECT_EQ(bench.model().currentIndex, modetab::kSync);
-    expectAllIn(modekey::kSync);
+    expectAllIn(ModeKey::sync);
     EXPECT_EQ(gameTab().navigator()->routeCount(), 0) << "GAME was not chosen";
     EXPECT_EQ(keys->registrations(), 0);
     EXPECT_EQ(bench.env.context().service<ConfigReadWrite>().getGameId(), 0);

@@ -54,7 +54,7 @@ ColorRgbList MusicBench::runningColours() const {
     return *effect->colorRgbs;
 }
 
-QString MusicBench::productMode() const {
+ModeKey MusicBench::productMode() const {
     return product->modeAttribute.modeKey;
 }
 

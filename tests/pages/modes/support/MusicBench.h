@@ -2,6 +2,7 @@
 
 #include "ScreenPageBench.h"
 #include "core/i18n/AppLocalizations.h"
+#include "model/ModeKey.h"
 #include "model/MusicModel.h"
 
 #include <QByteArray>
@@ -25,7 +26,7 @@ public:
     // The colours of the music effect the product runs now; empty for none
     // (or a stopped one).
     ColorRgbList runningColours() const;
-    QString productMode() const;
+    ModeKey productMode() const;
     std::vector<MusicModel> storedUserMusics() const;
     void advance(int ms) { screen.env.scheduler().advance(ms); }
 

@@ -99,7 +99,7 @@ ColorRgbList SceneBench::runningColours() const {
     return *effect->colorRgbs;
 }
 
-QString SceneBench::productMode() const {
+ModeKey SceneBench::productMode() const {
     return product->modeAttribute.modeKey;
 }
 

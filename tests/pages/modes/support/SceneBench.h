@@ -2,6 +2,7 @@
 
 #include "ScreenPageBench.h"
 #include "model/ColorCardModel.h"
+#include "model/ModeKey.h"
 #include "model/SceneModel.h"
 
 #include <QByteArray>
@@ -29,7 +30,7 @@ public:
     // The colours of the scene effect the product runs now; empty for none
     // (or a stopped one).
     ColorRgbList runningColours() const;
-    QString productMode() const;
+    ModeKey productMode() const;
     std::vector<SceneModel> storedUserScenes() const;
     std::vector<ColorCardModel> storedUserCards() const;
     int storedSceneId() const;
