@@ -1,6 +1,7 @@
 // The main page and the home page with fake products, in three languages.
 #include "Gallery.h"
 
+#include "core/ProductCatalogue.h"
 #include "core/ProductModelFactory.h"
 #include "core/RunTimeProductVariable.h"
 #include "device/SerialPortListController.h"
@@ -34,6 +35,7 @@ std::shared_ptr<ProductModel> fakeProduct(int typeId, const QString& port) {
     auto product = createProductModel(typeId);
     product->pid = typeId;
     product->portName = port;
+    product->productName = getProductName(typeId);
     return product;
 }
 
