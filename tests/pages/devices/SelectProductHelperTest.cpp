@@ -9,7 +9,7 @@
 #include "device/SerialPortListController.h"
 #include "modes/ModeControllerRegistry.h"
 #include "pages/devices/ProductShowPanel.h"
-#include "support/HomeStateStub.h"
+#include "support/CountingHomeState.h"
 #include "support/TestContext.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/AnimatedListView.h"
@@ -71,7 +71,7 @@ protected:
     ConfigReadWrite& config() { return configReadWrite(); }
 
     test::TestContext env;
-    test::HomeStateStub home;
+    test::CountingHomeState home;
     std::vector<QString> clicked;
     std::vector<int> notified;
 };
@@ -167,7 +167,7 @@ TEST_F(SelectProductHelperTest, ATapDecidesOnTheListAsItIsAtTheTap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TestContext caseEnv;
-        test::HomeStateStub caseHome;
+        test::CountingHomeState caseHome;
         modeControllerRegistry(caseEnv.context());
         ProductModelList products;
         for (int i = 0; i < c.products; ++i) {
@@ -305,7 +305,7 @@ TEST_F(StartUpSelectionTest, OnlyWirelessManagersWaitTwoSecondsMore) {
 
     SCOPED_TRACE("a wired product beside the manager: at 5000 ms");
     test::TestContext other;
-    test::HomeStateStub otherHome;
+    test::CountingHomeState otherHome;
     configReadWrite().setIsStartAppLight(true);
     serialPortListController(other.context())
         .onProductListChanged({product(10, "ttyM"), product(0, "ttyA")});

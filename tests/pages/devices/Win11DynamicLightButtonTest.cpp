@@ -6,7 +6,7 @@
 #include "core/Win11DynamicLightController.h"
 #include "core/i18n/AppLocalizations.h"
 #include "platform/dynamiclighting/FakeDynamicLightingProbe.h"
-#include "support/HomeStateStub.h"
+#include "support/CountingHomeState.h"
 #include "support/RecordingDeviceCommandSink.h"
 #include "support/TestContext.h"
 #include "ui/base/LayoutScale.h"
@@ -57,7 +57,7 @@ protected:
     test::TestContext env;
     test::RecordingDeviceCommandSink& sink =
         test::RecordingDeviceCommandSink::install(env.context());
-    test::HomeStateStub home;
+    test::CountingHomeState home;
     int modePageShows = 0;
 };
 

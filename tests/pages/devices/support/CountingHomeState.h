@@ -6,13 +6,13 @@ namespace kelto::test {
 
 // The home page as the device pages see it: a mounted page state that
 // counts the rebuilds it is asked for.
-class HomeStateStub : public BasePageState {
+class CountingHomeState : public BasePageState {
 public:
-    HomeStateStub() : BasePageState(ThreadContext::current()) {
+    CountingHomeState() : BasePageState(ThreadContext::current()) {
         initBasePageState(nullptr);
         setRebuildRequest([this] { ++rebuilds; });
     }
-    ~HomeStateStub() override { disposeBasePageState(); }
+    ~CountingHomeState() override { disposeBasePageState(); }
 
     int rebuilds = 0;
 };
