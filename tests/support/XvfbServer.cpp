@@ -6,9 +6,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,10 @@ namespace kelto::test {
 namespace {
 
 constexpr int kStartTimeoutMs = 10000;
+// -displayfd searches upwards from 0, so with the few servers a test run
+// holds it never gets here.
+constexpr int kOwnRangeFirst = 600;
+constexpr int kOwnRangeSize = 100;
 
 // Reads what the server writes on the display pipe until it closes it or a
 // newline arrives.
@@ -41,11 +49,60 @@ QByteArray readDisplayNumber(int fd) {
     }
 }
 
+// Binds the display's abstract socket address without listening: a server
+// looking for a free number passes it by, and a client is refused as by a
+// display that is gone. -1 when the address is taken.
+int holdDisplayAddress(int number) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return -1;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
-XvfbServer::XvfbServer(int width, int height, const QStringList& extraArguments)
+XvfbServer::XvfbServer(int width, int height, const QStringList& extraArguments,
+                       Numbering numbering)
     : m_width(width), m_height(height), m_extraArguments(extraArguments) {
-    spawn({});
+    if (numbering == Numbering::Restartable) {
+        spawnInOwnRange();
+    } else {
+        spawn({});
+    }
+}
+
+bool XvfbServer::spawnInOwnRange() {
+    for (int number = kOwnRangeFirst; number < kOwnRangeFirst + kOwnRangeSize; ++number) {
+        const int probe = holdDisplayAddress(number);
+        if (probe < 0) {
+            continue;
+        }
+        close(probe);
+        // Another test may take the number in between; then the next one.
+        if (spawn(':' + QByteArray::number(number))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void XvfbServer::stopSpawned(int signal) {
+    if (m_pid > 0) {
+        ::kill(m_pid, signal);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+    }
 }
 
 // displayName: empty lets the server choose a free number.
@@ -90,6 +147,7 @@ bool XvfbServer::spawn(const QByteArray& displayName) {
     const QByteArray number = readDisplayNumber(pipeFds[0]);
     close(pipeFds[0]);
     if (number.isEmpty()) {
+        stopSpawned(SIGKILL);
         return false;
     }
     m_display = ':' + number;
@@ -97,24 +155,25 @@ bool XvfbServer::spawn(const QByteArray& displayName) {
 }
 
 void XvfbServer::kill() {
-    if (m_pid > 0) {
-        ::kill(m_pid, SIGKILL);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
+    stopSpawned(SIGKILL);
+    if (m_hold < 0 && !m_display.isEmpty()) {
+        m_hold = holdDisplayAddress(m_display.mid(1).toInt());
     }
 }
 
 bool XvfbServer::restart() {
     kill();
+    if (m_hold >= 0) {
+        close(m_hold);
+        m_hold = -1;
+    }
     return !m_display.isEmpty() && spawn(m_display);
 }
 
 XvfbServer::~XvfbServer() {
-    if (m_pid > 0) {
-        ::kill(m_pid, SIGTERM);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
+    stopSpawned(SIGTERM);
+    if (m_hold >= 0) {
+        close(m_hold);
     }
 }
 

@@ -105,7 +105,7 @@ TEST(DevlinkSyncX11Test, EachProductShowsTheScreenEdgesOnItsOwnSides) {
 // product keeps the last screen colours, the loss and the return are each
 // logged once, and then the screen is followed again.
 TEST(DevlinkSyncX11Test, TheProductKeepsItsColoursWhileTheDisplayIsGone) {
-    test::XvfbServer xvfb(1920, 1080);
+    test::XvfbServer xvfb(1920, 1080, {}, test::XvfbServer::Numbering::Restartable);
     ASSERT_TRUE(xvfb.isRunning());
     test::TestContext env;
     auto painter = std::make_unique<test::X11Painter>(xvfb.display().constData());
