@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 
@@ -30,7 +29,6 @@ protected:
         test::prepareDevlink(devlink, sim.portPath(), env.root());
         ASSERT_TRUE(QDir().mkpath(workingFolder()));
         devlink.setWorkingDirectory(workingFolder());
-        sinceStart.start();
         devlink.start(test::devlinkPath(),
                       QStringList{QStringLiteral("--only-listed"), QStringLiteral("--exit-after"),
                                   QStringLiteral("8000")} +
@@ -79,7 +77,6 @@ protected:
 
     test::TestContext env;
     QProcess devlink;
-    QElapsedTimer sinceStart;
     QByteArray pending;
 };
 
@@ -95,14 +92,14 @@ TEST_F(DevlinkDeviceTest, PrintsTheProductListWithinTwoAndAHalfSeconds) {
     sim.setLedProduct(profile);
     start(sim);
 
+    // The time is counted by devlink from its start. Loading the program
+    // comes before that: under the sanitizers, with the rest of the suite
+    // alongside, it can take seconds, so the wait only bounds a start that
+    // hangs.
     const Json listed =
-        waitForLine([](const Json& line) { return !line["products"].empty(); }, 5000);
-    const qint64 elapsedMs = sinceStart.elapsed();
+        waitForLine([](const Json& line) { return !line["products"].empty(); }, 7000);
     ASSERT_FALSE(listed.is_null()) << "no product list printed";
-    // Counted by devlink from its start; loading the program (slow under the
-    // sanitizers) comes before that and is bounded loosely.
     EXPECT_LT(listed["uptimeMs"].get<int>(), 2500);
-    EXPECT_LT(elapsedMs, 4000);
 
     ASSERT_EQ(listed["products"].size(), 1u);
     const Json& product = listed["products"][0];
