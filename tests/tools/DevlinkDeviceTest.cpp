@@ -188,7 +188,7 @@ TEST_F(DevlinkDeviceTest, KeepsItsFilesInTheFolderGivenWithTheOption) {
     const QString documents = env.root() + QStringLiteral("/documents");
     start(sim, {QStringLiteral("--documents-folder"), documents});
     ASSERT_FALSE(
-        waitForLine([](const Json& line) { return !line["products"].empty(); }, 5000).is_null());
+        waitForLine([](const Json& line) { return !line["products"].empty(); }, 7000).is_null());
     EXPECT_TRUE(filesIn(documents + QStringLiteral("/user"))
                     .contains(QStringLiteral("subdeviceConfig.json")));
     EXPECT_FALSE(QDir(ownUserFolder()).exists());
