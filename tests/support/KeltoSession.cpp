@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <grp.h>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 #include <csignal>
 #include <cstdlib>
+#include <iostream>
 
 namespace kelto::test {
 
@@ -31,6 +33,7 @@ constexpr double kDesignHeight = 1080;
 
 constexpr int kEndTimeoutMs = 10000;
 constexpr int kDragSteps = 12;
+constexpr int kReportedLogLines = 40;
 
 // Each manager's MACs differ in their fifth byte, each sub-device's in the last.
 devsim::WirelessManagerProfile managerProfile(const std::vector<KeltoSession::SubDevice>& devices,
@@ -69,10 +72,28 @@ KeltoSession::KeltoSession(QString testName, Options options)
 }
 
 KeltoSession::~KeltoSession() {
+    if (::testing::Test::HasFailure()) {
+        reportAtFailure();
+    }
     m_kelto.reset();  // before the products and the display it uses
     m_secondManager.reset();
     m_manager.reset();
     m_lightBar.reset();
+}
+
+void KeltoSession::reportAtFailure() {
+    if (!m_kelto) {
+        return;
+    }
+    screenshot(QStringLiteral("zz-at-failure"));
+    QStringList log = m_kelto->errors().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (log.size() > kReportedLogLines) {
+        log = log.mid(log.size() - kReportedLogLines);
+    }
+    std::cerr << "--- session " << m_testName.toStdString() << " when the test failed\n"
+              << "visible widgets: " << widgetNames().join(QStringLiteral(", ")).toStdString()
+              << "\nKelto's last " << log.size() << " lines of error output:\n"
+              << log.join(QLatin1Char('\n')).toStdString() << "\n---" << std::endl;
 }
 
 void KeltoSession::fail(const QString& text) {

@@ -173,6 +173,9 @@ private:
     // second from its event loop): it has handled what came before.
     bool waitForMapWrite(int timeoutMs = 1000) const;
     void fail(const QString& text);
+    // A run on a check machine keeps no screenshots: a failed test's output
+    // says what the window showed and what Kelto logged last.
+    void reportAtFailure();
 
     QString m_testName;
     Options m_options;
