@@ -78,6 +78,8 @@ TEST_F(GamePageRestartX11Test, TheSelectedTileIsInViewAfterARestartAndTheConsole
     ASSERT_TRUE(list.has_value());
     ASSERT_TRUE(session.waitFor(
         [&] { return session.wheel(list->center(), 3) && tileInView(fourth); }, 5000));
+    // The list's entry may still be moving its tiles: click where the tile stands.
+    ASSERT_TRUE(session.waitForSteadyWidget(fourth));
     ASSERT_TRUE(session.click(fourth));
     ASSERT_TRUE(session.waitFor([&] { return storedGameId() == 901; }, 5000)) << storedGameId();
     session.screenshot(QStringLiteral("01-fourth-chosen"));
