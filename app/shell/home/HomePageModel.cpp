@@ -105,7 +105,14 @@ void HomePageModel::chooseModeTab(bool isAutoGame) {
         }
         isFirstRefresh = false;
     }
-    m_home.later(kApplyTabDelayMs, [this, index, isAutoGame] { applyModeTab(index, isAutoGame); });
+    // A tab on its way (a tap, its page not shown yet) is newer than the mode
+    // key and the saved index: the refresh keeps it, before and after its delay.
+    if (m_tabOnItsWay >= 0) {
+        index = m_tabOnItsWay;
+    }
+    m_home.later(kApplyTabDelayMs, [this, index, isAutoGame] {
+        applyModeTab(m_tabOnItsWay >= 0 ? m_tabOnItsWay : index, isAutoGame);
+    });
 }
 
 void HomePageModel::applyModeTab(int index, bool isAutoGame) {
@@ -137,11 +144,16 @@ void HomePageModel::applyModeTab(int index, bool isAutoGame) {
 }
 
 void HomePageModel::switchModeTab(int index, bool isMust) {
-    if (!isMust && (index == currentIndex || index >= static_cast<int>(shownTabs.size()))) {
+    if (!isMust && (index == currentIndex || index == m_tabOnItsWay ||
+                    index >= static_cast<int>(shownTabs.size()))) {
         return;
     }
     closeAllModePages();
+    m_tabOnItsWay = index;
     m_home.later(kShowTabDelayMs, [this, index] {
+        if (m_tabOnItsWay == index) {
+            m_tabOnItsWay = -1;
+        }
         const int page = pageOfTab(index);
         if (page < 0 || !m_home.isMounted()) {
             return;

@@ -95,6 +95,7 @@ private:
     void setLightPower(bool on);
 
     HomePageState& m_home;
+    int m_tabOnItsWay = -1;  // the tab a switch shows after its delay; -1: none
 };
 
 }  // namespace kelto

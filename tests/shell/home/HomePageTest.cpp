@@ -302,6 +302,42 @@ TEST_F(HomePageTest, ATabTapSavesItsIndexWhenItsPageShows) {
     EXPECT_EQ(storedIndex(), modetab::kMovie);
 }
 
+// The product list's reports refresh the home page (every 1.2 s while
+// products are linked), and a refresh reads the tab from the mode key 30 ms
+// before it applies it. A tab tapped before either keeps its page: the
+// refresh does not switch back to the tab the mode key still names.
+TEST_F(HomePageTest, ARefreshAroundATabTapKeepsTheTappedTab) {
+    auto bar = bench.product(0, QStringLiteral("ttyBar"));
+    bench.plug({bar});
+    bench.startMain();
+    config().setModelIndex(modetab::kWhite);
+    bench.choose(bar);
+    bench.advance(400);
+    ASSERT_EQ(bench.model().currentIndex, modetab::kWhite);
+    struct Case {
+        const char* name;
+        int tab;
+        const char* shown;
+        int refreshAfterMs;  // after the tap, whose page shows at 200 ms
+    };
+    for (const Case c :
+         {Case{"read before the page shows, applied after", modetab::kMovie, "movieMode:show", 180},
+          Case{"read and applied before the page shows", modetab::kGame, "gameMode:show", 10}}) {
+        SCOPED_TRACE(c.name);
+        bar->modeAttribute.modeKey = ModeKey::white;  // what the white page's show left
+        bench.take();
+        bench.model().onModeTabTap(c.tab);
+        bench.advance(c.refreshAfterMs);
+        bench.home().externalRefresh(false);
+        bench.advance(1000);
+        Journal expected = closedAll();
+        expected.push_back(QString::fromLatin1(c.shown));
+        EXPECT_EQ(bench.take().join(u' ').toStdString(), expected.join(u' ').toStdString());
+        EXPECT_EQ(bench.model().currentIndex, c.tab);
+        EXPECT_EQ(config().getModelIndex(), c.tab);
+    }
+}
+
 // The keyboard, as a user without a mouse meets the page: Tab walks the
 // title tabs and then the mode bar's items from the top, Shift+Tab goes
 // back, the arrows walk the items, each with the focus ring, and Enter opens
