@@ -40,17 +40,23 @@ protected:
     test::ShellPagesBench bench;
     ConfigReadWrite& config() { return bench.env.context().service<ConfigReadWrite>(); }
 
+    // One bar plugged and chosen, with that tab saved.
+    std::shared_ptr<ProductModel> chooseABarOnTab(int savedTab) {
+        auto bar = bench.product(0, QStringLiteral("ttyBar"));
+        bench.plug({bar});
+        bench.startMain();
+        config().setModelIndex(savedTab);
+        bench.choose(bar);
+        bench.advance(400);
+        return bar;
+    }
+
     // The main page shown with one bar in SYNC, and a key press that goes where
     // a keyboard's would: to the focused control. The press gives the name of the
     // control that has the focus after it.
     using KeyPress = std::function<std::string(int, Qt::KeyboardModifiers)>;
     KeyPress showMainWithKeys() {
-        auto bar = bench.product(0, QStringLiteral("ttyBar"));
-        bench.plug({bar});
-        bench.startMain();
-        config().setModelIndex(modetab::kSync);
-        bench.choose(bar);
-        bench.advance(400);
+        chooseABarOnTab(modetab::kSync);
         EXPECT_EQ(bench.model().currentIndex, modetab::kSync);
         MainPage& main = *bench.main;
         main.setAttribute(Qt::WA_DontShowOnScreen);
@@ -280,12 +286,7 @@ TEST_F(HomePageTest, ATapWithAnEmptyWirelessManagerShowsTheTip) {
 
 // A tapped tab is saved as modeIndex when its page shows, 200 ms later.
 TEST_F(HomePageTest, ATabTapSavesItsIndexWhenItsPageShows) {
-    auto bar = bench.product(0, QStringLiteral("ttyBar"));
-    bench.plug({bar});
-    bench.startMain();
-    config().setModelIndex(modetab::kWhite);
-    bench.choose(bar);
-    bench.advance(400);
+    chooseABarOnTab(modetab::kWhite);
     ASSERT_EQ(bench.model().currentIndex, modetab::kWhite);
     const auto storedIndex = [this] {
         return Json::parse(bench.env.readUserFile(QStringLiteral("config.json")).toStdString())
@@ -304,15 +305,10 @@ TEST_F(HomePageTest, ATabTapSavesItsIndexWhenItsPageShows) {
 
 // The product list's reports refresh the home page (every 1.2 s while
 // products are linked), and a refresh reads the tab from the mode key 30 ms
-// before it applies it. A tab tapped before either keeps its page: the
-// refresh does not switch back to the tab the mode key still names.
+// before it applies it. A tab tapped before the refresh applies keeps its
+// page: the refresh does not switch back to the tab the mode key still names.
 TEST_F(HomePageTest, ARefreshAroundATabTapKeepsTheTappedTab) {
-    auto bar = bench.product(0, QStringLiteral("ttyBar"));
-    bench.plug({bar});
-    bench.startMain();
-    config().setModelIndex(modetab::kWhite);
-    bench.choose(bar);
-    bench.advance(400);
+    const auto bar = chooseABarOnTab(modetab::kWhite);
     ASSERT_EQ(bench.model().currentIndex, modetab::kWhite);
     struct Case {
         const char* name;
