@@ -106,13 +106,14 @@ void HomePageModel::chooseModeTab(bool isAutoGame) {
         isFirstRefresh = false;
     }
     // A tab on its way (a tap, its page not shown yet) is newer than the mode
-    // key and the saved index: the refresh keeps it, before and after its delay.
-    if (m_tabOnItsWay >= 0) {
-        index = m_tabOnItsWay;
-    }
-    m_home.later(kApplyTabDelayMs, [this, index, isAutoGame] {
-        applyModeTab(m_tabOnItsWay >= 0 ? m_tabOnItsWay : index, isAutoGame);
-    });
+    // key and the saved index: the refresh keeps it, before and after its
+    // delay. A game that has just started is newer still.
+    const auto newest = [this, isAutoGame](int read) {
+        return !isAutoGame && m_tabOnItsWay >= 0 ? m_tabOnItsWay : read;
+    };
+    index = newest(index);
+    m_home.later(kApplyTabDelayMs,
+                 [this, index, isAutoGame, newest] { applyModeTab(newest(index), isAutoGame); });
 }
 
 void HomePageModel::applyModeTab(int index, bool isAutoGame) {
