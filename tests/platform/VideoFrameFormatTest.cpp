@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace kelto {
@@ -48,8 +49,53 @@ std::vector<std::uint32_t> referencePicture(int width, int height) {
     return words;
 }
 
-// The picture in a stream's memory: the format's byte order, an alpha or
-// filler byte of 0x5A, padding of 0xEE after each row.
+// A 10-bit little-endian word: the fields from the top bit down, two bits of
+// 0b01 first (the 210 layouts) or last (the 102 ones); each channel widened
+// with low bits of 0b10, so a reader must drop them.
+std::array<std::uint8_t, 4> tenBitWord(std::uint8_t first, std::uint8_t second, std::uint8_t third,
+                                       bool twoBitsFirst) {
+    const auto wide = [](std::uint8_t v) { return (std::uint32_t{v} << 2) | 0x2u; };
+    const std::uint32_t word =
+        twoBitsFirst ? (0x1u << 30) | (wide(first) << 20) | (wide(second) << 10) | wide(third)
+                     : (wide(first) << 22) | (wide(second) << 12) | (wide(third) << 2) | 0x1u;
+    return {static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
+            static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24)};
+}
+
+// One pixel in the format's layout: an alpha or filler byte of 0x5A.
+std::array<std::uint8_t, 4> pixelIn(VideoPixelFormat format, const Rgb& c) {
+    const std::uint8_t a = 0x5A;
+    switch (format) {
+        case VideoPixelFormat::BGRx:
+        case VideoPixelFormat::BGRA:
+            return {c.b, c.g, c.r, a};
+        case VideoPixelFormat::RGBx:
+        case VideoPixelFormat::RGBA:
+            return {c.r, c.g, c.b, a};
+        case VideoPixelFormat::xRGB:
+        case VideoPixelFormat::ARGB:
+            return {a, c.r, c.g, c.b};
+        case VideoPixelFormat::xBGR:
+        case VideoPixelFormat::ABGR:
+            return {a, c.b, c.g, c.r};
+        case VideoPixelFormat::xRGB_210LE:
+        case VideoPixelFormat::ARGB_210LE:
+            return tenBitWord(c.r, c.g, c.b, true);
+        case VideoPixelFormat::xBGR_210LE:
+        case VideoPixelFormat::ABGR_210LE:
+            return tenBitWord(c.b, c.g, c.r, true);
+        case VideoPixelFormat::RGBx_102LE:
+        case VideoPixelFormat::RGBA_102LE:
+            return tenBitWord(c.r, c.g, c.b, false);
+        case VideoPixelFormat::BGRx_102LE:
+        case VideoPixelFormat::BGRA_102LE:
+            return tenBitWord(c.b, c.g, c.r, false);
+    }
+    return {};
+}
+
+// The picture in a stream's memory: the format's layout, padding of 0xEE
+// after each row.
 std::vector<std::uint8_t> streamPicture(VideoPixelFormat format, int width, int height,
                                         int stride) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stride) * height, 0xEE);
@@ -57,26 +103,7 @@ std::vector<std::uint8_t> streamPicture(VideoPixelFormat format, int width, int 
         for (int x = 0; x < width; ++x) {
             const Rgb c = pictureAt(x, y, width, height);
             std::uint8_t* p = &bytes[static_cast<std::size_t>(y) * stride + x * 4];
-            const std::uint8_t a = 0x5A;
-            std::array<std::uint8_t, 4> order{};
-            switch (format) {
-                case VideoPixelFormat::BGRx:
-                case VideoPixelFormat::BGRA:
-                    order = {c.b, c.g, c.r, a};
-                    break;
-                case VideoPixelFormat::RGBx:
-                case VideoPixelFormat::RGBA:
-                    order = {c.r, c.g, c.b, a};
-                    break;
-                case VideoPixelFormat::xRGB:
-                case VideoPixelFormat::ARGB:
-                    order = {a, c.r, c.g, c.b};
-                    break;
-                case VideoPixelFormat::xBGR:
-                case VideoPixelFormat::ABGR:
-                    order = {a, c.b, c.g, c.r};
-                    break;
-            }
+            const std::array<std::uint8_t, 4> order = pixelIn(format, c);
             std::memcpy(p, order.data(), 4);
         }
     }
@@ -105,8 +132,12 @@ std::vector<int> referenceColours(int width, int height, float rate,
 }
 
 constexpr std::array kFormats{
-    VideoPixelFormat::BGRx, VideoPixelFormat::RGBx, VideoPixelFormat::xRGB, VideoPixelFormat::xBGR,
-    VideoPixelFormat::BGRA, VideoPixelFormat::RGBA, VideoPixelFormat::ARGB, VideoPixelFormat::ABGR};
+    VideoPixelFormat::BGRx,       VideoPixelFormat::RGBx,       VideoPixelFormat::xRGB,
+    VideoPixelFormat::xBGR,       VideoPixelFormat::BGRA,       VideoPixelFormat::RGBA,
+    VideoPixelFormat::ARGB,       VideoPixelFormat::ABGR,       VideoPixelFormat::xRGB_210LE,
+    VideoPixelFormat::xBGR_210LE, VideoPixelFormat::RGBx_102LE, VideoPixelFormat::BGRx_102LE,
+    VideoPixelFormat::ARGB_210LE, VideoPixelFormat::ABGR_210LE, VideoPixelFormat::RGBA_102LE,
+    VideoPixelFormat::BGRA_102LE};
 
 TEST(VideoFrameFormatTest, EveryFormatAndAPaddedStrideGiveTheX11PathsColours) {
     constexpr int kWidth = 640;
@@ -128,6 +159,84 @@ TEST(VideoFrameFormatTest, EveryFormatAndAPaddedStrideGiveTheX11PathsColours) {
             EXPECT_EQ(colours, expected);
         }
     }
+}
+
+// A compositor shares a monitor as it lies in its memory: only a part of the
+// frame may be the picture (a crop), turned from what the user sees (a
+// rotated monitor, mirrored or not). Each turn is stored by its definition:
+// a mirror about the vertical axis first, then quarter turns
+// counter-clockwise, each taking the top-right corner to the top left.
+TEST(VideoFrameFormatTest, ACroppedAndTurnedFrameIsSampledAsTheUserSeesIt) {
+    constexpr int kWidth = 160;
+    constexpr int kHeight = 90;
+    constexpr float kRate = 0.5f;
+    constexpr int kLeft = 7;  // the crop's place in the frame
+    constexpr int kTop = 5;
+    const std::vector<int> cells = cellsFor(kWidth, kHeight, kRate);
+    const std::vector<int> expected = referenceColours(kWidth, kHeight, kRate, cells);
+    const ImageTurn turns[] = {ImageTurn::none,         ImageTurn::quarter,
+                               ImageTurn::half,         ImageTurn::threeQuarters,
+                               ImageTurn::mirrored,     ImageTurn::mirroredQuarter,
+                               ImageTurn::mirroredHalf, ImageTurn::mirroredThreeQuarters};
+    for (int index = 0; index < 8; ++index) {
+        SCOPED_TRACE(testing::Message() << "transform " << index);
+        const bool swaps = index % 2 == 1;
+        const int storedWidth = swaps ? kHeight : kWidth;
+        const int storedHeight = swaps ? kWidth : kHeight;
+        const int frameWidth = storedWidth + kLeft + 11;
+        const int frameHeight = storedHeight + kTop + 3;
+        const int stride = frameWidth * 4 + 8;
+        // Around the crop, a colour of no edge.
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stride) * frameHeight);
+        for (int y = 0; y < frameHeight; ++y) {
+            for (int x = 0; x < frameWidth; ++x) {
+                const auto outside = pixelIn(VideoPixelFormat::BGRx, {255, 0, 255});
+                std::memcpy(&bytes[static_cast<std::size_t>(y) * stride + x * 4], outside.data(),
+                            4);
+            }
+        }
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                int sx = index >= 4 ? kWidth - 1 - x : x;
+                int sy = y;
+                int w = kWidth;
+                int h = kHeight;
+                for (int turn = 0; turn < index % 4; ++turn) {
+                    const int turnedX = sy;
+                    sy = w - 1 - sx;
+                    sx = turnedX;
+                    std::swap(w, h);
+                }
+                const auto pixel =
+                    pixelIn(VideoPixelFormat::BGRx, pictureAt(x, y, kWidth, kHeight));
+                std::memcpy(&bytes[static_cast<std::size_t>(sy + kTop) * stride + (sx + kLeft) * 4],
+                            pixel.data(), 4);
+            }
+        }
+        const VideoFrame frame{
+            VideoPixelFormat::BGRx, bytes.data(), bytes.size(), frameWidth, frameHeight, stride};
+        const auto view = screenImageOf(
+            frame, {FrameRegion{kLeft, kTop, storedWidth, storedHeight}, turns[index]});
+        ASSERT_TRUE(view.has_value());
+        EXPECT_EQ(view->width, kWidth);
+        EXPECT_EQ(view->height, kHeight);
+        std::vector<int> colours(cells.size() / 4 * 3, -1);
+        ScreenSampler sampler;
+        ASSERT_TRUE(sampler.averageCells(*view, kRate, cells, colours));
+        EXPECT_EQ(colours, expected);
+    }
+}
+
+TEST(VideoFrameFormatTest, ACropPastTheFrameIsClippedAndOneOutsideItIsNotRead) {
+    const std::vector<std::uint8_t> bytes(100 * 4 * 10, 0);
+    const VideoFrame frame{VideoPixelFormat::BGRx, bytes.data(), bytes.size(), 100, 10, 400};
+    const auto clipped = screenImageOf(frame, {FrameRegion{90, 4, 50, 50}, ImageTurn::quarter});
+    ASSERT_TRUE(clipped.has_value());
+    EXPECT_EQ(clipped->width, 6);  // the turned rows of 10 x 6 pixels
+    EXPECT_EQ(clipped->height, 10);
+    EXPECT_EQ(clipped->pixels, bytes.data() + 4 * 400 + 90 * 4);
+    EXPECT_FALSE(screenImageOf(frame, {FrameRegion{100, 0, 10, 10}, ImageTurn::none}));
+    EXPECT_FALSE(screenImageOf(frame, {FrameRegion{-20, 0, 10, 10}, ImageTurn::none}));
 }
 
 TEST(VideoFrameFormatTest, AFrameSmallerThanTheCellsReachIsSampledWhereItHasPixels) {

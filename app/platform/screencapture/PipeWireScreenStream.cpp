@@ -3,6 +3,7 @@
 #include "platform/screencapture/VideoFrameFormat.h"
 
 #include <pipewire/pipewire.h>
+#include <spa/buffer/meta.h>
 #include <spa/param/video/format-utils.h>
 #include <spa/pod/builder.h>
 
@@ -10,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -25,8 +27,9 @@ struct SpaVideoFormat {
 };
 
 // The 32-bit RGB formats we read; the first is the one we like best (most
-// desktops render in it).
-constexpr std::array<SpaVideoFormat, 8> kVideoFormats{{
+// desktops render in it). The 10-bit ones come last: a desktop that renders
+// at 10 bits may share its screen in nothing else.
+constexpr std::array<SpaVideoFormat, 16> kVideoFormats{{
     {SPA_VIDEO_FORMAT_BGRx, VideoPixelFormat::BGRx},
     {SPA_VIDEO_FORMAT_RGBx, VideoPixelFormat::RGBx},
     {SPA_VIDEO_FORMAT_xRGB, VideoPixelFormat::xRGB},
@@ -35,7 +38,23 @@ constexpr std::array<SpaVideoFormat, 8> kVideoFormats{{
     {SPA_VIDEO_FORMAT_RGBA, VideoPixelFormat::RGBA},
     {SPA_VIDEO_FORMAT_ARGB, VideoPixelFormat::ARGB},
     {SPA_VIDEO_FORMAT_ABGR, VideoPixelFormat::ABGR},
+    {SPA_VIDEO_FORMAT_xRGB_210LE, VideoPixelFormat::xRGB_210LE},
+    {SPA_VIDEO_FORMAT_xBGR_210LE, VideoPixelFormat::xBGR_210LE},
+    {SPA_VIDEO_FORMAT_RGBx_102LE, VideoPixelFormat::RGBx_102LE},
+    {SPA_VIDEO_FORMAT_BGRx_102LE, VideoPixelFormat::BGRx_102LE},
+    {SPA_VIDEO_FORMAT_ARGB_210LE, VideoPixelFormat::ARGB_210LE},
+    {SPA_VIDEO_FORMAT_ABGR_210LE, VideoPixelFormat::ABGR_210LE},
+    {SPA_VIDEO_FORMAT_RGBA_102LE, VideoPixelFormat::RGBA_102LE},
+    {SPA_VIDEO_FORMAT_BGRA_102LE, VideoPixelFormat::BGRA_102LE},
 }};
+
+// The transforms of SPA_META_VideoTransform, in its order: what was done to
+// the picture the user sees to store it.
+constexpr std::array<ImageTurn, 8> kTransforms{
+    ImageTurn::none,         ImageTurn::quarter,
+    ImageTurn::half,         ImageTurn::threeQuarters,
+    ImageTurn::mirrored,     ImageTurn::mirroredQuarter,
+    ImageTurn::mirroredHalf, ImageTurn::mirroredThreeQuarters};
 
 std::optional<VideoPixelFormat> pixelFormatOf(std::uint32_t spaFormat) {
     for (const SpaVideoFormat& format : kVideoFormats) {
@@ -99,9 +118,20 @@ const spa_pod* buildFormat(spa_pod_builder& builder, bool rateLimited) {
     return static_cast<const spa_pod*>(spa_pod_builder_pop(&builder, &object));
 }
 
-// Buffers in memory we can map (never DMA-BUF), and a header to tell a
-// damaged frame.
-std::array<const spa_pod*, 2> buildBufferParams(spa_pod_builder& builder) {
+const spa_pod* buildMeta(spa_pod_builder& builder, spa_meta_type type, std::size_t size) {
+    spa_pod_frame object{};
+    spa_pod_builder_push_object(&builder, &object, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta);
+    spa_pod_builder_prop(&builder, SPA_PARAM_META_type, 0);
+    spa_pod_builder_id(&builder, type);
+    spa_pod_builder_prop(&builder, SPA_PARAM_META_size, 0);
+    spa_pod_builder_int(&builder, static_cast<std::int32_t>(size));
+    return static_cast<const spa_pod*>(spa_pod_builder_pop(&builder, &object));
+}
+
+// Buffers in memory we can map (never DMA-BUF); a header to tell a damaged
+// frame; the part of the frame that is the picture, and how it is turned
+// (a shared part of a monitor, a rotated monitor).
+std::array<const spa_pod*, 4> buildBufferParams(spa_pod_builder& builder) {
     spa_pod_frame object{};
     spa_pod_frame choice{};
     spa_pod_builder_push_object(&builder, &object, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers);
@@ -119,14 +149,9 @@ std::array<const spa_pod*, 2> buildBufferParams(spa_pod_builder& builder) {
     spa_pod_builder_int(&builder, (1 << SPA_DATA_MemFd) | (1 << SPA_DATA_MemPtr));
     spa_pod_builder_pop(&builder, &choice);
     const auto* buffers = static_cast<const spa_pod*>(spa_pod_builder_pop(&builder, &object));
-
-    spa_pod_builder_push_object(&builder, &object, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta);
-    spa_pod_builder_prop(&builder, SPA_PARAM_META_type, 0);
-    spa_pod_builder_id(&builder, SPA_META_Header);
-    spa_pod_builder_prop(&builder, SPA_PARAM_META_size, 0);
-    spa_pod_builder_int(&builder, static_cast<std::int32_t>(sizeof(spa_meta_header)));
-    const auto* meta = static_cast<const spa_pod*>(spa_pod_builder_pop(&builder, &object));
-    return {buffers, meta};
+    return {buffers, buildMeta(builder, SPA_META_Header, sizeof(spa_meta_header)),
+            buildMeta(builder, SPA_META_VideoCrop, sizeof(spa_meta_region)),
+            buildMeta(builder, SPA_META_VideoTransform, sizeof(spa_meta_videotransform))};
 }
 
 // Whether the buffer holds a whole picture: mapped, not empty (a source may
@@ -146,9 +171,43 @@ bool holdsPicture(const pw_buffer& buffer) {
     return header == nullptr || (header->flags & SPA_META_HEADER_FLAG_CORRUPTED) == 0;
 }
 
+std::optional<FrameRegion> cropOf(const spa_buffer& buffer) {
+    const auto* crop = static_cast<const spa_meta_region*>(
+        spa_buffer_find_meta_data(&buffer, SPA_META_VideoCrop, sizeof(spa_meta_region)));
+    if (crop == nullptr || !spa_meta_region_is_valid(crop) ||
+        crop->region.size.width > kLargestSide || crop->region.size.height > kLargestSide) {
+        return std::nullopt;
+    }
+    return FrameRegion{crop->region.position.x, crop->region.position.y,
+                       static_cast<int>(crop->region.size.width),
+                       static_cast<int>(crop->region.size.height)};
+}
+
+ImageTurn turnOf(const spa_buffer& buffer) {
+    const auto* transform = static_cast<const spa_meta_videotransform*>(spa_buffer_find_meta_data(
+        &buffer, SPA_META_VideoTransform, sizeof(spa_meta_videotransform)));
+    // An unknown transform is read as none: the picture with its sides
+    // wrong rather than none at all.
+    return transform != nullptr && transform->transform < kTransforms.size()
+               ? kTransforms[transform->transform]
+               : ImageTurn::none;
+}
+
+// What a frame that cannot be read held, for the log.
+struct UnreadableFrame {
+    std::uint32_t bytes = 0;  // its chunk's size
+    std::uint32_t maxSize = 0;
+    std::int32_t stride = 0;
+};
+
 }  // namespace
 
 struct PipeWireScreenStream::State {
+    explicit State(const MonotonicClock* givenClock)
+        : clock(givenClock != nullptr ? *givenClock : steadyClock) {}
+
+    SteadyClock steadyClock;
+    const MonotonicClock& clock;
     pw_loop* loop = nullptr;
     pw_context* context = nullptr;
     pw_core* core = nullptr;
@@ -159,8 +218,15 @@ struct PipeWireScreenStream::State {
     std::optional<VideoPixelFormat> format;
     int width = 0;
     int height = 0;
-    // The newest whole picture, ours until a newer one replaces it.
+    // The newest whole picture, ours until a newer one replaces it, and its
+    // size as the user sees it.
     pw_buffer* held = nullptr;
+    int heldWidth = 0;
+    int heldHeight = 0;
+    // Since when the frames that arrive cannot be read (-1: the last one
+    // could, or none came), and the last of them.
+    std::int64_t unreadableSinceMs = -1;
+    UnreadableFrame unreadable;
     std::optional<QString> failure;
     bool isConnected = false;
 
@@ -176,6 +242,8 @@ struct PipeWireScreenStream::State {
         }
         held = nullptr;
     }
+    std::optional<ScreenImageView> viewOf(const pw_buffer& buffer) const;
+    QString unreadableReason() const;
     void runEvents() {
         if (loop != nullptr) {
             pw_loop_iterate(loop, 0);
@@ -189,6 +257,36 @@ struct PipeWireScreenStream::State {
     static void onRemoveBuffer(void* data, pw_buffer* buffer);
     static void onProcess(void* data);
 };
+
+std::optional<ScreenImageView> PipeWireScreenStream::State::viewOf(const pw_buffer& buffer) const {
+    if (!format) {
+        return std::nullopt;
+    }
+    const spa_data& data = buffer.buffer->datas[0];
+    const spa_chunk& chunk = *data.chunk;
+    if (chunk.offset > data.maxsize) {
+        return std::nullopt;
+    }
+    VideoFrame frame;
+    frame.format = *format;
+    frame.data = static_cast<const std::uint8_t*>(data.data) + chunk.offset;
+    frame.bytes = std::min<std::size_t>(chunk.size, data.maxsize - chunk.offset);
+    frame.width = width;
+    frame.height = height;
+    frame.stride = chunk.stride;
+    return screenImageOf(frame, {cropOf(*buffer.buffer), turnOf(*buffer.buffer)});
+}
+
+QString PipeWireScreenStream::State::unreadableReason() const {
+    return QStringLiteral(
+               "the screen's frames cannot be read (a %1x%2 picture in buffers of %3 "
+               "bytes of %4, %5 bytes a row)")
+        .arg(width)
+        .arg(height)
+        .arg(unreadable.bytes)
+        .arg(unreadable.maxSize)
+        .arg(unreadable.stride);
+}
 
 void PipeWireScreenStream::State::onStateChanged(void* data, pw_stream_state /*old*/,
                                                  pw_stream_state streamState, const char* error) {
@@ -214,6 +312,7 @@ void PipeWireScreenStream::State::onParamChanged(void* data, std::uint32_t id,
     state.format.reset();
     state.width = 0;
     state.height = 0;
+    state.unreadableSinceMs = -1;
     if (param == nullptr) {
         return;  // the format is being renegotiated
     }
@@ -239,10 +338,10 @@ void PipeWireScreenStream::State::onParamChanged(void* data, std::uint32_t id,
     state.width = static_cast<int>(info.size.width);
     state.height = static_cast<int>(info.size.height);
 
-    std::array<std::uint8_t, 512> space{};
+    std::array<std::uint8_t, 1024> space{};
     spa_pod_builder builder{};
     spa_pod_builder_init(&builder, space.data(), static_cast<std::uint32_t>(space.size()));
-    std::array<const spa_pod*, 2> params = buildBufferParams(builder);
+    std::array<const spa_pod*, 4> params = buildBufferParams(builder);
     pw_stream_update_params(state.stream, params.data(), static_cast<std::uint32_t>(params.size()));
 }
 
@@ -255,21 +354,37 @@ void PipeWireScreenStream::State::onRemoveBuffer(void* data, pw_buffer* buffer) 
 
 void PipeWireScreenStream::State::onProcess(void* data) {
     auto& state = *static_cast<State*>(data);
-    // Only the newest picture matters: older ones go straight back.
+    // Only the newest picture matters: older ones go straight back, and so
+    // do those that cannot be read.
     pw_buffer* newest = nullptr;
+    std::optional<ScreenImageView> newestView;
     while (pw_buffer* buffer = pw_stream_dequeue_buffer(state.stream)) {
         if (!holdsPicture(*buffer)) {
             pw_stream_queue_buffer(state.stream, buffer);
             continue;
         }
+        std::optional<ScreenImageView> view = state.viewOf(*buffer);
+        if (!view) {
+            const spa_data& frameData = buffer->buffer->datas[0];
+            state.unreadable = {frameData.chunk->size, frameData.maxsize, frameData.chunk->stride};
+            if (state.unreadableSinceMs < 0) {
+                state.unreadableSinceMs = state.clock.nowMs();
+            }
+            pw_stream_queue_buffer(state.stream, buffer);
+            continue;
+        }
+        state.unreadableSinceMs = -1;
         if (newest != nullptr) {
             pw_stream_queue_buffer(state.stream, newest);
         }
         newest = buffer;
+        newestView = view;
     }
     if (newest != nullptr) {
         state.releaseHeld();
         state.held = newest;
+        state.heldWidth = newestView->width;
+        state.heldHeight = newestView->height;
     }
 }
 
@@ -298,9 +413,11 @@ void PipeWireScreenStream::State::destroy() {
     format.reset();
     width = 0;
     height = 0;
+    unreadableSinceMs = -1;
 }
 
-PipeWireScreenStream::PipeWireScreenStream() : m_state(std::make_unique<State>()) {}
+PipeWireScreenStream::PipeWireScreenStream(const MonotonicClock* clock)
+    : m_state(std::make_unique<State>(clock)) {}
 
 PipeWireScreenStream::~PipeWireScreenStream() {
     m_state->destroy();
@@ -388,34 +505,35 @@ void PipeWireScreenStream::setActive(bool active) {
 
 std::optional<ScreenImageView> PipeWireScreenStream::newestFrame() const {
     const State& state = *m_state;
-    if (state.held == nullptr || !state.format || state.failure) {
+    if (state.held == nullptr || state.failure) {
         return std::nullopt;
     }
-    const spa_data& data = state.held->buffer->datas[0];
-    const spa_chunk& chunk = *data.chunk;
-    if (chunk.offset > data.maxsize) {
-        return std::nullopt;
-    }
-    VideoFrame frame;
-    frame.format = *state.format;
-    frame.data = static_cast<const std::uint8_t*>(data.data) + chunk.offset;
-    frame.bytes = std::min<std::size_t>(chunk.size, data.maxsize - chunk.offset);
-    frame.width = state.width;
-    frame.height = state.height;
-    frame.stride = chunk.stride;
-    return screenImageOf(frame);
+    return state.viewOf(*state.held);
 }
 
 int PipeWireScreenStream::frameWidth() const {
-    return m_state->width;
+    return m_state->held != nullptr ? m_state->heldWidth : m_state->width;
 }
 
 int PipeWireScreenStream::frameHeight() const {
-    return m_state->height;
+    return m_state->held != nullptr ? m_state->heldHeight : m_state->height;
 }
 
-std::optional<QString> PipeWireScreenStream::failure() const {
-    return m_state->failure;
+std::optional<QString> PipeWireScreenStream::failure() {
+    State& state = *m_state;
+    if (!state.failure && state.unreadableSinceMs >= 0 &&
+        state.clock.nowMs() - state.unreadableSinceMs >= kUnreadableFramesFailMs) {
+        state.fail(state.unreadableReason());
+    }
+    return state.failure;
+}
+
+std::optional<QString> PipeWireScreenStream::unreadableFrames() const {
+    const State& state = *m_state;
+    if (state.unreadableSinceMs < 0 || state.failure) {
+        return std::nullopt;
+    }
+    return state.unreadableReason();
 }
 
 void PipeWireScreenStream::disconnect() {

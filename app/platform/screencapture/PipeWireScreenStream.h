@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/screencapture/ScreenSampler.h"
+#include "runtime/Clock.h"
 #include "runtime/Expected.h"
 
 #include <QString>
@@ -13,14 +14,23 @@ namespace kelto {
 
 // One screen's PipeWire video stream, in shared memory (no DMA-BUF, so no
 // GPU work), on the calling thread: its event loop runs the stream's events
-// and the frames as they arrive, and keeps the newest frame until a newer
-// one is there. Readers sample that frame in place.
+// and the frames as they arrive, and keeps the newest frame that can be read
+// until a newer one is there. Readers sample that frame in place: the part
+// of it the source marks as the picture (its crop), with the sides as the
+// user sees them (its transform).
 class PipeWireScreenStream {
 public:
     // The stream asks its source for at most this many frames a second.
     static constexpr int kMaxFramesPerSecond = 10;
+    // Frames that keep coming for this long with none of them readable (a
+    // buffer smaller than its picture, a stride narrower than a row) are a
+    // failure. A source that sends nothing is fine: desktops send a frame
+    // only when the screen changes.
+    static constexpr int kUnreadableFramesFailMs = 5000;
 
-    PipeWireScreenStream();
+    // clock (kept; null: the steady clock) times the frames that cannot be
+    // read.
+    explicit PipeWireScreenStream(const MonotonicClock* clock = nullptr);
     ~PipeWireScreenStream();
     PipeWireScreenStream(const PipeWireScreenStream&) = delete;
     PipeWireScreenStream& operator=(const PipeWireScreenStream&) = delete;
@@ -37,12 +47,16 @@ public:
     // return to the event loop) or the stream is disconnected; none before
     // the first frame and after a failure.
     std::optional<ScreenImageView> newestFrame() const;
-    // The negotiated picture size; 0 before the format is known.
+    // The picture's size as the user sees it: the newest frame's, else the
+    // negotiated one; 0 before the format is known.
     int frameWidth() const;
     int frameHeight() const;
     // Why the stream stopped (an error, its daemon went away, its node
-    // ended); none while it is fine.
-    std::optional<QString> failure() const;
+    // ended, its frames cannot be read); none while it is fine.
+    std::optional<QString> failure();
+    // Why the frames that arrive cannot be read, while none of them can;
+    // none while they can or none came.
+    std::optional<QString> unreadableFrames() const;
 
     void disconnect();
 

@@ -38,6 +38,9 @@ ScreenCaptureProblem problemOf(ScreenCastPortal::Failure failure) {
 }  // namespace
 
 struct PortalScreenCapture::State {
+    explicit State(PortalScreenCaptureOptions options)
+        : options(std::move(options)), stream(this->options.clock) {}
+
     PortalScreenCaptureOptions options;
     std::unique_ptr<ScreenCastPortal> portal;
     QDBusConnection bus{QString()};
@@ -122,9 +125,7 @@ void PortalScreenCapture::State::disconnectBus() {
 }
 
 PortalScreenCapture::PortalScreenCapture(PortalScreenCaptureOptions options)
-    : m_state(std::make_unique<State>()) {
-    m_state->options = std::move(options);
-}
+    : m_state(std::make_unique<State>(std::move(options))) {}
 
 PortalScreenCapture::~PortalScreenCapture() {
     // The portal ends what a peer that leaves the bus had asked for.
@@ -176,7 +177,10 @@ ScreenCaptureState PortalScreenCapture::state() {
         return state.failure;
     }
     if (!state.isStreaming || !state.stream.newestFrame()) {
-        return {ScreenCaptureProblem::starting, {}};
+        // Frames that come but cannot be read are not a failure yet.
+        return {
+            ScreenCaptureProblem::starting,
+            state.isStreaming ? state.stream.unreadableFrames().value_or(QString()) : QString()};
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/screencapture/ScreenCapture.h"
+#include "runtime/Clock.h"
 
 #include <QDBusConnection>
 #include <QString>
@@ -18,15 +19,20 @@ struct PortalScreenCaptureOptions {
     // A connection of the capture's own to the session bus; unset: a new
     // private connection at each start.
     std::function<QDBusConnection()> connectBus;
+    // Times how long frames that cannot be read keep coming (kept; null:
+    // the steady clock).
+    const MonotonicClock* clock = nullptr;
 };
 
 // Captures the monitor that the user shares through the desktop's ScreenCast
 // portal (a Wayland desktop): the portal is asked when the screen modes
 // begin, never before; its PipeWire video stream runs while they last and
 // pauses with them; each capture averages the newest frame in place. The
-// size is the shared monitor's. A refusal, a share the desktop ends, or a
-// stream that fails leaves the capture without colours until the screen
-// modes begin again, which asks once more.
+// size is the shared monitor's as the user sees it. A refusal, a share the
+// desktop ends, or a stream that fails (its frames unreadable for
+// PipeWireScreenStream::kUnreadableFramesFailMs among them) leaves the
+// capture without colours until the screen modes begin again, which asks
+// once more.
 class PortalScreenCapture final : public ScreenCapture {
 public:
     explicit PortalScreenCapture(PortalScreenCaptureOptions options = {});

@@ -18,12 +18,40 @@ int fullIndex(int i, int reduced, int length) {
     return std::clamp(static_cast<int>(centre), 0, length - 1);
 }
 
+// Whether a turn stores the picture's columns (rows) from their last one.
+struct TurnFlips {
+    bool columns;
+    bool rows;
+};
+
+TurnFlips flipsOf(ImageTurn turn) {
+    switch (turn) {
+        case ImageTurn::none:
+            return {false, false};
+        case ImageTurn::quarter:
+            return {true, false};
+        case ImageTurn::half:
+            return {true, true};
+        case ImageTurn::threeQuarters:
+            return {false, true};
+        case ImageTurn::mirrored:
+            return {true, false};
+        case ImageTurn::mirroredQuarter:
+            return {false, false};
+        case ImageTurn::mirroredHalf:
+            return {false, true};
+        case ImageTurn::mirroredThreeQuarters:
+            return {true, true};
+    }
+    return {false, false};
+}
+
 }  // namespace
 
 bool ScreenSampler::isSampleable(const ScreenImageView& image, std::span<const int> areas,
                                  std::span<int> out) const {
     return image.pixels != nullptr && image.width > 0 && image.height > 0 &&
-           image.bytesPerLine >= image.width * 4 && out.size() >= areas.size() / 4 * 3;
+           image.bytesPerLine >= image.storedWidth() * 4 && out.size() >= areas.size() / 4 * 3;
 }
 
 bool ScreenSampler::averageCells(const ScreenImageView& image, float scaleRate,
@@ -150,29 +178,40 @@ void ScreenSampler::findRepeatedCells(std::span<const int> areas) {
 void ScreenSampler::prepare(const ScreenImageView& image, const SampleGrid& grid,
                             bool imageIsGrid) {
     if (image.width == m_width && image.height == m_height &&
-        image.bytesPerLine == m_bytesPerLine && grid == m_grid && imageIsGrid == m_imageIsGrid) {
+        image.bytesPerLine == m_bytesPerLine && image.turn == m_turn && grid == m_grid &&
+        imageIsGrid == m_imageIsGrid) {
         return;
     }
     m_width = image.width;
     m_height = image.height;
     m_bytesPerLine = image.bytesPerLine;
+    m_turn = image.turn;
     m_grid = grid;
     m_imageIsGrid = imageIsGrid;
     const auto imageIndex = [&](int k, int reduced, int length) {
         return imageIsGrid ? k : fullIndex(grid.reducedIndex(k), reduced, length);
     };
+    // Where the picture's column x and row y lie in memory: along the stored
+    // lines or across them, and from which end.
+    const TurnFlips flips = flipsOf(image.turn);
+    const bool isTransposed = swapsSides(image.turn);
+    const auto pixelBytes = std::size_t{4};
+    const auto lineBytes = static_cast<std::size_t>(image.bytesPerLine);
+    const auto offsetOf = [&](int index, int length, bool isFlipped, bool isAcross) {
+        const auto at = static_cast<std::size_t>(isFlipped ? length - 1 - index : index);
+        return at * (isAcross ? lineBytes : pixelBytes);
+    };
     m_columnOffsets.resize(static_cast<std::size_t>(grid.columns()));
-    m_columnsAreContiguous = true;
+    m_columnsAreContiguous = !isTransposed && !flips.columns;
     for (std::size_t k = 0; k < m_columnOffsets.size(); ++k) {
-        m_columnOffsets[k] = imageIndex(static_cast<int>(k), grid.reducedWidth, image.width) * 4;
-        m_columnsAreContiguous =
-            m_columnsAreContiguous && m_columnOffsets[k] == static_cast<int>(k) * 4;
+        const int x = imageIndex(static_cast<int>(k), grid.reducedWidth, image.width);
+        m_columnOffsets[k] = offsetOf(x, image.width, flips.columns, isTransposed);
+        m_columnsAreContiguous = m_columnsAreContiguous && m_columnOffsets[k] == k * pixelBytes;
     }
     m_rowOffsets.resize(static_cast<std::size_t>(grid.rows()));
     for (std::size_t k = 0; k < m_rowOffsets.size(); ++k) {
-        m_rowOffsets[k] = static_cast<std::size_t>(
-                              imageIndex(static_cast<int>(k), grid.reducedHeight, image.height)) *
-                          static_cast<std::size_t>(image.bytesPerLine);
+        const int y = imageIndex(static_cast<int>(k), grid.reducedHeight, image.height);
+        m_rowOffsets[k] = offsetOf(y, image.height, flips.rows, !isTransposed);
     }
 }
 
@@ -187,6 +226,7 @@ void ScreenSampler::release() {
     m_cells = {};
     m_firstSameCell = {};
     m_width = m_height = m_bytesPerLine = -1;
+    m_turn = ImageTurn::none;
     m_grid = SampleGrid{-1, -1, -1};
     m_imageIsGrid = false;
 }

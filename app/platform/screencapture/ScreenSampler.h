@@ -6,8 +6,29 @@
 
 namespace kelto {
 
+// How a stored picture was turned from the one the user sees: mirrored
+// about the vertical axis (the mirrored ones), then turned counter-clockwise.
+enum class ImageTurn {
+    none,
+    quarter,
+    half,
+    threeQuarters,
+    mirrored,
+    mirroredQuarter,
+    mirroredHalf,
+    mirroredThreeQuarters,
+};
+
+// Whether the turn stores the picture's rows as columns.
+constexpr bool swapsSides(ImageTurn turn) {
+    return turn == ImageTurn::quarter || turn == ImageTurn::threeQuarters ||
+           turn == ImageTurn::mirroredQuarter || turn == ImageTurn::mirroredThreeQuarters;
+}
+
 // A captured screen image: 32-bit pixels in host byte order, 8 bits per
-// channel at the given shifts (0x00RRGGBB by default).
+// channel at the given shifts (0x00RRGGBB by default). Width and height are
+// the picture's as the user sees it; the pixels lie in memory turned by
+// turn, in lines of bytesPerLine.
 struct ScreenImageView {
     const std::uint8_t* pixels = nullptr;
     int width = 0;
@@ -16,6 +37,10 @@ struct ScreenImageView {
     int redShift = 16;
     int greenShift = 8;
     int blueShift = 0;
+    ImageTurn turn = ImageTurn::none;
+
+    // Pixels in a stored line.
+    int storedWidth() const { return swapsSides(turn) ? height : width; }
 };
 
 // Which pixels of a reduced image the cells read: every stride-th one
@@ -76,17 +101,22 @@ private:
     bool isSampleable(const ScreenImageView& image, std::span<const int> areas,
                       std::span<int> out) const;
     // Offsets of the grid's pixels in the image: the full image's pixels at
-    // their centres, or (imageIsGrid) the image's own pixels side by side.
+    // their centres, or (imageIsGrid) the image's own pixels side by side;
+    // for a turned image, where the picture's pixels lie in memory.
     void prepare(const ScreenImageView& image, const SampleGrid& grid, bool imageIsGrid);
     void average(const ScreenImageView& image, std::span<const int> areas, std::span<int> out);
     void findRepeatedCells(std::span<const int> areas);
 
-    std::vector<int> m_columnOffsets;       // byte offset in a line of each grid column
-    std::vector<std::size_t> m_rowOffsets;  // byte offset in the image of each grid row
-    bool m_columnsAreContiguous = false;    // grid column k is the image's column k
+    // Byte offsets from the image's first byte: of each grid row's pixels
+    // from its first column, and of each grid column from the first row; a
+    // pixel is at the sum of its row's and its column's.
+    std::vector<std::size_t> m_columnOffsets;
+    std::vector<std::size_t> m_rowOffsets;
+    bool m_columnsAreContiguous = false;  // grid column k is the image's column k
     int m_width = -1;
     int m_height = -1;
     int m_bytesPerLine = -1;
+    ImageTurn m_turn = ImageTurn::none;
     SampleGrid m_grid{-1, -1, -1};
     bool m_imageIsGrid = false;
     // The cells of the last call and, per cell, the earlier cell of the same
