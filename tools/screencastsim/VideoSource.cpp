@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace kelto::screencastsim {
 
@@ -41,13 +42,33 @@ spa_video_format spaFormatOf(PixelFormat format) {
             return SPA_VIDEO_FORMAT_ARGB;
         case PixelFormat::ABGR:
             return SPA_VIDEO_FORMAT_ABGR;
+        case PixelFormat::xRGB_210LE:
+            return SPA_VIDEO_FORMAT_xRGB_210LE;
+        case PixelFormat::xBGR_210LE:
+            return SPA_VIDEO_FORMAT_xBGR_210LE;
+        case PixelFormat::RGBx_102LE:
+            return SPA_VIDEO_FORMAT_RGBx_102LE;
+        case PixelFormat::BGRx_102LE:
+            return SPA_VIDEO_FORMAT_BGRx_102LE;
+        case PixelFormat::ARGB_210LE:
+            return SPA_VIDEO_FORMAT_ARGB_210LE;
+        case PixelFormat::ABGR_210LE:
+            return SPA_VIDEO_FORMAT_ABGR_210LE;
+        case PixelFormat::RGBA_102LE:
+            return SPA_VIDEO_FORMAT_RGBA_102LE;
+        case PixelFormat::BGRA_102LE:
+            return SPA_VIDEO_FORMAT_BGRA_102LE;
     }
     return SPA_VIDEO_FORMAT_UNKNOWN;
 }
 
-constexpr std::array<PixelFormat, 8> kAllFormats{
-    PixelFormat::BGRx, PixelFormat::RGBx, PixelFormat::xRGB, PixelFormat::xBGR,
-    PixelFormat::BGRA, PixelFormat::RGBA, PixelFormat::ARGB, PixelFormat::ABGR};
+constexpr std::array<PixelFormat, 16> kAllFormats{
+    PixelFormat::BGRx,       PixelFormat::RGBx,       PixelFormat::xRGB,
+    PixelFormat::xBGR,       PixelFormat::BGRA,       PixelFormat::RGBA,
+    PixelFormat::ARGB,       PixelFormat::ABGR,       PixelFormat::xRGB_210LE,
+    PixelFormat::xBGR_210LE, PixelFormat::RGBx_102LE, PixelFormat::BGRx_102LE,
+    PixelFormat::ARGB_210LE, PixelFormat::ABGR_210LE, PixelFormat::RGBA_102LE,
+    PixelFormat::BGRA_102LE};
 
 std::optional<PixelFormat> pixelFormatOf(std::uint32_t spaFormat) {
     for (PixelFormat format : kAllFormats) {
@@ -60,7 +81,8 @@ std::optional<PixelFormat> pixelFormatOf(std::uint32_t spaFormat) {
 
 // Size, frame rate 0/1 (frames come when the picture changes) and a range of
 // maximum frame rates for the consumer to choose in.
-const spa_pod* buildEnumFormat(spa_pod_builder* builder, const VideoSourceOptions& options) {
+const spa_pod* buildEnumFormat(spa_pod_builder* builder, const VideoSourceOptions& options,
+                               const ScreenPicture& picture) {
     spa_pod_frame object{};
     spa_pod_frame choice{};
     spa_pod_builder_push_object(builder, &object, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat);
@@ -81,8 +103,8 @@ const spa_pod* buildEnumFormat(spa_pod_builder* builder, const VideoSourceOption
         spa_pod_builder_pop(builder, &choice);
     }
     spa_pod_builder_prop(builder, SPA_FORMAT_VIDEO_size, 0);
-    spa_pod_builder_rectangle(builder, static_cast<std::uint32_t>(options.width),
-                              static_cast<std::uint32_t>(options.height));
+    spa_pod_builder_rectangle(builder, static_cast<std::uint32_t>(picture.storedWidth()),
+                              static_cast<std::uint32_t>(picture.storedHeight()));
     spa_pod_builder_prop(builder, SPA_FORMAT_VIDEO_framerate, 0);
     spa_pod_builder_fraction(builder, 0, 1);
     spa_pod_builder_prop(builder, SPA_FORMAT_VIDEO_maxFramerate, 0);
@@ -119,13 +141,13 @@ const spa_pod* buildBuffers(spa_pod_builder* builder, int strideBytes, int heigh
     return static_cast<const spa_pod*>(spa_pod_builder_pop(builder, &object));
 }
 
-const spa_pod* buildHeaderMeta(spa_pod_builder* builder) {
+const spa_pod* buildMeta(spa_pod_builder* builder, spa_meta_type type, std::size_t size) {
     spa_pod_frame object{};
     spa_pod_builder_push_object(builder, &object, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta);
     spa_pod_builder_prop(builder, SPA_PARAM_META_type, 0);
-    spa_pod_builder_id(builder, SPA_META_Header);
+    spa_pod_builder_id(builder, type);
     spa_pod_builder_prop(builder, SPA_PARAM_META_size, 0);
-    spa_pod_builder_int(builder, sizeof(spa_meta_header));
+    spa_pod_builder_int(builder, static_cast<std::int32_t>(size));
     return static_cast<const spa_pod*>(spa_pod_builder_pop(builder, &object));
 }
 
@@ -143,16 +165,17 @@ struct VideoSource::Hooks {
 VideoSource::VideoSource(VideoSourceOptions options, QObject* parent)
     : QObject(parent),
       m_options(std::move(options)),
-      m_picture(m_options.width, m_options.height, m_options.formats.front()),
+      m_picture(m_options.width, m_options.height, m_options.formats.front(),
+                m_options.transform.value_or(0)),
       m_hooks(std::make_unique<Hooks>()) {
     m_picture.fill(m_options.firstColour);
     m_frameTimer.setSingleShot(true);
     m_frameTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_frameTimer, &QTimer::timeout, this, &VideoSource::queueFrame);
-    m_repeatTimer.setSingleShot(true);
-    // A repeat is held to the frame rate as a change is: it carries any
-    // change made since the last frame.
-    connect(&m_repeatTimer, &QTimer::timeout, this, &VideoSource::requestFrame);
+    m_secondFrameTimer.setSingleShot(true);
+    // Held to the frame rate as a change is: it carries any change made
+    // since the first frame.
+    connect(&m_secondFrameTimer, &QTimer::timeout, this, &VideoSource::requestFrame);
 }
 
 VideoSource::~VideoSource() {
@@ -205,7 +228,7 @@ bool VideoSource::start() {
     std::array<std::uint8_t, 1024> buffer{};
     spa_pod_builder builder{};
     spa_pod_builder_init(&builder, buffer.data(), buffer.size());
-    const spa_pod* params[] = {buildEnumFormat(&builder, m_options)};
+    const spa_pod* params[] = {buildEnumFormat(&builder, m_options, m_picture)};
     const int result = pw_stream_connect(
         m_stream, PW_DIRECTION_OUTPUT, PW_ID_ANY,
         static_cast<pw_stream_flags>(PW_STREAM_FLAG_DRIVER | PW_STREAM_FLAG_MAP_BUFFERS), params,
@@ -230,6 +253,42 @@ int VideoSource::paintRect(int left, int top, int right, int bottom, Rgb colour)
     return m_changeSequence;
 }
 
+int VideoSource::resize(int width, int height, Rgb colour) {
+    m_options.width = width;
+    m_options.height = height;
+    m_picture = ScreenPicture(width, height, m_picture.format(), m_options.transform.value_or(0));
+    m_picture.fill(colour);
+    ++m_changeSequence;
+    // No frame until the consumer took the new size: the next streaming
+    // start sends it.
+    m_frameTimer.stop();
+    m_secondFrameTimer.stop();
+    m_streaming = false;
+    offerFormat();
+    return m_changeSequence;
+}
+
+bool VideoSource::offerFormat() {
+    std::array<std::uint8_t, 1024> buffer{};
+    spa_pod_builder builder{};
+    spa_pod_builder_init(&builder, buffer.data(), buffer.size());
+    const spa_pod* params[] = {buildEnumFormat(&builder, m_options, m_picture)};
+    return pw_stream_update_params(m_stream, params, 1) >= 0;
+}
+
+void VideoSource::setPaused(bool paused) {
+    if (paused) {
+        m_frameTimer.stop();
+        m_secondFrameTimer.stop();
+        m_streaming = false;
+        pw_stream_set_active(m_stream, false);
+        // The link is negotiated again: both ends drop their buffers.
+        offerFormat();
+    } else {
+        pw_stream_set_active(m_stream, true);
+    }
+}
+
 void VideoSource::changed() {
     ++m_changeSequence;
     requestFrame();
@@ -246,7 +305,7 @@ void VideoSource::onStateChanged(void* data, int oldState, int state, const char
         case PW_STREAM_STATE_PAUSED:
             self->m_streaming = false;
             self->m_frameTimer.stop();
-            self->m_repeatTimer.stop();
+            self->m_secondFrameTimer.stop();
             if (!self->m_announced) {
                 self->m_announced = true;
                 self->m_nodeId = pw_stream_get_node_id(self->m_stream);
@@ -260,7 +319,7 @@ void VideoSource::onStateChanged(void* data, int oldState, int state, const char
             self->m_streaming = true;
             self->m_lastFrameUs = -1;
             self->queueFrame();
-            self->m_repeatTimer.start(std::max(self->m_minFrameIntervalUs / 1000, 1));
+            self->m_secondFrameTimer.start(std::max(self->m_minFrameIntervalUs / 1000, 1));
             break;
         default:
             self->m_streaming = false;
@@ -287,7 +346,7 @@ void VideoSource::acceptFormat(const spa_pod* param) {
     m_format.format = *format;
     m_format.width = static_cast<int>(info.size.width);
     m_format.height = static_cast<int>(info.size.height);
-    m_format.strideBytes = m_picture.width() * 4 + m_options.paddingBytes;
+    m_format.strideBytes = m_picture.storedWidth() * 4 + m_options.paddingBytes;
     m_format.maxFramerateNum = static_cast<int>(info.max_framerate.num);
     m_format.maxFramerateDenom = static_cast<int>(info.max_framerate.denom);
     if (info.max_framerate.num > 0 && info.max_framerate.denom > 0) {
@@ -300,9 +359,17 @@ void VideoSource::acceptFormat(const spa_pod* param) {
     std::array<std::uint8_t, 1024> buffer{};
     spa_pod_builder builder{};
     spa_pod_builder_init(&builder, buffer.data(), buffer.size());
-    const spa_pod* params[] = {buildBuffers(&builder, m_format.strideBytes, m_picture.height()),
-                               buildHeaderMeta(&builder)};
-    pw_stream_update_params(m_stream, params, 2);
+    std::vector<const spa_pod*> params{
+        buildBuffers(&builder, m_format.strideBytes, m_picture.storedHeight()),
+        buildMeta(&builder, SPA_META_Header, sizeof(spa_meta_header))};
+    if (m_options.crop) {
+        params.push_back(buildMeta(&builder, SPA_META_VideoCrop, sizeof(spa_meta_region)));
+    }
+    if (m_options.transform) {
+        params.push_back(
+            buildMeta(&builder, SPA_META_VideoTransform, sizeof(spa_meta_videotransform)));
+    }
+    pw_stream_update_params(m_stream, params.data(), static_cast<std::uint32_t>(params.size()));
     Q_EMIT formatNegotiated(m_format);
 }
 
@@ -339,9 +406,28 @@ void VideoSource::queueFrame() {
         return;
     }
     data.chunk->offset = 0;
-    data.chunk->size = static_cast<std::uint32_t>(stride * m_picture.height());
+    data.chunk->size = static_cast<std::uint32_t>(stride * m_picture.storedHeight());
     data.chunk->stride = stride;
     data.chunk->flags = SPA_CHUNK_FLAG_NONE;
+    if (m_options.badFrames == BadFrames::shortChunk) {
+        data.chunk->size -= static_cast<std::uint32_t>(stride);
+    } else if (m_options.badFrames == BadFrames::narrowStride) {
+        data.chunk->stride = m_picture.storedWidth() * 4 - 4;
+    }
+    if (auto* crop = static_cast<spa_meta_region*>(
+            spa_buffer_find_meta_data(spaBuffer, SPA_META_VideoCrop, sizeof(spa_meta_region)));
+        crop != nullptr && m_options.crop) {
+        const std::array<int, 4>& region = *m_options.crop;
+        crop->region.position.x = region[0];
+        crop->region.position.y = region[1];
+        crop->region.size.width = static_cast<std::uint32_t>(region[2]);
+        crop->region.size.height = static_cast<std::uint32_t>(region[3]);
+    }
+    if (auto* transform = static_cast<spa_meta_videotransform*>(spa_buffer_find_meta_data(
+            spaBuffer, SPA_META_VideoTransform, sizeof(spa_meta_videotransform)));
+        transform != nullptr) {
+        transform->transform = static_cast<std::uint32_t>(m_options.transform.value_or(0));
+    }
     const std::int64_t nowUs = monotonicUs();
     auto* header = static_cast<spa_meta_header*>(
         spa_buffer_find_meta_data(spaBuffer, SPA_META_Header, sizeof(spa_meta_header)));
@@ -360,7 +446,6 @@ void VideoSource::queueFrame() {
         Q_EMIT changeQueued(sequence, nowUs / 1000);
     }
     m_queuedSequence = m_changeSequence;
-    m_repeatTimer.start(kRepeatIntervalMs);
 }
 
 }  // namespace kelto::screencastsim

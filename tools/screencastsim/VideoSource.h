@@ -9,11 +9,14 @@
 // consumer offers only that), never DMA-BUF, with rows of
 // width * 4 + paddingBytes bytes.
 //
-// Like a damage-driven compositor it queues a frame when the picture changes,
-// at most at the negotiated maximum frame rate, and repeats the last frame
-// once a second while nothing changes. Each change has a sequence number
-// (1, 2, ...); changeQueued() tells when the first frame holding it was
-// queued, on CLOCK_MONOTONIC.
+// Like a damage-driven compositor it queues a frame only when the picture
+// changes, at most at the negotiated maximum frame rate: a still picture
+// sends nothing. Each change has a sequence number (1, 2, ...);
+// changeQueued() tells when the first frame holding it was queued, on
+// CLOCK_MONOTONIC. As compositors may, it can store the picture turned (a
+// rotated monitor), mark a part of its frames as the picture (a crop), change
+// its size while it streams (the consumer renegotiates), pause, and send
+// frames that cannot be read.
 
 #include "ScreenPicture.h"
 
@@ -22,8 +25,10 @@
 #include <QString>
 #include <QTimer>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct pw_context;
@@ -35,7 +40,15 @@ namespace kelto::screencastsim {
 
 class PipeWireLoop;
 
+// Frames whose chunk lies about the picture.
+enum class BadFrames {
+    none,
+    shortChunk,   // a row fewer bytes than the picture takes
+    narrowStride  // a stride one pixel narrower than a row
+};
+
 struct VideoSourceOptions {
+    // The picture as the user sees it.
     int width = 1920;
     int height = 1080;
     // The first is the one preferred.
@@ -43,6 +56,11 @@ struct VideoSourceOptions {
     int paddingBytes = 0;
     QString nodeName = QStringLiteral("kelto-screencastsim");
     Rgb firstColour{};
+    // SPA_META_VideoTransform's value; with one, the frames carry that meta.
+    std::optional<int> transform;
+    // The part of the stored frame that is the picture (SPA_META_VideoCrop).
+    std::optional<std::array<int, 4>> crop;  // x, y, width, height
+    BadFrames badFrames = BadFrames::none;
 };
 
 // What the consumer and the source agreed on.
@@ -62,7 +80,6 @@ class VideoSource final : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kRepeatIntervalMs = 1000;
     static constexpr int kDefaultMaxFps = 30;
     static constexpr int kHighestMaxFps = 60;
 
@@ -77,6 +94,11 @@ public:
     // Each returns the change's sequence number.
     int fill(Rgb colour);
     int paintRect(int left, int top, int right, int bottom, Rgb colour);
+    // A new size as the user sees it, of colour: the consumer renegotiates.
+    int resize(int width, int height, Rgb colour);
+    // Paused, the node sends nothing and its buffers go; resumed, it sends
+    // the picture again.
+    void setPaused(bool paused);
 
     std::uint32_t nodeId() const { return m_nodeId; }
 
@@ -96,6 +118,7 @@ private:
     void requestFrame();
     void queueFrame();
     void acceptFormat(const spa_pod* param);
+    bool offerFormat();
 
     VideoSourceOptions m_options;
     ScreenPicture m_picture;
@@ -116,8 +139,8 @@ private:
     std::uint64_t m_frameCount = 0;
     int m_changeSequence = 0;
     int m_queuedSequence = 0;
-    QTimer m_frameTimer;   // the next frame the rate limit holds back
-    QTimer m_repeatTimer;  // the repeat of the last frame
+    QTimer m_frameTimer;        // the next frame the rate limit holds back
+    QTimer m_secondFrameTimer;  // the frame after the first one of a stream
 };
 
 }  // namespace kelto::screencastsim

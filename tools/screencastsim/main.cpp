@@ -31,12 +31,16 @@ const char kUsage[] =
     "\n"
     "screencastsim source: a PipeWire video source node (media class Video/Source,\n"
     "a driver, shared-memory buffers) on the daemon that PIPEWIRE_REMOTE,\n"
-    "PIPEWIRE_RUNTIME_DIR or XDG_RUNTIME_DIR name. It queues a frame when the\n"
-    "picture changes, at most at the consumer's maximum frame rate, and repeats\n"
-    "the last one every second. Commands on standard input, one a line:\n"
+    "PIPEWIRE_RUNTIME_DIR or XDG_RUNTIME_DIR name. It queues a frame only when\n"
+    "the picture changes, at most at the consumer's maximum frame rate: a still\n"
+    "picture sends nothing. Commands on standard input, one a line:\n"
     "  fill R G B                            the whole picture\n"
     "  rect LEFT TOP RIGHT BOTTOM R G B      pixels LEFT <= x < RIGHT, TOP <= y < BOTTOM\n"
+    "  size W H R G B                        a new size of one colour (renegotiated)\n"
+    "  pause | resume                        no frames, and the buffers go | frames again\n"
     "  quit                                  (so does the end of the input)\n"
+    "Pictures and rectangles are as the user sees them; --transform stores them\n"
+    "turned, --crop marks a part of the stored frame as the picture.\n"
     "It prints:\n"
     "  node N                                its node exists on the daemon\n"
     "  format NAME WxH stride S max-framerate N/D   a consumer's choice\n"
@@ -126,7 +130,9 @@ int runSource(QCoreApplication& app, const QStringList& arguments) {
     const QCommandLineOption format(
         QStringLiteral("format"),
         QStringLiteral("Pixel formats offered, the first preferred: BGRx, RGBx, xRGB, xBGR, BGRA, "
-                       "RGBA, ARGB, ABGR, comma-separated (default BGRx)."),
+                       "RGBA, ARGB, ABGR, xRGB_210LE, xBGR_210LE, RGBx_102LE, BGRx_102LE, "
+                       "ARGB_210LE, ABGR_210LE, RGBA_102LE, BGRA_102LE, comma-separated (default "
+                       "BGRx)."),
         QStringLiteral("list"), QStringLiteral("BGRx"));
     const QCommandLineOption padding(
         QStringLiteral("padding"),
@@ -138,7 +144,21 @@ int runSource(QCoreApplication& app, const QStringList& arguments) {
     const QCommandLineOption fill(QStringLiteral("fill"),
                                   QStringLiteral("The first picture's colour (default 0,0,0)."),
                                   QStringLiteral("r,g,b"), QStringLiteral("0,0,0"));
-    parser.addOptions({size, format, padding, name, fill});
+    const QCommandLineOption transform(
+        QStringLiteral("transform"),
+        QStringLiteral("Store the picture turned and say so with SPA_META_VideoTransform: 0 none, "
+                       "1-3 quarter turns counter-clockwise, 4-7 the same after a mirror."),
+        QStringLiteral("n"));
+    const QCommandLineOption crop(
+        QStringLiteral("crop"),
+        QStringLiteral("Mark this part of the stored frame as the picture (SPA_META_VideoCrop)."),
+        QStringLiteral("x,y,w,h"));
+    const QCommandLineOption badFrames(
+        QStringLiteral("bad-frames"),
+        QStringLiteral("Frames that cannot be read: short (a row missing from the chunk) or "
+                       "narrow (a stride narrower than a row)."),
+        QStringLiteral("kind"));
+    parser.addOptions({size, format, padding, name, fill, transform, crop, badFrames});
     if (!parser.parse(arguments)) {
         err << "screencastsim: " << parser.errorText() << Qt::endl;
         return 2;
@@ -168,6 +188,38 @@ int runSource(QCoreApplication& app, const QStringList& arguments) {
         options.formats.push_back(*pixelFormat);
     }
     options.nodeName = parser.value(name);
+    if (parser.isSet(transform)) {
+        bool ok = false;
+        options.transform = parser.value(transform).toInt(&ok);
+        if (!ok || *options.transform < 0 || *options.transform > 7) {
+            err << "screencastsim: bad --transform" << Qt::endl;
+            return 2;
+        }
+    }
+    if (parser.isSet(crop)) {
+        const QStringList parts = parser.value(crop).split(u',');
+        std::array<int, 4> region{};
+        bool ok = parts.size() == 4;
+        for (int i = 0; ok && i < 4; ++i) {
+            region[static_cast<std::size_t>(i)] = parts[i].toInt(&ok);
+        }
+        if (!ok || region[2] <= 0 || region[3] <= 0) {
+            err << "screencastsim: bad --crop" << Qt::endl;
+            return 2;
+        }
+        options.crop = region;
+    }
+    if (parser.isSet(badFrames)) {
+        const QString kind = parser.value(badFrames);
+        if (kind == QLatin1String("short")) {
+            options.badFrames = BadFrames::shortChunk;
+        } else if (kind == QLatin1String("narrow")) {
+            options.badFrames = BadFrames::narrowStride;
+        } else {
+            err << "screencastsim: bad --bad-frames" << Qt::endl;
+            return 2;
+        }
+    }
 
     VideoSource source(options);
     QObject::connect(&source, &VideoSource::nodeReady, &app, [&out](std::uint32_t nodeId) {
@@ -213,6 +265,22 @@ int runSource(QCoreApplication& app, const QStringList& arguments) {
             if (words[0] == QLatin1String("quit")) {
                 QCoreApplication::quit();
                 return;
+            }
+            if (words[0] == QLatin1String("pause") || words[0] == QLatin1String("resume")) {
+                source.setPaused(words[0] == QLatin1String("pause"));
+                continue;
+            }
+            if (words[0] == QLatin1String("size") && words.size() == 6) {
+                bool widthOk = false;
+                bool heightOk = false;
+                const int width = words[1].toInt(&widthOk);
+                const int height = words[2].toInt(&heightOk);
+                const std::optional<Rgb> colour = parseRgb(words.mid(3));
+                if (widthOk && heightOk && width > 0 && height > 0 && colour) {
+                    const int sequence = source.resize(width, height, *colour);
+                    out << kChangedLine << ' ' << sequence << Qt::endl;
+                    continue;
+                }
             }
             if (words[0] == QLatin1String("fill")) {
                 if (const std::optional<Rgb> colour = parseRgb(words.mid(1))) {
