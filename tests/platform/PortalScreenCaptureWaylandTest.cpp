@@ -5,6 +5,7 @@
 
 #include "modes/ScreenCaptureLayout.h"
 #include "platform/screencapture/ScreenSampler.h"
+#include "runtime/VirtualScheduler.h"
 #include "support/ScreenCastHost.h"
 
 #include <QJsonArray>
@@ -27,16 +28,18 @@ constexpr int kHeight = 360;
 // The colours of the capture layouts' cells on a screen of one colour with a
 // band of another at the top (what the X11 path's sampler gives).
 std::vector<int> expectedColours(const QColor& screen, const QColor& top, int topRows,
-                                 const std::vector<int>& cells, float rate) {
-    std::vector<std::uint32_t> pixels(std::size_t{kWidth} * kHeight, screen.rgb() & 0xFFFFFFu);
+                                 const std::vector<int>& cells, float rate, int width = kWidth,
+                                 int height = kHeight) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height,
+                                      screen.rgb() & 0xFFFFFFu);
     for (int y = 0; y < topRows; ++y) {
-        std::fill_n(pixels.begin() + std::ptrdiff_t{y} * kWidth, kWidth, top.rgb() & 0xFFFFFFu);
+        std::fill_n(pixels.begin() + std::ptrdiff_t{y} * width, width, top.rgb() & 0xFFFFFFu);
     }
     ScreenImageView view;
     view.pixels = reinterpret_cast<const std::uint8_t*>(pixels.data());
-    view.width = kWidth;
-    view.height = kHeight;
-    view.bytesPerLine = kWidth * 4;
+    view.width = width;
+    view.height = height;
+    view.bytesPerLine = width * 4;
     std::vector<int> colours(cells.size() / 4 * 3);
     ScreenSampler sampler;
     EXPECT_TRUE(sampler.averageCells(view, rate, cells, colours));
@@ -56,12 +59,20 @@ ScreenCastHost::Options hostOptions(
     return options;
 }
 
+// The capture layouts' cells of a screen of that size.
+std::vector<int> cellsOf(int width, int height, float rate) {
+    std::vector<int> list = buildCaptureAreaList(width, height);
+    scaleCaptureAreaList(list, rate);
+    return list;
+}
+
 class PortalScreenCaptureWaylandTest : public ::testing::Test {
 protected:
-    std::unique_ptr<PortalScreenCapture> makeCapture() {
+    std::unique_ptr<PortalScreenCapture> makeCapture(const MonotonicClock* clock = nullptr) {
         PortalScreenCaptureOptions options;
         options.loadRestoreToken = [this]() { return storedToken; };
         options.saveRestoreToken = [this](const QString& token) { storedToken = token; };
+        options.clock = clock;
         return std::make_unique<PortalScreenCapture>(std::move(options));
     }
 
@@ -69,18 +80,15 @@ protected:
         return QTest::qWaitFor([&]() { return capture.state().problem == problem; }, kWaitMs);
     }
 
-    std::vector<int> capture(PortalScreenCapture& screen) {
+    std::vector<int> capture(PortalScreenCapture& screen) { return capture(screen, cells); }
+    std::vector<int> capture(PortalScreenCapture& screen, const std::vector<int>& areas) {
         const std::span<const int> answer =
-            screen.captureCellColors(kRate, cells, ScreenCapturePath::Default);
+            screen.captureCellColors(kRate, areas, ScreenCapturePath::Default);
         return {answer.begin(), answer.end()};
     }
 
     static constexpr float kRate = 0.25f;
-    std::vector<int> cells = [] {
-        std::vector<int> list = buildCaptureAreaList(kWidth, kHeight);
-        scaleCaptureAreaList(list, kRate);
-        return list;
-    }();
+    std::vector<int> cells = cellsOf(kWidth, kHeight, kRate);
     QString storedToken;
 };
 
@@ -112,6 +120,117 @@ TEST_F(PortalScreenCaptureWaylandTest, TheSharedScreenIsAveragedAndFollowedInEve
             expectedColours(QColor(200, 0, 0), QColor(0, 0, 255), 60, cells, kRate);
         EXPECT_TRUE(QTest::qWaitFor([&]() { return capture(*screen) == banded; }, kWaitMs));
     }
+}
+
+// A desktop that renders at 10 bits may share in nothing else.
+TEST_F(PortalScreenCaptureWaylandTest, ATenBitScreenIsReadToEightBits) {
+    const QColor screenColour(201, 77, 3);
+    const QColor band(0, 130, 255);
+    for (const char* format : {"xRGB_210LE", "xBGR_210LE", "RGBx_102LE", "BGRx_102LE"}) {
+        SCOPED_TRACE(format);
+        ScreenCastHost host(
+            hostOptions(screenColour, ScreenCastHost::PortalMode::share, format, 8));
+        ASSERT_TRUE(host.start()) << host.errorText().toStdString();
+        auto screen = makeCapture();
+        screen->startCapturing();
+        ASSERT_TRUE(waitForProblem(*screen, ScreenCaptureProblem::none))
+            << screen->state().detail.toStdString();
+        const std::optional<QString> chosen = host.waitForFormat();
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_TRUE(chosen->startsWith(QStringLiteral("format %1 ").arg(format)))
+            << chosen->toStdString();
+        EXPECT_EQ(capture(*screen), expectedColours(screenColour, Qt::black, 0, cells, kRate));
+
+        const int change = host.rect(QRect(0, 0, kWidth, 60), band);
+        ASSERT_TRUE(host.waitQueued(change).has_value());
+        const std::vector<int> banded = expectedColours(screenColour, band, 60, cells, kRate);
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return capture(*screen) == banded; }, kWaitMs));
+    }
+}
+
+// Frames that arrive but can never be read fail the stream after 5 s, once
+// and with their reason; a stream that sends nothing (a still screen) is fine.
+TEST_F(PortalScreenCaptureWaylandTest, FramesThatCannotBeReadFailAfterFiveSecondsASilentStreamNot) {
+    for (const char* kind : {"short", "narrow"}) {
+        SCOPED_TRACE(kind);
+        ScreenCastHost::Options options = hostOptions(Qt::red);
+        options.extraSourceArguments = {QStringLiteral("--bad-frames"), QString::fromLatin1(kind)};
+        ScreenCastHost host(options);
+        ASSERT_TRUE(host.start()) << host.errorText().toStdString();
+        VirtualScheduler clock;
+        auto screen = makeCapture(&clock);
+        screen->startCapturing();
+        // The stream's first frame comes at once, and cannot be read.
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return !screen->state().detail.isEmpty(); }, kWaitMs))
+            << "no unreadable frame arrived";
+        EXPECT_EQ(screen->state().problem, ScreenCaptureProblem::starting);
+        const int change = host.fill(Qt::blue);
+        ASSERT_TRUE(host.waitQueued(change).has_value());
+        QTest::qWait(100);  // the frame's events, not a wait for a result
+        clock.advance(4999);
+        EXPECT_EQ(screen->state().problem, ScreenCaptureProblem::starting);
+        clock.advance(1);
+        const ScreenCaptureState failed = screen->state();
+        EXPECT_EQ(failed.problem, ScreenCaptureProblem::streamFailed);
+        EXPECT_TRUE(failed.detail.contains(QStringLiteral("frames cannot be read")))
+            << failed.detail.toStdString();
+        EXPECT_TRUE(capture(*screen).empty());
+        EXPECT_TRUE(host.waitForCalls(QStringLiteral("Session.Close"), 1));
+        clock.advance(10000);
+        EXPECT_EQ(screen->state(), failed) << "said once: the failure stands as it was";
+    }
+
+    ScreenCastHost host(hostOptions(Qt::red));
+    ASSERT_TRUE(host.start()) << host.errorText().toStdString();
+    VirtualScheduler clock;
+    auto screen = makeCapture(&clock);
+    screen->startCapturing();
+    ASSERT_TRUE(waitForProblem(*screen, ScreenCaptureProblem::none));
+    clock.advance(60000);
+    QTest::qWait(300);  // proves an absence: a still screen sends nothing
+    EXPECT_EQ(screen->state(), ScreenCaptureState{});
+    EXPECT_EQ(capture(*screen), expectedColours(Qt::red, Qt::black, 0, cells, kRate));
+}
+
+// A desktop changes the stream's size when the shared monitor's changes; a
+// paused stream's buffers go. The capture follows both without asking again.
+TEST_F(PortalScreenCaptureWaylandTest, ASizeChangeAndAPauseOfTheSourceAreFollowed) {
+    ScreenCastHost host(hostOptions(Qt::red));
+    ASSERT_TRUE(host.start()) << host.errorText().toStdString();
+    auto screen = makeCapture();
+    screen->startCapturing();
+    ASSERT_TRUE(waitForProblem(*screen, ScreenCaptureProblem::none));
+
+    ASSERT_GT(host.resize(400, 300, QColor(0, 200, 0)), 0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]() { return screen->screenImageWidth() == 400 && screen->screenImageHeight() == 300; },
+        kWaitMs))
+        << screen->screenImageWidth() << "x" << screen->screenImageHeight() << " "
+        << screen->state().detail.toStdString();
+    const std::vector<int> resizedCells = cellsOf(400, 300, kRate);
+    const std::vector<int> green =
+        expectedColours(QColor(0, 200, 0), Qt::black, 0, resizedCells, kRate, 400, 300);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&]() { return capture(*screen, resizedCells) == green; }, kWaitMs));
+    const int band = host.rect(QRect(0, 0, 400, 50), QColor(0, 0, 255));
+    ASSERT_TRUE(host.waitQueued(band).has_value());
+    const std::vector<int> banded =
+        expectedColours(QColor(0, 200, 0), QColor(0, 0, 255), 50, resizedCells, kRate, 400, 300);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&]() { return capture(*screen, resizedCells) == banded; }, kWaitMs));
+
+    host.pause();
+    const int whilePaused = host.fill(QColor(255, 255, 0));
+    ASSERT_GT(whilePaused, 0);
+    EXPECT_FALSE(host.waitQueued(whilePaused, 1000).has_value()) << "a paused source sends nothing";
+    host.resume();
+    EXPECT_TRUE(host.waitQueued(whilePaused).has_value());
+    const std::vector<int> yellow =
+        expectedColours(QColor(255, 255, 0), Qt::black, 0, resizedCells, kRate, 400, 300);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&]() { return capture(*screen, resizedCells) == yellow; }, kWaitMs));
+    EXPECT_EQ(screen->state().problem, ScreenCaptureProblem::none);
+    EXPECT_EQ(host.callsOf(QStringLiteral("Start")).size(), 1u);
 }
 
 TEST_F(PortalScreenCaptureWaylandTest, TheAskIsOneMonitorWithoutCursorAndASecondStartRestores) {

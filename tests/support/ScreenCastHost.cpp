@@ -82,12 +82,18 @@ bool ScreenCastHost::start() {
     }
     m_source = std::make_unique<QProcess>();
     m_source->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_source->start(programPath(),
-                    {QStringLiteral("source"), QStringLiteral("--size"),
-                     QStringLiteral("%1x%2").arg(m_options.width).arg(m_options.height),
-                     QStringLiteral("--format"), m_options.formats, QStringLiteral("--padding"),
-                     QString::number(m_options.paddingBytes), QStringLiteral("--fill"),
-                     rgbText(m_options.firstColour, u',')});
+    const QStringList arguments =
+        QStringList{QStringLiteral("source"),
+                    QStringLiteral("--size"),
+                    QStringLiteral("%1x%2").arg(m_options.width).arg(m_options.height),
+                    QStringLiteral("--format"),
+                    m_options.formats,
+                    QStringLiteral("--padding"),
+                    QString::number(m_options.paddingBytes),
+                    QStringLiteral("--fill"),
+                    rgbText(m_options.firstColour, u',')} +
+        m_options.extraSourceArguments;
+    m_source->start(programPath(), arguments);
     if (!m_source->waitForStarted(kStartTimeoutMs)) {
         m_errorText =
             QStringLiteral("screencastsim source did not start: %1").arg(m_source->errorString());
@@ -182,6 +188,23 @@ int ScreenCastHost::rect(const QRect& area, const QColor& colour) {
                       .arg(area.left() + area.width())
                       .arg(area.top() + area.height())
                       .arg(rgbText(colour, u' ')));
+}
+
+int ScreenCastHost::resize(int width, int height, const QColor& colour) {
+    return change(
+        QStringLiteral("size %1 %2 %3\n").arg(width).arg(height).arg(rgbText(colour, u' ')));
+}
+
+void ScreenCastHost::pause() {
+    if (m_source) {
+        m_source->write("pause\n");
+    }
+}
+
+void ScreenCastHost::resume() {
+    if (m_source) {
+        m_source->write("resume\n");
+    }
 }
 
 int ScreenCastHost::change(const QString& command) {

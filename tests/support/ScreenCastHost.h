@@ -50,6 +50,7 @@ public:
         PortalMode portal = PortalMode::share;
         int responseDelayMs = 0;
         QStringList extraPortalArguments;  // e.g. --session-handle-string
+        QStringList extraSourceArguments;  // e.g. --transform 1, --bad-frames short
     };
 
     ScreenCastHost();
@@ -75,6 +76,11 @@ public:
     // source did not take it.
     int fill(const QColor& colour);
     int rect(const QRect& area, const QColor& colour);
+    // A new size of one colour: the consumer renegotiates the format.
+    int resize(int width, int height, const QColor& colour);
+    // The source stops sending and its buffers go; then it sends again.
+    void pause();
+    void resume();
     // When the first frame holding that change was queued (CLOCK_MONOTONIC
     // milliseconds, the clock of std::chrono::steady_clock), once a consumer
     // streams; nullopt when it was not within timeoutMs.

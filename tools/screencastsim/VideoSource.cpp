@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 namespace kelto::screencastsim {
@@ -259,11 +260,10 @@ int VideoSource::resize(int width, int height, Rgb colour) {
     m_picture = ScreenPicture(width, height, m_picture.format(), m_options.transform.value_or(0));
     m_picture.fill(colour);
     ++m_changeSequence;
-    // No frame until the consumer took the new size: the next streaming
-    // start sends it.
+    // No frame until the consumer took the new size: its format sends one.
     m_frameTimer.stop();
     m_secondFrameTimer.stop();
-    m_streaming = false;
+    m_resized = true;
     offerFormat();
     return m_changeSequence;
 }
@@ -371,10 +371,18 @@ void VideoSource::acceptFormat(const spa_pod* param) {
     }
     pw_stream_update_params(m_stream, params.data(), static_cast<std::uint32_t>(params.size()));
     Q_EMIT formatNegotiated(m_format);
+    if (std::exchange(m_resized, false) && m_streaming) {
+        // The link may stream on through the change: the new picture comes
+        // once a buffer of the new size is there, and again a frame later,
+        // as at a start.
+        m_lastFrameUs = -1;
+        m_frameTimer.start(0);
+        m_secondFrameTimer.start(std::max(m_minFrameIntervalUs / 1000, 1) * 2);
+    }
 }
 
 void VideoSource::requestFrame() {
-    if (!m_streaming || m_frameTimer.isActive()) {
+    if (!m_streaming || m_frameTimer.isActive() || m_resized) {
         return;  // the frame that streaming starts with, or the one held back, shows it
     }
     const std::int64_t waitUs =
@@ -387,8 +395,8 @@ void VideoSource::requestFrame() {
 }
 
 void VideoSource::queueFrame() {
-    if (!m_streaming) {
-        return;
+    if (!m_streaming || m_resized) {
+        return;  // a frame now would carry the new picture in the old format
     }
     pw_buffer* buffer = pw_stream_dequeue_buffer(m_stream);
     if (buffer == nullptr) {
@@ -403,8 +411,13 @@ void VideoSource::queueFrame() {
         !m_picture.copyTo(static_cast<std::uint8_t*>(data.data), data.maxsize, stride)) {
         data.chunk->size = 0;
         pw_stream_queue_buffer(m_stream, buffer);
+        // A buffer of the size before a change: those of the new size come.
+        if (++m_unfitBuffers < kMaxUnfitBuffers) {
+            m_frameTimer.start(2);
+        }
         return;
     }
+    m_unfitBuffers = 0;
     data.chunk->offset = 0;
     data.chunk->size = static_cast<std::uint32_t>(stride * m_picture.storedHeight());
     data.chunk->stride = stride;

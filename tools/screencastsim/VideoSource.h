@@ -133,6 +133,9 @@ private:
     std::uint32_t m_nodeId = 0;
     bool m_announced = false;
     bool m_streaming = false;
+    bool m_resized = false;  // a new size the consumer has not taken yet
+    int m_unfitBuffers = 0;  // buffers in a row too small for the picture
+    static constexpr int kMaxUnfitBuffers = 500;
     NegotiatedFormat m_format;
     int m_minFrameIntervalUs = 1000000 / kDefaultMaxFps;
     std::int64_t m_lastFrameUs = -1;
