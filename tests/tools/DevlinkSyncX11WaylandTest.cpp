@@ -56,13 +56,14 @@ protected:
         ASSERT_TRUE(sim.plug()) << sim.errorText().toStdString();
     }
 
-    // The four edge bands of the sync tests on the simulated screen.
-    static void paintEdges(ScreenCastHost& host, int w, int h) {
-        host.fill(Qt::black);
-        host.rect(QRect(0, 0, w, h / 3), qColorOf(test::kTop));
-        host.rect(QRect(0, 2 * h / 3, w, h - 2 * h / 3), qColorOf(test::kBottom));
-        host.rect(QRect(0, h / 3, w / 4, h / 3), qColorOf(test::kLeft));
-        host.rect(QRect(3 * w / 4, h / 3, w - 3 * w / 4, h / 3), qColorOf(test::kRight));
+    // The four edge bands of the sync tests on the simulated screen, on the
+    // part of it at (x, y).
+    static void paintEdges(ScreenCastHost& host, int w, int h, int x = 0, int y = 0) {
+        host.rect(QRect(x, y, w, h), Qt::black);
+        host.rect(QRect(x, y, w, h / 3), qColorOf(test::kTop));
+        host.rect(QRect(x, y + 2 * h / 3, w, h - 2 * h / 3), qColorOf(test::kBottom));
+        host.rect(QRect(x, y + h / 3, w / 4, h / 3), qColorOf(test::kLeft));
+        host.rect(QRect(x + 3 * w / 4, y + h / 3, w - 3 * w / 4, h / 3), qColorOf(test::kRight));
     }
 
     void startDevlink(int exitAfterMs = 30000) {
@@ -174,6 +175,47 @@ TEST_F(DevlinkSyncX11WaylandTest, TheProductShowsTheSharedScreenAndTheNextStartR
                   .value(QStringLiteral("restore_token"))
                   .toString(),
               firstToken);
+}
+
+// A desktop shares a part of its frames (a crop) or a rotated monitor as it
+// lies in memory (a transform): the product shows the edges the user sees.
+TEST_F(DevlinkSyncX11WaylandTest, ACroppedOrTurnedScreenShowsTheEdgesTheUserSees) {
+    struct Case {
+        const char* what;
+        QStringList sourceArguments;
+        QRect picture;  // where the user's picture lies in the simulated screen
+    };
+    const Case cases[] = {
+        {"cropped",
+         {QStringLiteral("--crop"), QStringLiteral("240,135,1440,810")},
+         QRect(240, 135, 1440, 810)},
+        {"a quarter turn",
+         {QStringLiteral("--transform"), QStringLiteral("1")},
+         QRect(0, 0, 1920, 1080)},
+        {"mirrored and three quarter turns",
+         {QStringLiteral("--transform"), QStringLiteral("7")},
+         QRect(0, 0, 1920, 1080)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenCastHost::Options options;
+        options.firstColour = qColorOf(kXwaylandRoot);  // around the picture
+        options.extraSourceArguments = c.sourceArguments;
+        ScreenCastHost host(options);
+        ASSERT_TRUE(host.start()) << host.errorText().toStdString();
+        paintEdges(host, c.picture.width(), c.picture.height(), c.picture.x(), c.picture.y());
+
+        errors.clear();
+        sim.clearFrames();
+        startDevlink();
+        const bool settled = QTest::qWaitFor(
+            [&] { return sim.framesWithCommand(0x01).size() >= 20 && showsTop(); }, 15000);
+        const auto frames = sim.framesWithCommand(0x01);
+        stopDevlink();
+        ASSERT_TRUE(settled) << "no screen colours reached the product\n" << errors.toStdString();
+        test::expectScreenEdges(frames.back().bytes, lightBar());
+        EXPECT_FALSE(anyLedNear(kXwaylandRoot)) << "nothing outside the picture is shown";
+    }
 }
 
 TEST_F(DevlinkSyncX11WaylandTest, ARefusedShareSendsNoScreenColoursAndSaysWhy) {
