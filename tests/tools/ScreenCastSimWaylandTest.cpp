@@ -547,6 +547,36 @@ TEST_F(ScreenCastSimWaylandTest, QueuesChangesNoFasterThanTheConsumersMaxFrameRa
     EXPECT_EQ(*thirdQueued, *secondQueued);
 }
 
+// As a damage-driven desktop: a still picture sends nothing after the first
+// frames of a stream (no repeat of the last one), a change sends a frame.
+TEST_F(ScreenCastSimWaylandTest, AStillPictureSendsNoFrames) {
+    ScreenCastHost::Options options = smallScreen();
+    options.portal = ScreenCastHost::PortalMode::absent;
+    ScreenCastHost host(options);
+    ASSERT_TRUE(host.start()) << host.errorText().toStdString();
+    QProcess consumer;
+    consumer.setProcessChannelMode(QProcess::MergedChannels);
+    consumer.start(QStringLiteral("gst-launch-1.0"),
+                   {QStringLiteral("-v"), QStringLiteral("pipewiresrc"),
+                    QStringLiteral("path=%1").arg(host.nodeId()), QStringLiteral("!"),
+                    QStringLiteral("video/x-raw"), QStringLiteral("!"), QStringLiteral("fakesink"),
+                    QStringLiteral("silent=false")});
+    QByteArray output;
+    const auto frames = [&]() {
+        output += consumer.readAll();
+        return output.count("chain");
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return frames() >= 1; }, 10000)) << output.constData();
+    QTest::qWait(300);  // the frame a stream starts with and the one after it
+    const qsizetype started = frames();
+    QTest::qWait(2500);  // proves an absence: the old source repeated its frame every second
+    EXPECT_EQ(frames(), started) << "a still picture sends nothing";
+    ASSERT_GT(host.fill(Qt::red), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return frames() > started; }, 10000));
+    consumer.kill();
+    consumer.waitForFinished();
+}
+
 }  // namespace
 }  // namespace kelto
 
