@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,33 @@ TEST_F(DevlinkSyncX11WaylandTest, ARefusedShareSendsNoScreenColoursAndSaysWhy) {
     EXPECT_EQ(host.callsOf(QStringLiteral("Start")).size(), 1u) << "asked once, not in a loop";
     EXPECT_EQ(errors.count(QStringLiteral("screen capture not available")), 1)
         << errors.toStdString();
+}
+
+// Frames that come but cannot be read (a chunk a row short) are told once,
+// with their reason, once they have kept coming for 5 s.
+TEST_F(DevlinkSyncX11WaylandTest, UnreadableFramesAreAStreamFailureToldOnce) {
+    ScreenCastHost::Options options;
+    options.firstColour = Qt::green;
+    options.extraSourceArguments = {QStringLiteral("--bad-frames"), QStringLiteral("short")};
+    ScreenCastHost host(options);
+    ASSERT_TRUE(host.start()) << host.errorText().toStdString();
+
+    startDevlink();
+    // Frames keep coming, as from a screen that changes.
+    QTimer changes;
+    int shade = 0;
+    QObject::connect(&changes, &QTimer::timeout,
+                     [&] { host.fill(QColor(0, 100 + shade++ % 100, 0)); });
+    changes.start(200);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return errors.contains(QStringLiteral("frames cannot be read")); }, 20000))
+        << errors.toStdString();
+    QTest::qWait(1000);  // proves an absence: ten more capture ticks say nothing more
+    changes.stop();
+    stopDevlink();
+    EXPECT_EQ(errors.count(QStringLiteral("screen capture not available")), 1)
+        << errors.toStdString();
+    EXPECT_FALSE(anyLedNear(test::kRight)) << "no colours from frames that cannot be read";
 }
 
 // A change of the shared screen reaches the product within one capture
