@@ -470,8 +470,8 @@ TEST_F(MainPageTest, UserFileNoticesAreToastedOnceEachOneAfterTheOther) {
                                 "/u/sceneConfig.json.damaged"};
     EXPECT_EQ(userFileNoticeText(partly),
               QStringLiteral("Some entries of sceneConfig.json could not be read and were left "
-                             "out.\nThe file as it was is kept, as /u/sceneConfig.json.damaged "
-                             "once Kelto saves it anew."));
+                             "out.\nYour file is not lost: Kelto keeps it as "
+                             "/u/sceneConfig.json.damaged when it saves this file again."));
 }
 
 // Failed saves queue their notices; a save of the file that works since
