@@ -217,8 +217,11 @@ void BaseConfigFileProxy::saveConfig() {
         m_isUnreadableOnDisk = false;
         m_isPartlyRead = false;
     }
-    // What a failed write told is no longer so.
-    m_context.service<UserFileNotices>().withdraw(UserFileNotice::Kind::writeFailed, m_path);
+    // What a failed write told is no longer so. (Only a thread that raised
+    // notices has them: a store ending with its thread makes none.)
+    if (UserFileNotices* notices = m_context.findService<UserFileNotices>()) {
+        notices->withdraw(UserFileNotice::Kind::writeFailed, m_path);
+    }
 }
 
 void BaseConfigFileProxy::raiseDamageNotice() {
