@@ -23,17 +23,26 @@ struct UserFileNotice {
 };
 
 // The notices of one thread's stores (a per-thread service): each kind of
-// notice is raised once per file and run, and waits until the main page
-// takes it to tell the user.
+// notice is raised once per file and run (until it is withdrawn), and waits
+// until the main page takes it to tell the user.
 class UserFileNotices {
 public:
     void raise(UserFileNotice notice);
+    // A later event made the notice of that kind and file untrue (a save
+    // that worked after one that failed): it is no longer pending nor
+    // current, and a new raise tells it again.
+    void withdraw(UserFileNotice::Kind kind, const QString& path);
+    // Raised and not withdrawn since.
+    bool isCurrent(const UserFileNotice& notice) const {
+        return m_raised.contains({static_cast<int>(notice.kind), notice.path});
+    }
 
     // The notices raised since the last call, oldest first.
     std::vector<UserFileNotice> takePending() { return std::exchange(m_pending, {}); }
     bool hasPending() const { return !m_pending.empty(); }
 
-    // Called after each new notice (one listener: the main page).
+    // Called after each new or withdrawn notice (one listener: the main
+    // page).
     void setListener(std::function<void()> listener) { m_listener = std::move(listener); }
 
 private:

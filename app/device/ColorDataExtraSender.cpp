@@ -69,7 +69,7 @@ void ProductColorPaths::sendManagerFrames(SerialPortConnection& connection,
 void ProductColorPaths::sendLedProductColors(SerialPortConnection& connection,
                                              const LedProductModel& product,
                                              const DeviceLightModel& model) {
-    if (!model.outPutColorAreaModel) {
+    if (!model.outPutColorAreaModel || !takesColorFrames(product)) {
         return;
     }
     // Mirroring works on a copy: the stored and last-sent models stay.

@@ -58,6 +58,15 @@ void appendOrderedLedColors(ColorRgbList& out, const AreaColorModel& area,
                             const LedProductModel& product);
 ColorRgbList orderLedColors(const AreaColorModel& area, const LedProductModel& product);
 
+// A product that reports no LEDs has no colour to show: it is sent no
+// colour frame (a frame of no colours is all a product of that kind could
+// get, many times a second).
+inline bool takesColorFrames(const LedProductModel& product) {
+    return product.topLightNum + product.leftBottomLightNum + product.rightBottomLightNum +
+               product.leftLightNum + product.rightLightNum + product.exeCenterBottomLightNum >
+           0;
+}
+
 // The colour frame of a per-LED list; empty when the list is too long for
 // the 16-bit length field. Channels outside 0..255 are clamped.
 QByteArray colorsToSerialData(const ColorRgbList& leds);

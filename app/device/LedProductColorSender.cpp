@@ -2,6 +2,7 @@
 
 #include "core/ProductCatalogue.h"
 #include "core/RunTimeProductVariable.h"
+#include "device/LedColorFrames.h"
 #include "runtime/TimeGate.h"
 
 namespace kelto {
@@ -14,7 +15,7 @@ bool portTakesFrame(SerialPortConnection& connection) {
 bool LedProductColorSender::sendLedProductColor(SerialPortConnection& connection,
                                                 const LedProductModel& product,
                                                 const DeviceLightModel& model) {
-    if (!portTakesFrame(connection)) {
+    if (!takesColorFrames(product) || !portTakesFrame(connection)) {
         return true;
     }
     if (!model.outPutColorAreaModel) {

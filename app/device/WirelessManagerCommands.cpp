@@ -271,17 +271,35 @@ void WirelessManagerCommands::queryWirelessDeviceLists(SerialPortAdapter& adapte
             dynamic_cast<ProductWirelessManagerModel*>(product.get()) == nullptr) {
             continue;
         }
-        const auto connection = connectionOf(adapter, product->portName);
-        if (connection == nullptr || !checkTimeGate(product->portName, kPortGateMs)) {
-            continue;
-        }
-        const std::weak_ptr<SerialPortConnection> weak = connection;
-        m_scheduler.after(kQueryDelayMs, m_lifetime.context(), [weak] {
-            if (const auto target = weak.lock()) {
-                target->enqueueFrame(buildQueryDeviceListFrame(), true);
-            }
-        });
+        queryDeviceList(adapter, product->portName, kQueryGateRetries);
     }
+}
+
+void WirelessManagerCommands::queryDeviceList(SerialPortAdapter& adapter, const QString& portName,
+                                              int retries) {
+    const auto connection = connectionOf(adapter, portName);
+    if (connection == nullptr) {
+        return;
+    }
+    if (!checkTimeGate(portName, kPortGateMs)) {
+        // The worker's tick shares this beat and comes first: while colours
+        // go to the port on every tick, the gate is shut at every moment of
+        // the beat. Once it has opened again, between two ticks, it lets the
+        // query through.
+        if (retries > 0) {
+            m_scheduler.after(kPortGateMs, m_lifetime.context(),
+                              [this, &adapter, portName, retries] {
+                                  queryDeviceList(adapter, portName, retries - 1);
+                              });
+        }
+        return;
+    }
+    const std::weak_ptr<SerialPortConnection> weak = connection;
+    m_scheduler.after(kQueryDelayMs, m_lifetime.context(), [weak] {
+        if (const auto target = weak.lock()) {
+            target->enqueueFrame(buildQueryDeviceListFrame(), true);
+        }
+    });
 }
 
 }  // namespace kelto

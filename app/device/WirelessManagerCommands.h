@@ -17,6 +17,8 @@ public:
     static constexpr int kAutoScanDelayMs = 250;
     static constexpr int kQueryDelayMs = 15;
     static constexpr int kPortGateMs = kPortFrameGateMs;  // shared with the colour frames
+    // How often a query that the gate refused tries again, kPortGateMs apart.
+    static constexpr int kQueryGateRetries = 5;
 
     explicit WirelessManagerCommands(ThreadContext& context);
 
@@ -40,6 +42,8 @@ public:
     const FindNotifyCountdowns& countdowns() const { return m_countdowns; }
 
 private:
+    void queryDeviceList(SerialPortAdapter& adapter, const QString& portName, int retries);
+
     ThreadContext& m_context;
     Scheduler& m_scheduler;
     Lifetime m_lifetime;

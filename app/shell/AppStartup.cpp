@@ -37,6 +37,7 @@ void AppStartup::startApp(NativeHost& host, StartUpParts parts) {
         config.initAppPaths();
     }
     QDir().mkpath(config.userFolderPath());
+    removeLeftoverTemporaryFiles(m_context);
     copyDefaultConfig(m_context);
     createDefaultConfigProxies(m_context);
     createUserConfigProxies(m_context);

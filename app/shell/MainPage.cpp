@@ -86,12 +86,18 @@ void MainPage::updatePage() {
 
 void MainPage::showNextFileNotice() {
     if (m_fileNoticeToast && m_fileNoticeToast->isShown()) {
+        // A save that worked since takes back what a failed one told.
+        if (m_shownFileNotice && !state().isFileNoticeCurrent(*m_shownFileNotice)) {
+            m_shownFileNotice.reset();
+            m_fileNoticeToast->dismiss();
+        }
         return;
     }
     const std::optional<UserFileNotice> notice = state().takeFileNotice();
     if (!notice) {
         return;
     }
+    m_shownFileNotice = notice;
     ToastOptions options = initErrorToastOptions(userFileNoticeText(*notice));
     options.displayMs = kFileNoticeDisplayMs;
     m_fileNoticeToast = showToast(options, this);

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 namespace kelto {
 
@@ -46,6 +47,7 @@ private:
     BackgroundPictureView* m_splash = nullptr;
     MyKeepAlivePageView* m_stack = nullptr;
     QPointer<ToastView> m_fileNoticeToast;
+    std::optional<UserFileNotice> m_shownFileNotice;  // what m_fileNoticeToast tells
     std::unique_ptr<NewSubDeviceNotifier> m_newSubDeviceNotifier;
 };
 

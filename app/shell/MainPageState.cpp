@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 namespace kelto {
 
 namespace {
@@ -121,15 +123,25 @@ std::optional<UserFileNotice> MainPageState::takeFileNotice() {
     if (m_isSplashShown) {
         return std::nullopt;
     }
-    for (UserFileNotice& notice : context().service<UserFileNotices>().takePending()) {
-        m_fileNotices.push_back(std::move(notice));
+    UserFileNotices& notices = context().service<UserFileNotices>();
+    for (UserFileNotice& notice : notices.takePending()) {
+        if (std::find(m_fileNotices.begin(), m_fileNotices.end(), notice) == m_fileNotices.end()) {
+            m_fileNotices.push_back(std::move(notice));
+        }
     }
+    // A later save may have made a waiting notice untrue.
+    std::erase_if(m_fileNotices,
+                  [&](const UserFileNotice& notice) { return !notices.isCurrent(notice); });
     if (m_fileNotices.empty()) {
         return std::nullopt;
     }
     UserFileNotice next = std::move(m_fileNotices.front());
     m_fileNotices.pop_front();
     return next;
+}
+
+bool MainPageState::isFileNoticeCurrent(const UserFileNotice& notice) {
+    return context().service<UserFileNotices>().isCurrent(notice);
 }
 
 QString userFileNoticeText(const UserFileNotice& notice) {

@@ -121,6 +121,8 @@ public:
     // The next notice about a user file to tell (past the splash), each once;
     // a notice raised later rebuilds the page.
     std::optional<UserFileNotice> takeFileNotice();
+    // False once a later save has made the notice untrue.
+    bool isFileNoticeCurrent(const UserFileNotice& notice);
 
     // The page view of the stack reports a page change.
     void onStackPageChanged();

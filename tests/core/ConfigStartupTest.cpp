@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace kelto {
 namespace {
@@ -29,6 +31,34 @@ TEST(ConfigStartupTest, AMissingInstalledCopyIsIgnored) {
     initDefaultConfig(env.context());
     EXPECT_FALSE(QFile::exists(env.userPath(QStringLiteral("config.json"))));
     EXPECT_EQ(env.errorLogEntryCount(), 0);
+}
+
+// A save killed between its write and its rename leaves a temporary file:
+// start-up removes those of the stores' files, in the user folder only.
+TEST(ConfigStartupTest, LeftoversOfInterruptedSavesAreRemovedAtStart) {
+    test::TestContext env;
+    const QStringList leftovers = {"config.json.hJoGDt", "sceneConfig.json.A1b2C3",
+                                   "TreeLampUserConfig.json.zzzzzz",
+                                   "musicConfig.json.damaged.Q9q9Q9"};
+    const QStringList others = {"config.json.hJoGD",  "config.json.hJoGDt1", "config.json.hJo-Dt",
+                                "notes.json.hJoGDt",  "config.json.damaged", "config.json.bak",
+                                "config.jsonXhJoGDt", "error_log.txt"};
+    for (const QString& name : leftovers + others) {
+        env.writeUserFile(name, "bytes");
+    }
+    QDir().mkpath(env.userPath(QStringLiteral("colorConfig.json.Folder")));
+    env.writeInstalledConfig(QStringLiteral("config.json.hJoGDt"), "installed");
+
+    removeLeftoverTemporaryFiles(env.context());
+
+    for (const QString& name : leftovers) {
+        EXPECT_FALSE(QFile::exists(env.userPath(name))) << name.toStdString();
+    }
+    for (const QString& name : others) {
+        EXPECT_EQ(env.readUserFile(name), "bytes") << name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(env.userPath(QStringLiteral("colorConfig.json.Folder"))).isDir());
+    EXPECT_TRUE(QFile::exists(env.installedConfigFolder() + "/config.json.hJoGDt"));
 }
 
 TEST(ConfigStartupTest, TheUserGroupCreatesEveryUserFileEmpty) {

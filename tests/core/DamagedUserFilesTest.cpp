@@ -20,6 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -35,6 +39,8 @@ struct Records {
     std::function<QStringList(ThreadContext&)> identities;
     const char* wrongKey = "";  // a field that fails with another type or null
     const char* rangeKey = "";  // an integer field; empty: the record has none
+    // Saves the first record as the store read it; whether it was written.
+    std::function<bool(ThreadContext&)> resaveFirst;
 };
 
 struct Store {
@@ -42,14 +48,22 @@ struct Store {
     const char* listKey;  // empty: config.json, one flat object
     // What start-up writes (config.json: the pages' normalised values).
     std::function<void(ThreadContext&)> startUpWrites;
-    std::function<void(ThreadContext&)> userSave;
+    // A save the user makes; whether it was written.
+    std::function<bool(ThreadContext&)> userSave;
     Records records;
+    std::function<BaseConfigFileProxy&(ThreadContext&)> proxy;
 };
 
 template <class Proxy, class Record>
-std::function<void(ThreadContext&)> saveOne() {
-    return
-        [](ThreadContext& context) { ASSERT_TRUE(context.service<Proxy>().saveRecord(Record{})); };
+std::function<bool(ThreadContext&)> saveOne() {
+    return [](ThreadContext& context) {
+        return context.service<Proxy>().saveRecord(Record{}).hasValue();
+    };
+}
+
+template <class Proxy>
+std::function<BaseConfigFileProxy&(ThreadContext&)> proxyOf() {
+    return [](ThreadContext& context) -> BaseConfigFileProxy& { return context.service<Proxy>(); };
 }
 
 template <class Proxy, class Record>
@@ -67,7 +81,12 @@ Records records(void (*identify)(Record&, int), const char* wrongKey, const char
                 }
                 return identities;
             },
-            wrongKey, rangeKey};
+            wrongKey, rangeKey,
+            [](ThreadContext& context) {
+                Proxy& proxy = context.service<Proxy>();
+                const auto list = proxy.getList();
+                return list && !list->empty() && proxy.saveRecord(list->front()).hasValue();
+            }};
 }
 
 template <class Record>
@@ -89,41 +108,53 @@ const std::vector<Store>& stores() {
              config.setMovieScreenIndex(1);
              config.setCoolWarmIndex(1);
          },
-         [](ThreadContext& context) { context.service<ConfigReadWrite>().setLanguageKey(2); },
-         {}},
+         [](ThreadContext& context) {
+             ConfigReadWrite& config = context.service<ConfigReadWrite>();
+             config.setLanguageKey(config.getLanguageKey() == 2 ? 3 : 2);
+             return !context.service<MainConfigFileProxy>().lastSaveFailed();
+         },
+         {},
+         proxyOf<MainConfigFileProxy>()},
         {"colorConfig.json",
          "colors",
          {},
          saveOne<UserColorConfigFileProxy, ColorModeModel>(),
-         records<UserColorConfigFileProxy, ColorModeModel>(numbered, "name", "id")},
+         records<UserColorConfigFileProxy, ColorModeModel>(numbered, "name", "id"),
+         proxyOf<UserColorConfigFileProxy>()},
         {"autoSaveColorConfig.json",
          "colors",
          {},
          [](ThreadContext& context) {
-             ASSERT_TRUE(
-                 context.service<DefaultColorConfigFileProxy>().saveAutoSaveColorConfig({}));
+             return context.service<DefaultColorConfigFileProxy>()
+                 .saveAutoSaveColorConfig({})
+                 .hasValue();
          },
-         records<DefaultColorConfigFileProxy, ColorModeModel>(numbered, "name", "id")},
+         records<DefaultColorConfigFileProxy, ColorModeModel>(numbered, "name", "id"),
+         proxyOf<DefaultColorConfigFileProxy>()},
         {"sceneConfig.json",
          "scenes",
          {},
          saveOne<UserSceneConfigFileProxy, SceneModel>(),
-         records<UserSceneConfigFileProxy, SceneModel>(numbered, "name", "id")},
+         records<UserSceneConfigFileProxy, SceneModel>(numbered, "name", "id"),
+         proxyOf<UserSceneConfigFileProxy>()},
         {"musicConfig.json",
          "musics",
          {},
          saveOne<UserMusicConfigFileProxy, MusicModel>(),
-         records<UserMusicConfigFileProxy, MusicModel>(numbered, "name", "id")},
+         records<UserMusicConfigFileProxy, MusicModel>(numbered, "name", "id"),
+         proxyOf<UserMusicConfigFileProxy>()},
         {"gameKeyConfig.json",
          "game",
          {},
          saveOne<UserGameKeyConfigFileProxy, GameModeModel>(),
-         records<UserGameKeyConfigFileProxy, GameModeModel>(numbered, "name", "id")},
+         records<UserGameKeyConfigFileProxy, GameModeModel>(numbered, "name", "id"),
+         proxyOf<UserGameKeyConfigFileProxy>()},
         {"colorCardConfig.json",
          "colorCard",
          {},
          saveOne<UserColorCardConfigFileProxy, ColorCardModel>(),
-         records<UserColorCardConfigFileProxy, ColorCardModel>(numbered, "name", "id")},
+         records<UserColorCardConfigFileProxy, ColorCardModel>(numbered, "name", "id"),
+         proxyOf<UserColorCardConfigFileProxy>()},
         {"colorCardProductConfig.json",
          "colorCardProduct",
          {},
@@ -132,7 +163,8 @@ const std::vector<Store>& stores() {
              [](ColorCardProductModel& record, int n) {
                  record.productIdentityID = QStringLiteral("product-%1").arg(n);
              },
-             "productIdentityID", "colorCardId")},
+             "productIdentityID", "colorCardId"),
+         proxyOf<ColorCardProductConfigFileProxy>()},
         {"gamePreferencesConfig.json",
          "gamePreferences",
          {},
@@ -141,7 +173,8 @@ const std::vector<Store>& stores() {
              [](GamePreferenceModel& record, int n) {
                  record.exeName = QStringLiteral("game%1").arg(n);
              },
-             "exeName", "gameModeId")},
+             "exeName", "gameModeId"),
+         proxyOf<GamePreferencesConfigFileProxy>()},
         {"subdeviceConfig.json",
          "subdevice",
          {},
@@ -150,27 +183,32 @@ const std::vector<Store>& stores() {
              [](SubdeviceConfigFileModel& record, int n) {
                  record.subdeviceId = QStringLiteral("-%1-1-1-1-1-1").arg(n);
              },
-             "subdeviceId")},
+             "subdeviceId"),
+         proxyOf<SubdeviceConfigFileProxy>()},
         {"TreeLampUserConfig.json",
          "TreeLamp",
          {},
          saveOne<TreeLampUserConfigFileProxy, TreeLampConfigModel>(),
-         records<TreeLampUserConfigFileProxy, TreeLampConfigModel>(named, "id", "index")},
+         records<TreeLampUserConfigFileProxy, TreeLampConfigModel>(named, "id", "index"),
+         proxyOf<TreeLampUserConfigFileProxy>()},
         {"nolvaVantuUserConfig.json",
          "NolvaVantu",
          {},
          saveOne<NolvaVantuUserConfigFileProxy, ReversalConfigModel>(),
-         records<NolvaVantuUserConfigFileProxy, ReversalConfigModel>(named, "isReversal")},
+         records<NolvaVantuUserConfigFileProxy, ReversalConfigModel>(named, "isReversal"),
+         proxyOf<NolvaVantuUserConfigFileProxy>()},
         {"plimLampUserConfig.json",
          "PlimLamp",
          {},
          saveOne<PlimLampUserConfigFileProxy, ReversalConfigModel>(),
-         records<PlimLampUserConfigFileProxy, ReversalConfigModel>(named, "id")},
+         records<PlimLampUserConfigFileProxy, ReversalConfigModel>(named, "id"),
+         proxyOf<PlimLampUserConfigFileProxy>()},
         {"win11DlUserConfig.json",
          "Win11DL",
          {},
          saveOne<Win11DlUserConfigFileProxy, Win11DlConfigModel>(),
-         records<Win11DlUserConfigFileProxy, Win11DlConfigModel>(named, "isWin11DL")},
+         records<Win11DlUserConfigFileProxy, Win11DlConfigModel>(named, "isWin11DL"),
+         proxyOf<Win11DlUserConfigFileProxy>()},
     };
     return all;
 }
@@ -264,8 +302,8 @@ TEST(DamagedUserFilesTest, EveryStoreKeepsADamagedFileAsideBeforeItsFirstWrite) 
             const QByteArray bytes = damage(env, store, damageCase.damage);
 
             startUp(env.context(), store);
-            store.userSave(env.context());
-            store.userSave(env.context());
+            ASSERT_TRUE(store.userSave(env.context()));
+            ASSERT_TRUE(store.userSave(env.context()));
 
             if (damageCase.damage == Damage::folder) {
                 EXPECT_EQ(test::readFile(aside + QStringLiteral("/inside.txt")), "the user's");
@@ -280,7 +318,8 @@ TEST(DamagedUserFilesTest, EveryStoreKeepsADamagedFileAsideBeforeItsFirstWrite) 
             if (*store.listKey != '\0') {
                 EXPECT_EQ(written->at(store.listKey).size(), 1u);
             } else {
-                EXPECT_EQ(written->at("languageKey"), 2);
+                EXPECT_EQ(written->at("languageKey"),
+                          env.context().service<ConfigReadWrite>().getLanguageKey());
             }
             EXPECT_TRUE(QString::fromUtf8(env.errorLog())
                             .contains(path + " could not be read: kept as " + aside))
@@ -358,8 +397,8 @@ TEST(DamagedUserFilesTest, ARecordThatDoesNotDecodeIsLeftOutAndKeptAside) {
             ASSERT_EQ(first.size(), 2) << first.join(u',').toStdString();
             EXPECT_FALSE(QFileInfo::exists(path + ".damaged")) << "read only: nothing moved";
 
-            store.userSave(env.context());
-            store.userSave(env.context());
+            ASSERT_TRUE(store.userSave(env.context()));
+            ASSERT_TRUE(store.userSave(env.context()));
 
             EXPECT_TRUE(test::readFile(path + ".damaged") == bytes)
                 << "the file as it was is not in " << path.toStdString() << ".damaged";
@@ -406,6 +445,223 @@ TEST(DamagedUserFilesTest, AValidFileIsReadAndLeftAsItIsByStartUp) {
     }
 }
 
+// The user's file of that name as it is now: its bytes, or what the folder
+// in its place holds.
+QByteArray userFileNow(const test::TestContext& env, const Store& store) {
+    const QString path = env.userPath(QString::fromLatin1(store.fileName));
+    if (QFileInfo(path).isDir()) {
+        return "folder: " + test::readFile(path + QStringLiteral("/inside.txt"));
+    }
+    return QFileInfo::exists(path) ? test::readFile(path) : QByteArray("(none)");
+}
+
+// A file of the store's shape with one record that decodes and one that
+// does not.
+QByteArray oneGoodOneBad(const Store& store) {
+    Json file = Json::object();
+    file[store.listKey] = recordsWithOneBad(store.records, RecordDamage::wrongType).value();
+    return QByteArray::fromStdString(file.dump());
+}
+
+// Whatever page reads a store first, at start or later, the damage it finds
+// is told then, once, while the file is still as the user left it.
+TEST(DamagedUserFilesTest, EveryStoreTellsOfDamageAsSoonAsItReadsIt) {
+    for (const Store& store : stores()) {
+        for (const bool whole : {true, false}) {
+            if (!whole && *store.listKey == '\0') {
+                continue;
+            }
+            SCOPED_TRACE(std::string(store.fileName) + (whole ? ", random bytes" : ", one record"));
+            test::TestContext env;
+            env.writeInstalledConfig(QStringLiteral("config.json"), "{}");
+            const QString name = QString::fromLatin1(store.fileName);
+            const QByteArray bytes = whole ? randomBytes() : oneGoodOneBad(store);
+            env.writeUserFile(name, bytes);
+            const QString path = env.userPath(name);
+
+            copyDefaultConfig(env.context());
+            createDefaultConfigProxies(env.context());
+            createUserConfigProxies(env.context());
+            // The first page that shows the store's content.
+            if (store.records.identities) {
+                store.records.identities(env.context());
+                store.records.identities(env.context());
+            } else {
+                env.context().service<ConfigReadWrite>().getLanguageKey();
+            }
+
+            const UserFileNotice::Kind kind =
+                whole ? UserFileNotice::Kind::keptAside : UserFileNotice::Kind::partlyKeptAside;
+            EXPECT_EQ(env.context().service<UserFileNotices>().takePending(),
+                      (std::vector<UserFileNotice>{{kind, path, path + ".damaged"}}));
+            EXPECT_EQ(env.readUserFile(name), bytes) << "nothing written yet";
+            EXPECT_FALSE(QFileInfo::exists(path + ".damaged"));
+
+            ASSERT_TRUE(store.userSave(env.context()));
+            EXPECT_EQ(test::readFile(path + ".damaged"), bytes);
+            EXPECT_FALSE(env.context().service<UserFileNotices>().hasPending())
+                << "told once, not again when it goes aside";
+        }
+    }
+}
+
+// The new file is written whole before the damaged one leaves its name: a
+// write that fails after that step leaves the user's file where it was, and
+// the next write that works keeps it aside.
+TEST(DamagedUserFilesTest, ADamagedFileStaysInPlaceWhenTheWriteFails) {
+    for (const Store& store : stores()) {
+        for (const Damage kind : {Damage::randomBytes, Damage::folder, Damage::truncated}) {
+            const bool records = kind == Damage::truncated && *store.listKey != '\0';
+            SCOPED_TRACE(std::string(store.fileName) + ", " +
+                         (records ? "one bad record" : kDamages[static_cast<int>(kind)].what));
+            test::TestContext env;
+            env.writeInstalledConfig(QStringLiteral("config.json"), "{}");
+            const QString name = QString::fromLatin1(store.fileName);
+            const QString path = env.userPath(name);
+            env.writeUserFile(name + ".damaged", "older");
+            if (records) {
+                env.writeUserFile(name, oneGoodOneBad(store));
+            } else {
+                damage(env, store, kind);
+            }
+            const QByteArray before = userFileNow(env, store);
+
+            copyDefaultConfig(env.context());
+            createDefaultConfigProxies(env.context());
+            createUserConfigProxies(env.context());
+            if (store.records.identities) {
+                store.records.identities(env.context());
+            }
+            BaseConfigFileProxy& proxy = store.proxy(env.context());
+            // Fails just before the rename, once the file has been kept aside.
+            proxy.setBeforeCommitHook([](QSaveFile& file) { file.cancelWriting(); });
+            if (store.startUpWrites) {
+                store.startUpWrites(env.context());
+            }
+            EXPECT_FALSE(store.userSave(env.context()));
+            EXPECT_FALSE(store.userSave(env.context()));
+            EXPECT_EQ(userFileNow(env, store), before) << "the user's file left its name";
+
+            proxy.setBeforeCommitHook(nullptr);
+            ASSERT_TRUE(store.userSave(env.context()));
+            const QString aside = path + ".damaged";
+            if (kind == Damage::folder) {
+                EXPECT_EQ(test::readFile(aside + "/inside.txt"), "the user's");
+            } else {
+                EXPECT_EQ("kept: " + test::readFile(aside), "kept: " + before);
+            }
+            EXPECT_TRUE(readJsonFile(path)) << "written anew";
+        }
+    }
+}
+
+// Lowers the largest file this process may write (RLIMIT_FSIZE): a write
+// past it fails with EFBIG, as on a disk that has run full.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = bytes;
+        m_isSet = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedHandler);
+    }
+    bool isSet() const { return m_isSet; }
+
+private:
+    rlimit m_saved{};
+    void (*m_savedHandler)(int) = SIG_DFL;
+    bool m_isSet = false;
+};
+
+// A disk that runs full in the middle of a save: every store's file keeps
+// the bytes it had, the failure is logged with the path and told, and a
+// save once there is room again writes the change.
+TEST(DamagedUserFilesTest, AFullDiskLeavesEveryFileAsItWas) {
+    // Smaller than the file's buffer, so the failure shows only when the
+    // buffer is written out, and larger than the log entries of the failure.
+    constexpr rlim_t kRoomBytes = 9000;
+    for (const Store& store : stores()) {
+        SCOPED_TRACE(store.fileName);
+        test::TestContext env;
+        env.writeInstalledConfig(QStringLiteral("config.json"), "{}");
+        const QString name = QString::fromLatin1(store.fileName);
+        const QString path = env.userPath(name);
+        Json file = Json::object();
+        if (*store.listKey == '\0') {
+            file = Json::parse(validFile(store).toStdString());
+        } else {
+            file[store.listKey] = Json::array({store.records.record(1)});
+        }
+        file["padding"] = std::string(10000, 'x');
+        env.writeUserFile(name, json::dump(file));
+        startUp(env.context(), store);
+        // (config.json holds start-up's writes too.)
+        const QByteArray bytes = env.readUserFile(name);
+        ASSERT_GT(bytes.size(), 10000);
+
+        bool saved = true;
+        {
+            const FileSizeLimit full(kRoomBytes);
+            ASSERT_TRUE(full.isSet());
+            saved = store.userSave(env.context());
+        }
+        EXPECT_FALSE(saved) << "a save that did not reach the disk reported as done";
+        EXPECT_EQ(env.readUserFile(name).size(), bytes.size());
+        EXPECT_TRUE(env.readUserFile(name) == bytes) << "the file changed";
+        EXPECT_TRUE(QString::fromUtf8(env.errorLog()).contains(path))
+            << env.errorLog().toStdString();
+        EXPECT_EQ(env.context().service<UserFileNotices>().takePending(),
+                  (std::vector<UserFileNotice>{{UserFileNotice::Kind::writeFailed, path, {}}}));
+        EXPECT_EQ(QDir(env.userFolder()).entryList({name + ".*"}, QDir::Files), QStringList{})
+            << "no temporary file stays";
+
+        EXPECT_TRUE(store.userSave(env.context()));
+        EXPECT_NE(env.readUserFile(name), bytes);
+        EXPECT_EQ(readJsonFile(path).value().at("padding"), file.at("padding"));
+    }
+}
+
+// A record's field that this version does not know (a newer version's, or
+// one added by hand) is written back as it was, whether that record or
+// another is saved.
+TEST(DamagedUserFilesTest, ARecordKeepsTheFieldsThisVersionDoesNotKnow) {
+    const Json unknown = Json::parse(R"({"from":"a newer version","levels":[1,2.5,{"a":null}]})");
+    for (const Store& store : stores()) {
+        if (*store.listKey == '\0') {
+            continue;
+        }
+        SCOPED_TRACE(store.fileName);
+        test::TestContext env;
+        env.writeInstalledConfig(QStringLiteral("config.json"), "{}");
+        const QString name = QString::fromLatin1(store.fileName);
+        Json first = store.records.record(1);
+        first["futureField"] = unknown;
+        Json file = Json::object();
+        file[store.listKey] = Json::array({first, store.records.record(2)});
+        env.writeUserFile(name, json::dump(file));
+        startUp(env.context(), store);
+        ASSERT_EQ(store.records.identities(env.context()).size(), 2);
+
+        ASSERT_TRUE(store.userSave(env.context()));
+        ASSERT_TRUE(store.records.resaveFirst(env.context()));
+
+        const Json written = readJsonFile(env.userPath(name)).value().at(store.listKey);
+        ASSERT_GE(written.size(), 2u) << written.dump();
+        EXPECT_EQ(written[0].value("futureField", Json()), unknown) << written[0].dump();
+        for (std::size_t i = 1; i < written.size(); ++i) {
+            EXPECT_FALSE(written[i].contains("futureField")) << written[i].dump();
+        }
+        EXPECT_FALSE(QFileInfo::exists(env.userPath(name) + ".damaged"));
+    }
+}
+
 // A failed write keeps the map, is logged with the path, and is told once
 // per file.
 TEST(DamagedUserFilesTest, AFailedWriteIsLoggedAndToldOnce) {
@@ -421,8 +677,19 @@ TEST(DamagedUserFilesTest, AFailedWriteIsLoggedAndToldOnce) {
     EXPECT_EQ(env.readUserFile(QStringLiteral("config.json")), R"({"languageKey":0})");
     const QString path = env.userPath(QStringLiteral("config.json"));
     EXPECT_TRUE(QString::fromUtf8(env.errorLog()).contains(path)) << env.errorLog().toStdString();
+    const UserFileNotice failed{UserFileNotice::Kind::writeFailed, path, {}};
     EXPECT_EQ(env.context().service<UserFileNotices>().takePending(),
-              (std::vector<UserFileNotice>{{UserFileNotice::Kind::writeFailed, path, {}}}));
+              std::vector<UserFileNotice>{failed});
+
+    // A save that works makes the notice untrue; a new failure tells again.
+    env.context().service<MainConfigFileProxy>().setBeforeCommitHook(nullptr);
+    config.setLanguageKey(4);
+    EXPECT_FALSE(env.context().service<UserFileNotices>().isCurrent(failed));
+    env.context().service<MainConfigFileProxy>().setBeforeCommitHook(
+        [](QSaveFile& file) { file.cancelWriting(); });
+    config.setLanguageKey(5);
+    EXPECT_EQ(env.context().service<UserFileNotices>().takePending(),
+              std::vector<UserFileNotice>{failed});
 }
 
 }  // namespace

@@ -266,6 +266,30 @@ TEST_F(ProductColorPathsDeviceTest, AnLedProductGetsItsAreaColoursCorrectedPerLe
                   orderLedColors(mirrorAreaModel(mirrored, *product), *product))));
 }
 
+// A product that reports no LEDs is sent no colour frame on either path,
+// where it used to get an empty one with every tick.
+TEST_F(ProductColorPathsDeviceTest, AnLedProductWithNoLedsIsSentNothing) {
+    plug(false);
+    for (const int typeId : {27, 31}) {
+        SCOPED_TRACE(typeId);
+        auto product = test::ledProduct(typeId, connection->serialPort().portName(), 0);
+        DeviceLightModel model;
+        model.deviceLightModelSendType = DeviceLightModelSendType::ALLSEND;
+        model.outPutColorAreaModel = OutPutColorAreaModel(product->getIdentityID());
+        model.outPutColorAreaModel->topLightList = {{200, 40, 0}};
+        sendExtra(*product, model);
+        env.scheduler().advance(40);
+        EXPECT_TRUE(ledSender.sendLedProductColor(*connection, *product, model));
+        EXPECT_TRUE(connection->frameQueue().empty()) << connection->frameQueue().size();
+
+        product->topLightNum = 1;  // one LED is enough
+        env.scheduler().advance(40);
+        sendExtra(*product, model);
+        EXPECT_EQ(connection->frameQueue().size(), 1u);
+        deliver();
+    }
+}
+
 // On the area path the RGBW product balances its colours in its own frame
 // builder only; the area balance of the other products would correct them a
 // second time.

@@ -3,9 +3,12 @@
 
 #include "DeviceSimulator.h"
 #include "core/config/DeviceConfigStores.h"
+#include "device/ColorDataExtraSender.h"
+#include "device/LedProductColorSender.h"
 #include "device/SerialPortAdapter.h"
 #include "device/SerialPortFinder.h"
 #include "platform/serialports/LinuxSerialPortLister.h"
+#include "runtime/SharedBeat.h"
 #include "support/TestContext.h"
 
 #include <QTest>
@@ -40,11 +43,15 @@ protected:
         ASSERT_TRUE(sim.plug()) << sim.errorText().toStdString();
         env.context().setService<SerialPortLister>(std::make_unique<LinuxSerialPortLister>(
             SerialPortListing{false, QStringList{sim.portPath()}}));
+        beforeFinder();
         finder = std::make_unique<SerialPortFinder>(env.context());
         handler = dynamic_cast<WirelessManagerCommands*>(
             &finder->serialPortAdapter().wirelessManagerHandler());
         ASSERT_NE(handler, nullptr);
     }
+
+    // What a test starts on the worker's beat before the finder joins it.
+    virtual void beforeFinder() {}
 
     // Virtual time in 5 ms steps; notes when the manager is first listed.
     void runFor(int ms) {
@@ -113,6 +120,47 @@ TEST_F(WirelessManagerCommandsDeviceTest, ScansOnceAfterIdentificationAndQueries
     EXPECT_EQ(m->findNotifyNum, 0);
     EXPECT_FALSE(m->isNeedFindNotify);
     EXPECT_FALSE(handler->countdowns().isRunning(m->getIdentityID()));
+}
+
+// The worker's tick shares the finder's beat and, joined first, runs first
+// at each of its moments: a tick that sends colours to every product (a
+// linked music effect) checks the manager's port gate at the very moment the
+// device-list query comes.
+class ManagerUnderColourDeviceTest : public WirelessManagerCommandsDeviceTest {
+protected:
+    void beforeFinder() override {
+        env.context().service<SharedBeats>().of(SerialPort::kBeatMs)->join(&tickOwner, [this] {
+            const auto m = manager();
+            SerialPortConnection* connection =
+                m ? finder->serialPortAdapter().findOpenConnection(m->portName) : nullptr;
+            if (connection == nullptr) {
+                return;
+            }
+            DeviceLightModel model;
+            model.deviceLightModelSendType = DeviceLightModelSendType::WIRELESS;
+            model.isColorCorrection = false;
+            model.exColorRgbList = ColorRgbList(20, ColorRgbModel(ticks % 256, 0, 90));
+            paths.handleAndSendColorDataExtra(*connection, *m, model, model.exColorRgbList);
+            ++ticks;
+        });
+    }
+
+    QObject tickOwner;
+    LedProductColorSender ledSender{env.context()};
+    ProductColorPaths paths{env.context(), ledSender};
+    int ticks = 0;
+};
+
+TEST_F(ManagerUnderColourDeviceTest, TheDeviceListIsQueriedWhileColoursGoOutEveryTick) {
+    runFor(7000);
+    ASSERT_NE(manager(), nullptr);
+    ASSERT_GT(ticks, 100);
+    const std::vector<std::int64_t> queries = timesOf(frame::kQueryDeviceList);
+    const auto afterListing = std::count_if(queries.begin(), queries.end(),
+                                            [&](std::int64_t at) { return at > listedAtMs; });
+    EXPECT_GE(afterListing, 3) << "listed at " << listedAtMs;
+    EXPECT_EQ(manager()->wirelessDeviceList.size(), 1u);
+    EXPECT_FALSE(sim.colourFrames().empty()) << "the listed sub-device gets its colours";
 }
 
 TEST_F(WirelessManagerCommandsDeviceTest, CommandsReachTheManagerAndAreaResultsTheReports) {

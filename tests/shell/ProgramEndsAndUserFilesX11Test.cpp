@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -64,8 +65,27 @@ TEST(ProgramEndsAndUserFilesX11Test, ADamagedConfigIsKeptAsideAndTheUserIsToldOn
     EXPECT_FALSE(session.widgetRect(QStringLiteral("userFileNotice")));
 }
 
+// A store that nothing writes at start tells of its damaged file as soon as
+// it reads it, and leaves the file as it is until it writes.
+TEST(ProgramEndsAndUserFilesX11Test, ADamagedMusicFileIsToldBeforeAnythingIsWritten) {
+    QByteArray noise(300, '\0');
+    for (int i = 0; i < noise.size(); ++i) {
+        noise[i] = static_cast<char>((i * 131 + 7) % 251);
+    }
+    test::KeltoSession::Options options;
+    options.userFiles = {{QStringLiteral("musicConfig.json"), noise}};
+    test::KeltoSession session(QStringLiteral("ProgramEndsAndUserFilesX11Test-music"), options);
+    ASSERT_TRUE(session.start()) << session.errorText().toStdString();
+    ASSERT_TRUE(session.waitForWidget(QStringLiteral("userFileNotice"), 10000))
+        << session.kelto().errors().toStdString();
+    const QString path = session.userFolder() + QStringLiteral("/musicConfig.json");
+    EXPECT_EQ(readFile(path), noise);
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".damaged")));
+}
+
 // Start-up with files it can read writes none of them: the user's own
-// spacing and every value stay, the installed speeds included.
+// spacing and every value stay, the installed speeds included. What a save
+// killed before its rename left goes, and nothing else.
 TEST(ProgramEndsAndUserFilesX11Test, AStartLeavesValidFilesByteForByte) {
     const QByteArray config =
         "{ \"languageKey\": 1, \"syncSpeed\": 0.65, \"gameSyncSpeed\": 0.65,\n"
@@ -75,7 +95,9 @@ TEST(ProgramEndsAndUserFilesX11Test, AStartLeavesValidFilesByteForByte) {
     test::KeltoSession::Options options;
     options.userFiles = {{QStringLiteral("config.json"), config},
                          {QStringLiteral("sceneConfig.json"), scenes},
-                         {QStringLiteral("colorCardConfig.json"), cards}};
+                         {QStringLiteral("colorCardConfig.json"), cards},
+                         {QStringLiteral("config.json.hJoGDt"), config},
+                         {QStringLiteral("config.json.bak"), config}};
     test::KeltoSession session(QStringLiteral("ProgramEndsAndUserFilesX11Test-valid"), options);
     ASSERT_TRUE(session.start()) << session.errorText().toStdString();
     ASSERT_TRUE(session.waitFor(
@@ -86,6 +108,8 @@ TEST(ProgramEndsAndUserFilesX11Test, AStartLeavesValidFilesByteForByte) {
     EXPECT_EQ(readFile(user + QStringLiteral("/config.json")), config);
     EXPECT_EQ(readFile(user + QStringLiteral("/sceneConfig.json")), scenes);
     EXPECT_EQ(readFile(user + QStringLiteral("/colorCardConfig.json")), cards);
+    EXPECT_FALSE(QFileInfo::exists(user + QStringLiteral("/config.json.hJoGDt")));
+    EXPECT_EQ(readFile(user + QStringLiteral("/config.json.bak")), config);
     EXPECT_FALSE(session.widgetRect(QStringLiteral("userFileNotice")));
 }
 

@@ -211,6 +211,26 @@ TEST_F(DevlinkDeviceTest, WhiteModeLightsTheProductInWhiteAtTheBrightness) {
     EXPECT_TRUE(lit) << "no white frame reached the product";
 }
 
+// SIGTERM: the product goes dark before devlink ends, as the program does.
+TEST_F(DevlinkDeviceTest, SigtermLeavesTheProductDark) {
+    DeviceSimulator sim;
+    sim.setLedProduct(LedProductProfile{});
+    start(sim, {QStringLiteral("--color"), QStringLiteral("ff0000")});
+    const auto lastColours = [&] {
+        const auto frames = sim.framesWithCommand(0x01);
+        return frames.empty() ? QByteArray()
+                              : frames.back().bytes.mid(6, frames.back().bytes.size() - 8);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lastColours().startsWith("\xff\x00\x00"); }, 6000))
+        << "no red frame reached the product";
+    devlink.terminate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return devlink.state() == QProcess::NotRunning; }, 5000));
+    QTest::qWait(100);  // the simulator reads what was written last
+    const QByteArray colours = lastColours();
+    ASSERT_FALSE(colours.isEmpty());
+    EXPECT_EQ(colours, QByteArray(colours.size(), '\0')) << colours.toHex().toStdString();
+}
+
 TEST(DevlinkModeOptionTest, AModeItDoesNotKnowIsRefused) {
     for (const char* mode : {"game", "white:4600", "white:4600,140", "sync:3"}) {
         QProcess devlink;

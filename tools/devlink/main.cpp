@@ -40,6 +40,7 @@
 #include "modes/SyncMovieGameModeController.h"
 #include "modes/WhiteOutput.h"
 #include "runtime/ThreadContext.h"
+#include "shell/AppExitController.h"
 #include "shell/PlatformServices.h"
 
 #include <QColor>
@@ -54,6 +55,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <unistd.h>
 
@@ -442,11 +444,12 @@ int main(int argc, char* argv[]) {
         DeviceCommunicateThread::kThreadName,
         makeThreadListener<FindStatusMessage>(
             QStringLiteral("devlink"), nullptr,
-            [&handle, colour, &modeRunner, &printer](const FindStatusMessage& m) {
+            [&handle, &colour, &modeRunner, &printer](const FindStatusMessage& m) {
                 printer.print(m);
+                // The lights-off at the end goes to the products listed last.
+                runTimeProductVariable(ThreadContext::current())
+                    .updateAllProductModelList(m.productModelList);
                 if (modeRunner) {
-                    runTimeProductVariable(ThreadContext::current())
-                        .updateAllProductModelList(m.productModelList);
                     modeRunner->onProductsChanged();
                 }
                 if (colour) {
@@ -467,10 +470,21 @@ int main(int argc, char* argv[]) {
     });
     resume.start(10);
 
+    // As the program ends: the products go dark first (when the user's
+    // preference says so), then the workers are killed once those frames
+    // are out.
+    bool isStopping = false;
     const auto stop = [&] {
-        manager.killAllThreads();
-        // The worker closes its ports at once and ends shortly after.
-        QTimer::singleShot(kKillEndDelayMs + 50, &app, [] { QCoreApplication::quit(); });
+        if (std::exchange(isStopping, true)) {
+            return;
+        }
+        colour.reset();
+        LightsOffExitHook(ThreadContext::current()).run();
+        QTimer::singleShot(kExitKillDelayMs, &app, [&manager, &app] {
+            manager.killAllThreads();
+            // The worker closes its ports at once and ends shortly after.
+            QTimer::singleShot(kKillEndDelayMs + 50, &app, [] { QCoreApplication::quit(); });
+        });
     };
     if (::pipe(g_signalPipe) == 0) {
         std::signal(SIGINT, onSignal);

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -112,6 +113,9 @@ const Json& BaseConfigFileProxy::readConfig() {
     m_isUnreadableOnDisk = !decoded && stamp.exists;
     m_isPartlyRead = false;
     m_lastStamp = stamp;
+    if (m_isUnreadableOnDisk) {
+        raiseDamageNotice();
+    }
     return m_configMap;
 }
 
@@ -121,6 +125,7 @@ void BaseConfigFileProxy::keepReadFileAsideBeforeWriting() {
     }
     m_isUnreadableOnDisk = true;
     m_isPartlyRead = true;
+    raiseDamageNotice();
 }
 
 bool BaseConfigFileProxy::readConfigIfChanged() {
@@ -166,12 +171,33 @@ void BaseConfigFileProxy::saveConfig() {
     m_hasWritten = true;
     m_lastWriteMs = m_context.clock().nowMs();
     m_lastSaveFailed = true;
-    if (m_isUnreadableOnDisk && !keepUnreadableFileAside()) {
-        return;
+    if (m_isUnreadableOnDisk && currentStamp() != m_lastStamp) {
+        // The file that could not be read was replaced or removed since.
+        m_isUnreadableOnDisk = false;
+        m_isPartlyRead = false;
     }
-    const Expected<void> written =
-        writeFileAtomically(m_path, json::dump(m_configMap), m_beforeCommit);
+    // The unreadable file stays under its name until the new one is on the
+    // disk; only then is it kept aside, just before the rename. A folder in
+    // its place must go first: no file can be written under its name.
+    bool isMovedAside = false;
+    const auto keepAside = [&]() -> Expected<void> {
+        if (!m_isUnreadableOnDisk || isMovedAside) {
+            return {};
+        }
+        return keepUnreadableFileAside(isMovedAside);
+    };
+    const QFileInfo inPlace(m_path);
+    Expected<void> written;
+    if (m_isUnreadableOnDisk && inPlace.isDir() && !inPlace.isSymLink()) {
+        written = keepAside();
+    }
+    if (written) {
+        written = writeFileAtomically(m_path, json::dump(m_configMap), m_beforeCommit, keepAside);
+    }
     if (!written) {
+        if (isMovedAside) {
+            putBackUnreadableFile();
+        }
         ErrorLogHandler().reportError(written.error().message, currentStackTrace());
         m_context.service<UserFileNotices>().raise(
             {UserFileNotice::Kind::writeFailed, m_path, QString()});
@@ -179,16 +205,38 @@ void BaseConfigFileProxy::saveConfig() {
     }
     m_lastSaveFailed = false;
     m_lastStamp = currentStamp();
-}
-
-bool BaseConfigFileProxy::keepUnreadableFileAside() {
-    if (currentStamp() != m_lastStamp) {
-        // The file that could not be read was replaced or removed since.
+    if (m_isUnreadableOnDisk) {
+        const QString aside = damagedFilePath(m_path);
+        ErrorLogHandler().reportError(
+            (m_isPartlyRead ? QStringLiteral("%1 held records that could not be read: kept as %2, "
+                                             "written anew with the others")
+                            : QStringLiteral("%1 could not be read: kept as %2, written anew"))
+                .arg(m_path, aside),
+            currentStackTrace());
+        raiseDamageNotice();
         m_isUnreadableOnDisk = false;
         m_isPartlyRead = false;
-        return true;
     }
+    // What a failed write told is no longer so. (Only a thread that raised
+    // notices has them: a store ending with its thread makes none.)
+    if (UserFileNotices* notices = m_context.findService<UserFileNotices>()) {
+        notices->withdraw(UserFileNotice::Kind::writeFailed, m_path);
+    }
+}
+
+void BaseConfigFileProxy::raiseDamageNotice() {
+    if (m_folder != ConfigFolder::User) {
+        return;
+    }
+    m_context.service<UserFileNotices>().raise(
+        {m_isPartlyRead ? UserFileNotice::Kind::partlyKeptAside : UserFileNotice::Kind::keptAside,
+         m_path, damagedFilePath(m_path)});
+}
+
+Expected<void> BaseConfigFileProxy::keepUnreadableFileAside(bool& isMovedAside) {
     const QString aside = damagedFilePath(m_path);
+    const QByteArray from = QFile::encodeName(m_path);
+    const QByteArray to = QFile::encodeName(aside);
     // A rename replaces an older file of that name, but not a folder, nor a
     // file with a folder.
     const QFileInfo older(aside);
@@ -197,34 +245,36 @@ bool BaseConfigFileProxy::keepUnreadableFileAside() {
     } else if (QFileInfo(m_path).isDir() && (older.exists() || older.isSymLink())) {
         QFile::remove(aside);
     }
-    const bool moved = std::rename(QFile::encodeName(m_path).constData(),
-                                   QFile::encodeName(aside).constData()) == 0;
-    if (!moved && errno != ENOENT) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        ErrorLogHandler().reportError(
-            QStringLiteral("FileSystemException: cannot move the unreadable %1 aside to %2: %3; "
-                           "it is not written")
-                .arg(m_path, aside, why),
-            currentStackTrace());
-        m_context.service<UserFileNotices>().raise(
-            {UserFileNotice::Kind::writeFailed, m_path, QString()});
-        return false;
+    // A second name for the file keeps it under its own until the new one
+    // replaces it, whatever happens to the write; a folder (or a file system
+    // without links) is moved and put back when the write fails.
+    const QByteArray linked = QFile::encodeName(temporaryNameFor(aside));
+    if (::link(from.constData(), linked.constData()) == 0) {
+        if (std::rename(linked.constData(), to.constData()) == 0) {
+            return {};
+        }
+        ::unlink(linked.constData());
     }
-    m_isUnreadableOnDisk = false;
-    if (moved) {
-        ErrorLogHandler().reportError(
-            (m_isPartlyRead ? QStringLiteral("%1 held records that could not be read: kept as %2, "
-                                             "written anew with the others")
-                            : QStringLiteral("%1 could not be read: kept as %2, written anew"))
-                .arg(m_path, aside),
-            currentStackTrace());
-        m_context.service<UserFileNotices>().raise({m_isPartlyRead
-                                                        ? UserFileNotice::Kind::partlyKeptAside
-                                                        : UserFileNotice::Kind::keptAside,
-                                                    m_path, aside});
+    if (std::rename(from.constData(), to.constData()) == 0) {
+        isMovedAside = true;
+        return {};
     }
-    m_isPartlyRead = false;
-    return true;
+    return Error{QStringLiteral("FileSystemException: cannot keep the unreadable %1 aside as %2: "
+                                "%3; it is not written")
+                     .arg(m_path, aside, QString::fromLocal8Bit(std::strerror(errno)))};
+}
+
+void BaseConfigFileProxy::putBackUnreadableFile() {
+    const QString aside = damagedFilePath(m_path);
+    if (QFileInfo::exists(m_path) || std::rename(QFile::encodeName(aside).constData(),
+                                                 QFile::encodeName(m_path).constData()) != 0) {
+        ErrorLogHandler().reportError(
+            QStringLiteral("FileSystemException: the unreadable %1 stays at %2: %3")
+                .arg(m_path, aside, QString::fromLocal8Bit(std::strerror(errno))),
+            currentStackTrace());
+        return;
+    }
+    m_lastStamp = currentStamp();
 }
 
 }  // namespace kelto

@@ -28,10 +28,12 @@ inline constexpr qint64 kMaxUserFileBytes = 16 * 1024 * 1024;
 // One JSON file and its decoded top-level object. The first read happens when
 // the store is made, so nothing can save over content it has not seen. Every
 // save rewrites the whole file atomically. A file that cannot be read or
-// decoded is logged and the previous map kept; before the store first writes
-// over such a file it moves it to "<name>.damaged" (replacing an older one),
-// logs that and raises a UserFileNotice, so the user's bytes are never lost.
-// A failed write raises one too. Use a store only on the thread that made it.
+// decoded is logged, the previous map kept and a UserFileNotice raised; when
+// the store first writes over such a file, it keeps it as "<name>.damaged"
+// (replacing an older one) once the new file is on the disk, so the user's
+// bytes are never lost. A failed write raises a notice too, and the next
+// write that succeeds withdraws it. Use a store only on the thread that made
+// it.
 class BaseConfigFileProxy {
 public:
     BaseConfigFileProxy(ThreadContext& context, const QString& fileName, ConfigFolder folder,
@@ -65,7 +67,8 @@ public:
 
     // configMap := map, then the file is rewritten. A failed write is logged;
     // the map keeps the new content. When the last read could not use the
-    // file, it is first moved aside; when that fails nothing is written.
+    // file, it is kept aside as the new one replaces it; when that fails
+    // nothing is written and the file stays where it was.
     void saveConfig(Json map);
     void saveConfig();
     // The last saveConfig wrote nothing (its write failed, or the unreadable
@@ -104,9 +107,14 @@ private:
         bool operator==(const FileStamp&) const = default;
     };
     FileStamp currentStamp() const;
-    // Moves the file the last read could not use to its ".damaged" name;
-    // false (logged) when it is still in the way.
-    bool keepUnreadableFileAside();
+    // Gives the file the last read could not use its ".damaged" name, just
+    // before the new file replaces it. isMovedAside: it is no longer under
+    // its own name, and goes back there when the write fails.
+    Expected<void> keepUnreadableFileAside(bool& isMovedAside);
+    void putBackUnreadableFile();
+    // Tells the user once that the file could not be read, in whole or in
+    // part, as soon as a read finds it.
+    void raiseDamageNotice();
 
     ThreadContext& m_context;
     QString m_path;

@@ -1,6 +1,7 @@
 #include "core/config/ConfigStartup.h"
 
 #include "core/AppConfig.h"
+#include "core/AtomicFile.h"
 #include "core/ErrorLogHandler.h"
 #include "core/config/ColorCardConfigStores.h"
 #include "core/config/ColorConfigStores.h"
@@ -9,9 +10,58 @@
 #include "core/config/GamePreferencesConfigFileProxy.h"
 #include "core/config/MainConfigFileProxy.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
 
 namespace kelto {
+
+namespace {
+
+// Every file the stores write in the user folder.
+constexpr std::array kStoredUserFiles = {
+    "config.json",
+    "colorConfig.json",
+    "autoSaveColorConfig.json",
+    "sceneConfig.json",
+    "musicConfig.json",
+    "gameKeyConfig.json",
+    "colorCardConfig.json",
+    "colorCardProductConfig.json",
+    "gamePreferencesConfig.json",
+    "subdeviceConfig.json",
+    "TreeLampUserConfig.json",
+    "nolvaVantuUserConfig.json",
+    "plimLampUserConfig.json",
+    "win11DlUserConfig.json",
+};
+
+bool isLeftoverOfAStore(const QString& name) {
+    return std::any_of(kStoredUserFiles.begin(), kStoredUserFiles.end(), [&](const char* file) {
+        const QString target = QString::fromLatin1(file);
+        return isTemporaryFileOf(name, target) || isTemporaryFileOf(name, damagedFilePath(target));
+    });
+}
+
+}  // namespace
+
+void removeLeftoverTemporaryFiles(ThreadContext& context) {
+    const QDir folder(context.service<AppConfig>().userFolderPath());
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() || !isLeftoverOfAStore(entry.fileName())) {
+            continue;
+        }
+        if (QFile::remove(entry.filePath())) {
+            reportError(QStringLiteral("removed %1, left by a save that did not finish")
+                            .arg(entry.filePath()));
+        }
+    }
+}
 
 void copyDefaultConfig(ThreadContext& context) {
     const AppPaths& paths = context.service<AppConfig>().paths();

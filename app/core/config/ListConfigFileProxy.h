@@ -5,6 +5,7 @@
 #include "core/RecordLimits.h"
 #include "core/config/BaseConfigFileProxy.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -93,7 +94,7 @@ public:
         const std::size_t kept = std::min(total, record_limits::kListRecords);
         std::vector<Record> parsed;
         parsed.reserve(kept);
-        QSet<QString> identities;
+        QHash<QString, EntryIndex> identities;
         identities.reserve(static_cast<qsizetype>(kept));
         int index = 0;
         for (const Json& entry : *it) {
@@ -111,12 +112,13 @@ public:
                 noteLeftOut(index,
                             QStringLiteral("an earlier record has its identity %1").arg(identity));
             } else {
-                identities.insert(identity);
+                identities.insert(identity, {index, static_cast<int>(parsed.size())});
                 parsed.push_back(std::move(record).value());
             }
             ++index;
         }
         m_configDeviceList = std::move(parsed);
+        m_entryIndexes = std::move(identities);
         m_parsedGeneration = mapGeneration();
         return m_configDeviceList;
     }
@@ -196,9 +198,25 @@ private:
     }
 
     Expected<void> writeList(std::vector<Record> changed) {
+        const bool isParsedMap = m_parsedGeneration == mapGeneration();
+        const Json& map = std::as_const(*this).configMap();
+        const auto stored = map.find(m_listKey);
+        const bool hasStored = stored != map.end() && stored->is_array();
+        if (hasStored && !isParsedMap) {
+            indexStoredEntries(*stored);
+        }
         Json list = Json::array();
+        QHash<QString, EntryIndex> written;
+        written.reserve(static_cast<qsizetype>(changed.size()));
         for (const Record& record : changed) {
-            list.push_back(Codec::toJson(record));
+            Json encoded = Codec::toJson(record);
+            const QString identity = Codec::identityText(record);
+            if (hasStored) {
+                keepUnknownFields(encoded, identity, *stored);
+            }
+            const int at = static_cast<int>(list.size());
+            written.insert(identity, {at, at});
+            list.push_back(std::move(encoded));
         }
         const auto it = configMap().find(m_listKey);
         std::optional<Json> before;
@@ -217,8 +235,59 @@ private:
             return Error{QStringLiteral("FileSystemException: %1 was not written").arg(path())};
         }
         m_configDeviceList = std::move(changed);
+        m_entryIndexes = std::move(written);
         m_parsedGeneration = mapGeneration();
         return {};
+    }
+
+    // A field of the stored record that this version does not know (from a
+    // newer one, or added by hand) goes back into the record as it was.
+    // Known: what the record as it was read encodes to.
+    void keepUnknownFields(Json& encoded, const QString& identity, const Json& stored) const {
+        const auto index = m_entryIndexes.constFind(identity);
+        if (index == m_entryIndexes.cend() ||
+            static_cast<std::size_t>(index->stored) >= stored.size()) {
+            return;
+        }
+        const Record* before = index->listed >= 0 && static_cast<std::size_t>(index->listed) <
+                                                         m_configDeviceList.size()
+                                   ? &m_configDeviceList[static_cast<std::size_t>(index->listed)]
+                                   : findConfigDevice(identity);
+        if (before == nullptr || Codec::identityText(*before) != identity) {
+            return;
+        }
+        const Json& entry = stored[static_cast<std::size_t>(index->stored)];
+        if (!entry.is_object() || entry.size() == 0) {
+            return;
+        }
+        std::optional<Json> known;
+        for (auto field = entry.begin(); field != entry.end(); ++field) {
+            if (encoded.contains(field.key())) {
+                continue;
+            }
+            if (!known) {
+                known = Codec::toJson(*before);
+            }
+            if (!known->contains(field.key())) {
+                encoded[field.key()] = field.value();
+            }
+        }
+    }
+
+    // Where each record of the list stands in the stored entries, when the
+    // list was not parsed from them (a store that set its list itself).
+    void indexStoredEntries(const Json& stored) {
+        m_entryIndexes.clear();
+        int index = 0;
+        for (const Json& entry : stored) {
+            if (entry.is_object()) {
+                RecordNotes notes;
+                if (Expected<Record> record = decodeQuietly(entry, notes); record) {
+                    m_entryIndexes.insert(Codec::identityText(*record), {index, -1});
+                }
+            }
+            ++index;
+        }
     }
 
     QString listName() const { return QString::fromStdString(m_listKey); }
@@ -227,15 +296,19 @@ private:
         if (!entry.is_object()) {
             return Error{QStringLiteral("FormatException: the record is not an object")};
         }
-        if constexpr (requires(const Json& json, RecordNotes& notes) {
-                          Codec::fromJson(json, notes);
+        RecordNotes notes;
+        Expected<Record> record = decodeQuietly(entry, notes);
+        for (const QString& note : notes) {
+            noteLeftOut(index, note);
+        }
+        return record;
+    }
+
+    static Expected<Record> decodeQuietly(const Json& entry, RecordNotes& notes) {
+        if constexpr (requires(const Json& json, RecordNotes& cut) {
+                          Codec::fromJson(json, cut);
                       }) {
-            RecordNotes notes;
-            Expected<Record> record = Codec::fromJson(entry, notes);
-            for (const QString& note : notes) {
-                noteLeftOut(index, note);
-            }
-            return record;
+            return Codec::fromJson(entry, notes);
         } else {
             return Codec::fromJson(entry);
         }
@@ -262,6 +335,13 @@ private:
     std::string m_listKey;
     std::vector<Record> m_configDeviceList;
     QSet<QString> m_logged;
+    // Where a record of m_configDeviceList stands among the stored entries
+    // and in the list (-1: look it up), by identity.
+    struct EntryIndex {
+        int stored = 0;
+        int listed = -1;
+    };
+    QHash<QString, EntryIndex> m_entryIndexes;
     std::uint64_t m_loggedRead = 0;
     // The map's generation m_configDeviceList was parsed from; none yet.
     std::uint64_t m_parsedGeneration = ~std::uint64_t{0};

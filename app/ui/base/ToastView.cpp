@@ -12,6 +12,7 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <utility>
 
 namespace kelto {
 namespace {
@@ -173,6 +174,9 @@ void ToastView::completeSlideIn() {
 }
 
 void ToastView::slideOut() {
+    if (std::exchange(m_isLeaving, true)) {
+        return;
+    }
     m_slide->setDirection(QAbstractAnimation::Backward);
     if (m_slide->state() != QAbstractAnimation::Running) {
         m_slide->start();

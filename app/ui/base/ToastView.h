@@ -65,6 +65,8 @@ public:
     QRectF cardRect() const;
     // Puts the toast in place without the slide (still pictures).
     void completeSlideIn();
+    // Slides it out now (a toast that is no longer true).
+    void dismiss() { slideOut(); }
 
 Q_SIGNALS:
     void removed();
@@ -89,6 +91,7 @@ private:
     QImage m_glyph;  // the tinted icon, drawn scaled to the glyph size
     bool m_shown = true;
     bool m_slideStarted = false;
+    bool m_isLeaving = false;
 };
 
 // Shows the toast centred in context's window; nullptr (nothing shown) when

@@ -62,6 +62,16 @@ protected:
     }
     ConfigReadWrite& config() { return bench.env.context().service<ConfigReadWrite>(); }
     QStringList titleBarTitles() { return bench.main->frame()->titleBar()->state().titles(); }
+    // The messages of the toasts on the main page that are not on their way out.
+    QStringList shownToasts() const {
+        QStringList texts;
+        for (const ToastView* toast : bench.main->findChildren<ToastView*>()) {
+            if (toast->isShown()) {
+                texts << toast->options().message;
+            }
+        }
+        return texts;
+    }
 
     test::ShellPagesBench bench;
 };
@@ -441,15 +451,6 @@ TEST_F(MainPageTest, UserFileNoticesAreToastedOnceEachOneAfterTheOther) {
     const UserFileNotice kept{UserFileNotice::Kind::keptAside, QDir::homePath() + "/u/config.json",
                               QDir::homePath() + "/u/config.json.damaged"};
     const UserFileNotice failed{UserFileNotice::Kind::writeFailed, "/u/sceneConfig.json", {}};
-    const auto shownToasts = [this] {
-        QStringList texts;
-        for (const ToastView* toast : bench.main->findChildren<ToastView*>()) {
-            if (toast->isShown()) {
-                texts << toast->options().message;
-            }
-        }
-        return texts;
-    };
     notices.raise(kept);  // start-up's, before the page
     bench.startMain();
     EXPECT_EQ(shownToasts(), QStringList{userFileNoticeText(kept)});
@@ -469,7 +470,36 @@ TEST_F(MainPageTest, UserFileNoticesAreToastedOnceEachOneAfterTheOther) {
                                 "/u/sceneConfig.json.damaged"};
     EXPECT_EQ(userFileNoticeText(partly),
               QStringLiteral("Some entries of sceneConfig.json could not be read and were left "
-                             "out.\nThe file as it was is kept as /u/sceneConfig.json.damaged."));
+                             "out.\nYour file is not lost: Kelto keeps it as "
+                             "/u/sceneConfig.json.damaged when it saves this file again."));
+}
+
+// Failed saves queue their notices; a save of the file that works since
+// takes back the one shown and the ones waiting, and a new failure is told.
+TEST_F(MainPageTest, ASaveThatWorksTakesBackItsFailedNotices) {
+    UserFileNotices& notices = bench.env.context().service<UserFileNotices>();
+    const auto failed = [](const char* name) {
+        return UserFileNotice{UserFileNotice::Kind::writeFailed, QString::fromLatin1(name), {}};
+    };
+    bench.startMain();
+    notices.raise(failed("/u/config.json"));
+    notices.raise(failed("/u/sceneConfig.json"));
+    notices.raise(failed("/u/musicConfig.json"));
+    bench.advance(100);
+    ASSERT_EQ(shownToasts(), QStringList{userFileNoticeText(failed("/u/config.json"))});
+
+    notices.withdraw(UserFileNotice::Kind::writeFailed, QStringLiteral("/u/sceneConfig.json"));
+    notices.withdraw(UserFileNotice::Kind::writeFailed, QStringLiteral("/u/config.json"));
+    bench.advance(1000);
+    EXPECT_EQ(shownToasts(), QStringList{userFileNoticeText(failed("/u/musicConfig.json"))})
+        << "the shown notice went at once, the waiting one untold";
+    bench.advance(7000);
+    EXPECT_TRUE(shownToasts().isEmpty());
+
+    notices.raise(failed("/u/config.json"));
+    bench.advance(100);
+    EXPECT_EQ(shownToasts(), QStringList{userFileNoticeText(failed("/u/config.json"))})
+        << "a new failure after the save that worked";
 }
 
 // With the real tab pages: a change of the capture's state reaches the shown
