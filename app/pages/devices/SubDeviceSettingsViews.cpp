@@ -202,7 +202,7 @@ void showEditNameDialog(SubDeviceAreaPageState& state, QWidget* context,
 BaseAlertDialog* createEditNameCard(SubDeviceAreaPageState& state, QWidget* context,
                                     const std::shared_ptr<SubDeviceModel>& subDevice) {
     auto controller = std::make_shared<InputTextController>();
-    controller->text = state.subDeviceName(*subDevice);
+    controller->text = state.storedSubDeviceName(*subDevice);
     QPointer<QWidget> page(context);
     SubDeviceAreaPageState* owner = &state;
     auto* cancel = dialogButton(state.cancelText(), style::kDismissButton, dismissAllDialogs);
