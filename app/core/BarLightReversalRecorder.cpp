@@ -22,9 +22,16 @@ void BarLightReversalRecorder::applyStoredReversal(ProductModel& product) {
     LightEffectDirectionEnum direction = led->linkageDirectionEnum;
     if (isOrderDirectionType(led->pid)) {
         // The stored mounting wins over the reported one: "isReversal" is
-        // hanging on the screen, else standing on the desk.
-        direction = record->isReversal ? LightEffectDirectionEnum::leftOrderRightReversal
-                                       : LightEffectDirectionEnum::rightOrderLeftReversal;
+        // hanging on the screen, else standing on the desk. The page shows
+        // every direction but the desk one as hanging, so such a direction
+        // stays when the record says hanging.
+        constexpr LightEffectDirectionEnum onDesk =
+            LightEffectDirectionEnum::rightOrderLeftReversal;
+        if (!record->isReversal) {
+            direction = onDesk;
+        } else if (direction == onDesk) {
+            direction = LightEffectDirectionEnum::leftOrderRightReversal;
+        }
         if (direction == led->linkageDirectionEnum && sameReversal) {
             return;
         }

@@ -23,11 +23,16 @@ void PlimLampReversalRecorder::applyStoredReversal(ProductModel& product) {
     if (!record || led == nullptr) {
         return;
     }
-    const bool turn =
-        record->isReversal && led->linkageDirectionEnum != LightEffectDirectionEnum::right;
-    const bool swap = led->isReversal != record->isLeftRightReversal;
-    if (turn || swap) {
-        sendCommandData(*led, getDirection(!swap), record->isLeftRightReversal, swap);
+    // The page shows any direction but `left` as right, and every turn it
+    // makes exchanges the side counts; the record holds the direction of the
+    // last turn (both its flags follow it).
+    const bool wantsLeft = !record->isReversal;
+    const bool isLeft = led->linkageDirectionEnum == LightEffectDirectionEnum::left;
+    if (wantsLeft != isLeft) {
+        sendCommandData(*led, getDirection(wantsLeft), record->isLeftRightReversal, true);
+    } else if (!wantsLeft && led->linkageDirectionEnum != LightEffectDirectionEnum::right) {
+        // Shown as right already: only the layout the turn set comes back.
+        sendCommandData(*led, LightEffectDirectionEnum::right, record->isLeftRightReversal, false);
     }
 }
 

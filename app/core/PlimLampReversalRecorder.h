@@ -24,10 +24,10 @@ public:
     // `left` for true, `right` for false.
     static LightEffectDirectionEnum getDirection(bool isLeft);
 
-    // Turns a newly listed lamp the way its record says: `right` when the
-    // stored and reported swap flags differ, `left` when they agree; nothing
-    // when no turn and no swap is due, without a record, or for a model that
-    // is not an LED product.
+    // Turns a newly listed lamp back to the direction its page last set
+    // (isReversal: `right`), exchanging the side counts when the lamp
+    // reports the other side; nothing when it already has that direction,
+    // without a record, or for a model that is not an LED product.
     void applyStoredReversal(ProductModel& product);
     // Sets the direction, exchanges the left and right counts when swap is
     // set, and posts lightDirectionAndReversalColor [direction, false(, swap

@@ -43,6 +43,18 @@ void TreeLampHelper::readHandler(ProductModel& lamp) {
                     .arg(m_store.path()));
 }
 
+std::optional<int> TreeLampHelper::storedIndex(const ProductModel& lamp) const {
+    if (!isTreeLampModel(lamp)) {
+        return std::nullopt;
+    }
+    const auto& treeLamp = static_cast<const TreeLampModel&>(lamp);
+    if (!treeLamp.hasKnownMac()) {
+        return std::nullopt;
+    }
+    const std::optional<TreeLampConfigModel> record = m_store.getConfigDevice(treeLamp.getMacKey());
+    return record ? std::optional<int>(record->index) : std::nullopt;
+}
+
 Expected<void> TreeLampHelper::save(const ProductModel& product) {
     if (!isTreeLampModel(product)) {
         return {};

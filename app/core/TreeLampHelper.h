@@ -6,6 +6,7 @@
 #include "runtime/ThreadContext.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace kelto {
@@ -27,6 +28,8 @@ public:
     // count, the one its frames carry. Any other model, a lamp whose MAC is
     // not known yet, or no record: nothing.
     void readHandler(ProductModel& lamp);
+    // The shape stored for a tree lamp of known MAC; none for any other model.
+    std::optional<int> storedIndex(const ProductModel& lamp) const;
     // Stores a tree lamp's selectPicIndex; any other model: nothing.
     Expected<void> save(const ProductModel& product);
 

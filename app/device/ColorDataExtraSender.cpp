@@ -53,9 +53,17 @@ void ProductColorPaths::sendManagerFrames(SerialPortConnection& connection,
     groupSubDevices(all, m_grouping);
     m_oversize.report(m_grouping);
     m_subdeviceConfig.refreshIfChanged();
+    // A lights-off frame blacks every LED of every sub-device, wherever the
+    // areas or the list of the mode before would leave some without colour.
+    const bool turnOff = model.outPutColorAreaModel && model.outPutColorAreaModel->isTurnOff;
     for (const SubDeviceGroup& group : m_grouping.groups()) {
         m_colours.clear();
-        if (source == ColourSource::areas) {
+        if (turnOff) {
+            for (const auto& member : group.members) {
+                m_colours.resize(m_colours.size() +
+                                 static_cast<std::size_t>(std::max(0, member->allLightNum)));
+            }
+        } else if (source == ColourSource::areas) {
             groupAreaColors(*model.outPutColorAreaModel, group.members, m_colours);
         } else {
             sliceGroupColors(group.members, all, exColours, m_colours);

@@ -141,11 +141,23 @@ bool readsLeftFromItsEnd(int typeId) {
            std::end(kLeftFromItsEndTypes);
 }
 
+// A side that no colour reached stays dark: the frame still covers every
+// LED, so the product's strip does not shift or keep old colours.
+void appendDarkLeds(ColorRgbList& out, int count) {
+    if (count > 0) {
+        out.insert(out.end(), static_cast<std::size_t>(count), ColorRgbModel{});
+    }
+}
+
 void appendSegment(ColorRgbList& out, const AreaColorModel& area, const LedProductModel& product,
                    Segment segment, bool reverseCorners) {
     const ColorRgbList& list = sourceOf(area, segment);
     const int count = countOf(product, segment);
     const std::size_t start = out.size();
+    if (list.empty()) {
+        appendDarkLeds(out, count);
+        return;
+    }
     if (segment == L && readsLeftFromItsEnd(product.pid)) {
         appendResampledFromEnd(out, list, count);
         return;
@@ -276,8 +288,12 @@ void appendOrderedLedColors(ColorRgbList& out, const AreaColorModel& area,
     for (std::uint8_t i = 0; i < order.count; ++i) {
         appendSegment(out, area, product, order.segments[i], reverseCorners);
     }
-    appendAreaColorToPixelColorList(out, area.exeCenterBottomLightList,
-                                    product.exeCenterBottomLightNum);
+    if (area.exeCenterBottomLightList.empty()) {
+        appendDarkLeds(out, product.exeCenterBottomLightNum);
+    } else {
+        appendAreaColorToPixelColorList(out, area.exeCenterBottomLightList,
+                                        product.exeCenterBottomLightNum);
+    }
 }
 
 ColorRgbList orderLedColors(const AreaColorModel& area, const LedProductModel& product) {

@@ -71,14 +71,17 @@ LogoBlock TitleBarState::logoBlock() const {
     }
     // Numbered as the product list numbers it when another product has its name.
     QStringList names;
+    QStringList keys;
     qsizetype position = -1;
     for (const auto& product : registry.allProductModelList()) {
         if (product->getIdentityID() == current->getIdentityID()) {
             position = names.size();
         }
         names.push_back(getProductName(product->pid));
+        keys.push_back(product->getIdentityID());
     }
-    return {LogoBlock::Kind::logoWithName, position < 0 ? name : numberedNames(names)[position]};
+    return {LogoBlock::Kind::logoWithName,
+            position < 0 ? name : numberedNames(names, keys)[position]};
 }
 
 void TitleBarState::onTitleBarPanStart(const QPointF& pointer) {

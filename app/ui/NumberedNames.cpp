@@ -1,43 +1,57 @@
 #include "ui/NumberedNames.h"
 
+#include "runtime/ThreadContext.h"
 #include "ui/AppText.h"
-
-#include <QHash>
-#include <QSet>
 
 namespace kelto {
 
-QStringList numberedNames(const QStringList& names) {
-    QHash<QString, int> seen;
-    for (const QString& name : names) {
-        ++seen[name];
+namespace {
+
+QString numberedText(const QString& format, const QString& name, int number) {
+    return number <= 1 ? name : format.arg(name, QString::number(number));
+}
+
+}  // namespace
+
+int NameNumbers::numberOf(const QString& name, const QString& key, const QString& format,
+                          const QSet<QString>& shownNames) {
+    Numbers& numbers = m_byName[name];
+    if (const auto found = numbers.byKey.constFind(key); found != numbers.byKey.constEnd()) {
+        return found.value();
     }
-    if (seen.size() == names.size()) {
-        return names;  // no name twice: the usual case
-    }
+    int number = numbers.last;
+    do {
+        ++number;
+    } while (number > 1 && shownNames.contains(numberedText(format, name, number)));
+    numbers.last = number;
+    numbers.byKey.insert(key, number);
+    return number;
+}
+
+QStringList numberedNames(const QStringList& names, const QStringList& keys) {
     QString format = appText(QStringLiteral("numberedName"));
     if (!format.contains(QStringLiteral("%2"))) {
         format = QStringLiteral("%1 (%2)");  // no language loaded yet
     }
-    QSet<QString> taken(names.begin(), names.end());
-    QHash<QString, int> lastNumber;
-    QStringList shown;
-    shown.reserve(names.size());
-    for (const QString& name : names) {
-        int& number = lastNumber[name];
-        if (number == 0) {
-            number = 1;
-            shown.push_back(name);
-            continue;
+    NameNumbers& numbers = ThreadContext::current().service<NameNumbers>();
+    const QSet<QString> shownNames(names.begin(), names.end());
+    QSet<QString> shown;
+    QStringList result;
+    result.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        // An entry listed twice is numbered again: one key, one number.
+        const QString key = i < keys.size() ? keys[i] : QString();
+        QString text = numberedText(format, name, numbers.numberOf(name, key, format, shownNames));
+        for (int copy = 1; shown.contains(text); ++copy) {
+            text = numberedText(
+                format, name,
+                numbers.numberOf(name, key + u'\n' + QString::number(copy), format, shownNames));
         }
-        QString numbered;
-        do {
-            numbered = format.arg(name, QString::number(++number));
-        } while (taken.contains(numbered));
-        taken.insert(numbered);
-        shown.push_back(numbered);
+        shown.insert(text);
+        result.push_back(text);
     }
-    return shown;
+    return result;
 }
 
 }  // namespace kelto

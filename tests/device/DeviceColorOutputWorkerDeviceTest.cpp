@@ -7,6 +7,7 @@
 #include "device/DeviceCommunicateThread.h"
 #include "device/DeviceThreadSender.h"
 #include "device/SerialPortListController.h"
+#include "model/ColorResampling.h"
 #include "shell/PlatformServices.h"
 #include "support/FrameHex.h"
 #include "support/TestContext.h"
@@ -81,6 +82,30 @@ TEST_F(DeviceColorOutputWorkerDeviceTest, APostedColourModelArrivesAsItsColourFr
     repeat("00 90 90", 6);  // top, second half
     repeat("90 00 90", 6);  // left
     repeat("40 00 90", 6);  // leftBottom
+    hex += " 0D 0A";
+    EXPECT_EQ(test::spacedHex(simulator.framesWithCommand(0x01)[0].bytes),
+              test::spacedHex(test::hexBytes(hex)));
+}
+
+// A strip shorter than the areas it is cut into (a linked colour list made
+// for fewer LEDs than the group's largest member now has) leaves the last
+// areas without colours: the frame still covers all 36 LEDs, those dark.
+TEST_F(DeviceColorOutputWorkerDeviceTest, AFrameCoversEveryLedWhenAreasHaveNoColours) {
+    const QString identity = controller->productModelList()[0]->getIdentityID();
+    const AreaCounts sides{.top = 12, .leftBottom = 6, .rightBottom = 6, .left = 6, .right = 6};
+    const ColorRgbList strip(24, ColorRgbModel(0x00, 0x90, 0x00));
+    DeviceLightModel model;
+    model.outPutColorAreaModel = splitStripToProductAreaModel(identity, strip, sides, sides);
+    ASSERT_TRUE(model.outPutColorAreaModel->leftLightList.empty());
+    ASSERT_TRUE(model.outPutColorAreaModel->leftBottomLightList.empty());
+    deviceThreadSender(env.context()).sendDeviceLightModel(model);
+
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !simulator.framesWithCommand(0x01).empty(); }, kWaitMs));
+    std::string hex = "AA 55 01 00 6D 00";
+    for (int i = 0; i < 36; ++i) {
+        hex += i < 24 ? " 00 90 00" : " 00 00 00";
+    }
     hex += " 0D 0A";
     EXPECT_EQ(test::spacedHex(simulator.framesWithCommand(0x01)[0].bytes),
               test::spacedHex(test::hexBytes(hex)));

@@ -174,15 +174,19 @@ TEST(OrderLedColorsTest, ListsAreResampledToTheLedCounts) {
     AreaColorModel area;
     area.rightBottomLightList = {{1, 0, 0}};
     area.topLightList = namedList(kT, 24);
-    area.leftLightList = {};  // no colours: no LEDs for that side
+    // No colours for right, left, leftBottom and the centre: those LEDs stay
+    // dark, and the frame still covers all 21.
     const ColorRgbList leds = orderLedColors(area, product);
-    ASSERT_EQ(leds.size(), 2u + 4u);
+    ASSERT_EQ(leds.size(), 21u);
     EXPECT_EQ(leds[0], ColorRgbModel(1, 0, 0));
     EXPECT_EQ(leds[1], ColorRgbModel(1, 0, 0));
     // 24 colours onto 4 LEDs: every sixth from the first.
-    EXPECT_EQ(leds[2], ColorRgbModel(kT, 0, 0));
-    EXPECT_EQ(leds[3], ColorRgbModel(kT, 6, 0));
-    EXPECT_EQ(leds[5], ColorRgbModel(kT, 18, 0));
+    EXPECT_EQ(leds[5], ColorRgbModel(kT, 0, 0));
+    EXPECT_EQ(leds[6], ColorRgbModel(kT, 6, 0));
+    EXPECT_EQ(leds[8], ColorRgbModel(kT, 18, 0));
+    for (const std::size_t dark : {2u, 3u, 4u, 9u, 15u, 20u}) {
+        EXPECT_EQ(leds[dark], ColorRgbModel()) << dark;
+    }
 }
 
 // Types 12 and 23 count a shrunk left side from its other end.
@@ -193,6 +197,7 @@ TEST(OrderLedColorsTest, TheLeftSideOfTypes12And23IsSampledFromItsEnd) {
         SCOPED_TRACE(typeId);
         LedProductModel product = countedProduct(left, typeId);
         product.leftLightNum = 3;
+        product.exeCenterBottomLightNum = 0;  // the left side alone
         const ColorRgbList leds = orderLedColors(area, product);
         const std::vector<int> expected =
             typeId == 0 ? std::vector<int>{0, 2, 4} : std::vector<int>{1, 3, 5};

@@ -2,6 +2,7 @@
 // the simulated manager, learns its sub-devices and their MACs, and serves
 // the colours and commands the main side posts.
 #include "DeviceSimulator.h"
+#include "core/RunTimeProductVariable.h"
 #include "core/threads/ThreadManager.h"
 #include "device/DeviceCommunicateThread.h"
 #include "device/DeviceThreadSender.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace kelto {
@@ -42,13 +44,7 @@ protected:
         env.writeUserFile(QStringLiteral("subdeviceConfig.json"),
                           R"({"subdevice": [{"subdeviceId": ")" + macKeyOf(5) +
                               R"(", "isSpotSwitch": false, "isAmbientSwitch": true}]})");
-        devsim::WirelessManagerProfile profile;
-        profile.subDevices = {{34, 1, 255, 30, macOf(1), true},
-                              {32, 2, 255, 41, macOf(2), true},
-                              {32, 3, 255, 25, macOf(3), true},
-                              {33, 4, 255, 15, macOf(4), true},
-                              {4, 5, 255, 5, macOf(5), true}};
-        simulator.setWirelessManager(profile);
+        simulator.setWirelessManager(profile());
         simulator.setLinkPath(env.root() + QStringLiteral("/ttyKELTOW"));
         ASSERT_TRUE(simulator.plug()) << simulator.errorText().toStdString();
 
@@ -72,7 +68,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 const auto m = manager();
-                return m != nullptr && m->wirelessDeviceList.size() == 5 &&
+                return m != nullptr &&
+                       m->wirelessDeviceList.size() == profile().subDevices.size() &&
                        std::all_of(m->wirelessDeviceList.begin(), m->wirelessDeviceList.end(),
                                    [](const auto& d) { return d->mac != std::vector<int>(6, 0); });
             },
@@ -80,6 +77,16 @@ protected:
     }
 
     void TearDown() override { threads().endAllThreads(); }
+
+    virtual devsim::WirelessManagerProfile profile() const {
+        devsim::WirelessManagerProfile profile;
+        profile.subDevices = {{34, 1, 255, 30, macOf(1), true},
+                              {32, 2, 255, 41, macOf(2), true},
+                              {32, 3, 255, 25, macOf(3), true},
+                              {33, 4, 255, 15, macOf(4), true},
+                              {4, 5, 255, 5, macOf(5), true}};
+        return profile;
+    }
 
     ThreadManager& threads() { return env.context().service<ThreadManager>(); }
 
@@ -197,6 +204,67 @@ TEST_F(WirelessColorWorkerDeviceTest, AreaChangesReachTheControllerAsResults) {
     command(ExtraSendCommandEnum::wirelessManagerChangeAreaIndex, place);
     ASSERT_TRUE(QTest::qWaitFor([&] { return areaResults.size() == 2; }, kWaitMs));
     EXPECT_EQ(areaResults.back(), 2);
+}
+
+// Lamps placed during the run, in areas whose colour lists a lights-off
+// model leaves without an entry (T1, T2 and T3 share the top list): every
+// lights-off frame still carries a black colour for each of their LEDs.
+class WirelessLightsOffDeviceTest : public WirelessColorWorkerDeviceTest {
+protected:
+    // Three-LED strips of one colour per LED besides the lamps above.
+    devsim::WirelessManagerProfile profile() const override {
+        devsim::WirelessManagerProfile profile = WirelessColorWorkerDeviceTest::profile();
+        profile.subDevices.pop_back();
+        profile.subDevices.push_back({14, 5, 255, 3, macOf(5), true});
+        profile.subDevices.push_back({14, 6, 255, 3, macOf(6), true});
+        return profile;
+    }
+};
+
+TEST_F(WirelessLightsOffDeviceTest, ALightsOffFrameBlacksEveryLedOfEveryLamp) {
+    for (const auto& [index, area] :
+         std::vector<std::pair<int, int>>{{1, 2}, {5, 3}, {6, 4}, {3, 1}}) {
+        const devsim::MacBytes mac = macOf(index);
+        command(ExtraSendCommandEnum::wirelessManagerChangeAreaIndex,
+                std::vector<int>{index, area, mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]});
+    }
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return manager()->wirelessDeviceList[4]->areaIndex == 3; }, kWaitMs));
+    runTimeSelectionState(env.context()).currentProductIdentityID = manager()->getIdentityID();
+    sendColours(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !simulator.colourBlocksOf(5).empty(); }, kWaitMs));
+
+    simulator.clearFrames();
+    deviceThreadSender(env.context()).setLightOpen(false);
+    // Frames of the colours before may still be queued: the newest block of
+    // each lamp tells.
+    std::map<int, QString> seen;  // device index: what its newest block held
+    const auto allBlack = [&] {
+        std::map<int, bool> dark;
+        for (const devsim::WirelessColourFrame& frame : simulator.colourFrames()) {
+            for (const devsim::ColourBlock& block : frame.blocks) {
+                const bool black = std::all_of(block.colours.begin(), block.colours.end(),
+                                               [](const devsim::Rgb& c) {
+                                                   return c == devsim::Rgb{0, 0, 0};
+                                               });
+                seen[block.deviceIndex] = QStringLiteral("%1 LEDs (%2 written)%3")
+                                              .arg(block.ledCount)
+                                              .arg(block.colours.size())
+                                              .arg(black ? "" : " lit");
+                dark[block.deviceIndex] =
+                    black && block.colours.size() == static_cast<std::size_t>(block.ledCount);
+            }
+        }
+        return dark.size() == 6 &&
+               std::all_of(dark.begin(), dark.end(), [](const auto& d) { return d.second; });
+    };
+    EXPECT_TRUE(QTest::qWaitFor(allBlack, kWaitMs)) << [&] {
+        std::string text;
+        for (const auto& [index, what] : seen) {
+            text += "#" + std::to_string(index) + " " + what.toStdString() + "; ";
+        }
+        return text;
+    }();
 }
 
 }  // namespace

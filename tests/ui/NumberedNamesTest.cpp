@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace kelto {
 namespace {
 
@@ -38,8 +40,41 @@ TEST(NumberedNamesTest, TheSecondAndLaterOfANameCarryTheirNumber) {
         EXPECT_TRUE(appText(QStringLiteral("numberedName")).contains(QStringLiteral("%2"))) << tag;
         for (const auto& c : cases) {
             SCOPED_TRACE(tag + ": " + c.name);
-            EXPECT_EQ(numberedNames(c.names), c.shown);
+            env.context().setService(std::make_unique<NameNumbers>());  // a new run
+            QStringList keys;
+            for (qsizetype i = 0; i < c.names.size(); ++i) {
+                keys.push_back(QStringLiteral("%1-%2").arg(QLatin1String(c.name)).arg(i));
+            }
+            EXPECT_EQ(numberedNames(c.names, keys), c.shown);
         }
+    }
+}
+
+// Two dongles of one model plugged again one after the other: each keeps the
+// label it had, whatever the list's order, also while it is the only one.
+TEST(NumberedNamesTest, AnEntryKeepsItsNumberForTheRun) {
+    test::TestContext env;
+    AppLocalizationsDelegate::install(env.context(), AppLocale{QStringLiteral("en"), {}, {}});
+    const QString ble = QStringLiteral("USB-BLE");
+    const QString a = QStringLiteral("10-ttyA-USB-BLE");
+    const QString b = QStringLiteral("10-ttyB-USB-BLE");
+    const QString c = QStringLiteral("10-ttyC-USB-BLE");
+    const struct {
+        const char* step;
+        QStringList keys;
+        QStringList shown;
+    } steps[] = {
+        {"both", {a, b}, {"USB-BLE", "USB-BLE (2)"}},
+        {"B away", {a}, {"USB-BLE"}},
+        {"B back", {a, b}, {"USB-BLE", "USB-BLE (2)"}},
+        {"A away", {b}, {"USB-BLE (2)"}},
+        {"A back, listed last", {b, a}, {"USB-BLE (2)", "USB-BLE"}},
+        {"a third", {c, b, a}, {"USB-BLE (3)", "USB-BLE (2)", "USB-BLE"}},
+        {"one listed twice", {a, a}, {"USB-BLE", "USB-BLE (4)"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        EXPECT_EQ(numberedNames(QStringList(step.keys.size(), ble), step.keys), step.shown);
     }
 }
 

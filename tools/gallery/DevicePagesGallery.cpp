@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
 #include <memory>
 
 namespace kelto::gallery {
@@ -90,14 +91,21 @@ std::shared_ptr<ProductModel> listed(int typeId, const char* port) {
     return model;
 }
 
-// Three products; the second is current (or all are linked), the third hovered.
-QWidget* productPanel(bool linked, int thirdType = 26) {
+// Three products; the second is current (or all are linked), the third
+// hovered; `more` further products below them.
+QWidget* productPanel(bool linked, int thirdType = 26, int more = 0) {
     // Listed as the device worker would, without the stored settings: the
     // gallery has no user folder of its own to read them from.
     serialPortListController(ThreadContext::current()).setStoredSettingsApplier({});
-    serialPortListController(ThreadContext::current())
-        .onProductListChanged(
-            {listed(0, "gallery0"), listed(10, "gallery1"), listed(thirdType, "gallery2")});
+    ProductModelList products{listed(0, "gallery0"), listed(10, "gallery1"),
+                              listed(thirdType, "gallery2")};
+    static const char* const ports[] = {"gallery3", "gallery4", "gallery5",
+                                        "gallery6", "gallery7", "gallery8"};
+    constexpr int kMoreTypes[] = {31, 9, 9, 12, 28, 28};
+    for (int i = 0; i < std::min(more, 6); ++i) {
+        products.push_back(listed(kMoreTypes[i], ports[i]));
+    }
+    serialPortListController(ThreadContext::current()).onProductListChanged(products);
     RunTimeSelectionState& state = runTimeSelectionState(ThreadContext::current());
     state.isLinkage = linked;
     state.currentProductIdentityID =
@@ -271,6 +279,9 @@ void closeTip(QWidget&) {
 void addDevicePageEntries(Gallery& gallery) {
     gallery.add(QStringLiteral("devices-product-panel"), [] { return productPanel(false); });
     gallery.add(QStringLiteral("devices-product-panel-linked"), [] { return productPanel(true); });
+    // Nine products: the linkage row lies below the visible ones.
+    gallery.add(QStringLiteral("devices-product-panel-nine"),
+                [] { return productPanel(false, 10, 6); });
     // Two managers of one type: the second one's row carries its number.
     for (const auto& [name, languageKey] : {std::pair{"devices-product-panel-same-type", 1},
                                             std::pair{"devices-product-panel-same-type-fr", 0}}) {

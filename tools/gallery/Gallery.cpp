@@ -6,6 +6,7 @@
 #include "runtime/ThreadContext.h"
 #include "runtime/VirtualScheduler.h"
 #include "ui/AppText.h"
+#include "ui/NumberedNames.h"
 #include "ui/base/LayoutScale.h"
 
 #include <QAbstractAnimation>
@@ -102,6 +103,8 @@ QSize windowSize() {
 
 QImage renderEntry(const GalleryEntry& entry, const std::function<void()>& settle,
                    const std::function<void(const QWidget&)>& inspect) {
+    // Each picture numbers its products as a run of its own would.
+    ThreadContext::current().setService(std::make_unique<NameNumbers>());
     std::unique_ptr<QWidget> widget(entry.make());
     widget->setAttribute(Qt::WA_DontShowOnScreen);
     widget->show();

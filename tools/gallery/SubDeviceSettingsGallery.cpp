@@ -146,12 +146,24 @@ void addSubDeviceSettingsEntries(Gallery& gallery) {
             return host;
         });
     }
-    gallery.add(QStringLiteral("devices-settings-lamp-switch"), [] {
+    // French has the longest tile label and its own on/off words.
+    for (const auto& [name, languageKey] : {std::pair{"devices-settings-lamp-switch", 1},
+                                            std::pair{"devices-settings-lamp-switch-fr", 0}}) {
+        gallery.add(QString::fromLatin1(name), [key = languageKey] {
+            auto* language = new LanguageScope(key);
+            PageHost* host = settingsPage();
+            language->setParent(host);
+            LampSwitchDialogModel& model = host->page->state().lampSwitchDialogModel();
+            model.isSpotSelected = true;
+            model.isOn = true;
+            return over(host, createLampSwitchCard(model, host->page, placed(host, 0)));
+        });
+    }
+    // A lamp renamed to nothing shows its model's name in its row.
+    gallery.add(QStringLiteral("devices-settings-empty-name"), [] {
         PageHost* host = settingsPage();
-        LampSwitchDialogModel& model = host->page->state().lampSwitchDialogModel();
-        model.isSpotSelected = true;
-        model.isOn = true;
-        return over(host, createLampSwitchCard(model, host->page, placed(host, 0)));
+        static_cast<void>(host->page->state().saveSubDeviceNickName(*placed(host, 0), QString()));
+        return host;
     });
     gallery.add(QStringLiteral("devices-settings-lamp-switch-ambient-off"), [] {
         PageHost* host = settingsPage();

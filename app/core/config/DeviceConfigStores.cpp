@@ -107,6 +107,11 @@ QString SubdeviceConfigFileProxy::getSubdeviceNickName(const SubDeviceModel& sub
     return record ? record->nikeName : getProductName(subDevice.pid);
 }
 
+QString SubdeviceConfigFileProxy::getSubdeviceShownName(const SubDeviceModel& subDevice) {
+    QString name = getSubdeviceNickName(subDevice);
+    return name.trimmed().isEmpty() ? getProductName(subDevice.pid) : name;
+}
+
 Expected<void> ReversalConfigFileProxy::saveReversalOf(const QString& identity, bool isReversal,
                                                        bool isLeftRightReversal) {
     ReversalConfigModel record = getConfigDevice(identity).value_or(ReversalConfigModel{});

@@ -127,6 +127,9 @@ public:
     // the name of its product type. A list that fails to parse is logged and
     // the last parsed records answer.
     QString getSubdeviceNickName(const SubDeviceModel& subDevice);
+    // The name to show: the stored one, or its product type's name where
+    // that is empty (the record keeps what was typed).
+    QString getSubdeviceShownName(const SubDeviceModel& subDevice);
 };
 
 // TreeLampUserConfig.json: the shape picture of each tree lamp. The

@@ -294,29 +294,33 @@ void ColorPage::updateCards() {
     SubdeviceConfigFileProxy* devices = nullptr;
     std::vector<ProductCardOptions> cards(models.size());
     QStringList names;
+    QStringList keys;
     for (std::size_t i = 0; i < models.size(); ++i) {
         const Card& card = models[i];
         ProductCardOptions& options = cards[i];
         if (card.wired) {
-            const int type = card.wired->productModel ? card.wired->productModel->pid : -1;
+            const auto& product = card.wired->productModel;
+            const int type = product ? product->pid : -1;
+            keys.push_back(product ? product->getIdentityID() : QString());
             options =
                 cardOptions(card.wired->isSelect, getProductPicture(type), getProductName(type),
                             [this, model = card.wired] { state().tapWiredCard(model); });
         } else {
             const auto& subDevice = card.wireless->subDeviceModel;
+            keys.push_back(subDevice ? subDevice->getIdentityIDMac() : QString());
             if (devices == nullptr) {
                 devices = &ThreadContext::current().service<SubdeviceConfigFileProxy>();
             }
             options =
                 cardOptions(card.wireless->isSelect,
                             subDevice ? getProductImg(*subDevice) : ProductImageSource{},
-                            subDevice ? devices->getSubdeviceNickName(*subDevice) : QString(),
+                            subDevice ? devices->getSubdeviceShownName(*subDevice) : QString(),
                             [this, model = card.wireless] { state().tapWirelessCard(model); });
         }
         names.push_back(options.name);
     }
     // Two lamps of one model: the second and later ones carry a number.
-    names = numberedNames(names);
+    names = numberedNames(names, keys);
     for (std::size_t i = 0; i < cards.size(); ++i) {
         ProductCardOptions& options = cards[i];
         options.name = names[static_cast<qsizetype>(i)];

@@ -88,7 +88,7 @@ void OperatedWirelessDeviceView::updateView(int maxHeight) {
         if (const auto& subDevice = model->subDeviceModel) {
             options.picture = getProductImg(*subDevice);
             options.name =
-                ThreadContext::current().service<SubdeviceConfigFileProxy>().getSubdeviceNickName(
+                ThreadContext::current().service<SubdeviceConfigFileProxy>().getSubdeviceShownName(
                     *subDevice);
         }
         m_card->setOptions(options);

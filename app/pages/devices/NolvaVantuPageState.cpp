@@ -36,8 +36,10 @@ void NolvaVantuPageState::applyDirectionAndReversal(bool isReversalButton, bool 
     const QString& identity = specialViewModel()->productIdentityID;
     postExtraCommand(context(), identity, ExtraSendCommandEnum::lightDirectionAndReversalColor,
                      LightDirectionReversalData{direction, rev, false});
+    // The record keeps the mounting the page shows: a direction the device
+    // reported that is neither mounting shows, and comes back, as hanging.
     BarLightReversalRecorder& recorder = barLightReversalRecorder(context());
-    tellIfNotSaved(recorder.save(identity, direction == kHanging, rev), recorder.storePath());
+    tellIfNotSaved(recorder.save(identity, direction != kOnDesk, rev), recorder.storePath());
     m_direction = direction;
     m_isLeftRightReversal = rev;
 }
@@ -65,9 +67,13 @@ void NolvaVantuPageState::showFirstUseTip() {
         m_showTip();
     }
     if (!hasRecord) {
-        // Not asked for by the user: the store logs a failed write and tells
-        // the user once per file.
-        static_cast<void>(recorder.saveReversal(ReversalConfigModel{identity, false, false}));
+        // What the product shows now, so that the next identification keeps
+        // it. Not asked for by the user: the store logs a failed write and
+        // tells the user once per file.
+        const auto product = shownLedProduct();
+        const bool hanging = product && product->linkageDirectionEnum != kOnDesk;
+        const bool reversal = product && product->isReversal;
+        static_cast<void>(recorder.saveReversal(ReversalConfigModel{identity, hanging, reversal}));
     }
 }
 

@@ -13,7 +13,17 @@ namespace kelto {
 
 PatternSelectState::PatternSelectState(std::shared_ptr<SubDeviceModel> subDevice,
                                        ThreadContext& context)
-    : m_context(context), m_subDevice(std::move(subDevice)) {}
+    : m_context(context), m_subDevice(std::move(subDevice)) {
+    // Opens on the stored shape, so a confirm without a new choice keeps it.
+    if (!m_subDevice) {
+        return;
+    }
+    const std::optional<int> stored = treeLampHelper(m_context).storedIndex(*m_subDevice);
+    const std::size_t shapes = getTreeLampPictureList(m_subDevice->pid).size();
+    if (stored && *stored >= 0 && static_cast<std::size_t>(*stored) < shapes) {
+        m_selectedIndex = *stored;
+    }
+}
 
 std::vector<TreeLampPictureModel> PatternSelectState::buildPatternTiles() const {
     if (!m_subDevice) {

@@ -13,8 +13,8 @@ namespace kelto {
 
 // The rules of the tree-lamp pattern picker: the shapes of the lamp's type
 // and the none-of-the-above choice as tiles, the tile chosen, and what
-// confirming does. Made anew at every opening, so it starts on the
-// none-of-the-above tile whatever was chosen before.
+// confirming does. Made anew at every opening, on the lamp's stored shape
+// (none of the above when none is stored).
 class PatternSelectState {
 public:
     explicit PatternSelectState(std::shared_ptr<SubDeviceModel> subDevice, ThreadContext& context);

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelto {
@@ -189,6 +190,13 @@ void ProductShowPanel::reloadAllItems() {
 
 void ProductShowPanel::startAnimation() {
     m_list->startAnimation();
+}
+
+// The list keeps within the column, so that its scroll bar, which tells
+// that more rows lie below, stays in sight.
+void ProductShowPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_list->setFixedWidth(std::min(px(scaleWidth(ds::kPanelListWidth)), width()));
 }
 
 void ProductShowPanel::paintEvent(QPaintEvent*) {

@@ -79,10 +79,12 @@ void SelectProductHelper::initProductShowList(BasePageState& home) {
         m_selectedIdentity = current ? current->getIdentityID() : QString();
     }
     QStringList names;
+    QStringList keys;
     for (const auto& product : products) {
         names.push_back(product->productName);
+        keys.push_back(product->getIdentityID());
     }
-    const QStringList labels = numberedNames(names);
+    const QStringList labels = numberedNames(names, keys);
     for (int i = 0; i < count; ++i) {
         const ProductModel& product = *products[static_cast<std::size_t>(i)];
         m_productShowList.push_back(

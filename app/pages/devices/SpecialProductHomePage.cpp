@@ -123,10 +123,12 @@ void SpecialProductHomePage::updatePage() {
         m_items.pop_back();
     }
     QStringList names;
+    QStringList keys;
     for (const SpecialViewModel& model : models) {
         names.push_back(model.productName);
+        keys.push_back(model.productIdentityID);
     }
-    const QStringList shown = numberedNames(names);
+    const QStringList shown = numberedNames(names, keys);
     for (std::size_t i = 0; i < models.size(); ++i) {
         m_items[i]->setModel(models[i], shown[static_cast<qsizetype>(i)]);
     }

@@ -393,6 +393,10 @@ std::vector<SubDeviceAreaPageState::DeviceRow> SubDeviceAreaPageState::listItems
 }
 
 QString SubDeviceAreaPageState::subDeviceName(const SubDeviceModel& subDevice) const {
+    return m_subdeviceConfig.getSubdeviceShownName(subDevice);
+}
+
+QString SubDeviceAreaPageState::storedSubDeviceName(const SubDeviceModel& subDevice) const {
     return m_subdeviceConfig.getSubdeviceNickName(subDevice);
 }
 

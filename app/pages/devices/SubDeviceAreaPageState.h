@@ -126,8 +126,11 @@ public:
     const OutPutColorAreaModel& areaColorModel() const { return m_areaColorModel; }
     // The placed sub-devices, in list order.
     std::vector<DeviceRow> listItems() const;
-    // The stored nickname, else the catalogue's name.
+    // The name shown: the stored nickname, the catalogue's name without one
+    // or where it is empty.
     QString subDeviceName(const SubDeviceModel& subDevice) const;
+    // The stored nickname as typed, even an empty one (what the rename starts from).
+    QString storedSubDeviceName(const SubDeviceModel& subDevice) const;
     // Stores the name as typed and rebuilds the page, which shows it at once.
     // Returns what to tell the user when it was not stored; empty when it was.
     [[nodiscard]] QString saveSubDeviceNickName(const SubDeviceModel& subDevice,

@@ -377,8 +377,7 @@ void SubDeviceAreaView::runDrag(const DraggableDevice& device, const QPointF& gr
     const double side = SubDeviceAreaGeometry::kBucketIcon * m_geometry.w;
     auto* drag = new QDrag(this);
     drag->setMimeData(mimeDataFor(*subDevice));
-    drag->setPixmap(QPixmap::fromImage(
-        devicePicture(*subDevice, QSizeF(side, side), static_cast<int>(ImageFit::contain))));
+    drag->setPixmap(dragPixmap(*subDevice, side));
     // Held where it was grabbed, in the larger picture.
     const QPointF offset = grabbedAt - device.rect.topLeft();
     drag->setHotSpot(QPoint(qRound(offset.x() * side / device.rect.width()),
@@ -415,6 +414,24 @@ void SubDeviceAreaView::dropEvent(QDropEvent* event) {
     }
     event->acceptProposedAction();
     dropOnArea(subDevice, *target);
+}
+
+// Without a compositor the window that carries a drag picture fills what
+// its picture leaves transparent (white) and cuts it by the picture's mask
+// only where the desktop does so: the picture goes on an opaque square of
+// the page's colour, which looks the same on every desktop.
+QPixmap SubDeviceAreaView::dragPixmap(const SubDeviceModel& subDevice, double side) const {
+    const QImage picture =
+        devicePicture(subDevice, QSizeF(side, side), static_cast<int>(ImageFit::contain));
+    const qreal ratio = devicePixelRatioF();
+    QImage image((QSizeF(side, side) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(style::color(style::kPanel));
+    if (!picture.isNull()) {
+        QPainter painter(&image);
+        painter.drawImage(QRectF(0, 0, side, side), picture);
+    }
+    return QPixmap::fromImage(image);
 }
 
 QImage SubDeviceAreaView::devicePicture(const SubDeviceModel& subDevice, QSizeF size,

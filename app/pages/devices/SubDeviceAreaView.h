@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPixmap>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -87,6 +88,9 @@ public:
     using AcceptCallback = std::function<void(const std::shared_ptr<SubDeviceModel>&, int)>;
 
     static inline const QString kMimeType = QStringLiteral("application/x-kelto-subdevice");
+
+    // The picture a dragged sub-device carries, `side` square and opaque.
+    QPixmap dragPixmap(const SubDeviceModel& subDevice, double side) const;
 
     // What the page gives at every build.
     struct Inputs {

@@ -60,10 +60,21 @@ protected:
         box.addRoundedRect(QRectF(rect()), ds::kLampTileRadius, ds::kLampTileRadius);
         painter.fillPath(box, ds::color(isSelected() ? ds::kAccent : ds::kLampTileIdle));
         painter.setPen(ds::color(ds::kWhite));
-        painter.setFont(appFont(textSizes(ThreadContext::current()).size18()));
         const double labelTop = height() * 0.1 + scaleWidth(ds::kLampTilePicture);
-        painter.drawText(QRectF(0, labelTop, width(), height() - labelTop), Qt::AlignCenter,
-                         m_label);
+        const double inset = width() * 0.06;
+        const QRectF area(inset, labelTop, width() - 2 * inset, height() - labelTop);
+        // A longer label (a translation) wraps, and shrinks until it fits.
+        constexpr int kFlags = Qt::AlignCenter | Qt::TextWordWrap;
+        QFont font = appFont(textSizes(ThreadContext::current()).size18());
+        for (int step = 0; step < 6; ++step) {
+            const QRectF needed = QFontMetricsF(font).boundingRect(area, kFlags, m_label);
+            if (needed.width() <= area.width() && needed.height() <= area.height()) {
+                break;
+            }
+            font.setPixelSize(std::max(1, qRound(font.pixelSize() * 0.9)));
+        }
+        painter.setFont(font);
+        painter.drawText(area, kFlags, m_label);
     }
 
 private:
@@ -202,7 +213,7 @@ void showEditNameDialog(SubDeviceAreaPageState& state, QWidget* context,
 BaseAlertDialog* createEditNameCard(SubDeviceAreaPageState& state, QWidget* context,
                                     const std::shared_ptr<SubDeviceModel>& subDevice) {
     auto controller = std::make_shared<InputTextController>();
-    controller->text = state.subDeviceName(*subDevice);
+    controller->text = state.storedSubDeviceName(*subDevice);
     QPointer<QWidget> page(context);
     SubDeviceAreaPageState* owner = &state;
     auto* cancel = dialogButton(state.cancelText(), style::kDismissButton, dismissAllDialogs);

@@ -258,6 +258,12 @@ TEST_F(ModelPagesTest, MountingsAndSwapsOfTheStandingBarAreStoredAsItsDirection)
     QTest::mouseClick(page->mountingButton(true), Qt::LeftButton);  // already selected
     EXPECT_TRUE(directionCommands().empty());
     EXPECT_EQ(bar->linkageDirectionEnum, Dir::all);
+    // A swap stores the mounting the page shows, hanging, and keeps the
+    // reported direction.
+    QTest::mouseClick(page->tipRow()->swapButton(), Qt::LeftButton);
+    EXPECT_EQ(bar->linkageDirectionEnum, Dir::all);
+    EXPECT_EQ(compact(userFile("nolvaVantuUserConfig.json")), record("NolvaVantu", id, true, true));
+    QTest::mouseClick(page->tipRow()->swapButton(), Qt::LeftButton);
 
     QTest::mouseClick(page->mountingButton(false), Qt::LeftButton);
     EXPECT_EQ(bar->linkageDirectionEnum, Dir::rightOrderLeftReversal);
@@ -274,6 +280,8 @@ TEST_F(ModelPagesTest, MountingsAndSwapsOfTheStandingBarAreStoredAsItsDirection)
     EXPECT_EQ(compact(userFile("nolvaVantuUserConfig.json")),
               record("NolvaVantu", id, true, false));
     const std::vector<LightDirectionReversalData> expected = {
+        {Dir::all, true, false},
+        {Dir::all, false, false},
         {Dir::rightOrderLeftReversal, false, false},
         {Dir::rightOrderLeftReversal, true, false},
         {Dir::leftOrderRightReversal, true, false},
@@ -382,7 +390,8 @@ TEST(ModelPagesTipTest, AProductWithoutARecordGetsAnEmptyOneWithTheTip) {
     EXPECT_EQ(bench.openDialogs(), 1u);
     EXPECT_EQ(compact(QString::fromUtf8(
                   bench.env.readUserFile(QStringLiteral("nolvaVantuUserConfig.json")))),
-              record("NolvaVantu", bar->getIdentityID(), false, false));
+              record("NolvaVantu", bar->getIdentityID(), true, false))
+        << "what the page shows: a direction that is neither mounting is hanging";
     dismissAllDialogs();
     delete home;
 }

@@ -1,9 +1,11 @@
 #include "pages/devices/PatternSelectState.h"
 
+#include "core/ProductModelFactory.h"
 #include "core/config/DeviceConfigStores.h"
 #include "core/i18n/AppLocalizations.h"
 #include "pages/devices/PatternSelectView.h"
 #include "pages/devices/SubDeviceSettingsViews.h"
+#include "pages/devices/TappableTile.h"
 #include "support/AreaPageBench.h"
 #include "ui/base/BaseAlertDialog.h"
 #include "ui/base/DialogManager.h"
@@ -75,8 +77,10 @@ TEST_F(PatternSelectTest, ConfirmingStoresTheChoiceAndSendsItsLedNumberToTheLamp
         SCOPED_TRACE(testing::Message() << c.typeId << " tile " << c.tile.value_or(-1));
         bench.sender.commands.clear();
         const auto device = lamp(c.typeId);
+        const auto before = store().getConfigDevice(device->getMacKey());
         PatternSelectState state(device, bench.env.context());
-        EXPECT_EQ(state.selectedIndex(), -1) << "it opens on none of the above";
+        EXPECT_EQ(state.selectedIndex(), before ? before->index : -1)
+            << "it opens on the stored shape, none of the above without one";
         if (c.tile) {
             state.selectTile(*c.tile);
         }
@@ -130,6 +134,38 @@ TEST_F(PatternSelectTest, TappedTilesAndCancelChangeNothingAndTheNextOpeningStar
     auto* confirm = again.findChild<QWidget*>(QStringLiteral("patternConfirm"));
     QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
     EXPECT_EQ(store().getConfigDevice(device->getMacKey())->index, -1);
+}
+
+// Reopened, the picker shows the stored shape, so a confirm that only checks
+// it keeps the lamp's LED count; a stored index that names no shape opens on
+// none of the above.
+TEST_F(PatternSelectTest, TheNextOpeningStartsOnTheStoredShape) {
+    const auto device = lamp(32);
+    const int ledsOfShape5 = getTreeLampPictureList(32).at(5).ledNum;
+    ASSERT_NE(ledsOfShape5, getTreeLampAbovePicture(32).ledNum);
+    {
+        PatternSelectState state(device, bench.env.context());
+        state.selectTile(5);
+        state.confirmPattern();
+    }
+    bench.sender.commands.clear();
+    {
+        PatternSelectView view(device);
+        EXPECT_EQ(view.state().selectedIndex(), 5);
+        auto* tile = view.findChild<QWidget*>(QStringLiteral("patternTile-5"));
+        ASSERT_NE(tile, nullptr);
+        EXPECT_TRUE(static_cast<TappableTile*>(tile)->isSelected());
+        auto* confirm = view.findChild<QWidget*>(QStringLiteral("patternConfirm"));
+        QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
+    }
+    EXPECT_EQ(store().getConfigDevice(device->getMacKey())->index, 5);
+    const auto sent = bench.commandsOf(Enum::wirelessManagerSendLedNumber);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(std::get<std::vector<int>>(sent[0].otherData),
+              (std::vector<int>{device->deviceIndex, ledsOfShape5}));
+
+    ASSERT_TRUE(store().saveTreeLamp(TreeLampConfigModel{device->getMacKey(), 40}));
+    EXPECT_EQ(PatternSelectState(device, bench.env.context()).selectedIndex(), -1);
 }
 
 // A shape that cannot be kept: the picker says why and stays open on the

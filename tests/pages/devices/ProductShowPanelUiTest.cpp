@@ -4,8 +4,10 @@
 #include "support/TestContext.h"
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
+#include "ui/widgets/AnimatedListView.h"
 
 #include <QImage>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,33 @@ TEST(ProductShowPanelUiTest, RowsShowSelectionHoverAndPicturesAtTheirSizes) {
     expectNear(at(2, bandEnd + 2), style::color(style::kPanel), "the band ends at 300");
     expectNear(shot.pixelColor(bandEnd - 2, rowBoxes[2].top() + 1), style::color(style::kPanel),
                "its right end is round");
+}
+
+// Nine products and the linkage row do not fit: the list's scroll bar shows
+// inside the column, so the rows below are not lost from sight.
+TEST(ProductShowPanelUiTest, RowsBelowTheListShowAsItsScrollBarInTheColumn) {
+    test::TestContext env;
+    gallery::prepareGalleryContext();
+    const gallery::Gallery all = gallery::allEntries();
+    const auto entry = std::find_if(all.entries().begin(), all.entries().end(), [](const auto& e) {
+        return e.name == QStringLiteral("devices-product-panel-nine");
+    });
+    ASSERT_NE(entry, all.entries().end());
+    bool inspected = false;
+    gallery::renderEntry(
+        *entry, [&] { env.scheduler().runDue(); },
+        [&](const QWidget& host) {
+            const auto* panel = host.findChild<ProductShowPanel*>();
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(panel->rows().size(), 10u);
+            const QScrollBar* bar = panel->listView()->verticalScrollBar();
+            ASSERT_TRUE(bar->isVisible()) << "the rows fit";
+            EXPECT_GT(bar->maximum(), 0);
+            const QRect barBox(bar->mapTo(panel, QPoint(0, 0)), bar->size());
+            EXPECT_LE(barBox.right(), panel->rect().right()) << "the bar is cut by the column";
+            inspected = true;
+        });
+    EXPECT_TRUE(inspected);
 }
 
 }  // namespace

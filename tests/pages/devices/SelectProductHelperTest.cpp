@@ -134,6 +134,20 @@ TEST_F(SelectProductHelperTest, ProductsOfOneTypeAreNumberedInTheirRowsOnly) {
     EXPECT_TRUE(id(2).endsWith(QStringLiteral("-USB-BLE"))) << id(2).toStdString();
     EXPECT_EQ(serialPortListController(env.context()).productModelList()[2]->productName,
               QStringLiteral("USB-BLE"));
+
+    // The second one plugged again, then the first: each keeps its label.
+    list({product(10, "ttyA"), product(0, "ttyB")});
+    list({product(10, "ttyA"), product(0, "ttyB"), product(10, "ttyC")});
+    list({product(0, "ttyB"), product(10, "ttyC")});
+    list({product(0, "ttyB"), product(10, "ttyC"), product(10, "ttyA")});
+    helper->initProductShowList(home);
+    const auto& again = helper->productShowList();
+    ASSERT_EQ(again.size(), 4u);
+    EXPECT_EQ(again[1].label, QStringLiteral("USB-BLE (2)"));
+    EXPECT_EQ(again[1].identity, id(1));
+    EXPECT_TRUE(id(1).contains(QStringLiteral("ttyC"))) << id(1).toStdString();
+    EXPECT_EQ(again[2].label, QStringLiteral("USB-BLE"));
+    EXPECT_TRUE(id(2).contains(QStringLiteral("ttyA"))) << id(2).toStdString();
 }
 
 TEST_F(SelectProductHelperTest, ATapDecidesOnTheListAsItIsAtTheTap) {

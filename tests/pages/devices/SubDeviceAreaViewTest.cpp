@@ -2,6 +2,7 @@
 
 #include "pages/devices/SubDeviceAreas.h"
 #include "support/AreaPageBench.h"
+#include "ui/Style.h"
 #include "ui/base/BaseAlertDialog.h"
 #include "ui/base/DialogManager.h"
 #include "ui/widgets/DialogButton.h"
@@ -149,6 +150,29 @@ TEST_F(SubDeviceAreaViewTest, AreasAreDrawnInTheirColoursAndWhiteWithoutOne) {
     EXPECT_EQ(colorNear(2), QColor(255, 255, 76));
     EXPECT_EQ(colorNear(5), QColor(255, 255, 255)) << "L1 has none either";
     EXPECT_EQ(colorNear(6), QColor(0, 0, 232));
+}
+
+// The window that carries a drag picture fills its transparent pixels white
+// on a desktop without a compositor: the picture has none, its backing is the
+// page's colour.
+TEST_F(SubDeviceAreaViewTest, TheDraggedPictureIsOpaqueOnThePagesColour) {
+    const auto waiting = lamp(4, 255);
+    const double side = Geometry::kBucketIcon * view->geometry().w;
+    const QImage picture = view->dragPixmap(*waiting, side).toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), (QSizeF(side, side) * view->devicePixelRatioF()).toSize());
+    int transparent = 0;
+    int picturePixels = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            transparent += pixel.alpha() < 255 ? 1 : 0;
+            picturePixels += pixel != style::color(style::kPanel) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(transparent, 0);
+    EXPECT_GT(picturePixels, 0) << "the lamp's picture is on it";
+    EXPECT_EQ(picture.pixelColor(0, 0), style::color(style::kPanel));
 }
 
 TEST_F(SubDeviceAreaViewTest, TheBucketShowsARepeatedSubDeviceOnceAndAnAreaEveryTime) {

@@ -159,7 +159,9 @@ TEST_F(SubDeviceSettingsTest, ConfirmingTheRenameStoresWhatTheFieldHoldsAndShows
         EXPECT_EQ(saved->nikeName, c.expected);
         EXPECT_EQ(saved->isSpotSwitch, !c.stored.has_value()) << "a new record has both on";
         EXPECT_TRUE(saved->isAmbientSwitch);
-        EXPECT_EQ(page->state().subDeviceName(*device(1)), c.expected);
+        // An empty name is stored as typed and shows as the model's name.
+        EXPECT_EQ(page->state().subDeviceName(*device(1)),
+                  c.expected.isEmpty() ? catalogue : c.expected);
         EXPECT_EQ(bench.openDialogs(), 0u);
         delete page;
         page = nullptr;
