@@ -40,7 +40,7 @@ ScreenCaptureProblem problemOf(ScreenCastPortal::Failure failure) {
 }  // namespace
 
 struct PortalScreenCapture::State {
-    explicit State(Scheduler& scheduler) : scheduler(scheduler) {}
+    explicit State(Scheduler& timers) : scheduler(timers) {}
 
     Scheduler& scheduler;
     PortalScreenCaptureOptions options;
@@ -272,6 +272,9 @@ void PortalScreenCapture::pauseCapturing() {
 }
 
 void PortalScreenCapture::releaseImage() {
+    m_state->askAgainTimer.cancel();
+    m_state->endedDetail.clear();
+    m_state->isAskedAgain = false;
     m_state->end();
     m_state->disconnectBus();
     m_state->failure = {};
