@@ -6,6 +6,7 @@
 // starts a wayland host for it).
 #include "modes/ScreenCaptureLayout.h"
 #include "platform/screencapture/PortalScreenCapture.h"
+#include "runtime/QtScheduler.h"
 #include "support/ScreenCastHost.h"
 
 #include <benchmark/benchmark.h>
@@ -31,7 +32,8 @@ void BM_PortalCaptureTick(benchmark::State& state) {
         state.SkipWithError(host.errorText().toStdString().c_str());
         return;
     }
-    PortalScreenCapture capture;
+    QtScheduler scheduler;
+    PortalScreenCapture capture(scheduler);
     capture.startCapturing();
     const QDeadlineTimer deadline(10000);
     while (!capture.state().isCapturing() && !deadline.hasExpired()) {

@@ -76,7 +76,10 @@ void ScreenThemeColorThread::followCaptureState(const ScreenCaptureState& state)
                         .arg(state.detail));
     } else if (state.isCapturing() && hadNoDisplay) {
         reportError(QStringLiteral("screen capture: the display is back"));
-    } else if (!state.isCapturing() && state.problem != ScreenCaptureProblem::starting) {
+    } else if (!state.isCapturing() &&
+               (state.problem != ScreenCaptureProblem::starting || !state.detail.isEmpty())) {
+        // A start with a detail is a capture that goes on by itself after a
+        // failure (the desktop is asked again): the log says why.
         reportError(QStringLiteral("screen capture ") + state.detail);
     }
 }

@@ -45,6 +45,14 @@ PortalScreenCaptureOptions portalOptions(const QString& tokenPath) {
         return QString::fromUtf8(file.read(kMaxRestoreTokenBytes)).trimmed();
     };
     options.saveRestoreToken = [tokenPath](const QString& token) {
+        if (token.isEmpty()) {
+            if (QFile::exists(tokenPath) && !QFile::remove(tokenPath)) {
+                reportError(QStringLiteral("screen capture: the desktop's used consent %1 "
+                                           "cannot be removed")
+                                .arg(tokenPath));
+            }
+            return;
+        }
         const Expected<void> saved =
             writeFileAtomically(tokenPath, token.toUtf8(), [](QSaveFile& file) {
                 file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -69,8 +77,8 @@ std::unique_ptr<ScreenCapture> processScreenCapture(ThreadContext& context) {
     }
     if (choice.kind == ScreenCaptureKind::portal) {
         return std::make_unique<PortalScreenCapture>(
-            portalOptions(context.service<AppConfig>().paths().userFile(
-                ScreenThemeColorNative::kRestoreTokenFileName)));
+            context.scheduler(), portalOptions(context.service<AppConfig>().paths().userFile(
+                                     ScreenThemeColorNative::kRestoreTokenFileName)));
     }
     return std::make_unique<LinuxScreenCapture>();
 }

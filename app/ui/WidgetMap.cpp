@@ -17,12 +17,15 @@ QString widgetMapOf(const QWidget* root) {
             continue;
         }
         const QPoint topLeft = widget->mapTo(window, QPoint(0, 0));
-        lines += QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
+        QString name = widget->accessibleName();
+        name.replace(u'\t', u' ').replace(u'\n', u' ');
+        lines += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
                      .arg(widget->objectName())
                      .arg(topLeft.x())
                      .arg(topLeft.y())
                      .arg(widget->width())
-                     .arg(widget->height());
+                     .arg(widget->height())
+                     .arg(name);
     }
     return lines;
 }

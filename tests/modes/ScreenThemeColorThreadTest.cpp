@@ -255,13 +255,26 @@ TEST_F(ScreenThemeColorWorkerTest, TheCaptureStartsWithTheWorkerAndItsStateIsTol
     ASSERT_TRUE(QTest::qWaitFor([&]() { return states.size() == 2; }, kWaitMs));
     EXPECT_EQ(states.back(), refused);
 
+    // A start that goes on by itself after a failure says why in the log.
+    const ScreenCaptureState askingAgain{
+        ScreenCaptureProblem::starting,
+        QStringLiteral("the desktop ended the screen share, asking the desktop again")};
+    capture()->setState(askingAgain);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return states.size() == 3; }, kWaitMs));
+    EXPECT_EQ(states.back(), askingAgain);
+
     capture()->setState(ScreenCaptureState{});
     ASSERT_TRUE(QTest::qWaitFor([&]() { return received.size() >= 3; }, kWaitMs));
     QCoreApplication::processEvents();
-    EXPECT_EQ(states.size(), 3u) << "each state once, however many ticks saw it";
+    EXPECT_EQ(states.size(), 4u) << "each state once, however many ticks saw it";
     EXPECT_TRUE(states.back().isCapturing());
     EXPECT_EQ(env.errorLog().count("screen capture not available: Start answered 1"), 1)
         << env.errorLog().toStdString();
+    EXPECT_EQ(env.errorLog().count("screen capture the desktop ended the screen share, asking "
+                                   "the desktop again"),
+              1)
+        << env.errorLog().toStdString();
+    EXPECT_EQ(env.errorLog().count("screen capture"), 2) << "a plain start is not logged";
     EXPECT_EQ(received.front(), ColorRgbList(kCaptureCellCount, ColorRgbModel{7, 8, 9}));
 
     manager.pauseThread(ScreenThemeColorThread::kThreadName);

@@ -1,12 +1,16 @@
 // The Wayland capture against the wayland host: the portal stand-in shares
 // a simulated screen (a PipeWire video source), PortalScreenCapture asks
 // for it as a desktop's portal expects and averages the frames it streams.
+// Every case runs with the portal's Responses after their method's reply
+// and before it (as a portal that needs no dialog may send them).
 #include "platform/screencapture/PortalScreenCapture.h"
 
 #include "modes/ScreenCaptureLayout.h"
 #include "platform/screencapture/ScreenSampler.h"
 #include "runtime/VirtualScheduler.h"
 #include "support/ScreenCastHost.h"
+
+#include <QDBusConnection>
 
 #include <QJsonArray>
 #include <QTest>
@@ -46,9 +50,8 @@ std::vector<int> expectedColours(const QColor& screen, const QColor& top, int to
     return colours;
 }
 
-ScreenCastHost::Options hostOptions(
-    const QColor& first, ScreenCastHost::PortalMode portal = ScreenCastHost::PortalMode::share,
-    const char* formats = "BGRx", int paddingBytes = 0) {
+ScreenCastHost::Options screenCastOptions(const QColor& first, ScreenCastHost::PortalMode portal,
+                                          const char* formats, int paddingBytes) {
     ScreenCastHost::Options options;
     options.width = kWidth;
     options.height = kHeight;
@@ -66,14 +69,35 @@ std::vector<int> cellsOf(int width, int height, float rate) {
     return list;
 }
 
-class PortalScreenCaptureWaylandTest : public ::testing::Test {
+enum class ResponseOrder { afterReply, beforeReply };
+
+QJsonObject optionsOf(const QJsonObject& call) {
+    return call.value(QStringLiteral("options")).toObject();
+}
+
+class PortalScreenCaptureWaylandTest : public ::testing::TestWithParam<ResponseOrder> {
 protected:
-    std::unique_ptr<PortalScreenCapture> makeCapture(const MonotonicClock* clock = nullptr) {
-        PortalScreenCaptureOptions options;
+    std::unique_ptr<PortalScreenCapture> makeCapture(PortalScreenCaptureOptions options = {}) {
         options.loadRestoreToken = [this]() { return storedToken; };
         options.saveRestoreToken = [this](const QString& token) { storedToken = token; };
+        return std::make_unique<PortalScreenCapture>(scheduler, std::move(options));
+    }
+
+    // A capture that times its unreadable frames on that clock.
+    std::unique_ptr<PortalScreenCapture> makeCapture(const MonotonicClock* clock) {
+        PortalScreenCaptureOptions options;
         options.clock = clock;
-        return std::make_unique<PortalScreenCapture>(std::move(options));
+        return makeCapture(std::move(options));
+    }
+
+    ScreenCastHost::Options hostOptions(
+        const QColor& first, ScreenCastHost::PortalMode portal = ScreenCastHost::PortalMode::share,
+        const char* formats = "BGRx", int paddingBytes = 0) {
+        ScreenCastHost::Options options = screenCastOptions(first, portal, formats, paddingBytes);
+        if (GetParam() == ResponseOrder::beforeReply) {
+            options.extraPortalArguments.append(QStringLiteral("--response-first"));
+        }
+        return options;
     }
 
     bool waitForProblem(PortalScreenCapture& capture, ScreenCaptureProblem problem) {
@@ -90,9 +114,10 @@ protected:
     static constexpr float kRate = 0.25f;
     std::vector<int> cells = cellsOf(kWidth, kHeight, kRate);
     QString storedToken;
+    VirtualScheduler scheduler;
 };
 
-TEST_F(PortalScreenCaptureWaylandTest, TheSharedScreenIsAveragedAndFollowedInEveryFormat) {
+TEST_P(PortalScreenCaptureWaylandTest, TheSharedScreenIsAveragedAndFollowedInEveryFormat) {
     for (const char* format : {"BGRx", "xRGB", "RGBA"}) {
         SCOPED_TRACE(format);
         ScreenCastHost host(
@@ -123,7 +148,7 @@ TEST_F(PortalScreenCaptureWaylandTest, TheSharedScreenIsAveragedAndFollowedInEve
 }
 
 // A desktop that renders at 10 bits may share in nothing else.
-TEST_F(PortalScreenCaptureWaylandTest, ATenBitScreenIsReadToEightBits) {
+TEST_P(PortalScreenCaptureWaylandTest, ATenBitScreenIsReadToEightBits) {
     const QColor screenColour(201, 77, 3);
     const QColor band(0, 130, 255);
     for (const char* format : {"xRGB_210LE", "xBGR_210LE", "RGBx_102LE", "BGRx_102LE"}) {
@@ -150,7 +175,7 @@ TEST_F(PortalScreenCaptureWaylandTest, ATenBitScreenIsReadToEightBits) {
 
 // Frames that arrive but can never be read fail the stream after 5 s, once
 // and with their reason; a stream that sends nothing (a still screen) is fine.
-TEST_F(PortalScreenCaptureWaylandTest, FramesThatCannotBeReadFailAfterFiveSecondsASilentStreamNot) {
+TEST_P(PortalScreenCaptureWaylandTest, FramesThatCannotBeReadFailAfterFiveSecondsASilentStreamNot) {
     for (const char* kind : {"short", "narrow"}) {
         SCOPED_TRACE(kind);
         ScreenCastHost::Options options = hostOptions(Qt::red);
@@ -194,7 +219,7 @@ TEST_F(PortalScreenCaptureWaylandTest, FramesThatCannotBeReadFailAfterFiveSecond
 
 // A desktop changes the stream's size when the shared monitor's changes; a
 // paused stream's buffers go. The capture follows both without asking again.
-TEST_F(PortalScreenCaptureWaylandTest, ASizeChangeAndAPauseOfTheSourceAreFollowed) {
+TEST_P(PortalScreenCaptureWaylandTest, ASizeChangeAndAPauseOfTheSourceAreFollowed) {
     ScreenCastHost host(hostOptions(Qt::red));
     ASSERT_TRUE(host.start()) << host.errorText().toStdString();
     auto screen = makeCapture();
@@ -233,13 +258,23 @@ TEST_F(PortalScreenCaptureWaylandTest, ASizeChangeAndAPauseOfTheSourceAreFollowe
     EXPECT_EQ(host.callsOf(QStringLiteral("Start")).size(), 1u);
 }
 
-TEST_F(PortalScreenCaptureWaylandTest, TheAskIsOneMonitorWithoutCursorAndASecondStartRestores) {
+TEST_P(PortalScreenCaptureWaylandTest, TheAskIsOneMonitorWithoutCursorAndASecondStartRestores) {
     ScreenCastHost host(hostOptions(Qt::green));
     ASSERT_TRUE(host.start()) << host.errorText().toStdString();
     auto screen = makeCapture();
     screen->startCapturing();
     ASSERT_TRUE(waitForProblem(*screen, ScreenCaptureProblem::none));
     ASSERT_FALSE(storedToken.isEmpty()) << "the restore token of the share is kept";
+    // The app id first, so that the permission is kept under the desktop
+    // file's name however Kelto was started.
+    const std::vector<QJsonObject> calls = host.calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front().value(QStringLiteral("method")).toString().toStdString(), "Register");
+    EXPECT_EQ(calls.front().value(QStringLiteral("app_id")).toString().toStdString(),
+              "org.kelto.Kelto");
+    EXPECT_EQ(
+        calls.front().value(QStringLiteral("sender")),
+        host.callsOf(QStringLiteral("CreateSession")).front().value(QStringLiteral("sender")));
     const QString firstToken = storedToken;
     ASSERT_EQ(host.callsOf(QStringLiteral("SelectSources")).size(), 1u);
     const QJsonObject asked = host.callsOf(QStringLiteral("SelectSources"))
@@ -266,10 +301,178 @@ TEST_F(PortalScreenCaptureWaylandTest, TheAskIsOneMonitorWithoutCursorAndASecond
                   .toString(),
               firstToken);
     EXPECT_NE(storedToken, firstToken) << "each share's new token replaces the last";
+
+    // A portal that takes the token and gives none: the used one is dropped,
+    // not sent again.
+    ASSERT_TRUE(host.setRestoreTokens(false));
+    const QString secondToken = storedToken;
+    for (const QString& sent : {secondToken, QString()}) {
+        screen.reset();
+        screen = makeCapture();
+        screen->startCapturing();
+        ASSERT_TRUE(waitForProblem(*screen, ScreenCaptureProblem::none));
+        const QJsonObject selected =
+            optionsOf(host.callsOf(QStringLiteral("SelectSources")).back());
+        EXPECT_EQ(selected.value(QStringLiteral("restore_token")).toString().toStdString(),
+                  sent.toStdString());
+        EXPECT_EQ(selected.contains(QStringLiteral("restore_token")), !sent.isEmpty());
+        EXPECT_TRUE(storedToken.isEmpty()) << storedToken.toStdString();
+    }
 }
 
-TEST_F(PortalScreenCaptureWaylandTest, ARefusalOrAnEndedShareIsToldAndTheNextStartAsksAgain) {
-    ScreenCastHost host(hostOptions(Qt::blue, ScreenCastHost::PortalMode::refuse));
+// A portal that never takes a token twice on one connection (the wlroots
+// backend keeps the objects of its requests) shares every entry of the
+// screen modes in one process, after the desktop ended each share.
+TEST_P(PortalScreenCaptureWaylandTest, EveryEntryOfOneProcessIsSharedByATokenStrictPortal) {
+    ScreenCastHost::Options options = hostOptions(Qt::green);
+    options.extraPortalArguments.append(QStringLiteral("--no-restore-token"));
+    ScreenCastHost host(options);
+    ASSERT_TRUE(host.start()) << host.errorText().toStdString();
+    auto screen = makeCapture();
+    for (int entry = 1; entry <= 3; ++entry) {
+        SCOPED_TRACE(entry);
+        screen->startCapturing();
+        ASSERT_TRUE(waitForProblem(*screen, ScreenCaptureProblem::none))
+            << screen->state().detail.toStdString();
+        ASSERT_EQ(host.closeSessions(), 1);
+        ASSERT_TRUE(waitForProblem(*screen, ScreenCaptureProblem::sharingEnded));
+        screen->pauseCapturing();
+    }
+    const std::vector<QJsonObject> created = host.callsOf(QStringLiteral("CreateSession"));
+    ASSERT_EQ(created.size(), 3u);
+    QStringList tokens;
+    for (const QJsonObject& call : host.calls()) {
+        EXPECT_EQ(call.value(QStringLiteral("sender")),
+                  created.front().value(QStringLiteral("sender")))
+            << "one connection";
+        for (const char* key : {"handle_token", "session_handle_token"}) {
+            const QString token = optionsOf(call).value(QLatin1String(key)).toString();
+            if (!token.isEmpty()) {
+                EXPECT_FALSE(tokens.contains(token)) << token.toStdString();
+                tokens.append(token);
+            }
+        }
+    }
+    EXPECT_EQ(tokens.size(), 12) << "three sessions, four tokens each";
+    EXPECT_EQ(host.callsOf(QStringLiteral("Register")).size(), 1u) << "once a connection";
+}
+
+// Each way the ask can fail says its own reason on the page.
+TEST_P(PortalScreenCaptureWaylandTest, EachFailureOfTheAskIsToldWithItsReason) {
+    struct Case {
+        const char* name;
+        const char* failingMethod;  // answers 2; nullptr: none
+        bool withBus;
+        ScreenCaptureProblem problem;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"Start answers 2", "Start", true, ScreenCaptureProblem::sharingFailed, "Start answered 2"},
+        {"CreateSession answers 2", "CreateSession", true, ScreenCaptureProblem::sharingFailed,
+         "CreateSession answered 2"},
+        {"no session bus", nullptr, false, ScreenCaptureProblem::noSessionBus, "no session bus"},
+    };
+    for (const Case& failure : cases) {
+        SCOPED_TRACE(failure.name);
+        ScreenCastHost host(hostOptions(Qt::red));
+        ASSERT_TRUE(host.start()) << host.errorText().toStdString();
+        if (failure.failingMethod != nullptr) {
+            ASSERT_TRUE(host.setMethodResponse(QString::fromLatin1(failure.failingMethod), 2));
+        }
+        PortalScreenCaptureOptions options;
+        const QString noBusName = QStringLiteral("kelto-test-no-session-bus");
+        if (!failure.withBus) {
+            options.connectBus = [noBusName] {
+                return QDBusConnection::connectToBus(
+                    QStringLiteral("unix:path=/nonexistent/kelto-session-bus"), noBusName);
+            };
+        }
+        auto screen = makeCapture(std::move(options));
+        screen->startCapturing();
+        ASSERT_TRUE(waitForProblem(*screen, failure.problem))
+            << screen->state().detail.toStdString();
+        EXPECT_TRUE(screen->state().detail.contains(QLatin1String(failure.detail)))
+            << screen->state().detail.toStdString();
+        screen.reset();
+        QDBusConnection::disconnectFromBus(noBusName);
+    }
+}
+
+// A share the desktop ends (a monitor that changes or sleeps) is asked again
+// once by itself a few seconds later with the kept token, so the colours
+// come back; a second end within a minute stands until the next entry.
+TEST_P(PortalScreenCaptureWaylandTest, AShareTheDesktopEndsIsAskedAgainOnceByItself) {
+    ScreenCastHost host(hostOptions(QColor(0, 200, 0)));
+    ASSERT_TRUE(host.start()) << host.errorText().toStdString();
+    auto screen = makeCapture();
+    screen->startCapturing();
+    ASSERT_TRUE(waitForProblem(*screen, ScreenCaptureProblem::none));
+    const std::vector<int> green = expectedColours(QColor(0, 200, 0), Qt::black, 0, cells, kRate);
+    const auto starts = [&] { return host.callsOf(QStringLiteral("Start")).size(); };
+    const auto endAndAskAgain = [&](std::size_t startsBefore) {
+        const QString kept = storedToken;
+        EXPECT_EQ(host.closeSessions(), 1);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const ScreenCaptureState state = screen->state();
+                return state.problem == ScreenCaptureProblem::starting && !state.detail.isEmpty();
+            },
+            kWaitMs))
+            << "no notice while it is asked again: " << screen->state().detail.toStdString();
+        EXPECT_TRUE(capture(*screen).empty());
+        scheduler.advance(2999);
+        QTest::qWait(300);  // proves an absence: not asked before the few seconds
+        EXPECT_EQ(starts(), startsBefore);
+        scheduler.advance(1);
+        EXPECT_TRUE(waitForProblem(*screen, ScreenCaptureProblem::none))
+            << screen->state().detail.toStdString();
+        EXPECT_EQ(starts(), startsBefore + 1);
+        EXPECT_EQ(optionsOf(host.callsOf(QStringLiteral("SelectSources")).back())
+                      .value(QStringLiteral("restore_token"))
+                      .toString()
+                      .toStdString(),
+                  kept.toStdString());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return capture(*screen) == green; }, kWaitMs));
+    };
+    endAndAskAgain(1);
+
+    // Ended again within a minute: it stands, and nothing is asked by itself.
+    scheduler.advance(59000);
+    ASSERT_EQ(host.closeSessions(), 1);
+    ASSERT_TRUE(waitForProblem(*screen, ScreenCaptureProblem::sharingEnded));
+    scheduler.advance(10 * 60000);
+    QTest::qWait(300);  // proves an absence: no ask by itself
+    EXPECT_EQ(starts(), 2u);
+
+    // The next entry asks; a share asked by itself that lasted a minute may
+    // be asked again.
+    screen->pauseCapturing();
+    screen->startCapturing();
+    ASSERT_TRUE(waitForProblem(*screen, ScreenCaptureProblem::none));
+    ASSERT_EQ(starts(), 3u);
+    endAndAskAgain(3);
+    scheduler.advance(60000);
+    endAndAskAgain(4);
+
+    // Left while it waits: nothing is asked, and the next entry asks at once.
+    ASSERT_EQ(host.closeSessions(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->state().detail.isEmpty(); }, kWaitMs));
+    screen->pauseCapturing();
+    scheduler.advance(10000);
+    QTest::qWait(300);  // proves an absence
+    EXPECT_EQ(starts(), 5u);
+    screen->startCapturing();
+    EXPECT_TRUE(waitForProblem(*screen, ScreenCaptureProblem::none));
+    EXPECT_EQ(starts(), 6u);
+}
+
+TEST_P(PortalScreenCaptureWaylandTest, ARefusalOrAnEndedShareIsToldAndTheNextStartAsksAgain) {
+    // A portal before the host registry, whose desktop keeps no permission:
+    // an ended share is not asked again by itself.
+    ScreenCastHost::Options options = hostOptions(Qt::blue, ScreenCastHost::PortalMode::refuse);
+    options.extraPortalArguments.append(
+        {QStringLiteral("--no-restore-token"), QStringLiteral("--no-registry")});
+    ScreenCastHost host(options);
     ASSERT_TRUE(host.start()) << host.errorText().toStdString();
     auto screen = makeCapture();
     screen->startCapturing();
@@ -294,7 +497,7 @@ TEST_F(PortalScreenCaptureWaylandTest, ARefusalOrAnEndedShareIsToldAndTheNextSta
     EXPECT_EQ(host.callsOf(QStringLiteral("Start")).size(), 3u);
 }
 
-TEST_F(PortalScreenCaptureWaylandTest, APausedCaptureTakesNoFramesAndResumesWithoutAsking) {
+TEST_P(PortalScreenCaptureWaylandTest, APausedCaptureTakesNoFramesAndResumesWithoutAsking) {
     ScreenCastHost host(hostOptions(Qt::red));
     ASSERT_TRUE(host.start()) << host.errorText().toStdString();
     auto screen = makeCapture();
@@ -315,8 +518,10 @@ TEST_F(PortalScreenCaptureWaylandTest, APausedCaptureTakesNoFramesAndResumesWith
     EXPECT_EQ(host.callsOf(QStringLiteral("Start")).size(), 1u);
 }
 
-TEST_F(PortalScreenCaptureWaylandTest, AStreamThatEndsIsToldAndTheNextStartAsksAgain) {
-    ScreenCastHost host(hostOptions(Qt::red));
+TEST_P(PortalScreenCaptureWaylandTest, AStreamThatEndsIsToldAndTheNextStartAsksAgain) {
+    ScreenCastHost::Options options = hostOptions(Qt::red);
+    options.extraPortalArguments.append(QStringLiteral("--no-restore-token"));
+    ScreenCastHost host(options);
     ASSERT_TRUE(host.start()) << host.errorText().toStdString();
     auto screen = makeCapture();
     screen->startCapturing();
@@ -333,7 +538,7 @@ TEST_F(PortalScreenCaptureWaylandTest, AStreamThatEndsIsToldAndTheNextStartAsksA
     EXPECT_TRUE(host.waitForCalls(QStringLiteral("Start"), 2));
 }
 
-TEST_F(PortalScreenCaptureWaylandTest, WithoutAPortalTheDesktopOffersNoScreenSharing) {
+TEST_P(PortalScreenCaptureWaylandTest, WithoutAPortalTheDesktopOffersNoScreenSharing) {
     ScreenCastHost host(hostOptions(Qt::black, ScreenCastHost::PortalMode::absent));
     ASSERT_TRUE(host.start()) << host.errorText().toStdString();
     auto screen = makeCapture();
@@ -347,6 +552,14 @@ TEST_F(PortalScreenCaptureWaylandTest, WithoutAPortalTheDesktopOffersNoScreenSha
     screen->startCapturing();
     EXPECT_TRUE(waitForProblem(*screen, ScreenCaptureProblem::none));
 }
+
+INSTANTIATE_TEST_SUITE_P(Order, PortalScreenCaptureWaylandTest,
+                         ::testing::Values(ResponseOrder::afterReply, ResponseOrder::beforeReply),
+                         [](const ::testing::TestParamInfo<ResponseOrder>& info) {
+                             return info.param == ResponseOrder::afterReply
+                                        ? std::string("ResponseAfterReply")
+                                        : std::string("ResponseBeforeReply");
+                         });
 
 }  // namespace
 }  // namespace kelto

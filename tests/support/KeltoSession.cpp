@@ -325,10 +325,11 @@ std::vector<MappedWidget> readWidgetMap(const QString& path) {
     }
     for (const QByteArray& line : map.readAll().split('\n')) {
         const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() == 5) {
+        if (fields.size() == 6) {
             widgets.push_back(
-                {QString::fromUtf8(fields[0]), QRect(fields[1].toInt(), fields[2].toInt(),
-                                                     fields[3].toInt(), fields[4].toInt())});
+                {QString::fromUtf8(fields[0]),
+                 QRect(fields[1].toInt(), fields[2].toInt(), fields[3].toInt(), fields[4].toInt()),
+                 QString::fromUtf8(fields[5])});
         }
     }
     return widgets;
@@ -338,6 +339,15 @@ std::optional<QRect> KeltoSession::widgetRect(const QString& objectName) const {
     for (const MappedWidget& widget : readWidgetMap(widgetMapPath())) {
         if (widget.name == objectName) {
             return widget.rect;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> KeltoSession::widgetAccessibleName(const QString& objectName) const {
+    for (const MappedWidget& widget : readWidgetMap(widgetMapPath())) {
+        if (widget.name == objectName) {
+            return widget.accessibleName;
         }
     }
     return std::nullopt;

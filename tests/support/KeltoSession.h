@@ -21,10 +21,12 @@
 namespace kelto::test {
 
 // One line of the widget map that Kelto writes where KELTO_WIDGET_MAP says:
-// a visible widget's objectName and its rectangle in window pixels.
+// a visible widget's objectName, its rectangle in window pixels and its
+// accessible name (what a painted widget says).
 struct MappedWidget {
     QString name;
     QRect rect;
+    QString accessibleName;
 };
 // The program's last map; empty while there is none.
 std::vector<MappedWidget> readWidgetMap(const QString& path);
@@ -126,6 +128,8 @@ public:
     std::vector<QRect> widgetRects(const QString& objectName) const;
     // The objectNames of the visible widgets, in the map's order.
     QStringList widgetNames() const;
+    // The accessible name of the first visible widget of that objectName.
+    std::optional<QString> widgetAccessibleName(const QString& objectName) const;
     // The first of them that starts with prefix ("0-": the light bar's row); "" when none does.
     QString widgetStartingWith(const QString& prefix) const;
     // Waits until the widget is visible and clicks its centre.

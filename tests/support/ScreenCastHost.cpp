@@ -278,6 +278,14 @@ bool ScreenCastHost::setResponseDelay(int delayMs) {
     return callControl(QStringLiteral("SetResponseDelay"), {static_cast<unsigned>(delayMs)});
 }
 
+bool ScreenCastHost::setResponseFirst(bool first) {
+    return callControl(QStringLiteral("SetResponseFirst"), {first});
+}
+
+bool ScreenCastHost::setRestoreTokens(bool give) {
+    return callControl(QStringLiteral("SetRestoreTokens"), {give});
+}
+
 int ScreenCastHost::closeSessions() {
     QVariant closed;
     return callControl(QStringLiteral("CloseSessions"), {}, &closed) ? closed.toInt() : -1;

@@ -49,7 +49,7 @@ public:
         QColor firstColour = Qt::black;
         PortalMode portal = PortalMode::share;
         int responseDelayMs = 0;
-        QStringList extraPortalArguments;  // e.g. --session-handle-string
+        QStringList extraPortalArguments;  // e.g. --session-handle-string, --response-first
         QStringList extraSourceArguments;  // e.g. --transform 1, --bad-frames short
     };
 
@@ -94,6 +94,8 @@ public:
     bool setMethodResponse(const QString& method, unsigned response);
     bool setNode(std::uint32_t nodeId);
     bool setResponseDelay(int delayMs);
+    bool setResponseFirst(bool first);
+    bool setRestoreTokens(bool give);
     int closeSessions();
     bool revokeTokens();
     QStringList sessions();

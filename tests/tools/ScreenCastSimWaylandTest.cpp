@@ -9,6 +9,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
@@ -95,6 +96,9 @@ public:
         m_connection.connect(QLatin1String(sim::kPortalService), path, interface, member, &m_log,
                              SLOT(record(QDBusMessage)));
     }
+
+    // A path asked again must not find its earlier signals.
+    void forgetSignals() { m_log.signals_.clear(); }
 
     std::optional<Signal> waitForSignal(const QString& path, const QString& member) {
         const QDeadlineTimer deadline(5000);
@@ -444,6 +448,103 @@ TEST_F(ScreenCastSimWaylandTest, ClosesSessionsOnRequestWithTheClosedSignal) {
                         {QVariant::fromValue(QDBusObjectPath(session)), QString(), QVariantMap()})
                   .type(),
               QDBusMessage::ErrorMessage);
+}
+
+// Where real portals differ, the stand-in takes the strict side: a token
+// its connection used once is refused on it for good (as the wlroots
+// backend, which keeps its objects), another connection's own use is its
+// own; the host registry takes one Register, before any other call; Start
+// can answer without a new restore token.
+TEST_F(ScreenCastSimWaylandTest, TakesNoTokenTwiceOnAConnectionAndRegistersOnceFirst) {
+    ScreenCastHost host(smallScreen());
+    ASSERT_TRUE(host.start()) << host.errorText().toStdString();
+    const QString registry = QStringLiteral("org.freedesktop.host.portal.Registry");
+    const auto registerApp = [&](PortalClient& client) {
+        return client
+            .call(QStringLiteral("Register"), {QStringLiteral("org.kelto.Test"), QVariantMap()},
+                  QLatin1String(sim::kPortalPath), registry)
+            .type();
+    };
+    PortalClient client(QStringLiteral("strict"));
+    EXPECT_EQ(registerApp(client), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(registerApp(client), QDBusMessage::ErrorMessage) << "once a connection";
+
+    const QString session = client.selectedSession(QStringLiteral("first"));
+    ASSERT_EQ(
+        client.call(QStringLiteral("Close"), {}, session, QLatin1String(sim::kSessionInterface))
+            .type(),
+        QDBusMessage::ReplyMessage);
+    struct Reuse {
+        const char* sessionToken;
+        const char* handleToken;
+    };
+    for (const Reuse& reuse : {Reuse{"second", "first_create"}, Reuse{"first", "fresh_create"}}) {
+        SCOPED_TRACE(std::string(reuse.sessionToken) + " " + reuse.handleToken);
+        client.forgetSignals();
+        const std::optional<Response> created =
+            client.request(QStringLiteral("CreateSession"),
+                           {QVariantMap{{QStringLiteral("session_handle_token"),
+                                         QString::fromLatin1(reuse.sessionToken)}}},
+                           QString::fromLatin1(reuse.handleToken));
+        ASSERT_TRUE(created);
+        EXPECT_EQ(created->code, sim::kResponseOther);
+    }
+    EXPECT_TRUE(host.sessions().isEmpty());
+
+    // The same tokens on another connection, after a call: no Register then.
+    PortalClient other(QStringLiteral("other"));
+    ASSERT_TRUE(host.setRestoreTokens(false));
+    const QString otherSession =
+        other.selectedSession(QStringLiteral("first"), {{QStringLiteral("persist_mode"), 2U}});
+    const std::optional<Response> started = other.start(otherSession, QStringLiteral("start"));
+    ASSERT_TRUE(started);
+    EXPECT_EQ(started->code, 0U);
+    EXPECT_FALSE(started->results.contains(QStringLiteral("restore_token")));
+    EXPECT_EQ(registerApp(other), QDBusMessage::ErrorMessage) << "registering comes first";
+}
+
+// Each Response after its method's reply, or before it on request (as a
+// portal that needs no dialog may send it): a client that subscribed
+// before the call sees it in both orders.
+TEST_F(ScreenCastSimWaylandTest, SendsEachResponseAfterOrBeforeItsReply) {
+    ScreenCastHost host(smallScreen());
+    ASSERT_TRUE(host.start()) << host.errorText().toStdString();
+    const QString name = QStringLiteral("order");
+    QDBusConnection connection =
+        QDBusConnection::connectToBus(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), name);
+    SignalLog log;
+    const QString sender = connection.baseService().mid(1).replace(u'.', u'_');
+    for (const bool first : {false, true}) {
+        SCOPED_TRACE(first ? "before" : "after");
+        ASSERT_TRUE(host.setResponseFirst(first));
+        const QString token = first ? QStringLiteral("before") : QStringLiteral("after");
+        const QString path = QLatin1String(sim::kRequestPathPrefix) + sender + u'/' + token;
+        connection.connect(QLatin1String(sim::kPortalService), path,
+                           QLatin1String(sim::kRequestInterface), QStringLiteral("Response"), &log,
+                           SLOT(record(QDBusMessage)));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QLatin1String(sim::kPortalService), QLatin1String(sim::kPortalPath),
+            QLatin1String(sim::kScreenCastInterface), QStringLiteral("CreateSession"));
+        call << QVariantMap{{QStringLiteral("handle_token"), token},
+                            {QStringLiteral("session_handle_token"), token}};
+        std::optional<bool> responseCameFirst;
+        QDBusPendingCallWatcher watcher(connection.asyncCall(call, 5000));
+        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, [&] {
+            responseCameFirst =
+                std::any_of(log.signals_.begin(), log.signals_.end(),
+                            [&](const Signal& signal) { return signal.path == path; });
+        });
+        const QDeadlineTimer deadline(5000);
+        while (!deadline.hasExpired() &&
+               !(responseCameFirst &&
+                 std::any_of(log.signals_.begin(), log.signals_.end(),
+                             [&](const Signal& signal) { return signal.path == path; }))) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        }
+        ASSERT_TRUE(responseCameFirst.has_value()) << "no reply";
+        EXPECT_EQ(*responseCameFirst, first);
+    }
+    QDBusConnection::disconnectFromBus(name);
 }
 
 struct FrameCase {

@@ -227,7 +227,7 @@ void addModePageEntries(Gallery& gallery) {
             selectProducts({product(0, QStringLiteral("gallery-bar"))}, false);
             return inLanguage<MoviePage>(0);
         },
-        afterShow(ScreenCaptureProblem::sharingEnded, [](QWidget&) {}));
+        afterShow(ScreenCaptureProblem::sharingFailed, [](QWidget&) {}));
     gallery.add(QStringLiteral("movie-page"), [] {
         selectProducts({product(0, QStringLiteral("gallery-bar"))}, false);
         return inModeArea<MoviePage>();

@@ -5,6 +5,7 @@
 
 #include "PortalStandIn.h"
 
+#include <QDBusAbstractAdaptor>
 #include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QDBusUnixFileDescriptor>
@@ -53,6 +54,31 @@ public Q_SLOTS:
     QDBusUnixFileDescriptor OpenPipeWireRemote(const QDBusObjectPath& session_handle,
                                                const QVariantMap& options) {
         return answer(*this, m_portal.openPipeWireRemote(session_handle, options, message()));
+    }
+
+private:
+    PortalStandIn& m_portal;
+};
+
+// org.freedesktop.host.portal.Registry beside the ScreenCast interface.
+class PortalRegistry final : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.host.portal.Registry")
+    Q_PROPERTY(uint version READ version)
+
+public:
+    PortalRegistry(PortalStandIn& portal, QObject* parent)
+        : QDBusAbstractAdaptor(parent), m_portal(portal) {}
+
+    uint version() const { return 1; }
+
+public Q_SLOTS:
+    void Register(const QString& app_id, const QVariantMap& options, const QDBusMessage& message) {
+        const PortalReply<bool> reply = m_portal.registerApp(app_id, options, message);
+        if (reply.failed()) {
+            message.setDelayedReply(true);
+            m_portal.sendErrorReply(message, reply.errorName, reply.errorText);
+        }
     }
 
 private:
@@ -127,6 +153,10 @@ public Q_SLOTS:
     void SetNode(uint node) { m_portal.setNode(node); }
     // How long every Response waits, as a dialog open that long.
     void SetResponseDelay(uint delayMs) { m_portal.setResponseDelay(static_cast<int>(delayMs)); }
+    // Every Response before its method's reply (true) or after it.
+    void SetResponseFirst(bool first) { m_portal.setResponseFirst(first); }
+    // Whether Start hands out restore tokens.
+    void SetRestoreTokens(bool give) { m_portal.setRestoreTokens(give); }
     // Closes every session (Session.Closed on each); returns how many.
     uint CloseSessions() { return static_cast<uint>(m_portal.closeSessions()); }
     // Forgets every restore token, as a user withdrawing the permission.

@@ -154,13 +154,17 @@ bool PortalStandIn::start() {
         }
     }
     m_screenCast = std::make_unique<PortalScreenCast>(*this);
+    if (m_options.registry) {
+        new PortalRegistry(*this, m_screenCast.get());  // owned by the ScreenCast object
+    }
     m_control = std::make_unique<PortalControl>(*this);
     m_watcher = std::make_unique<QDBusServiceWatcher>();
     m_watcher->setConnection(m_connection);
     m_watcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
     connect(m_watcher.get(), &QDBusServiceWatcher::serviceUnregistered, this,
             &PortalStandIn::ownerGone);
-    const auto exported = QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties;
+    const auto exported = QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties |
+                          QDBusConnection::ExportAdaptors;
     if (!m_connection.registerObject(QLatin1String(kPortalPath), m_screenCast.get(), exported) ||
         !m_connection.registerObject(QLatin1String(kControlPath), m_control.get(), exported)) {
         m_errorText = QStringLiteral("cannot register the portal's objects");
@@ -218,8 +222,13 @@ void PortalStandIn::record(const QString& method, const QDBusMessage& message, Q
     m_record.flush();
 }
 
+bool PortalStandIn::takeToken(const QString& token, const QDBusMessage& message) {
+    return m_usedTokens[message.service()].insert(token).second;
+}
+
 PortalReply<QDBusObjectPath> PortalStandIn::openRequest(const QVariantMap& options,
                                                         const QDBusMessage& message) {
+    m_callers.insert(message.service());
     QString token = options.value(QStringLiteral("handle_token")).toString();
     if (token.isEmpty()) {
         token = QStringLiteral("kelto%1").arg(++m_generatedTokens);
@@ -236,25 +245,41 @@ PortalReply<QDBusObjectPath> PortalStandIn::openRequest(const QVariantMap& optio
     m_connection.registerObject(path, request.get(), QDBusConnection::ExportAllSlots);
     m_requests.emplace(path, std::move(request));
     watch(message.service());
+    if (!takeToken(QStringLiteral("request/") + token, message)) {
+        // The wlroots backend still holds the object of the token's first
+        // request and cannot make it again: the call fails in its Response.
+        respondLater(path, kResponseOther, {});
+        return {QDBusObjectPath(path), {}, {}, true};
+    }
     return {QDBusObjectPath(path), {}, {}};
 }
 
 void PortalStandIn::respondLater(const QString& requestPath, std::uint32_t response,
                                  const QVariantMap& results) {
-    // Never before the method's reply, so a client that subscribed to the
-    // path before calling sees it.
+    if (m_options.responseFirst) {
+        // Sent inside the call: it leaves before the call's reply, as from
+        // a portal that answers without a dialog. A client that subscribed
+        // to the path before calling sees it.
+        sendResponse(requestPath, response, results);
+        return;
+    }
     QTimer::singleShot(m_options.responseDelayMs, this, [this, requestPath, response, results] {
-        const auto request = m_requests.find(requestPath);
-        if (request == m_requests.end()) {
-            return;  // closed by the caller, or the caller went away
-        }
-        QDBusMessage signal = QDBusMessage::createTargetedSignal(
-            request->second->owner(), requestPath, QLatin1String(kRequestInterface),
-            QStringLiteral("Response"));
-        signal << response << results;
-        m_connection.send(signal);
-        dropRequest(request);
+        sendResponse(requestPath, response, results);
     });
+}
+
+void PortalStandIn::sendResponse(const QString& requestPath, std::uint32_t response,
+                                 const QVariantMap& results) {
+    const auto request = m_requests.find(requestPath);
+    if (request == m_requests.end()) {
+        return;  // closed by the caller, or the caller went away
+    }
+    QDBusMessage signal = QDBusMessage::createTargetedSignal(request->second->owner(), requestPath,
+                                                             QLatin1String(kRequestInterface),
+                                                             QStringLiteral("Response"));
+    signal << response << results;
+    m_connection.send(signal);
+    dropRequest(request);
 }
 
 std::map<QString, std::unique_ptr<PortalRequest>>::iterator PortalStandIn::dropRequest(
@@ -290,7 +315,11 @@ PortalReply<QDBusObjectPath> PortalStandIn::createSession(const QVariantMap& opt
         return {{}, QLatin1String(kExists), QStringLiteral("Session %1 exists").arg(sessionPath)};
     }
     PortalReply<QDBusObjectPath> request = openRequest(options, message);
-    if (request.failed()) {
+    if (request.failed() || request.answered) {
+        return request;
+    }
+    if (!takeToken(QStringLiteral("session/") + sessionToken, message)) {
+        respondLater(request.value.path(), kResponseOther, {});
         return request;
     }
     const std::uint32_t response = responseOf(QStringLiteral("CreateSession"));
@@ -323,7 +352,7 @@ PortalReply<QDBusObjectPath> PortalStandIn::selectSources(const QDBusObjectPath&
         return {{}, QLatin1String(kFailed), QStringLiteral("Sources already selected")};
     }
     PortalReply<QDBusObjectPath> request = openRequest(options, message);
-    if (request.failed()) {
+    if (request.failed() || request.answered) {
         return request;
     }
     const std::uint32_t types = options.value(QStringLiteral("types"), kMonitor).toUInt();
@@ -364,7 +393,7 @@ PortalReply<QDBusObjectPath> PortalStandIn::startSession(const QDBusObjectPath& 
         return {{}, QLatin1String(kFailed), QStringLiteral("Invalid state")};
     }
     PortalReply<QDBusObjectPath> request = openRequest(options, message);
-    if (request.failed()) {
+    if (request.failed() || request.answered) {
         return request;
     }
     session->startAsked = true;
@@ -389,7 +418,7 @@ PortalReply<QDBusObjectPath> PortalStandIn::startSession(const QDBusObjectPath& 
         stream.properties.insert(QStringLiteral("source_type"),
                                  (session->types & kMonitor) != 0 ? kMonitor : kWindow);
         results.insert(QStringLiteral("streams"), QVariant::fromValue(QList<PortalStream>{stream}));
-        if (session->persistMode == 1 || session->persistMode == 2) {
+        if ((session->persistMode == 1 || session->persistMode == 2) && !m_options.noRestoreToken) {
             const QString newToken = QUuid::createUuid().toString(QUuid::WithoutBraces);
             m_tokens.emplace(newToken,
                              Token{session->persistMode == 1 ? session->owner() : QString()});
@@ -446,6 +475,26 @@ PortalReply<QDBusUnixFileDescriptor> PortalStandIn::openPipeWireRemote(
     return {descriptor, {}, {}};
 }
 
+PortalReply<bool> PortalStandIn::registerApp(const QString& appId, const QVariantMap& options,
+                                             const QDBusMessage& message) {
+    record(QStringLiteral("Register"), message, {{QStringLiteral("app_id"), appId}}, options);
+    const QString caller = message.service();
+    if (m_registered.count(caller) != 0) {
+        return {false, QLatin1String(kFailed),
+                QStringLiteral("Connection already associated with an application ID")};
+    }
+    if (m_callers.count(caller) != 0) {
+        return {false, QLatin1String(kFailed),
+                QStringLiteral("Connection already used before registering")};
+    }
+    if (appId.isEmpty()) {
+        return {false, QLatin1String(kInvalidArgument), QStringLiteral("Empty app id")};
+    }
+    m_registered.insert(caller);
+    watch(caller);
+    return {true, {}, {}};
+}
+
 PortalReply<bool> PortalStandIn::closeRequest(const QString& path, const QDBusMessage& message) {
     record(QStringLiteral("Request.Close"), message, {{QStringLiteral("handle"), path}}, {});
     const auto request = m_requests.find(path);
@@ -495,6 +544,9 @@ void PortalStandIn::watch(const QString& owner) {
 
 void PortalStandIn::ownerGone(const QString& owner) {
     m_watcher->removeWatchedService(owner);
+    m_usedTokens.erase(owner);
+    m_callers.erase(owner);
+    m_registered.erase(owner);
     for (auto it = m_sessions.begin(); it != m_sessions.end();) {
         const auto next = std::next(it);
         if (it->second->owner() == owner) {

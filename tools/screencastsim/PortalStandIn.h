@@ -15,6 +15,13 @@
 // without asking (mode 1 tokens die with their connection).
 // OpenPipeWireRemote gives a socket connected to the PipeWire daemon.
 //
+// Where real desktops differ, it takes the strict side: a handle or session
+// token that a connection used once is never good again on it (its Response
+// is 2, as the wlroots backend keeps its objects); each Response can come
+// before its method's reply; Start can answer without a new restore token.
+// org.freedesktop.host.portal.Registry takes one Register a connection,
+// before any other call.
+//
 // The test steers it through org.kelto.test.ScreenCastControl on
 // /org/kelto/test/ScreenCastControl (see PortalControl) and reads what
 // clients asked from the call record, one JSON object a line.
@@ -34,6 +41,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 
 class QDBusServiceWatcher;
 
@@ -48,6 +56,7 @@ struct PortalReply {
     T value{};
     QString errorName;
     QString errorText;
+    bool answered = false;  // a request whose Response is on its way already
     bool failed() const { return !errorName.isEmpty(); }
 };
 
@@ -68,6 +77,12 @@ struct PortalOptions {
     QString pipewireSocket;
     // Some portals send session_handle as a string (s), not an object path (o).
     bool sessionHandleAsString = false;
+    // Each Response at once, before its method's reply (responseDelayMs unused).
+    bool responseFirst = false;
+    // Start hands out no restore token (it still takes the one it was given).
+    bool noRestoreToken = false;
+    // Serve the host registry (xdg-desktop-portal 1.19 and later).
+    bool registry = true;
 };
 
 class PortalStandIn final : public QObject {
@@ -86,6 +101,8 @@ public:
     void setMethodResponse(const QString& method, std::uint32_t response);
     void setNode(std::uint32_t nodeId) { m_options.nodeId = nodeId; }
     void setResponseDelay(int delayMs) { m_options.responseDelayMs = delayMs; }
+    void setResponseFirst(bool first) { m_options.responseFirst = first; }
+    void setRestoreTokens(bool give) { m_options.noRestoreToken = !give; }
     // Closes every session, each with its Closed signal; returns how many.
     int closeSessions();
     void revokeTokens() { m_tokens.clear(); }
@@ -106,6 +123,12 @@ public:
     PortalReply<QDBusUnixFileDescriptor> openPipeWireRemote(const QDBusObjectPath& session,
                                                             const QVariantMap& options,
                                                             const QDBusMessage& message);
+    void sendErrorReply(const QDBusMessage& call, const QString& name, const QString& text) {
+        m_connection.send(call.createErrorReply(name, text));
+    }
+    // org.freedesktop.host.portal.Registry.Register.
+    PortalReply<bool> registerApp(const QString& appId, const QVariantMap& options,
+                                  const QDBusMessage& message);
     // Request.Close and Session.Close.
     PortalReply<bool> closeRequest(const QString& path, const QDBusMessage& message);
     PortalReply<bool> closeSession(const QString& path, const QDBusMessage& message);
@@ -130,6 +153,10 @@ private:
     void ownerGone(const QString& owner);
     void watch(const QString& owner);
     std::uint32_t responseOf(const QString& method) const;
+    // Takes token for the caller; false when the caller used it before.
+    bool takeToken(const QString& token, const QDBusMessage& message);
+    void sendResponse(const QString& requestPath, std::uint32_t response,
+                      const QVariantMap& results);
 
     QDBusConnection m_connection;
     PortalOptions m_options;
@@ -142,6 +169,11 @@ private:
     std::map<QString, std::unique_ptr<PortalSession>> m_sessions;
     QMap<QString, std::uint32_t> m_methodResponses;
     std::map<QString, Token> m_tokens;
+    // Per connection: the handle and session tokens it used, and whether it
+    // has called anything (the registry takes no Register after that).
+    std::map<QString, std::set<QString>> m_usedTokens;
+    std::set<QString> m_callers;
+    std::set<QString> m_registered;
     int m_generatedTokens = 0;
 };
 

@@ -58,9 +58,13 @@ const char kUsage[] =
     "  SetMethodResponse(s, u)        the answer of CreateSession, SelectSources or Start\n"
     "  SetNode(u)                     the node Start shares\n"
     "  SetResponseDelay(u)            milliseconds before every Response\n"
+    "  SetResponseFirst(b)            every Response before its method's reply\n"
+    "  SetRestoreTokens(b)            whether Start hands out restore tokens\n"
     "  CloseSessions() -> u           closes every session with Session.Closed\n"
     "  RevokeTokens()                 forgets every restore token\n"
     "  Sessions() -> as               the open sessions\n"
+    "A token that a connection used once is refused on it (Response 2). It also\n"
+    "serves org.freedesktop.host.portal.Registry (Register once, before any call).\n"
     "Every call it is asked is written to --record as one JSON object a line:\n"
     "  {\"method\":..., \"sender\":..., \"session_handle\":..., \"options\":{...}}\n"
     "\n"
@@ -362,8 +366,17 @@ int runPortal(QCoreApplication& app, const QStringList& arguments) {
     const QCommandLineOption handleAsString(
         QStringLiteral("session-handle-string"),
         QStringLiteral("Send session_handle as a string (s) instead of an object path (o)."));
+    const QCommandLineOption responseFirst(
+        QStringLiteral("response-first"),
+        QStringLiteral("Send each Response at once, before its method's reply (--delay unused)."));
+    const QCommandLineOption noRestoreToken(
+        QStringLiteral("no-restore-token"),
+        QStringLiteral("Start hands out no restore token (it still takes the one it is given)."));
+    const QCommandLineOption noRegistry(
+        QStringLiteral("no-registry"),
+        QStringLiteral("Serve no org.freedesktop.host.portal.Registry (portals before 1.19)."));
     parser.addOptions({node, response, record, size, position, version, sourceTypes, cursorModes,
-                       delay, socket, handleAsString});
+                       delay, socket, handleAsString, responseFirst, noRestoreToken, noRegistry});
     if (!parser.parse(arguments)) {
         err << "screencastsim: " << parser.errorText() << Qt::endl;
         return 2;
@@ -390,6 +403,9 @@ int runPortal(QCoreApplication& app, const QStringList& arguments) {
     options.recordPath = parser.value(record);
     options.pipewireSocket = parser.value(socket);
     options.sessionHandleAsString = parser.isSet(handleAsString);
+    options.responseFirst = parser.isSet(responseFirst);
+    options.noRestoreToken = parser.isSet(noRestoreToken);
+    options.registry = !parser.isSet(noRegistry);
 
     PortalStandIn portal(QDBusConnection::sessionBus(), options);
     if (!portal.start()) {

@@ -43,9 +43,23 @@ ScreenCaptureNoticeView::ScreenCaptureNoticeView(QWidget* parent) : QWidget(pare
 void ScreenCaptureNoticeView::showNotice(const std::optional<ScreenCaptureNotice>& notice) {
     if (notice != m_notice) {
         m_notice = notice;
+        nameTexts();
         update();
     }
     setVisible(m_notice.has_value());
+}
+
+void ScreenCaptureNoticeView::nameTexts() {
+    // Painted, so a screen reader (and the widget map) reads them from here.
+    setAccessibleName(m_notice ? appText(m_notice->reasonKey) : QString());
+    setAccessibleDescription(m_notice ? appText(m_notice->remedyKey) : QString());
+}
+
+void ScreenCaptureNoticeView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        nameTexts();
+    }
+    QWidget::changeEvent(event);
 }
 
 double ScreenCaptureNoticeView::textLeft() {

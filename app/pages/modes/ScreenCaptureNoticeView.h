@@ -33,6 +33,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Parts {
@@ -42,6 +43,7 @@ private:
         double height = 0;
     };
     Parts partsFor(double width) const;
+    void nameTexts();
     static double textLeft();
 
     std::optional<ScreenCaptureNotice> m_notice;

@@ -281,10 +281,14 @@ std::optional<ScreenCaptureNotice> screenCaptureNoticeFor(ScreenCaptureProblem p
             return std::nullopt;
         case ScreenCaptureProblem::noDisplay:
             return notice("captureNoDisplay");
+        case ScreenCaptureProblem::noSessionBus:
+            return notice("captureNoSessionBus");
         case ScreenCaptureProblem::noScreenSharing:
             return notice("captureNoScreenSharing");
         case ScreenCaptureProblem::noPermission:
             return notice("captureNoPermission");
+        case ScreenCaptureProblem::sharingFailed:
+            return notice("captureSharingFailed");
         case ScreenCaptureProblem::sharingEnded:
             return notice("captureSharingEnded");
         case ScreenCaptureProblem::streamFailed:

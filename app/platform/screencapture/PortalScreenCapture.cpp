@@ -23,6 +23,8 @@ QDBusConnection connectPrivateSessionBus() {
 
 ScreenCaptureProblem problemOf(ScreenCastPortal::Failure failure) {
     switch (failure) {
+        case ScreenCastPortal::Failure::noBus:
+            return ScreenCaptureProblem::noSessionBus;
         case ScreenCastPortal::Failure::noPortal:
             return ScreenCaptureProblem::noScreenSharing;
         case ScreenCastPortal::Failure::refused:
@@ -32,32 +34,50 @@ ScreenCaptureProblem problemOf(ScreenCastPortal::Failure failure) {
         case ScreenCastPortal::Failure::failed:
             break;
     }
-    return ScreenCaptureProblem::streamFailed;
+    return ScreenCaptureProblem::sharingFailed;
 }
 
 }  // namespace
 
 struct PortalScreenCapture::State {
-    explicit State(PortalScreenCaptureOptions options)
-        : options(std::move(options)), stream(this->options.clock) {}
+    State(Scheduler& timers, PortalScreenCaptureOptions options)
+        : scheduler(timers), options(std::move(options)), stream(this->options.clock) {}
 
+    Scheduler& scheduler;
     PortalScreenCaptureOptions options;
     std::unique_ptr<ScreenCastPortal> portal;
     QDBusConnection bus{QString()};
     PipeWireScreenStream stream;
     bool isStreaming = false;
     bool isWanted = false;
+    // The stream gave colours: its end is the desktop's, not a stream that
+    // could never start.
+    bool hasCaptured = false;
+    // One ask by itself after the desktop ended a share, until the screen
+    // modes begin again or the share it brought has lasted.
+    bool mayAskAgain = true;
+    bool isAskedAgain = false;
+    ScopedTimer askAgainTimer;
+    ScopedTimer steadyShareTimer;
     // The failure that stands until the screen modes begin again.
     ScreenCaptureState failure;
+    // While a share that the desktop ended waits to be asked again.
+    QString endedDetail;
     ScreenSampler sampler;
     std::vector<int> colours;
 
     bool hasFailed() const { return failure.problem != ScreenCaptureProblem::none; }
+    bool hasRestoreToken() const {
+        return options.loadRestoreToken && !options.loadRestoreToken().isEmpty();
+    }
 
     void ask();
     void onShared(const ScreenCastPortal::SharedScreen& shared);
     void onFailed(ScreenCastPortal::Failure why, const QString& detail);
     void fail(ScreenCaptureProblem problem, const QString& detail);
+    // The share ended without our asking: asked again once where that may
+    // bring it back without a dialog, else a failure.
+    void shareEnded(ScreenCaptureProblem problem, const QString& detail);
     // Ends the share and its stream; safe inside the portal's callbacks.
     void end();
     void disconnectBus();
@@ -66,11 +86,15 @@ struct PortalScreenCapture::State {
 void PortalScreenCapture::State::ask() {
     end();
     failure = {};
-    if (!bus.isConnected()) {
+    endedDetail.clear();
+    askAgainTimer.cancel();
+    // Registered once a connection: the portal refuses a second time.
+    const bool isNewBus = !bus.isConnected();
+    if (isNewBus) {
         disconnectBus();
         bus = options.connectBus ? options.connectBus() : connectPrivateSessionBus();
     }
-    portal = std::make_unique<ScreenCastPortal>(bus);
+    portal = std::make_unique<ScreenCastPortal>(bus, isNewBus ? options.appId : QString());
     const QString token = options.loadRestoreToken ? options.loadRestoreToken() : QString();
     portal->start(
         token, [this](const ScreenCastPortal::SharedScreen& shared) { onShared(shared); },
@@ -78,8 +102,13 @@ void PortalScreenCapture::State::ask() {
 }
 
 void PortalScreenCapture::State::onShared(const ScreenCastPortal::SharedScreen& shared) {
-    if (!shared.restoreToken.isEmpty() && options.saveRestoreToken) {
+    // The portal took the token it was given: without a new one it is gone.
+    if (options.saveRestoreToken) {
         options.saveRestoreToken(shared.restoreToken);
+    }
+    if (isAskedAgain) {
+        isAskedAgain = false;
+        steadyShareTimer.after(scheduler, kSteadyShareMs, nullptr, [this] { mayAskAgain = true; });
     }
     // The stream closes its own copy of the socket.
     const int fd = fcntl(shared.pipeWire.fileDescriptor(), F_DUPFD_CLOEXEC, 3);
@@ -97,15 +126,36 @@ void PortalScreenCapture::State::onShared(const ScreenCastPortal::SharedScreen& 
 }
 
 void PortalScreenCapture::State::onFailed(ScreenCastPortal::Failure why, const QString& detail) {
-    fail(problemOf(why), detail);
+    if (why == ScreenCastPortal::Failure::closed) {
+        shareEnded(problemOf(why), detail);
+    } else {
+        fail(problemOf(why), detail);
+    }
 }
 
 void PortalScreenCapture::State::fail(ScreenCaptureProblem problem, const QString& detail) {
     end();
+    isAskedAgain = false;
     failure = {problem, screenCaptureNotAvailable(detail)};
 }
 
+void PortalScreenCapture::State::shareEnded(ScreenCaptureProblem problem, const QString& detail) {
+    // Only a share asked with a token comes back without the user: a desktop
+    // that kept no permission would show its dialog unasked.
+    if (!isWanted || !mayAskAgain || !hasRestoreToken()) {
+        fail(problem, detail);
+        return;
+    }
+    end();
+    mayAskAgain = false;
+    isAskedAgain = true;
+    endedDetail = detail;
+    askAgainTimer.after(scheduler, kAskAgainDelayMs, nullptr, [this] { ask(); });
+}
+
 void PortalScreenCapture::State::end() {
+    steadyShareTimer.cancel();
+    hasCaptured = false;
     isStreaming = false;
     stream.disconnect();
     if (portal) {
@@ -124,8 +174,8 @@ void PortalScreenCapture::State::disconnectBus() {
     bus = QDBusConnection(QString());
 }
 
-PortalScreenCapture::PortalScreenCapture(PortalScreenCaptureOptions options)
-    : m_state(std::make_unique<State>(std::move(options))) {}
+PortalScreenCapture::PortalScreenCapture(Scheduler& scheduler, PortalScreenCaptureOptions options)
+    : m_state(std::make_unique<State>(scheduler, std::move(options))) {}
 
 PortalScreenCapture::~PortalScreenCapture() {
     // The portal ends what a peer that leaves the bus had asked for.
@@ -170,11 +220,21 @@ ScreenCaptureState PortalScreenCapture::state() {
     State& state = *m_state;
     if (state.isStreaming) {
         if (const std::optional<QString> why = state.stream.failure()) {
-            state.fail(ScreenCaptureProblem::streamFailed, *why);
+            // A stream that gave colours and stops was ended by the desktop
+            // (or its PipeWire daemon); one that never did would fail again.
+            if (state.hasCaptured) {
+                state.shareEnded(ScreenCaptureProblem::streamFailed, *why);
+            } else {
+                state.fail(ScreenCaptureProblem::streamFailed, *why);
+            }
         }
     }
     if (state.hasFailed()) {
         return state.failure;
+    }
+    if (!state.endedDetail.isEmpty()) {
+        return {ScreenCaptureProblem::starting,
+                state.endedDetail + QStringLiteral(", asking the desktop again")};
     }
     if (!state.isStreaming || !state.stream.newestFrame()) {
         // Frames that come but cannot be read are not a failure yet.
@@ -182,12 +242,16 @@ ScreenCaptureState PortalScreenCapture::state() {
             ScreenCaptureProblem::starting,
             state.isStreaming ? state.stream.unreadableFrames().value_or(QString()) : QString()};
     }
+    state.hasCaptured = true;
     return {};
 }
 
 void PortalScreenCapture::startCapturing() {
     State& state = *m_state;
     state.isWanted = true;
+    // The screen modes begin: a new entry may be asked again by itself.
+    state.mayAskAgain = true;
+    state.isAskedAgain = false;
     if (state.isStreaming) {
         state.stream.setActive(true);
     } else if (state.portal == nullptr || !state.portal->isActive()) {
@@ -198,12 +262,21 @@ void PortalScreenCapture::startCapturing() {
 void PortalScreenCapture::pauseCapturing() {
     State& state = *m_state;
     state.isWanted = false;
+    if (state.askAgainTimer.isActive()) {
+        // Nobody needs the share any more; the next entry asks.
+        state.askAgainTimer.cancel();
+        state.endedDetail.clear();
+        state.isAskedAgain = false;
+    }
     if (state.isStreaming) {
         state.stream.setActive(false);
     }
 }
 
 void PortalScreenCapture::releaseImage() {
+    m_state->askAgainTimer.cancel();
+    m_state->endedDetail.clear();
+    m_state->isAskedAgain = false;
     m_state->end();
     m_state->disconnectBus();
     m_state->failure = {};

@@ -18,8 +18,10 @@ enum class ScreenCaptureProblem {
     none,             // capturing
     starting,         // asked for the screen, waiting for the desktop or the user
     noDisplay,        // no X11 display can be reached
+    noSessionBus,     // no session bus, so no desktop portal can be asked
     noScreenSharing,  // the desktop offers no screen sharing (no ScreenCast portal)
     noPermission,     // the user did not allow the share
+    sharingFailed,    // the desktop was asked and could not share the screen
     sharingEnded,     // the desktop (or the user through it) ended the share
     streamFailed,     // the screen's video stream failed or its server went away
 };

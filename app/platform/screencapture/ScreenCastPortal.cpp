@@ -7,6 +7,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
+#include <atomic>
+
 namespace kelto {
 
 namespace {
@@ -17,6 +19,7 @@ const QString kScreenCast = QStringLiteral("org.freedesktop.portal.ScreenCast");
 const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 const QString kSession = QStringLiteral("org.freedesktop.portal.Session");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kRegistry = QStringLiteral("org.freedesktop.host.portal.Registry");
 
 // The portal's values of the options we send.
 constexpr uint kMonitorSource = 1;
@@ -80,7 +83,8 @@ bool readFirstStream(const QVariant& value, ScreenCastPortal::SharedScreen& shar
 
 }  // namespace
 
-ScreenCastPortal::ScreenCastPortal(QDBusConnection bus) : m_bus(std::move(bus)) {}
+ScreenCastPortal::ScreenCastPortal(QDBusConnection bus, QString appId)
+    : m_bus(std::move(bus)), m_appId(std::move(appId)) {}
 
 ScreenCastPortal::~ScreenCastPortal() {
     close();
@@ -103,11 +107,15 @@ void ScreenCastPortal::start(const QString& restoreToken, SharedCallback onShare
     m_restoreToken = restoreToken;
     m_shared = {};
     if (!m_bus.isConnected()) {
-        fail(Failure::noPortal,
+        fail(Failure::noBus,
              QStringLiteral("no session bus (%1)").arg(m_bus.lastError().message()));
         return;
     }
-    readProperties();
+    if (m_appId.isEmpty()) {
+        readProperties();
+    } else {
+        registerApp();
+    }
 }
 
 void ScreenCastPortal::close() {
@@ -126,42 +134,64 @@ void ScreenCastPortal::close() {
     m_shared = {};
 }
 
+void ScreenCastPortal::callPortal(const QDBusMessage& call,
+                                  std::function<void(const QDBusPendingCallWatcher&)> onReply) {
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kPortalCallTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, onReply = std::move(onReply),
+             generation = m_generation](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                if (generation == m_generation) {
+                    onReply(*finished);
+                }
+            });
+}
+
+void ScreenCastPortal::registerApp() {
+    m_step = Step::registerApp;
+    QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kRegistry,
+                                                       QStringLiteral("Register"));
+    call << m_appId << QVariantMap();
+    callPortal(call, [this](const QDBusPendingCallWatcher& /*finished*/) {
+        // An error is no failure: a portal older than the registry, or
+        // a connection registered by an earlier share, goes on as it is.
+        readProperties();
+    });
+}
+
 void ScreenCastPortal::readProperties() {
     m_step = Step::properties;
     QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kProperties,
                                                        QStringLiteral("GetAll"));
     call << kScreenCast;
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kPortalCallTimeoutMs), this);
-    connect(
-        watcher, &QDBusPendingCallWatcher::finished, this,
-        [this, generation = m_generation](QDBusPendingCallWatcher* finished) {
-            finished->deleteLater();
-            if (generation != m_generation) {
-                return;
-            }
-            const QDBusPendingReply<QVariantMap> reply = *finished;
-            if (reply.isError()) {
-                fail(Failure::noPortal,
-                     QStringLiteral("the desktop's portal offers no screen sharing (%1: %2)")
-                         .arg(reply.error().name(), reply.error().message()));
-                return;
-            }
-            const QVariantMap properties = reply.value();
-            m_version = properties.value(QStringLiteral("version")).toUInt();
-            m_cursorModes = properties.value(QStringLiteral("AvailableCursorModes")).toUInt();
-            const uint sources = properties.value(QStringLiteral("AvailableSourceTypes")).toUInt();
-            if ((sources & kMonitorSource) == 0) {
-                fail(Failure::noPortal,
-                     QStringLiteral("the desktop's portal cannot share a monitor (source types %1)")
-                         .arg(sources));
-                return;
-            }
-            createSession();
-        });
+    callPortal(call, [this](const QDBusPendingCallWatcher& finished) {
+        const QDBusPendingReply<QVariantMap> reply = finished;
+        if (reply.isError()) {
+            fail(Failure::noPortal,
+                 QStringLiteral("the desktop's portal offers no screen sharing (%1: %2)")
+                     .arg(reply.error().name(), reply.error().message()));
+            return;
+        }
+        const QVariantMap properties = reply.value();
+        m_version = properties.value(QStringLiteral("version")).toUInt();
+        m_cursorModes = properties.value(QStringLiteral("AvailableCursorModes")).toUInt();
+        const uint sources = properties.value(QStringLiteral("AvailableSourceTypes")).toUInt();
+        if ((sources & kMonitorSource) == 0) {
+            fail(Failure::noPortal,
+                 QStringLiteral("the desktop's portal cannot share a monitor (source types %1)")
+                     .arg(sources));
+            return;
+        }
+        createSession();
+    });
 }
 
 QString ScreenCastPortal::nextToken(const QString& prefix) {
-    return prefix + QString::number(++m_tokenCount);
+    // Unique for the whole process: a portal may keep the object of a token
+    // after its answer (xdg-desktop-portal-wlr keeps a CreateSession's
+    // request while the connection lives) and refuse the token again.
+    static std::atomic<unsigned> count = 0;
+    return prefix + QString::number(++count);
 }
 
 void ScreenCastPortal::createSession() {
@@ -199,27 +229,20 @@ void ScreenCastPortal::openRemote() {
     QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kScreenCast,
                                                        QStringLiteral("OpenPipeWireRemote"));
     call << QVariant::fromValue(QDBusObjectPath(m_sessionPath)) << QVariantMap();
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kPortalCallTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, generation = m_generation](QDBusPendingCallWatcher* finished) {
-                finished->deleteLater();
-                if (generation != m_generation) {
-                    return;
-                }
-                const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *finished;
-                if (reply.isError() || !reply.value().isValid()) {
-                    fail(Failure::failed,
-                         QStringLiteral("the portal gave no PipeWire connection (%1)")
-                             .arg(reply.isError() ? reply.error().message()
-                                                  : QStringLiteral("no descriptor")));
-                    return;
-                }
-                m_shared.pipeWire = reply.value();
-                m_step = Step::shared;
-                if (m_onShared) {
-                    m_onShared(m_shared);
-                }
-            });
+    callPortal(call, [this](const QDBusPendingCallWatcher& finished) {
+        const QDBusPendingReply<QDBusUnixFileDescriptor> reply = finished;
+        if (reply.isError() || !reply.value().isValid()) {
+            fail(Failure::failed, QStringLiteral("the portal gave no PipeWire connection (%1)")
+                                      .arg(reply.isError() ? reply.error().message()
+                                                           : QStringLiteral("no descriptor")));
+            return;
+        }
+        m_shared.pipeWire = reply.value();
+        m_step = Step::shared;
+        if (m_onShared) {
+            m_onShared(m_shared);
+        }
+    });
 }
 
 void ScreenCastPortal::request(const QString& method, QList<QVariant> arguments,
@@ -228,31 +251,27 @@ void ScreenCastPortal::request(const QString& method, QList<QVariant> arguments,
     const QString token = nextToken(QStringLiteral("kelto"));
     options.insert(QStringLiteral("handle_token"), token);
     // Watched before the call: the answer may come before its reply.
-    watchRequest(requestPath(m_bus.baseService(), token));
+    const QString asked = requestPath(m_bus.baseService(), token);
+    watchRequest(asked);
     QDBusMessage call =
         QDBusMessage::createMethodCall(kPortalService, kPortalPath, kScreenCast, method);
     arguments.append(options);
     call.setArguments(arguments);
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kPortalCallTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, method, generation = m_generation](QDBusPendingCallWatcher* finished) {
-                finished->deleteLater();
-                if (generation != m_generation) {
-                    return;
-                }
-                const QDBusPendingReply<QDBusObjectPath> reply = *finished;
-                if (reply.isError()) {
-                    fail(Failure::failed,
-                         QStringLiteral("%1 failed (%2: %3)")
-                             .arg(method, reply.error().name(), reply.error().message()));
-                    return;
-                }
-                // Portals older than the handle tokens answer another path.
-                if (const QString path = reply.value().path(); path != m_requestPath) {
-                    unwatchRequest();
-                    watchRequest(path);
-                }
-            });
+    callPortal(call, [this, method, asked](const QDBusPendingCallWatcher& finished) {
+        const QDBusPendingReply<QDBusObjectPath> reply = finished;
+        if (reply.isError()) {
+            fail(Failure::failed, QStringLiteral("%1 failed (%2: %3)")
+                                      .arg(method, reply.error().name(), reply.error().message()));
+            return;
+        }
+        // Portals older than the handle tokens answer another path.
+        // By now the Response may have come and the next step be
+        // watched: only a request still waiting moves.
+        if (const QString path = reply.value().path(); path != asked && m_requestPath == asked) {
+            unwatchRequest();
+            watchRequest(path);
+        }
+    });
 }
 
 void ScreenCastPortal::watchRequest(const QString& path) {

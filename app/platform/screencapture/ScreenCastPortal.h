@@ -10,6 +10,7 @@
 #include <functional>
 
 class QDBusMessage;
+class QDBusPendingCallWatcher;
 
 namespace kelto {
 
@@ -32,7 +33,8 @@ public:
         QString restoreToken;  // for the next share; empty when the portal gave none
     };
     enum class Failure {
-        noPortal,  // no session bus, no portal, or a portal without ScreenCast
+        noBus,     // no session bus to reach a portal on
+        noPortal,  // no portal, or a portal without ScreenCast
         refused,   // the user cancelled the dialog
         failed,    // the portal or the desktop failed
         closed,    // the desktop ended the session
@@ -41,7 +43,10 @@ public:
     using FailedCallback = std::function<void(Failure, const QString& detail)>;
 
     // bus: a connection of its own, so that ending it ends the session too.
-    explicit ScreenCastPortal(QDBusConnection bus);
+    // appId, when given, is registered with the portal first (where it has
+    // the host registry), so that the desktop keeps its permission under
+    // that name however the program was started.
+    explicit ScreenCastPortal(QDBusConnection bus, QString appId = {});
     ~ScreenCastPortal() override;
 
     // Asks for the screen. onFailed also tells when the desktop ends a
@@ -61,8 +66,18 @@ private Q_SLOTS:
     void onSessionClosed(const QVariantMap& details, const QDBusMessage& message);
 
 private:
-    enum class Step { idle, properties, createSession, selectSources, start, openRemote, shared };
+    enum class Step {
+        idle,
+        registerApp,
+        properties,
+        createSession,
+        selectSources,
+        start,
+        openRemote,
+        shared
+    };
 
+    void registerApp();
     void readProperties();
     void createSession();
     void selectSources();
@@ -71,12 +86,17 @@ private:
     // Calls a ScreenCast method whose answer is a Response on a request
     // object; next runs with the response's results.
     void request(const QString& method, QList<QVariant> arguments, QVariantMap options, Step step);
+    // Calls the portal; onReply runs with the answer unless a later start or
+    // a close came first.
+    void callPortal(const QDBusMessage& call,
+                    std::function<void(const QDBusPendingCallWatcher&)> onReply);
     void watchRequest(const QString& path);
     void unwatchRequest();
     void fail(Failure failure, const QString& detail);
-    QString nextToken(const QString& prefix);
+    static QString nextToken(const QString& prefix);
 
     QDBusConnection m_bus;
+    QString m_appId;
     Step m_step = Step::idle;
     SharedCallback m_onShared;
     FailedCallback m_onFailed;
@@ -86,7 +106,6 @@ private:
     SharedScreen m_shared;
     uint m_version = 0;
     uint m_cursorModes = 0;
-    int m_tokenCount = 0;
     // Calls in flight belong to one start; a later start ignores them.
     int m_generation = 0;
 };

@@ -380,8 +380,10 @@ TEST(ScreenSyncPageOpsTest, EveryProblemThatStopsCaptureHasItsOwnNotice) {
         {P::none, nullptr},
         {P::starting, nullptr},
         {P::noDisplay, "captureNoDisplay"},
+        {P::noSessionBus, "captureNoSessionBus"},
         {P::noScreenSharing, "captureNoScreenSharing"},
         {P::noPermission, "captureNoPermission"},
+        {P::sharingFailed, "captureSharingFailed"},
         {P::sharingEnded, "captureSharingEnded"},
         {P::streamFailed, "captureStreamFailed"},
     };
@@ -406,7 +408,7 @@ TEST(ScreenSyncPageOpsTest, EveryProblemThatStopsCaptureHasItsOwnNotice) {
         const TranslationSubTable& en = *table.subTable(QStringLiteral("en"));
         englishTexts << *en.find(notice->reasonKey) << *en.find(notice->remedyKey);
     }
-    EXPECT_EQ(englishTexts.size(), 10);
+    EXPECT_EQ(englishTexts.size(), 14);
     EXPECT_EQ(englishTexts.removeDuplicates(), 0) << "a text said for two problems";
 }
 
