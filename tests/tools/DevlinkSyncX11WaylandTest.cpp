@@ -256,8 +256,14 @@ TEST_F(DevlinkSyncX11WaylandTest, UnreadableFramesAreAStreamFailureToldOnce) {
     QObject::connect(&changes, &QTimer::timeout,
                      [&] { host.fill(QColor(0, 100 + shade++ % 100, 0)); });
     changes.start(200);
+    // While they keep coming the log says why capture is still starting;
+    // the failure comes after 5 s of them.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return errors.contains(QStringLiteral("frames cannot be read")); }, 20000))
+        [&] {
+            return errors.contains(QStringLiteral("screen capture not available")) &&
+                   errors.contains(QStringLiteral("frames cannot be read"));
+        },
+        20000))
         << errors.toStdString();
     QTest::qWait(1000);  // proves an absence: ten more capture ticks say nothing more
     changes.stop();
