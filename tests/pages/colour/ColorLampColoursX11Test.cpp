@@ -1,0 +1,282 @@
+// The COLOUR tab end to end with the wireless manager's lamps and the light
+// bar, alone and linked: what the lamps and the bar are sent when a page
+// opens, the tab shows again or Kelto restarts, next to what the user set
+// and what the AutoSave file keeps.
+#include "DeviceSimulator.h"
+#include "SimFrames.h"
+#include "support/ColourPageShows.h"
+#include "support/KeltoSession.h"
+#include "support/WiredFrames.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace kelto {
+namespace {
+
+using devsim::Rgb;
+using LedKind = std::function<bool(int r, int g, int b)>;
+
+// As the products show them (colour-corrected) and as the file keeps them.
+bool isOrangeLed(int r, int g, int b) {
+    return r > 150 && g > 25 && g < 150 && g * 3 < r * 2 && b < 50;
+}
+bool isMagentaLed(int r, int g, int b) {
+    return r > 150 && b > 150 && g < 70;
+}
+
+bool allAre(const std::vector<Rgb>& leds, const LedKind& kind) {
+    return !leds.empty() && std::all_of(leds.begin(), leds.end(),
+                                        [&](const Rgb& c) { return kind(c[0], c[1], c[2]); });
+}
+
+const QString kAutoSaveFile = QStringLiteral("autoSaveColorConfig.json");
+
+QJsonObject autoSaveRecord(const test::KeltoSession& session) {
+    const QJsonArray colors = QJsonDocument::fromJson(session.readUserFile(kAutoSaveFile).toUtf8())
+                                  .object()
+                                  .value(QStringLiteral("colors"))
+                                  .toArray();
+    for (const auto& value : colors) {
+        if (value.toObject().value(QStringLiteral("id")).toInt(-1) == 0) {
+            return value.toObject();
+        }
+    }
+    return {};
+}
+
+bool colourListIs(const QJsonArray& list, const LedKind& kind) {
+    return !list.isEmpty() && std::all_of(list.begin(), list.end(), [&](const auto& value) {
+        const QJsonObject c = value.toObject();
+        return kind(c.value(QStringLiteral("r")).toInt(), c.value(QStringLiteral("g")).toInt(),
+                    c.value(QStringLiteral("b")).toInt());
+    });
+}
+
+// Every lamp entry of the AutoSave record, at least count of them, of that kind.
+bool storedLampsAre(const test::KeltoSession& session, const LedKind& kind, int count = 2) {
+    const QJsonArray lamps =
+        autoSaveRecord(session).value(QStringLiteral("subdeviceConfigFileModelList")).toArray();
+    return lamps.size() >= count && std::all_of(lamps.begin(), lamps.end(), [&](const auto& lamp) {
+               return colourListIs(lamp.toObject().value(QStringLiteral("colorRgbList")).toArray(),
+                                   kind);
+           });
+}
+
+// The light bar's own entry (its identity starts with its type, 0).
+bool storedBarIs(const test::KeltoSession& session, const LedKind& kind) {
+    const QJsonArray products =
+        autoSaveRecord(session).value(QStringLiteral("colorOneProductModelList")).toArray();
+    return std::any_of(products.begin(), products.end(), [&](const auto& value) {
+        const QJsonObject product = value.toObject();
+        return product.value(QStringLiteral("name")).toString().startsWith(QLatin1String("0-")) &&
+               colourListIs(product.value(QStringLiteral("topLightList")).toArray(), kind);
+    });
+}
+
+class ColorLampColoursX11Test : public ::testing::Test {
+protected:
+    void start() { ASSERT_TRUE(test::startColourSession(session)); }
+
+    // Every colour block a lamp was sent since the frames were cleared, and
+    // at least one, of that kind.
+    bool lampWasOnlySent(int device, const LedKind& kind) {
+        const auto blocks = session->wirelessManager().colourBlocksOf(device);
+        return !blocks.empty() && std::all_of(blocks.begin(), blocks.end(), [&](const auto& b) {
+            return allAre(b.colours, kind);
+        });
+    }
+    bool lampShows(int device, const LedKind& kind, int timeoutMs = 8000) {
+        return session->waitFor(
+            [&] {
+                const auto blocks = session->wirelessManager().colourBlocksOf(device);
+                return !blocks.empty() && allAre(blocks.back().colours, kind);
+            },
+            timeoutMs);
+    }
+    bool barShows(const LedKind& kind, int timeoutMs = 8000) {
+        return session->waitFor([&] { return allAre(session->lightBarLeds(), kind); }, timeoutMs);
+    }
+    std::string lampText(int device) {
+        const auto blocks = session->wirelessManager().colourBlocksOf(device);
+        std::string text = std::to_string(blocks.size()) + " blocks";
+        for (const auto& block : blocks) {
+            if (!block.colours.empty()) {
+                const Rgb& c = block.colours.front();
+                text += " (" + std::to_string(c[0]) + "," + std::to_string(c[1]) + "," +
+                        std::to_string(c[2]) + ")";
+            }
+        }
+        return text;
+    }
+    // The shows' delayed steps logged so far, the first show's two included.
+    bool waitForShows(int shows) {
+        return session->kelto().waitForErrors(
+                   QStringLiteral("colour page: the show's delayed steps are done"), 8000, shows) &&
+               session->waitForStillWindow();
+    }
+
+    std::unique_ptr<test::KeltoSession> session;
+};
+
+TEST_F(ColorLampColoursX11Test, ALampsOwnPageKeepsTheColourTheLampHas) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(test::openColourTabWith(*session, QStringLiteral("10-")));
+    ASSERT_TRUE(waitForShows(2));
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-buildWirelessProductsAllSelect")));
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-30")));
+    ASSERT_TRUE(lampShows(0, isOrangeLed) && lampShows(1, isOrangeLed)) << lampText(0);
+    ASSERT_TRUE(session->waitForUserFile(kAutoSaveFile, [&](const QString&) {
+        return storedLampsAre(*session, isOrangeLed);
+    })) << session->readUserFile(kAutoSaveFile).toStdString();
+    session->screenshot(QStringLiteral("01-lamps-orange"));
+
+    // The Tesk4's tile: its page shows the lamp as it is and sends nothing else.
+    session->wirelessManager().clearFrames();
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-productCard-0")));
+    ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorPage-children"), 3000));
+    ASSERT_TRUE(waitForShows(4));
+    QTest::qWait(600);  // proves an absence: no later send recolours the lamp
+    session->screenshot(QStringLiteral("02-lamp-page"));
+    const auto sentSinceTheTap = [&](int device) {
+        return session->wirelessManager().colourBlocksOf(device).empty() ||
+               lampWasOnlySent(device, isOrangeLed);
+    };
+    EXPECT_TRUE(sentSinceTheTap(0)) << lampText(0);
+    EXPECT_TRUE(sentSinceTheTap(1)) << lampText(1);
+    EXPECT_TRUE(storedLampsAre(*session, isOrangeLed));
+
+    // Back on the tiles, the lamps still orange.
+    ASSERT_TRUE(session->click(QStringLiteral("backButton")));
+    ASSERT_TRUE(session->waitFor(
+        [&] { return !session->widgetRect(QStringLiteral("ColorPage-children")); }, 3000));
+    QTest::qWait(600);  // proves an absence, as above
+    EXPECT_TRUE(sentSinceTheTap(0)) << lampText(0);
+    EXPECT_TRUE(sentSinceTheTap(1)) << lampText(1);
+}
+
+TEST_F(ColorLampColoursX11Test, LinkedARestartGivesTheLampsTheirOwnColourAndTheBarItsOwn) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(test::openColourTabWith(*session, QStringLiteral("999999")));
+    ASSERT_TRUE(waitForShows(2));
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-buildAllProductsAllSelect")));
+    // Tapped again until both lamps are saved: a lamp is saved by its
+    // address, which the manager reports a few polls after it is found.
+    ASSERT_TRUE(session->waitFor(
+        [&] {
+            return session->click(QStringLiteral("ColorPage-_buildColorRect-300")) &&
+                   session->waitForUserFile(
+                       kAutoSaveFile,
+                       [&](const QString&) { return storedLampsAre(*session, isMagentaLed); },
+                       1500);
+        },
+        15000))
+        << session->readUserFile(kAutoSaveFile).toStdString();
+    ASSERT_TRUE(barShows(isMagentaLed));
+    ASSERT_TRUE(lampShows(0, isMagentaLed) && lampShows(1, isMagentaLed)) << lampText(0);
+    session->screenshot(QStringLiteral("01-all-magenta"));
+
+    // The bar's own page: every cell orange, the lamps left as they are.
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-productCard-0")));
+    ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorPage-children"), 3000));
+    ASSERT_TRUE(waitForShows(4));
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorView-ElevatedButton")));
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-30")));
+    ASSERT_TRUE(barShows(isOrangeLed));
+    ASSERT_TRUE(session->waitForUserFile(
+        kAutoSaveFile, [&](const QString&) { return storedBarIs(*session, isOrangeLed); }));
+    session->screenshot(QStringLiteral("02-bar-orange"));
+    ASSERT_TRUE(session->click(QStringLiteral("backButton")));
+    ASSERT_TRUE(session->waitFor(
+        [&] { return !session->widgetRect(QStringLiteral("ColorPage-children")); }, 3000));
+    EXPECT_TRUE(storedLampsAre(*session, isMagentaLed));
+    // The group's own lists stay the group's: only the bar's entry changed.
+    EXPECT_TRUE(colourListIs(
+        autoSaveRecord(*session).value(QStringLiteral("topLightList")).toArray(), isMagentaLed))
+        << session->readUserFile(kAutoSaveFile).toStdString();
+
+    const std::size_t asked =
+        session->wirelessManager().framesWithCommand(devsim::sim::kQueryMac).size();
+    ASSERT_TRUE(session->restartKelto()) << session->errorText().toStdString();
+    // The tab opens once the manager has listed its lamps: Kelto asks their
+    // addresses right after the list came.
+    ASSERT_TRUE(session->waitFor(
+        [&] {
+            return session->wirelessManager().framesWithCommand(devsim::sim::kQueryMac).size() >=
+                   asked + 2;
+        },
+        15000));
+    session->wirelessManager().clearFrames();
+    session->lightBar().clearFrames();
+    ASSERT_TRUE(test::openColourTabWith(*session, QStringLiteral("999999")));
+    ASSERT_TRUE(waitForShows(2));
+    EXPECT_TRUE(barShows(isOrangeLed));
+    // The lamps get their colours once the manager has reported them.
+    EXPECT_TRUE(session->waitFor(
+        [&] {
+            return !session->wirelessManager().colourBlocksOf(0).empty() &&
+                   !session->wirelessManager().colourBlocksOf(1).empty();
+        },
+        15000));
+    QTest::qWait(800);  // proves an absence: no later send recolours the lamps
+    session->screenshot(QStringLiteral("03-after-restart"));
+    EXPECT_TRUE(lampWasOnlySent(0, isMagentaLed)) << lampText(0);
+    EXPECT_TRUE(lampWasOnlySent(1, isMagentaLed)) << lampText(1);
+    EXPECT_TRUE(allAre(session->lightBarLeds(), isOrangeLed));
+}
+
+TEST_F(ColorLampColoursX11Test, ABarInCardModeGetsItsCardWhenTheTabShowsAgain) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(test::openColourTabWith(*session, QStringLiteral("0-")));
+    ASSERT_TRUE(waitForShows(2));
+    const auto toggle = session->widgetRect(QStringLiteral("ColorPage-buildSingleColorCardSwitch"));
+    ASSERT_TRUE(toggle);
+    ASSERT_TRUE(session->clickWindowPoint(
+        QPoint(toggle->left() + toggle->width() * 3 / 4, toggle->center().y())));
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-colorCard-27")));  // four colours
+    std::vector<Rgb> card;
+    ASSERT_TRUE(session->waitFor(
+        [&] {
+            card = session->lightBarLeds();
+            return test::wiredFramesSettled(session->lightBar()) &&
+                   std::count_if(card.begin(), card.end(),
+                                 [](const Rgb& c) { return c[1] > c[0] && c[1] > c[2]; }) > 0;
+        },
+        8000))
+        << "the card's green never reached the bar";
+    session->screenshot(QStringLiteral("01-card"));
+
+    const std::pair<const char*, const char*> tabs[] = {{"whiteMode", "WhitePage"},
+                                                        {"syncMode", "SyncPage"}};
+    for (const auto& [away, page] : tabs) {
+        SCOPED_TRACE(away);
+        ASSERT_TRUE(session->click(QString::fromLatin1(away)));
+        ASSERT_TRUE(session->waitForWidget(QString::fromLatin1(page), 5000));
+        ASSERT_TRUE(session->waitFor([&] { return session->lightBarLeds() != card; }, 8000))
+            << "the other tab did not recolour the bar";
+        session->waitForStillWindow();  // the tab's slide, before the tap back
+        ASSERT_TRUE(session->click(QStringLiteral("colorMode")));
+        ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorPage-colorCard-27"), 5000));
+        const bool back = session->waitFor(
+            [&] {
+                return test::wiredFramesSettled(session->lightBar()) &&
+                       session->lightBarLeds() == card;
+            },
+            8000);
+        session->screenshot(QStringLiteral("02-back-from-") + QString::fromLatin1(away));
+        EXPECT_TRUE(back) << "the bar did not get its card back";
+    }
+}
+
+}  // namespace
+}  // namespace kelto
