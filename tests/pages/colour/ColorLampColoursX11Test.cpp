@@ -8,6 +8,7 @@
 #include "support/KeltoSession.h"
 #include "support/WiredFrames.h"
 
+#include <QColor>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,7 +18,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -84,6 +87,74 @@ bool storedBarIs(const test::KeltoSession& session, const LedKind& kind) {
     });
 }
 
+// A colour's name by its hue, the same for what a product is sent (colour
+// corrected) and what the file keeps; "mixed" for a list of several.
+std::string walkColourName(int r, int g, int b) {
+    const int high = std::max({r, g, b});
+    const int low = std::min({r, g, b});
+    if (high < 40) {
+        return "off";
+    }
+    if (high - low < high / 4) {
+        return "white";
+    }
+    const QColor colour(r, g, b);
+    const int hue = colour.hsvHue();
+    if (hue < 10 || hue >= 340) {
+        return "red";
+    }
+    if (hue < 45) {
+        return "orange";
+    }
+    if (hue < 75) {
+        return "yellow";
+    }
+    if (hue < 165) {
+        return "green";
+    }
+    if (hue < 200) {
+        return "cyan";
+    }
+    if (hue < 265) {
+        return "blue";
+    }
+    return "magenta";
+}
+
+std::string walkListName(const std::vector<Rgb>& leds) {
+    if (leds.empty()) {
+        return "-";
+    }
+    std::string name;
+    for (const Rgb& c : leds) {
+        const std::string one = walkColourName(c[0], c[1], c[2]);
+        if (!name.empty() && one != name) {
+            return "mixed";
+        }
+        name = one;
+    }
+    return name;
+}
+
+std::vector<Rgb> walkJsonColours(const QJsonArray& list) {
+    std::vector<Rgb> colours;
+    for (const auto& value : list) {
+        const QJsonObject c = value.toObject();
+        colours.push_back({static_cast<std::uint8_t>(c.value(QStringLiteral("r")).toInt()),
+                           static_cast<std::uint8_t>(c.value(QStringLiteral("g")).toInt()),
+                           static_cast<std::uint8_t>(c.value(QStringLiteral("b")).toInt())});
+    }
+    return colours;
+}
+
+// One row of the walk: what the bar and each lamp were sent last and what
+// the AutoSave record keeps for them.
+struct WalkRow {
+    std::string step;
+    std::string barSent, lamp0Sent, lamp1Sent;
+    std::string barStored, lamp0Stored, lamp1Stored;
+};
+
 class ColorLampColoursX11Test : public ::testing::Test {
 protected:
     void start() { ASSERT_TRUE(test::startColourSession(session)); }
@@ -126,7 +197,146 @@ protected:
                session->waitForStillWindow();
     }
 
+    std::string storedLampName(int device) {
+        // The demo manager's lamps: 12:34:00:ff:07:09 and on.
+        const QString key = QStringLiteral("-18-52-0-255-7-%1").arg(9 + device);
+        const QJsonArray lamps = autoSaveRecord(*session)
+                                     .value(QStringLiteral("subdeviceConfigFileModelList"))
+                                     .toArray();
+        for (const auto& lamp : lamps) {
+            if (lamp.toObject().value(QStringLiteral("subdeviceId")).toString() == key) {
+                return walkListName(walkJsonColours(
+                    lamp.toObject().value(QStringLiteral("colorRgbList")).toArray()));
+            }
+        }
+        return "-";
+    }
+    std::string storedBarName() {
+        const QJsonArray products =
+            autoSaveRecord(*session).value(QStringLiteral("colorOneProductModelList")).toArray();
+        for (const auto& value : products) {
+            const QJsonObject product = value.toObject();
+            if (product.value(QStringLiteral("name")).toString().startsWith(QLatin1String("0-"))) {
+                std::vector<Rgb> all;
+                for (const char* area : {"rightBottomLightList", "rightLightList", "topLightList",
+                                         "leftLightList", "leftBottomLightList"}) {
+                    const auto part = walkJsonColours(product.value(QLatin1String(area)).toArray());
+                    all.insert(all.end(), part.begin(), part.end());
+                }
+                return walkListName(all);
+            }
+        }
+        return "-";
+    }
+    std::string lampSentName(int device) {
+        const auto blocks = session->wirelessManager().colourBlocksOf(device);
+        return blocks.empty() ? "-" : walkListName(blocks.back().colours);
+    }
+    // The row after a step; with agree, each product's light and its stored
+    // entry are checked to be the same colour.
+    void walkRow(const std::string& step, bool agree, bool withBar) {
+        QTest::qWait(800);  // proves an absence: no later send changes the step's colours
+        if (withBar) {
+            // The bar blends towards what it was sent last.
+            session->waitFor([&] { return test::wiredFramesSettled(session->lightBar()); }, 5000);
+        }
+        WalkRow row{step,
+                    withBar ? walkListName(session->lightBarLeds()) : "-",
+                    lampSentName(0),
+                    lampSentName(1),
+                    withBar ? storedBarName() : "-",
+                    storedLampName(0),
+                    storedLampName(1)};
+        session->screenshot(QStringLiteral("%1-%2")
+                                .arg(walk.size(), 2, 10, QLatin1Char('0'))
+                                .arg(QString::fromStdString(step)));
+        if (agree) {
+            EXPECT_EQ(row.lamp0Sent, row.lamp0Stored) << step;
+            EXPECT_EQ(row.lamp1Sent, row.lamp1Stored) << step;
+            if (withBar) {
+                EXPECT_EQ(row.barSent, row.barStored) << step;
+            }
+        }
+        std::cout << "walk: " << step << ": bar " << row.barSent << "/" << row.barStored
+                  << ", Tesk4 " << row.lamp0Sent << "/" << row.lamp0Stored << ", Screl3M "
+                  << row.lamp1Sent << "/" << row.lamp1Stored << std::endl;
+        walk.push_back(row);
+    }
+    // Unplugged until the product list no longer lists it, then plugged
+    // until it does again.
+    void replug(devsim::DeviceSimulator& product, const QString& row) {
+        product.unplug();
+        ASSERT_TRUE(session->click(QStringLiteral("SelectProductHelper")));
+        ASSERT_TRUE(session->waitFor(
+            [&] {
+                return session->widgetRect(QStringLiteral("productShowNavigationBar")) &&
+                       session->widgetStartingWith(row).isEmpty();
+            },
+            15000));
+        product.clearFrames();
+        session->wirelessManager().clearFrames();
+        ASSERT_TRUE(product.plug()) << product.errorText().toStdString();
+        ASSERT_TRUE(
+            session->waitFor([&] { return !session->widgetStartingWith(row).isEmpty(); }, 15000));
+    }
+    void printWalk(const char* title) {
+        std::cout
+            << "\n"
+            << title
+            << "\n| step | bar sent | bar stored | Tesk4 sent | Tesk4 stored | Screl3M sent | "
+               "Screl3M stored |\n|---|---|---|---|---|---|---|\n";
+        for (const WalkRow& row : walk) {
+            std::cout << "| " << row.step << " | " << row.barSent << " | " << row.barStored << " | "
+                      << row.lamp0Sent << " | " << row.lamp0Stored << " | " << row.lamp1Sent
+                      << " | " << row.lamp1Stored << " |\n";
+        }
+        std::cout << std::flush;
+    }
+    // Away to another tab and back to COLOUR, the lamps sent again.
+    void awayAndBack(bool withBar) {
+        ASSERT_TRUE(session->click(QStringLiteral("whiteMode")));
+        ASSERT_TRUE(session->waitForWidget(QStringLiteral("WhitePage"), 5000));
+        ASSERT_TRUE(session->waitForStillWindow());
+        session->wirelessManager().clearFrames();
+        session->lightBar().clearFrames();
+        ASSERT_TRUE(session->click(QStringLiteral("colorMode")));
+        ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorPage-parent"), 5000));
+        ASSERT_TRUE(waitForLampsSent());
+        if (withBar) {
+            ASSERT_TRUE(barShows([](int, int, int) { return true; }));
+        }
+    }
+    bool waitForLampsSent(int timeoutMs = 15000) {
+        return session->waitFor(
+            [&] {
+                return !session->wirelessManager().colourBlocksOf(0).empty() &&
+                       !session->wirelessManager().colourBlocksOf(1).empty();
+            },
+            timeoutMs);
+    }
+    // The switch's half: Color (left) or Color Card (right).
+    bool tapSwitchHalf(bool card) {
+        const auto toggle =
+            session->widgetRect(QStringLiteral("ColorPage-buildSingleColorCardSwitch"));
+        return toggle &&
+               session->clickWindowPoint(QPoint(
+                   toggle->left() + toggle->width() * (card ? 3 : 1) / 4, toggle->center().y()));
+    }
+    bool openTile(int tile, int showsBefore) {
+        return session->click(QStringLiteral("ColorPage-productCard-%1").arg(tile)) &&
+               session->waitForWidget(QStringLiteral("ColorPage-children"), 3000) &&
+               waitForShows(showsBefore + 2);
+    }
+    bool closeChild() {
+        return session->click(QStringLiteral("backButton")) &&
+               session->waitFor(
+                   [&] { return !session->widgetRect(QStringLiteral("ColorPage-children")); },
+                   3000) &&
+               session->waitForStillWindow();
+    }
+
     std::unique_ptr<test::KeltoSession> session;
+    std::vector<WalkRow> walk;
 };
 
 TEST_F(ColorLampColoursX11Test, ALampsOwnPageKeepsTheColourTheLampHas) {
@@ -276,6 +486,169 @@ TEST_F(ColorLampColoursX11Test, ABarInCardModeGetsItsCardWhenTheTabShowsAgain) {
         session->screenshot(QStringLiteral("02-back-from-") + QString::fromLatin1(away));
         EXPECT_TRUE(back) << "the bar did not get its card back";
     }
+}
+
+}  // namespace
+}  // namespace kelto
+
+namespace kelto {
+namespace {
+
+// A saved configuration of the user's file: every list green, no entries of
+// its own for the products.
+QByteArray walkConfigurations() {
+    const QByteArray green = R"([{"r":0,"g":255,"b":0}])";
+    QByteArray record = R"({"id":11,"name":"Walk")";
+    for (const char* area : {"rightBottomLightList", "rightLightList", "topLightList",
+                             "leftLightList", "leftBottomLightList", "exeCenterBottomLightList"}) {
+        record += ",\"" + QByteArray(area) + "\":" + green;
+    }
+    record += R"(,"colorOneProductModelList":[],"subdeviceConfigFileModelList":[]})";
+    return R"({"colors":[)" + record + "]}";
+}
+
+TEST_F(ColorLampColoursX11Test, WalkTheManagersLampsThroughEveryWayColoursAreApplied) {
+    test::KeltoSession::Options options;
+    options.userFiles = {{QStringLiteral("colorConfig.json"), walkConfigurations()}};
+    ASSERT_TRUE(test::startColourSession(session, options));
+    ASSERT_TRUE(test::openColourTabWith(*session, QStringLiteral("10-")));
+    ASSERT_TRUE(waitForShows(2));
+    walkRow("first show", false, false);
+
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-buildWirelessProductsAllSelect")));
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-30")));
+    ASSERT_TRUE(session->waitForUserFile(
+        kAutoSaveFile, [&](const QString&) { return storedLampsAre(*session, isOrangeLed); }));
+    walkRow("Select All, orange", true, false);
+
+    ASSERT_TRUE(openTile(0, 2));
+    walkRow("Tesk4 page opened", true, false);
+    ASSERT_TRUE(session->waitFor(
+        [&] {
+            return session->click(QStringLiteral("ColorPage-_buildColorRect-0")) &&
+                   session->waitForUserFile(
+                       kAutoSaveFile, [&](const QString&) { return storedLampName(0) == "red"; },
+                       1500);
+        },
+        8000));
+    walkRow("Tesk4 page, red", true, false);
+    ASSERT_TRUE(closeChild());
+    walkRow("Tesk4 page closed", true, false);
+
+    ASSERT_NO_FATAL_FAILURE(awayAndBack(false));
+    walkRow("White tab, then COLOUR again", true, false);
+
+    ASSERT_TRUE(tapSwitchHalf(true));
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-colorCard-27")));
+    ASSERT_TRUE(session->waitFor([&] { return lampSentName(0) == "mixed"; }, 8000));
+    walkRow("Color Card, card 27", false, false);
+    ASSERT_TRUE(tapSwitchHalf(false));
+    ASSERT_TRUE(session->waitFor([&] { return lampSentName(0) == "red"; }, 8000));
+    walkRow("Color again", true, false);
+
+    ASSERT_TRUE(session->click(QStringLiteral("ColorConfigComponent-buildBarItem-0")));
+    ASSERT_TRUE(session->waitForUserFile(
+        kAutoSaveFile, [&](const QString&) { return storedLampName(0) == "green"; }));
+    walkRow("saved configuration applied", true, false);
+
+    ASSERT_TRUE(session->restartKelto()) << session->errorText().toStdString();
+    session->wirelessManager().clearFrames();
+    ASSERT_TRUE(test::openColourTabWith(*session, QStringLiteral("10-")));
+    ASSERT_TRUE(waitForLampsSent());
+    walkRow("restart", true, false);
+
+    ASSERT_NO_FATAL_FAILURE(replug(session->wirelessManager(), QStringLiteral("10-")));
+    ASSERT_TRUE(test::openColourTabWith(*session, QStringLiteral("10-")));
+    ASSERT_TRUE(waitForLampsSent());
+    walkRow("re-plug", true, false);
+    printWalk("The manager alone");
+}
+
+TEST_F(ColorLampColoursX11Test, WalkTheLinkedLampsAndBarThroughEveryWayColoursAreApplied) {
+    test::KeltoSession::Options options;
+    options.userFiles = {{QStringLiteral("colorConfig.json"), walkConfigurations()}};
+    ASSERT_TRUE(test::startColourSession(session, options));
+    ASSERT_TRUE(test::openColourTabWith(*session, QStringLiteral("999999")));
+    ASSERT_TRUE(waitForShows(2));
+    walkRow("first show", false, true);
+
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-buildAllProductsAllSelect")));
+    ASSERT_TRUE(session->waitFor(
+        [&] {
+            return session->click(QStringLiteral("ColorPage-_buildColorRect-300")) &&
+                   session->waitForUserFile(
+                       kAutoSaveFile,
+                       [&](const QString&) { return storedLampsAre(*session, isMagentaLed); },
+                       1500);
+        },
+        15000));
+    ASSERT_TRUE(barShows(isMagentaLed));
+    walkRow("Select All, magenta", true, true);
+
+    ASSERT_TRUE(openTile(0, 2));
+    walkRow("bar page opened", true, true);
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorView-ElevatedButton")));
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-_buildColorRect-30")));
+    ASSERT_TRUE(barShows(isOrangeLed));
+    ASSERT_TRUE(session->waitForUserFile(
+        kAutoSaveFile, [&](const QString&) { return storedBarName() == "orange"; }));
+    walkRow("bar page, orange", true, true);
+    ASSERT_TRUE(closeChild());
+    walkRow("bar page closed", true, true);
+
+    ASSERT_TRUE(openTile(2, 4));
+    walkRow("Screl3M page opened", true, true);
+    ASSERT_TRUE(session->waitFor(
+        [&] {
+            return session->click(QStringLiteral("ColorPage-_buildColorRect-120")) &&
+                   session->waitForUserFile(
+                       kAutoSaveFile, [&](const QString&) { return storedLampName(1) == "green"; },
+                       1500);
+        },
+        8000));
+    walkRow("Screl3M page, green", true, true);
+    ASSERT_TRUE(closeChild());
+    walkRow("Screl3M page closed", true, true);
+
+    ASSERT_NO_FATAL_FAILURE(awayAndBack(true));
+    walkRow("White tab, then COLOUR again", true, true);
+
+    ASSERT_TRUE(tapSwitchHalf(true));
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-colorCard-27")));
+    ASSERT_TRUE(session->waitFor([&] { return lampSentName(0) == "mixed"; }, 8000));
+    walkRow("Color Card, card 27", false, true);
+    ASSERT_TRUE(tapSwitchHalf(false));
+    ASSERT_TRUE(session->waitFor([&] { return lampSentName(0) == "magenta"; }, 8000));
+    EXPECT_TRUE(barShows(isOrangeLed)) << "the bar keeps showing the card";
+    walkRow("Color again", true, true);
+
+    ASSERT_TRUE(session->click(QStringLiteral("ColorConfigComponent-buildBarItem-0")));
+    ASSERT_TRUE(session->waitForUserFile(
+        kAutoSaveFile, [&](const QString&) { return storedLampName(0) == "green"; }));
+    ASSERT_TRUE(barShows([](int r, int g, int b) { return walkColourName(r, g, b) == "green"; }));
+    walkRow("saved configuration applied", true, true);
+
+    const std::size_t asked =
+        session->wirelessManager().framesWithCommand(devsim::sim::kQueryMac).size();
+    ASSERT_TRUE(session->restartKelto()) << session->errorText().toStdString();
+    ASSERT_TRUE(session->waitFor(
+        [&] {
+            return session->wirelessManager().framesWithCommand(devsim::sim::kQueryMac).size() >=
+                   asked + 2;
+        },
+        15000));
+    session->wirelessManager().clearFrames();
+    session->lightBar().clearFrames();
+    ASSERT_TRUE(test::openColourTabWith(*session, QStringLiteral("999999")));
+    ASSERT_TRUE(waitForLampsSent());
+    ASSERT_TRUE(barShows([](int, int, int) { return true; }));
+    walkRow("restart", true, true);
+
+    ASSERT_NO_FATAL_FAILURE(replug(session->lightBar(), QStringLiteral("0-")));
+    ASSERT_TRUE(test::openColourTabWith(*session, QStringLiteral("999999")));
+    ASSERT_TRUE(barShows([](int, int, int) { return true; }, 15000));
+    walkRow("bar re-plugged", true, true);
+    printWalk("Linked: the bar and the manager");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace kelto::test {
 
@@ -18,10 +19,11 @@ inline KeltoSession::Options withColourPageShowLog(KeltoSession::Options options
 
 // A session named after the running test, with the show log on; false
 // (with the reason added as a failure) when it did not start.
-inline bool startColourSession(std::unique_ptr<KeltoSession>& session) {
+inline bool startColourSession(std::unique_ptr<KeltoSession>& session,
+                               KeltoSession::Options options = {}) {
     session = std::make_unique<KeltoSession>(
         QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()),
-        withColourPageShowLog({}));
+        withColourPageShowLog(std::move(options)));
     if (!session->start()) {
         ADD_FAILURE() << session->errorText().toStdString();
         return false;
