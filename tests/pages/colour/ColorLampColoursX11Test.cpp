@@ -292,18 +292,19 @@ protected:
         }
         std::cout << std::flush;
     }
-    // Away to another tab and back to COLOUR, the lamps sent again.
+    // Away to WHITE and back to COLOUR, once in a session.
     void awayAndBack(bool withBar) {
         ASSERT_TRUE(session->click(QStringLiteral("whiteMode")));
         ASSERT_TRUE(session->waitForWidget(QStringLiteral("WhitePage"), 5000));
         ASSERT_TRUE(session->waitForStillWindow());
-        session->wirelessManager().clearFrames();
-        session->lightBar().clearFrames();
         ASSERT_TRUE(session->click(QStringLiteral("colorMode")));
         ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorPage-parent"), 5000));
-        ASSERT_TRUE(waitForLampsSent());
+        // The show's replay: the first show logged two.
+        ASSERT_TRUE(session->kelto().waitForErrors(
+            QStringLiteral("colour page: the saved colours are replayed"), 8000, 3));
         if (withBar) {
-            ASSERT_TRUE(barShows([](int, int, int) { return true; }));
+            ASSERT_TRUE(session->waitFor(
+                [&] { return walkListName(session->lightBarLeds()) == storedBarName(); }, 8000));
         }
     }
     bool waitForLampsSent(int timeoutMs = 15000) {
@@ -333,6 +334,46 @@ protected:
                    [&] { return !session->widgetRect(QStringLiteral("ColorPage-children")); },
                    3000) &&
                session->waitForStillWindow();
+    }
+
+    // A hue tapped again until the file holds what the tap saves: a lamp
+    // is saved by its address, which comes a few polls after the lamp.
+    bool tapHueUntilStored(int hue, const std::function<bool()>& stored) {
+        return session->waitFor(
+            [&] {
+                return session->click(QStringLiteral("ColorPage-_buildColorRect-%1").arg(hue)) &&
+                       session->waitForUserFile(
+                           kAutoSaveFile, [&](const QString&) { return stored(); }, 1500);
+            },
+            15000);
+    }
+    // Color Card with card 27, then Color again: the lamps back on their
+    // saved colours (the Tesk4's is tesk4Back).
+    void walkCardBothWays(const std::string& tesk4Back, bool withBar) {
+        ASSERT_TRUE(tapSwitchHalf(true));
+        ASSERT_TRUE(session->click(QStringLiteral("ColorPage-colorCard-27")));
+        ASSERT_TRUE(session->waitFor([&] { return lampSentName(0) == "mixed"; }, 8000));
+        walkRow("Color Card, card 27", false, withBar);
+        ASSERT_TRUE(tapSwitchHalf(false));
+        ASSERT_TRUE(session->waitFor([&] { return lampSentName(0) == tesk4Back; }, 8000));
+        if (withBar) {
+            // The bar's colours follow 500 ms after the lamps'.
+            EXPECT_TRUE(session->waitFor(
+                [&] { return walkListName(session->lightBarLeds()) == storedBarName(); }, 8000))
+                << "the bar keeps showing the card";
+        }
+        walkRow("Color again", true, withBar);
+    }
+    // The user's "Walk" configuration (all green) tapped: sent and saved.
+    void walkSavedConfiguration(bool withBar) {
+        ASSERT_TRUE(session->click(QStringLiteral("ColorConfigComponent-buildBarItem-0")));
+        ASSERT_TRUE(session->waitForUserFile(
+            kAutoSaveFile, [&](const QString&) { return storedLampName(0) == "green"; }));
+        if (withBar) {
+            ASSERT_TRUE(
+                barShows([](int r, int g, int b) { return walkColourName(r, g, b) == "green"; }));
+        }
+        walkRow("saved configuration applied", true, withBar);
     }
 
     std::unique_ptr<test::KeltoSession> session;
@@ -382,15 +423,7 @@ TEST_F(ColorLampColoursX11Test, LinkedARestartGivesTheLampsTheirOwnColourAndTheB
     ASSERT_TRUE(session->click(QStringLiteral("ColorPage-buildAllProductsAllSelect")));
     // Tapped again until both lamps are saved: a lamp is saved by its
     // address, which the manager reports a few polls after it is found.
-    ASSERT_TRUE(session->waitFor(
-        [&] {
-            return session->click(QStringLiteral("ColorPage-_buildColorRect-300")) &&
-                   session->waitForUserFile(
-                       kAutoSaveFile,
-                       [&](const QString&) { return storedLampsAre(*session, isMagentaLed); },
-                       1500);
-        },
-        15000))
+    ASSERT_TRUE(tapHueUntilStored(300, [&] { return storedLampsAre(*session, isMagentaLed); }))
         << session->readUserFile(kAutoSaveFile).toStdString();
     ASSERT_TRUE(barShows(isMagentaLed));
     ASSERT_TRUE(lampShows(0, isMagentaLed) && lampShows(1, isMagentaLed)) << lampText(0);
@@ -523,14 +556,7 @@ TEST_F(ColorLampColoursX11Test, WalkTheManagersLampsThroughEveryWayColoursAreApp
 
     ASSERT_TRUE(openTile(0, 2));
     walkRow("Tesk4 page opened", true, false);
-    ASSERT_TRUE(session->waitFor(
-        [&] {
-            return session->click(QStringLiteral("ColorPage-_buildColorRect-0")) &&
-                   session->waitForUserFile(
-                       kAutoSaveFile, [&](const QString&) { return storedLampName(0) == "red"; },
-                       1500);
-        },
-        8000));
+    ASSERT_TRUE(tapHueUntilStored(0, [&] { return storedLampName(0) == "red"; }));
     walkRow("Tesk4 page, red", true, false);
     ASSERT_TRUE(closeChild());
     walkRow("Tesk4 page closed", true, false);
@@ -538,18 +564,8 @@ TEST_F(ColorLampColoursX11Test, WalkTheManagersLampsThroughEveryWayColoursAreApp
     ASSERT_NO_FATAL_FAILURE(awayAndBack(false));
     walkRow("White tab, then COLOUR again", true, false);
 
-    ASSERT_TRUE(tapSwitchHalf(true));
-    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-colorCard-27")));
-    ASSERT_TRUE(session->waitFor([&] { return lampSentName(0) == "mixed"; }, 8000));
-    walkRow("Color Card, card 27", false, false);
-    ASSERT_TRUE(tapSwitchHalf(false));
-    ASSERT_TRUE(session->waitFor([&] { return lampSentName(0) == "red"; }, 8000));
-    walkRow("Color again", true, false);
-
-    ASSERT_TRUE(session->click(QStringLiteral("ColorConfigComponent-buildBarItem-0")));
-    ASSERT_TRUE(session->waitForUserFile(
-        kAutoSaveFile, [&](const QString&) { return storedLampName(0) == "green"; }));
-    walkRow("saved configuration applied", true, false);
+    ASSERT_NO_FATAL_FAILURE(walkCardBothWays("red", false));
+    ASSERT_NO_FATAL_FAILURE(walkSavedConfiguration(false));
 
     ASSERT_TRUE(session->restartKelto()) << session->errorText().toStdString();
     session->wirelessManager().clearFrames();
@@ -573,15 +589,7 @@ TEST_F(ColorLampColoursX11Test, WalkTheLinkedLampsAndBarThroughEveryWayColoursAr
     walkRow("first show", false, true);
 
     ASSERT_TRUE(session->click(QStringLiteral("ColorPage-buildAllProductsAllSelect")));
-    ASSERT_TRUE(session->waitFor(
-        [&] {
-            return session->click(QStringLiteral("ColorPage-_buildColorRect-300")) &&
-                   session->waitForUserFile(
-                       kAutoSaveFile,
-                       [&](const QString&) { return storedLampsAre(*session, isMagentaLed); },
-                       1500);
-        },
-        15000));
+    ASSERT_TRUE(tapHueUntilStored(300, [&] { return storedLampsAre(*session, isMagentaLed); }));
     ASSERT_TRUE(barShows(isMagentaLed));
     walkRow("Select All, magenta", true, true);
 
@@ -598,14 +606,7 @@ TEST_F(ColorLampColoursX11Test, WalkTheLinkedLampsAndBarThroughEveryWayColoursAr
 
     ASSERT_TRUE(openTile(2, 4));
     walkRow("Screl3M page opened", true, true);
-    ASSERT_TRUE(session->waitFor(
-        [&] {
-            return session->click(QStringLiteral("ColorPage-_buildColorRect-120")) &&
-                   session->waitForUserFile(
-                       kAutoSaveFile, [&](const QString&) { return storedLampName(1) == "green"; },
-                       1500);
-        },
-        8000));
+    ASSERT_TRUE(tapHueUntilStored(120, [&] { return storedLampName(1) == "green"; }));
     walkRow("Screl3M page, green", true, true);
     ASSERT_TRUE(closeChild());
     walkRow("Screl3M page closed", true, true);
@@ -613,20 +614,8 @@ TEST_F(ColorLampColoursX11Test, WalkTheLinkedLampsAndBarThroughEveryWayColoursAr
     ASSERT_NO_FATAL_FAILURE(awayAndBack(true));
     walkRow("White tab, then COLOUR again", true, true);
 
-    ASSERT_TRUE(tapSwitchHalf(true));
-    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-colorCard-27")));
-    ASSERT_TRUE(session->waitFor([&] { return lampSentName(0) == "mixed"; }, 8000));
-    walkRow("Color Card, card 27", false, true);
-    ASSERT_TRUE(tapSwitchHalf(false));
-    ASSERT_TRUE(session->waitFor([&] { return lampSentName(0) == "magenta"; }, 8000));
-    EXPECT_TRUE(barShows(isOrangeLed)) << "the bar keeps showing the card";
-    walkRow("Color again", true, true);
-
-    ASSERT_TRUE(session->click(QStringLiteral("ColorConfigComponent-buildBarItem-0")));
-    ASSERT_TRUE(session->waitForUserFile(
-        kAutoSaveFile, [&](const QString&) { return storedLampName(0) == "green"; }));
-    ASSERT_TRUE(barShows([](int r, int g, int b) { return walkColourName(r, g, b) == "green"; }));
-    walkRow("saved configuration applied", true, true);
+    ASSERT_NO_FATAL_FAILURE(walkCardBothWays("magenta", true));
+    ASSERT_NO_FATAL_FAILURE(walkSavedConfiguration(true));
 
     const std::size_t asked =
         session->wirelessManager().framesWithCommand(devsim::sim::kQueryMac).size();
