@@ -519,6 +519,24 @@ TEST_F(ColorLampColoursX11Test, ABarInCardModeGetsItsCardWhenTheTabShowsAgain) {
         session->screenshot(QStringLiteral("02-back-from-") + QString::fromLatin1(away));
         EXPECT_TRUE(back) << "the bar did not get its card back";
     }
+
+    // From AmbientSync again, the bar plugged in again on the way.
+    ASSERT_TRUE(session->click(QStringLiteral("syncMode")));
+    ASSERT_TRUE(session->waitForWidget(QStringLiteral("SyncPage"), 5000));
+    ASSERT_NO_FATAL_FAILURE(replug(session->lightBar(), QStringLiteral("0-")));
+    ASSERT_TRUE(session->chooseProduct(QStringLiteral("0-")));
+    ASSERT_TRUE(session->waitForWidget(QStringLiteral("syncMode")));
+    ASSERT_TRUE(session->waitFor([&] { return !session->lightBarLeds().empty(); }, 8000));
+    session->waitForStillWindow();
+    ASSERT_TRUE(session->click(QStringLiteral("colorMode")));
+    ASSERT_TRUE(session->waitForWidget(QStringLiteral("ColorPage-colorCard-27"), 5000));
+    const bool replugged = session->waitFor(
+        [&] {
+            return test::wiredFramesSettled(session->lightBar()) && session->lightBarLeds() == card;
+        },
+        8000);
+    session->screenshot(QStringLiteral("03-back-after-a-replug"));
+    EXPECT_TRUE(replugged) << "the re-plugged bar did not get its card back";
 }
 
 }  // namespace
