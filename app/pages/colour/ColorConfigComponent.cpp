@@ -217,38 +217,84 @@ void ColorConfigComponent::startColor(const ColorModeModel& configuration, bool 
 }
 
 bool ColorConfigComponent::saveColorConfig(ColorModeModel model, ColorConfigSave save) {
+    TakenColours taken = takeColours(save);
     ClickThrottle& throttle = clickThrottle(m_context);
     if (!throttle.isLocked()) {
         bool written = true;
-        throttle.run([&] { written = runSave(std::move(model), save); });
+        throttle.run([&] { written = runSave(std::move(model), taken, save); });
         return written;
     }
     // Held back until the lock of an earlier action ends; a newer save of
     // the same kind takes its place. The user's file warns itself then.
     enum Slot { autoSave, userSave };
     const bool isAutoSave = save == ColorConfigSave::autoSave;
-    throttle.runOrDefer(m_lifetime.context(), isAutoSave ? autoSave : userSave,
-                        [this, model = std::move(model), save, isAutoSave] {
-                            ColorModeModel record = model;
-                            if (isAutoSave && m_controller != nullptr) {
-                                record = m_controller->getAutoSaveColorModel();
-                            }
-                            runSave(std::move(record), save);
-                        });
+    throttle.runOrDefer(
+        m_lifetime.context(), isAutoSave ? autoSave : userSave,
+        [this, model = std::move(model), taken = std::move(taken), save, isAutoSave] {
+            ColorModeModel record = model;
+            if (isAutoSave && m_controller != nullptr) {
+                record = m_controller->getAutoSaveColorModel();
+            }
+            const TakenColours now = takeColours(save);
+            const bool sameProduct = now.operated == taken.operated && now.bind == taken.bind;
+            runSave(std::move(record), sameProduct ? now : taken, save);
+        });
     return true;
 }
 
-bool ColorConfigComponent::runSave(ColorModeModel model, ColorConfigSave save) {
+ColorConfigComponent::TakenColours ColorConfigComponent::takeColours(ColorConfigSave save) const {
+    TakenColours taken;
+    takeStripColours(taken.colours);
+    takeWiredColours(taken.colours);
+    taken.autoSaveColours = takeSubdeviceColours(taken.colours, save);
+    taken.operated = operateProductId();
+    taken.bind = runTimeProductVariable(m_context).getBindProductId();
+    taken.keepsOwnLists =
+        taken.operated != QString(kLinkageIdentityId) && taken.operated != taken.bind;
+    return taken;
+}
+
+void ColorConfigComponent::mergeColours(ColorModeModel& model, const TakenColours& taken) {
+    if (!taken.keepsOwnLists) {
+        for (const LightArea area : kStripOrder) {
+            model.lightList(area) = taken.colours.lightList(area);
+        }
+    }
+    auto& records = model.colorOneProductModelList;
+    for (const ColorOneProductModel& own : taken.colours.colorOneProductModelList) {
+        auto record = std::find_if(records.begin(), records.end(),
+                                   [&](const auto& entry) { return entry.name == own.name; });
+        if (record == records.end()) {
+            records.push_back(own);
+            continue;
+        }
+        for (const LightArea area : kStripOrder) {
+            record->lightList(area) = own.lightList(area);
+        }
+    }
+    // The devices shown then first, then the records of devices gone from
+    // the page (unplaced ones keep their colours).
+    std::vector<SubdeviceConfigFileModel> subdevices = taken.colours.subdeviceConfigFileModelList;
+    for (const SubdeviceConfigFileModel& earlier : model.subdeviceConfigFileModelList) {
+        if (std::none_of(subdevices.begin(), subdevices.end(), [&](const auto& entry) {
+                return entry.subdeviceId == earlier.subdeviceId;
+            })) {
+            subdevices.push_back(earlier);
+        }
+    }
+    model.subdeviceConfigFileModelList = std::move(subdevices);
+}
+
+bool ColorConfigComponent::runSave(ColorModeModel model, const TakenColours& taken,
+                                   ColorConfigSave save) {
     int newIndex = selectedIndex;
     if (save == ColorConfigSave::newConfig) {
         model.name = inputColorName;
         newIndex =
             m_controller != nullptr ? static_cast<int>(m_controller->colorConfigList().size()) : 0;
     }
-    takeStripColours(model);
-    takeWiredColours(model);
-    const std::vector<AutoSaveSubdeviceColors> autoSaveColours = takeSubdeviceColours(model, save);
-    return store(std::move(model), autoSaveColours, save, newIndex);
+    mergeColours(model, taken);
+    return store(std::move(model), taken.autoSaveColours, save, newIndex);
 }
 
 void ColorConfigComponent::takeStripColours(ColorModeModel& model) const {
@@ -303,14 +349,14 @@ void ColorConfigComponent::takeWiredColours(ColorModeModel& model) const {
 
 std::vector<AutoSaveSubdeviceColors> ColorConfigComponent::takeSubdeviceColours(
     ColorModeModel& model, ColorConfigSave save) const {
-    // The devices shown now first, then the records of devices gone from
-    // the page (unplaced ones keep their colours).
     std::vector<SubdeviceConfigFileModel> subdevices;
     std::vector<AutoSaveSubdeviceColors> autoSaveColours;
     if (m_wirelessList != nullptr) {
         SubdeviceConfigFileProxy* names = nullptr;
         for (const auto& wireless : *m_wirelessList) {
-            if (!wireless || !wireless->subDeviceModel) {
+            // Stored by address: one not come yet would share the empty key.
+            if (!wireless || !wireless->subDeviceModel ||
+                !wireless->subDeviceModel->hasKnownMac()) {
                 continue;
             }
             const QString key = wireless->subDeviceModel->getMacKey();
@@ -330,13 +376,6 @@ std::vector<AutoSaveSubdeviceColors> ColorConfigComponent::takeSubdeviceColours(
                                            names->getSubdeviceNickName(*wireless->subDeviceModel),
                                            wireless->colorRgbList});
             }
-        }
-    }
-    for (const SubdeviceConfigFileModel& earlier : model.subdeviceConfigFileModelList) {
-        if (std::none_of(subdevices.begin(), subdevices.end(), [&](const auto& entry) {
-                return entry.subdeviceId == earlier.subdeviceId;
-            })) {
-            subdevices.push_back(earlier);
         }
     }
     model.subdeviceConfigFileModelList = std::move(subdevices);

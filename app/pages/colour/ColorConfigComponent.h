@@ -115,7 +115,8 @@ public:
     // page has warned and keeps its list and selection. A failed AutoSave
     // is only logged (the store tells the user once per file). A save the
     // throttle holds back runs when it releases, with the colours of then
-    // (an AutoSave with the AutoSave record of then).
+    // while the page still operates the product it was asked for (else with
+    // the colours that product had then), written over the record of then.
     bool saveColorConfig(ColorModeModel model, ColorConfigSave save);
     // The name dialog for a new configuration.
     void addNewColorConfig();
@@ -128,10 +129,27 @@ public:
     void startListAnimation();
 
 private:
-    bool runSave(ColorModeModel model, ColorConfigSave save);
-    // The steps of a save: the strip's colours by area, the wired products'
+    // What a save takes from the page. A save held back by the throttle
+    // writes the colours of the product it was asked for, also when the page
+    // shows another one by then.
+    struct TakenColours {
+        // The strip's colours by area, the operated wired products' own
+        // records and the shown sub-devices' colours.
+        ColorModeModel colours;
+        std::vector<AutoSaveSubdeviceColors> autoSaveColours;
+        // One product's page under a group or a manager: the record's own
+        // area lists are the group's, not this product's.
+        bool keepsOwnLists = false;
+        // Whose colours they are: the operated product and the send target.
+        QString operated;
+        QString bind;
+    };
+    TakenColours takeColours(ColorConfigSave save) const;
+    static void mergeColours(ColorModeModel& model, const TakenColours& taken);
+    bool runSave(ColorModeModel model, const TakenColours& taken, ColorConfigSave save);
+    // The steps of taking: the strip's colours by area, the wired products'
     // own records, the sub-devices' colours (what the AutoSave record names
-    // of them is returned), and the store.
+    // of them is returned).
     void takeStripColours(ColorModeModel& model) const;
     void takeWiredColours(ColorModeModel& model) const;
     std::vector<AutoSaveSubdeviceColors> takeSubdeviceColours(ColorModeModel& model,

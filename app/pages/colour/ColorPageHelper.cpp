@@ -251,7 +251,7 @@ bool ColorPageHelper::refreshWirelessList(WirelessColorComponent& component) {
 
 void ColorPageHelper::sendWirelessReplay() {
     const ColorRgbList leds = wirelessColorComponent.getExColorRgbList();
-    if (leds.empty() || m_colorModeController == nullptr) {
+    if (leds.empty() || m_colorModeController == nullptr || !lampAddressesKnown()) {
         return;
     }
     const RunTimeProductVariable& registry = runTimeProductVariable(m_context);
@@ -285,9 +285,17 @@ void ColorPageHelper::addPlacedSubDeviceModels(const ProductWirelessManagerModel
     }
 }
 
+bool ColorPageHelper::lampAddressesKnown() const {
+    const WirelessColorModelList& lamps = wirelessColorComponent.wirelessColorModelList;
+    return std::all_of(lamps.begin(), lamps.end(), [](const auto& model) {
+        return !model || !model->subDeviceModel || model->subDeviceModel->hasKnownMac();
+    });
+}
+
 void ColorPageHelper::sendEachProductColor(bool skipColorCardProducts) {
     const ColorRgbList leds = wirelessColorComponent.getExColorRgbList();
-    if (!leds.empty() && m_colorModeController != nullptr) {
+    if (!leds.empty() && m_colorModeController != nullptr &&
+        (!skipColorCardProducts || lampAddressesKnown())) {
         m_colorModeController->sendWirelessColors(leds);
     }
     const KeltoColorModelList& models = keltoColorComponent.keltoSelectColorModelList;
@@ -310,7 +318,8 @@ void ColorPageHelper::sendEachProductColor(bool skipColorCardProducts) {
 }
 
 void ColorPageHelper::sendColorFunction(bool isAutoSave) {
-    sendEachProductColor();
+    // Sent without a save: the saved colours again.
+    sendEachProductColor(!isAutoSave);
     if (isAutoSave) {
         requestAutoSave();
     }
@@ -468,6 +477,27 @@ void ColorPageHelper::changeOneWirelessColor(WirelessColorModel& model, double h
             }
         }
     }
+    sendWirelessColors();
+}
+
+bool ColorPageHelper::restoreSavedSubdeviceColors(
+    const std::shared_ptr<WirelessColorModel>& model) const {
+    if (m_colorModeController == nullptr || !model || !model->subDeviceModel ||
+        !model->subDeviceModel->hasKnownMac()) {
+        return false;
+    }
+    const QString key = model->subDeviceModel->getMacKey();
+    const ColorModeModel saved = m_colorModeController->getAutoSaveColorModel();
+    const auto& entries = saved.subdeviceConfigFileModelList;
+    if (std::none_of(entries.begin(), entries.end(),
+                     [&key](const auto& entry) { return entry.subdeviceId == key; })) {
+        return false;
+    }
+    m_colorModeController->getAutoSubdeviceColor({model});
+    return true;
+}
+
+void ColorPageHelper::sendWirelessColors() {
     if (m_colorModeController != nullptr) {
         m_colorModeController->sendWirelessColors(wirelessColorComponent.getExColorRgbList());
     }
@@ -480,9 +510,7 @@ void ColorPageHelper::changeAllWirelessColor(double hue, double sat, double brig
     }
     ColorRgbList& cells = keltoColorComponent.keltoColorModel.colorRgbList;
     std::fill(cells.begin(), cells.end(), colour);
-    if (m_colorModeController != nullptr) {
-        m_colorModeController->sendWirelessColors(wirelessColorComponent.getExColorRgbList());
-    }
+    sendWirelessColors();
 }
 
 void ColorPageHelper::sendAllProductColor(const ColorRgbList& strip, const ColorRgbList& leds) {

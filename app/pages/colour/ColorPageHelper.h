@@ -98,11 +98,15 @@ public:
     // One WIRELESS message at once, then each wired product's KELTO message,
     // one every 500 ms, the first after 500 ms. A replay of saved colours
     // skips wired products in colour-card mode (or a linked group in it):
-    // they show their card, which the card view applies.
+    // they show their card, which the card view applies. It sends the lamps
+    // nothing while one's address has not come: without it its saved entry
+    // is not found, and it would show the default colour until then.
     void sendEachProductColor(bool skipColorCardProducts = false);
     // The sub-devices' colours in one WIRELESS message, unless the page's
-    // product or group shows a colour card.
+    // product or group shows a colour card or a lamp's address is missing.
     void sendWirelessReplay();
+    // Every listed sub-device's address has come.
+    bool lampAddressesKnown() const;
     // After a configuration was applied: every product's colours, then the
     // AutoSave save when asked for.
     void sendColorFunction(bool isAutoSave);
@@ -121,6 +125,12 @@ public:
     void changeAllWirelessColor(double hue, double sat, double brightness);
     void changeOneWirelessColor(WirelessColorModel& model, double hue, double sat,
                                 double brightness, bool gated);
+    // The sub-device's own AutoSave colours back on its model; false (the
+    // model unchanged) when the AutoSave record has no entry for it or its
+    // address has not come.
+    bool restoreSavedSubdeviceColors(const std::shared_ptr<WirelessColorModel>& model) const;
+    // Every listed sub-device's colours in one WIRELESS message.
+    void sendWirelessColors();
     // The strip cut by each product's cells into its area lists (only the
     // operated product's while one is operated).
     void applyStripToKeltoColorModels();

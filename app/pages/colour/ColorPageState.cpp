@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <utility>
 
 namespace kelto {
 
@@ -131,6 +132,7 @@ void ColorPageState::replayAutoSave() {
                                              : KeltoColorComponent::findSavedProductColorList(
                                                    bind, kelto.keltoColorModel.colorRgbList, saved);
     m_helper.sendEachProductColor(true);
+    m_cardReplayPending = true;
 }
 
 void ColorPageState::buildPage() {
@@ -195,10 +197,16 @@ void ColorPageState::buildPage() {
         case View::background:
             break;
     }
+    const bool replayCard = std::exchange(m_cardReplayPending, false);
     if (m_switchProduct != nullptr) {
+        const bool firstCard = m_helper.isFirstShow || m_helper.isFirstCard;
         loadColorCardChoice(m_helper, m_switchProduct);
         if (isColorCardMode()) {
             m_helper.useColorCardComponent().buildSelectView(*m_switchProduct);
+            // The first card view applies the card itself.
+            if (replayCard && !firstCard) {
+                handleColorCard(m_helper, *m_switchProduct);
+            }
         }
     }
     if (m_view == View::oneWireless && m_wirelessModel && !isColorCardMode()) {

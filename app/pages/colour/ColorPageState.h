@@ -130,6 +130,9 @@ private:
     std::shared_ptr<WirelessColorModel> m_wirelessModel;
     BaseProductModel* m_switchProduct = nullptr;
     bool m_argumentsPending = false;
+    // A show's replay skips products in card mode: the build after it gives
+    // the shown product its card again.
+    bool m_cardReplayPending = false;
     std::optional<TimerId> m_refreshTimer;
     ChildPageOpener m_opener;
     std::function<void()> m_powerOffTip;

@@ -54,6 +54,9 @@ BaseProductModel* loadColorCardChoice(ColorPageHelper& helper, BaseProductModel*
 void applySingleColor(ColorPageHelper& helper, BaseProductModel& product) {
     const HsvColorComponent& hsv = helper.hsvColorComponent;
     if (auto* subDevice = dynamic_cast<SubDeviceModel*>(&product)) {
+        if (!subDevice->hasKnownMac()) {
+            return;  // its saved colours come with its address (the page's refresh)
+        }
         std::shared_ptr<WirelessColorModel> model;
         for (const auto& entry : helper.wirelessColorComponent.wirelessColorModelList) {
             if (entry && entry->subDeviceModel &&
@@ -74,7 +77,16 @@ void applySingleColor(ColorPageHelper& helper, BaseProductModel& product) {
             model->isSingleColor = true;
         }
         model->isSelect = true;
-        helper.changeOneWirelessColor(*model, hsv.hue, hsv.sat, hsv.brightness, false);
+        // The lamp's own saved colours, as a wired product's cells come
+        // back: the picker holds the hue last set on any product. Only a
+        // lamp never saved takes the picker's colour.
+        if (helper.restoreSavedSubdeviceColors(model)) {
+            if (helper.lampAddressesKnown()) {
+                helper.sendWirelessColors();
+            }
+        } else {
+            helper.changeOneWirelessColor(*model, hsv.hue, hsv.sat, hsv.brightness, false);
+        }
     } else if (auto* manager = dynamic_cast<ProductWirelessManagerModel*>(&product)) {
         const SubDeviceModelList subDevices = manager->wirelessDeviceList;
         for (const auto& member : subDevices) {
@@ -87,7 +99,8 @@ void applySingleColor(ColorPageHelper& helper, BaseProductModel& product) {
         helper.changeKeltoSegmentColor(hsv.hue, hsv.sat, hsv.brightness, false,
                                        wired->getIdentityID());
     } else if (dynamic_cast<LinkageProductModel*>(&product) != nullptr) {
-        helper.changeAllProductColor(hsv.hue, hsv.sat, hsv.brightness, false, true);
+        // Each member its own saved colours, as each shows them alone.
+        helper.colorConfigComponent.startColor(helper.getAutoSaveColorModel(), false);
     }
 }
 

@@ -19,10 +19,10 @@ inline constexpr QRgb kSelectAllOffColor = style::kInactive;
 // once. Returns product (none stays none).
 BaseProductModel* loadColorCardChoice(ColorPageHelper& helper, BaseProductModel* product);
 
-// The product back in single-colour mode, with the picker's colour, ungated:
-// a wired product gets its last auto-saved cells again, a sub-device (and
-// each sub-device of a manager) the picker's colour, the linked group every
-// cell and LED in the picker's colour.
+// The product back in single-colour mode with its own auto-saved colours,
+// sent ungated: a wired product its cells, a sub-device (and each
+// sub-device of a manager) its LEDs, the linked group each member's. A
+// sub-device never saved takes the picker's colour.
 void applySingleColor(ColorPageHelper& helper, BaseProductModel& product);
 
 // The switch between single colour (true) and colour card: stored at once

@@ -336,6 +336,39 @@ TEST(ColorConfigComponentTest, ASaveTheThrottleHoldsBackRunsAtItsReleaseWithTheC
     EXPECT_EQ(bench.env.readUserFile(autoSaveFile), before);
 }
 
+TEST(ColorConfigComponentTest, AHeldBackSaveWritesTheProductItWasAskedForAfterAnotherIsChosen) {
+    ColorPageBench bench;
+    const auto a = bench.addWired();
+    const auto b = bench.addWired();
+    bench.select(a);
+    ConfigPage page(bench);
+    const QString autoSaveFile = QString::fromLatin1(DefaultColorConfigFileProxy::kFileName);
+    const auto paint = [&](const ColorRgbModel& colour) {
+        page.strip().colorRgbList.assign(page.strip().colorRgbList.size(), colour);
+        page.helper->applyStripToKeltoColorModels();
+    };
+    constexpr ColorRgbModel kBlue{0, 0, 255};
+
+    paint(kGreen);
+    page.helper->requestAutoSave();  // at once
+    bench.env.scheduler().advance(100);
+    paint(kBlue);
+    page.helper->requestAutoSave();  // held back until 350 ms
+    bench.env.scheduler().advance(50);
+    // B chosen: the page lists it and shows its colours.
+    bench.select(b);
+    page.helper->adjustShowAllLight(ColorPageEnum::ParentColoPage);
+    page.helper->refreshKeltoList(page.helper->keltoColorComponent,
+                                  page.helper->getAutoSaveColorModel());
+    paint(kRed);
+    bench.env.scheduler().advance(200);
+
+    EXPECT_EQ(storedTopOf(bench.env, autoSaveFile, 0, a->getIdentityID()), kBlue);
+    EXPECT_NE(storedTopOf(bench.env, autoSaveFile, 0, b->getIdentityID()), kBlue);
+    EXPECT_EQ(readConfigs(bench.env, autoSaveFile).at(0).topLightList.front(), kBlue)
+        << "the record's own lists are the product's it was asked for";
+}
+
 TEST(ColorConfigComponentTest, AConfigurationShowsAndAppliesTheConnectedProductsOwnColours) {
     ColorPageBench bench;
     const auto a = bench.addWired();

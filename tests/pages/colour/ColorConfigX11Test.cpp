@@ -28,12 +28,7 @@ bool isRedLed(const Rgb& c) {
 
 class ColorConfigX11Test : public ::testing::Test {
 protected:
-    void start() {
-        session = std::make_unique<test::KeltoSession>(
-            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()),
-            test::withColourPageShowLog({}));
-        ASSERT_TRUE(session->start()) << session->errorText().toStdString();
-    }
+    void start() { ASSERT_TRUE(test::startColourSession(session)); }
 
     // The light bar chosen, then the COLOUR tab.
     void openColourTab() {

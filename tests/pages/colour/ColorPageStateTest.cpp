@@ -7,6 +7,7 @@
 
 #include "core/RunTimeProductVariable.h"
 #include "core/config/ColorCardConfigStores.h"
+#include "core/config/ColorConfigStores.h"
 #include "core/i18n/AppLocalizations.h"
 #include "model/ProductIdentity.h"
 #include "support/ColorPageBench.h"
@@ -441,24 +442,40 @@ TEST(ColorPageStateTest, TileTapsActOnlyWhileTheSentToLightIsOn) {
     EXPECT_FALSE(models[0]->isSelect);
 }
 
-TEST(ColorPageStateTest, ApplyingSingleColourSendsEachKindItsWay) {
+TEST(ColorPageStateTest, ApplyingSingleColourBringsBackEachProductsOwnSavedColours) {
+    const ColorRgbModel green{0, 255, 0};  // the picker's colour
+    const ColorRgbModel savedLamp{200, 0, 0};
     struct Case {
         const char* name;
         const char* kind;  // "wired", "subDevice", "manager", "linkage"
+        bool lampsSaved;
         DeviceLightModelSendType type;
         std::size_t messages;
+        ColorRgbModel first;  // of the last message of the type
     };
     const std::vector<Case> cases = {
-        {"a wired product its saved cells", "wired", KELTO, 1},
-        {"a sub-device the picker's colour", "subDevice", WIRELESS, 1},
-        {"a manager one message per sub-device", "manager", WIRELESS, 2},
-        {"the linked group everything at once", "linkage", ALLSEND, 1},
+        {"a wired product its saved cells", "wired", false, KELTO, 1, kSavedBarTop},
+        {"a sub-device never saved the picker's colour", "subDevice", false, WIRELESS, 1, green},
+        {"a saved sub-device its own colours", "subDevice", true, WIRELESS, 1, savedLamp},
+        {"a manager one message per sub-device", "manager", true, WIRELESS, 2, savedLamp},
+        {"the linked group: the lamps theirs", "linkage", true, WIRELESS, 1, savedLamp},
+        {"the linked group: the bar its cells", "linkage", true, KELTO, 1, kSavedBarTop},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ColorPageBench bench(kSavedBar);
         const auto bar =
             bench.addWired({.top = 2, .leftBottom = 1, .rightBottom = 1, .left = 1, .right = 1});
         const auto manager = bench.addManager({{16, 3, 0}, {16, 2, 1}});
+        if (c.lampsSaved) {
+            auto& store = bench.env.context().service<DefaultColorConfigFileProxy>();
+            std::vector<AutoSaveSubdeviceColors> lamps;
+            for (const auto& lamp : manager->wirelessDeviceList) {
+                lamps.push_back({lamp->getMacKey(), QString(), ColorRgbList(3, savedLamp)});
+            }
+            ASSERT_TRUE(
+                store.saveAutoSaveColorConfig(store.getAutoSaveColorModel().value(), lamps));
+        }
         const std::string kind = c.kind;
         if (kind == "linkage") {
             bench.enterLinkage();
@@ -472,6 +489,9 @@ TEST(ColorPageStateTest, ApplyingSingleColourSendsEachKindItsWay) {
         helper.adjustShowAllLight(ColorPageEnum::ParentColoPage);
         helper.refreshKeltoList(helper.keltoColorComponent, helper.getAutoSaveColorModel());
         helper.refreshWirelessList(helper.wirelessColorComponent);
+        for (const auto& model : helper.wirelessColorComponent.wirelessColorModelList) {
+            std::fill(model->colorRgbList.begin(), model->colorRgbList.end(), kDefaultColor);
+        }
         BaseProductModel* product = nullptr;
         if (kind == "wired") {
             product = bar.get();
@@ -483,16 +503,16 @@ TEST(ColorPageStateTest, ApplyingSingleColourSendsEachKindItsWay) {
             product = runTimeProductVariable(ThreadContext::current()).linkageProductModel();
         }
         applySingleColor(helper, *product);
+        bench.env.scheduler().advance(ColorPageHelper::kKeltoSendStepMs);
         const std::vector<DeviceLightModel> sent = bench.messages(c.type);
-        ASSERT_EQ(sent.size(), c.messages) << c.name;
-        const ColorRgbModel green{0, 255, 0};
-        if (kind == "wired") {
-            ASSERT_TRUE(sent[0].outPutColorAreaModel.has_value()) << c.name;
-            EXPECT_EQ(sent[0].outPutColorAreaModel->topLightList.front(), kSavedBarTop) << c.name;
-        } else if (kind == "linkage") {
-            EXPECT_EQ(sent[0].exColorRgbList.front(), green) << c.name;
+        ASSERT_EQ(sent.size(), c.messages);
+        EXPECT_TRUE(bench.messages(ALLSEND).empty()) << "each kind its own message";
+        if (c.type == KELTO) {
+            ASSERT_TRUE(sent.back().outPutColorAreaModel.has_value());
+            EXPECT_EQ(sent.back().outPutColorAreaModel->topLightList.front(), c.first);
         } else {
-            EXPECT_EQ(sent.back().exColorRgbList.front(), green) << c.name;
+            ASSERT_FALSE(sent.back().exColorRgbList.empty());
+            EXPECT_EQ(sent.back().exColorRgbList.front(), c.first);
         }
     }
 }

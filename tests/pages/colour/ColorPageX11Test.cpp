@@ -54,32 +54,10 @@ AreaCounts lightBarCells() {
 
 class ColorPageX11Test : public ::testing::Test {
 protected:
-    void start() {
-        session = std::make_unique<test::KeltoSession>(
-            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()),
-            test::withColourPageShowLog({}));
-        ASSERT_TRUE(session->start()) << session->errorText().toStdString();
-    }
+    void start() { ASSERT_TRUE(test::startColourSession(session)); }
 
-    // Picks the listed product whose name starts with prefix, then opens COLOUR.
     void openColourTabWith(const QString& prefix) {
-        ASSERT_TRUE(session->chooseProduct(prefix)) << "no product " << prefix.toStdString();
-        ASSERT_TRUE(session->waitForWidget(QStringLiteral("syncMode")));
-        // Until a manager has reported its lamps, a tab tap only asks the user
-        // to place one: close that tip and tap again.
-        bool shown = false;
-        for (int attempt = 0; attempt < 4 && !shown; ++attempt) {
-            ASSERT_TRUE(session->click(QStringLiteral("colorMode")));
-            shown = session->waitForWidget(QStringLiteral("ColorPage-parent"), 3000);
-            if (!shown && session->widgetRect(QStringLiteral("wirelessZeroTip"))) {
-                session->screenshot(QStringLiteral("00-lamps-not-reported-yet"));
-                ASSERT_TRUE(session->click(QStringLiteral("dialogButton")));
-                ASSERT_TRUE(session->waitFor(
-                    [&] { return !session->widgetRect(QStringLiteral("wirelessZeroTip")); }, 3000));
-            }
-        }
-        session->screenshot(QStringLiteral("00-colour-tab"));
-        ASSERT_TRUE(shown);
+        ASSERT_TRUE(test::openColourTabWith(*session, prefix));
     }
 
     // Where a cell of the outline lies on the window.
