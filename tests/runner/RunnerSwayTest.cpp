@@ -31,6 +31,22 @@ QString readLine(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
 }
 
+// The files a running process has mapped (its libraries and plug-ins).
+QStringList loadedModules(qint64 pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QStringList modules;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype path = line.indexOf('/');
+        if (path >= 0 && !modules.contains(QString::fromUtf8(line.mid(path)))) {
+            modules << QString::fromUtf8(line.mid(path));
+        }
+    }
+    return modules;
+}
+
 // Kelto's window as the compositor tree shows it.
 struct SwayWindow {
     QString shell;  // "xdg_shell" for a native Wayland client
@@ -186,6 +202,17 @@ TEST_F(RunnerSwayTest, TheNativeWindowShowsTheProductsMovesByTheTitleBarAndClose
         << kelto.errors().toStdString();
     EXPECT_EQ(shown->shell, QStringLiteral("xdg_shell")) << "a native Wayland client";
     EXPECT_EQ(shown->content.size(), QSize(1363, 767));
+    // Drawn on shared memory: neither Qt's EGL integration nor a GL driver
+    // is loaded (Mesa's leaves an allocation behind when it is unloaded).
+    const QStringList modules = loadedModules(kelto.pid());
+    ASSERT_FALSE(modules.isEmpty());
+    for (const QString& module : modules) {
+        const bool drawsThroughGl =
+            module.contains(QStringLiteral("wayland-graphics-integration-client")) ||
+            module.contains(QStringLiteral("libEGL_mesa")) ||
+            module.contains(QStringLiteral("/dri/"));
+        EXPECT_FALSE(drawsThroughGl) << module.toStdString();
+    }
 
     // The product page: the light bar's row in the product column.
     std::optional<QRect> row;

@@ -47,10 +47,14 @@ public:
     static QString executablePath();
 
 private:
+    // The program in a folder the user may reach; empty when it cannot be made.
+    QString programForUser();
+
     QString m_world;
     QString m_program = executablePath();
     QStringList m_arguments;
     QString m_user;
+    std::unique_ptr<QTemporaryDir> m_programFolder;
     QProcessEnvironment m_environment;
     QProcess m_process;
     QString m_output;
