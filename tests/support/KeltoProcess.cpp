@@ -27,9 +27,14 @@ KeltoProcess::KeltoProcess(QString worldFolder)
 }
 
 KeltoProcess::~KeltoProcess() {
+    const qint64 pid = m_startedPid > 0 ? m_startedPid : m_process.processId();
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
         m_process.waitForFinished(5000);
+    }
+    // A killed program leaves its serial ports' lock files behind.
+    if (m_process.state() == QProcess::NotRunning && pid > 0) {
+        removeSerialPortLocksOf(pid);
     }
 }
 
@@ -41,6 +46,7 @@ bool KeltoProcess::start() {
     m_process.setProcessEnvironment(m_environment);
     if (m_user.isEmpty()) {
         m_process.start(m_program, m_arguments);
+        m_startedPid = m_process.processId();
         return true;
     }
     const passwd* user = ::getpwnam(m_user.toLocal8Bit().constData());
@@ -63,6 +69,7 @@ bool KeltoProcess::start() {
                           QStringLiteral("--clear-groups"), QStringLiteral("--"), program};
     arguments += m_arguments;
     m_process.start(QStringLiteral("setpriv"), arguments);
+    m_startedPid = m_process.processId();
     return true;
 }
 
@@ -167,6 +174,19 @@ bool KeltoProcess::waitForExit(int timeoutMs) {
     output();
     errors();
     return true;
+}
+
+void removeSerialPortLocksOf(qint64 pid) {
+    // QSerialPort's lock files (LCK.. and the port's path): the first line
+    // is the pid of the process that opened the port.
+    const QDir locks(QStringLiteral("/var/lock"));
+    for (const QString& name : locks.entryList({QStringLiteral("LCK..*")}, QDir::Files)) {
+        QFile lock(locks.filePath(name));
+        if (lock.open(QIODevice::ReadOnly) && lock.readLine().trimmed().toLongLong() == pid) {
+            lock.close();
+            lock.remove();
+        }
+    }
 }
 
 QString runCommand(const QString& program, const QStringList& arguments, int timeoutMs,
