@@ -17,12 +17,16 @@ QString widgetMapOf(const QWidget* root) {
             continue;
         }
         const QPoint topLeft = widget->mapTo(window, QPoint(0, 0));
-        lines += QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
+        lines += QStringLiteral("%1\t%2\t%3\t%4\t%5")
                      .arg(widget->objectName())
                      .arg(topLeft.x())
                      .arg(topLeft.y())
                      .arg(widget->width())
                      .arg(widget->height());
+        if (const QString name = widget->accessibleName(); !name.isEmpty()) {
+            lines += u'\t' + QString(name).replace(u'\t', u' ').replace(u'\n', u' ');
+        }
+        lines += u'\n';
     }
     return lines;
 }

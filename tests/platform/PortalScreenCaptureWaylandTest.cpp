@@ -7,6 +7,8 @@
 #include "platform/screencapture/ScreenSampler.h"
 #include "support/ScreenCastHost.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QJsonArray>
 #include <QTest>
 
@@ -85,7 +87,7 @@ protected:
 };
 
 TEST_F(PortalScreenCaptureWaylandTest, TheSharedScreenIsAveragedAndFollowedInEveryFormat) {
-    for (const char* format : {"BGRx", "xRGB", "RGBA"}) {
+    for (const char* format : {"BGRx", "RGBx", "xRGB", "xBGR", "BGRA", "RGBA", "ARGB", "ABGR"}) {
         SCOPED_TRACE(format);
         ScreenCastHost host(
             hostOptions(QColor(200, 0, 0), ScreenCastHost::PortalMode::share, format, 16));
@@ -147,6 +149,41 @@ TEST_F(PortalScreenCaptureWaylandTest, TheAskIsOneMonitorWithoutCursorAndASecond
                   .toString(),
               firstToken);
     EXPECT_NE(storedToken, firstToken) << "each share's new token replaces the last";
+}
+
+// Anyone on the bus may send a signal on the request's path: only the
+// portal's own Response answers it.
+TEST_F(PortalScreenCaptureWaylandTest, AResponseFromAnotherConnectionIsNotThePortals) {
+    ScreenCastHost host(hostOptions(Qt::green));
+    ASSERT_TRUE(host.start()) << host.errorText().toStdString();
+    ASSERT_TRUE(host.setResponseDelay(2000));
+    auto screen = makeCapture();
+    screen->startCapturing();
+    ASSERT_TRUE(host.waitForCalls(QStringLiteral("CreateSession"), 1));
+    const QJsonObject asked = host.callsOf(QStringLiteral("CreateSession")).front();
+    const QString path =
+        QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
+            .arg(asked.value(QStringLiteral("sender")).toString().mid(1).replace(u'.', u'_'),
+                 asked.value(QStringLiteral("options"))
+                     .toObject()
+                     .value(QStringLiteral("handle_token"))
+                     .toString());
+    {
+        QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                              QStringLiteral("another-client"));
+        QDBusMessage refusal = QDBusMessage::createSignal(
+            path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+        refusal << 2u << QVariantMap();
+        ASSERT_TRUE(other.send(refusal));
+        // A call's answer comes after the signal has gone out.
+        other.call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("another-client"));
+    ASSERT_TRUE(host.setResponseDelay(0));
+    ASSERT_TRUE(waitForProblem(*screen, ScreenCaptureProblem::none))
+        << screen->state().detail.toStdString();
 }
 
 TEST_F(PortalScreenCaptureWaylandTest, ARefusalOrAnEndedShareIsToldAndTheNextStartAsksAgain) {

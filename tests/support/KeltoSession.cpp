@@ -325,10 +325,11 @@ std::vector<MappedWidget> readWidgetMap(const QString& path) {
     }
     for (const QByteArray& line : map.readAll().split('\n')) {
         const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() == 5) {
+        if (fields.size() == 5 || fields.size() == 6) {
             widgets.push_back(
-                {QString::fromUtf8(fields[0]), QRect(fields[1].toInt(), fields[2].toInt(),
-                                                     fields[3].toInt(), fields[4].toInt())});
+                {QString::fromUtf8(fields[0]),
+                 QRect(fields[1].toInt(), fields[2].toInt(), fields[3].toInt(), fields[4].toInt()),
+                 fields.size() == 6 ? QString::fromUtf8(fields[5]) : QString()});
         }
     }
     return widgets;
@@ -341,6 +342,15 @@ std::optional<QRect> KeltoSession::widgetRect(const QString& objectName) const {
         }
     }
     return std::nullopt;
+}
+
+QString KeltoSession::widgetText(const QString& objectName) const {
+    for (const MappedWidget& widget : readWidgetMap(widgetMapPath())) {
+        if (widget.name == objectName) {
+            return widget.text;
+        }
+    }
+    return {};
 }
 
 std::vector<QRect> KeltoSession::widgetRects(const QString& objectName) const {

@@ -25,6 +25,7 @@ namespace kelto::test {
 struct MappedWidget {
     QString name;
     QRect rect;
+    QString text;  // its accessible name, "" without one
 };
 // The program's last map; empty while there is none.
 std::vector<MappedWidget> readWidgetMap(const QString& path);
@@ -122,6 +123,8 @@ public:
     // The visible widget of that objectName (the program's widget map), in
     // window pixels; none while there is no such widget.
     std::optional<QRect> widgetRect(const QString& objectName) const;
+    // The accessible name the map gives it (a painted text), "" when none.
+    QString widgetText(const QString& objectName) const;
     // Every visible widget of that name (pages and their tabs may share one).
     std::vector<QRect> widgetRects(const QString& objectName) const;
     // The objectNames of the visible widgets, in the map's order.

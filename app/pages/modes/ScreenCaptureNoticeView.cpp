@@ -45,6 +45,8 @@ void ScreenCaptureNoticeView::showNotice(const std::optional<ScreenCaptureNotice
         m_notice = notice;
         update();
     }
+    // The painted reason, for a screen reader (in the language of the moment).
+    setAccessibleName(m_notice ? appText(m_notice->reasonKey) : QString());
     setVisible(m_notice.has_value());
 }
 

@@ -42,6 +42,9 @@ TEST(SyncPageCaptureX11WaylandTest, ARefusedShareShowsTheNoticeAndALaterShareTak
     ASSERT_TRUE(host.waitForCalls(QStringLiteral("Start"), 1, 10000));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("syncCaptureNotice")))
         << session.kelto().errors().toStdString();
+    EXPECT_EQ(session.widgetText(QStringLiteral("syncCaptureNotice")).toStdString(),
+              "Kelto has no permission to see the screen: screen sharing was not allowed.")
+        << "the notice says why: the share was refused";
     EXPECT_FALSE(session.screenshot(QStringLiteral("01-refused")).isEmpty());
 
     // The user allows it the next time, after coming back to the mode.
