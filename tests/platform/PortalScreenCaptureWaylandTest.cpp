@@ -22,7 +22,10 @@ namespace {
 
 using test::ScreenCastHost;
 
-constexpr int kWaitMs = 10000;
+// A bound, not a wait: a process's first share (three portal round trips,
+// PipeWire's plugins loaded, the stream linked and its first frame, all
+// under the sanitizers) took over 10 s with the whole suite running.
+constexpr int kWaitMs = 30000;
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 
