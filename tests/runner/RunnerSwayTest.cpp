@@ -181,6 +181,12 @@ TEST_F(RunnerSwayTest, TheNativeWindowShowsTheProductsMovesByTheTitleBarAndClose
     bar.setLinkPath(world.filePath(QStringLiteral("ttyKeltoBar")));
     ASSERT_TRUE(bar.plug()) << bar.errorText().toStdString();
 
+    // The pointer before the program: a seat that gains its pointer later
+    // tells the client so in its own time, and a press made before the
+    // client took the pointer never reaches it.
+    VirtualPointer pointer(swayEnvironment());
+    ASSERT_TRUE(pointer.isReady()) << pointer.errors().toStdString();
+
     const QString widgetMap = world.filePath(QStringLiteral("widget-map.txt"));
     test::KeltoProcess kelto(world.path());
     kelto.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
@@ -261,8 +267,6 @@ TEST_F(RunnerSwayTest, TheNativeWindowShowsTheProductsMovesByTheTitleBarAndClose
     const QPoint grab = shown->content.topLeft() + QPoint(shown->content.width() * 2 / 3, 12);
     const QPoint pastDragDistance(20, 10);
     const QPoint to = grab + QPoint(300, 150);
-    VirtualPointer pointer(swayEnvironment());
-    ASSERT_TRUE(pointer.isReady()) << pointer.errors().toStdString();
     ASSERT_TRUE(pointer.moveTo(grab));
     ASSERT_TRUE(pointer.press());
     QPoint at = grab + pastDragDistance;
@@ -283,7 +287,7 @@ TEST_F(RunnerSwayTest, TheNativeWindowShowsTheProductsMovesByTheTitleBarAndClose
         5000);
     ASSERT_TRUE(taken && movedBy().value_or(QPoint()) != QPoint())
         << "the window did not follow the pointer\n"
-        << pointer.errors().toStdString();
+        << pointer.errors().toStdString() << kelto.errors().toStdString();
     ASSERT_TRUE(pointer.moveTo(to));
     ASSERT_TRUE(pointer.release());
     // The compositor took it somewhere between the drag distance and the
