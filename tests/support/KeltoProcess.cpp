@@ -89,7 +89,11 @@ bool linkOrCopy(const QStringList& paths, const QString& into) {
 QString KeltoProcess::programForUser() {
     // Another user may not reach the build tree (a clone in a private home),
     // so the program runs from a folder of its own: itself, the library and
-    // data beside it, and the sanitizers' suppression files.
+    // data beside it, and the sanitizers' suppression files. Made once: the
+    // environment names the copies from then on.
+    if (m_programFolder) {
+        return m_programFolder->filePath(QFileInfo(m_program).fileName());
+    }
     m_programFolder = std::make_unique<QTemporaryDir>();
     const QString folder = m_programFolder->path();
     constexpr QFile::Permissions kOpenToAll = QFile::ReadOwner | QFile::WriteOwner |
