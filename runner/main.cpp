@@ -99,9 +99,23 @@ private:
     std::future<bool> m_loaded;
 };
 
+// On Wayland the window draws on shared memory and paints its own title bar.
+// Qt's Wayland plug-in asks its EGL buffer integration whether it could draw
+// decorations, which loads the GL driver (Mesa's, unloaded again at exit
+// with an allocation it never frees) for a window that never uses it; with
+// Qt's decorations off it loads none. Read before the first window shows; a
+// value of the user's is kept.
+void drawWithoutToolkitDecorations() {
+    if (!qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION")) {
+        qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+    }
+}
+
 int runnerMain(int argc, char** argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    // Before the loader's thread starts: the environment is not for sharing.
+    drawWithoutToolkitDecorations();
     ApplicationLoader appLibrary;
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QLatin1String(kCaption));

@@ -173,7 +173,10 @@ TEST_F(ConfigReadWriteTest, ANormalisedValueIsWrittenOnlyForAnAbsentKey) {
     config.normalise(ConfigReadWrite::kSyncLightRate, 10);
     EXPECT_EQ(file(), Json::parse(R"({"gameId":3,"syncSpeed":0.65,"syncLightRate":10})"));
     config.normalise(ConfigReadWrite::kSyncSpeed, 0.95);
+    config.normalise(ConfigReadWrite::kSyncLightRate, 40);
     EXPECT_EQ(config.getSyncSpeed(), 0.65);
+    EXPECT_EQ(config.getSyncLightRate(), 10);
+    EXPECT_EQ(file(), Json::parse(R"({"gameId":3,"syncSpeed":0.65,"syncLightRate":10})"));
 }
 
 // The pages set their values again as they start: a value the file holds

@@ -254,6 +254,11 @@ TEST_F(ScreenThemeColorWorkerTest, TheCaptureStartsWithTheWorkerAndItsStateIsTol
     capture()->setState(refused);
     ASSERT_TRUE(QTest::qWaitFor([&]() { return states.size() == 2; }, kWaitMs));
     EXPECT_EQ(states.back(), refused);
+    // While the refusal stands the ticks go on and nothing is asked again.
+    const int readsAtRefusal = capture()->stateReads();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&]() { return capture()->stateReads() >= readsAtRefusal + 5; }, kWaitMs));
+    EXPECT_EQ(starts(), 1);
 
     // A start that goes on by itself after a failure says why in the log.
     const ScreenCaptureState askingAgain{

@@ -11,7 +11,7 @@
 #include "support/ScreenCastHost.h"
 
 #include <QDBusConnection>
-
+#include <QDBusMessage>
 #include <QJsonArray>
 #include <QTest>
 
@@ -25,7 +25,10 @@ namespace {
 
 using test::ScreenCastHost;
 
-constexpr int kWaitMs = 10000;
+// A bound, not a wait: a process's first share (three portal round trips,
+// PipeWire's plugins loaded, the stream linked and its first frame, all
+// under the sanitizers) took over 10 s with the whole suite running.
+constexpr int kWaitMs = 30000;
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 
@@ -118,7 +121,7 @@ protected:
 };
 
 TEST_P(PortalScreenCaptureWaylandTest, TheSharedScreenIsAveragedAndFollowedInEveryFormat) {
-    for (const char* format : {"BGRx", "xRGB", "RGBA"}) {
+    for (const char* format : {"BGRx", "RGBx", "xRGB", "xBGR", "BGRA", "RGBA", "ARGB", "ABGR"}) {
         SCOPED_TRACE(format);
         ScreenCastHost host(
             hostOptions(QColor(200, 0, 0), ScreenCastHost::PortalMode::share, format, 16));
@@ -464,6 +467,41 @@ TEST_P(PortalScreenCaptureWaylandTest, AShareTheDesktopEndsIsAskedAgainOnceByIts
     screen->startCapturing();
     EXPECT_TRUE(waitForProblem(*screen, ScreenCaptureProblem::none));
     EXPECT_EQ(starts(), 6u);
+}
+
+// Anyone on the bus may send a signal on the request's path: only the
+// portal's own Response answers it.
+TEST_P(PortalScreenCaptureWaylandTest, AResponseFromAnotherConnectionIsNotThePortals) {
+    ScreenCastHost host(hostOptions(Qt::green));
+    ASSERT_TRUE(host.start()) << host.errorText().toStdString();
+    ASSERT_TRUE(host.setResponseDelay(2000));
+    auto screen = makeCapture();
+    screen->startCapturing();
+    ASSERT_TRUE(host.waitForCalls(QStringLiteral("CreateSession"), 1));
+    const QJsonObject asked = host.callsOf(QStringLiteral("CreateSession")).front();
+    const QString path =
+        QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
+            .arg(asked.value(QStringLiteral("sender")).toString().mid(1).replace(u'.', u'_'),
+                 asked.value(QStringLiteral("options"))
+                     .toObject()
+                     .value(QStringLiteral("handle_token"))
+                     .toString());
+    {
+        QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                              QStringLiteral("another-client"));
+        QDBusMessage refusal = QDBusMessage::createSignal(
+            path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+        refusal << 2u << QVariantMap();
+        ASSERT_TRUE(other.send(refusal));
+        // A call's answer comes after the signal has gone out.
+        other.call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("another-client"));
+    ASSERT_TRUE(host.setResponseDelay(0));
+    ASSERT_TRUE(waitForProblem(*screen, ScreenCaptureProblem::none))
+        << screen->state().detail.toStdString();
 }
 
 TEST_P(PortalScreenCaptureWaylandTest, ARefusalOrAnEndedShareIsToldAndTheNextStartAsksAgain) {

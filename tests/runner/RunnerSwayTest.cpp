@@ -31,6 +31,22 @@ QString readLine(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
 }
 
+// The files a running process has mapped (its libraries and plug-ins).
+QStringList loadedModules(qint64 pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QStringList modules;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype path = line.indexOf('/');
+        if (path >= 0 && !modules.contains(QString::fromUtf8(line.mid(path)))) {
+            modules << QString::fromUtf8(line.mid(path));
+        }
+    }
+    return modules;
+}
+
 // Kelto's window as the compositor tree shows it.
 struct SwayWindow {
     QString shell;  // "xdg_shell" for a native Wayland client
@@ -165,6 +181,12 @@ TEST_F(RunnerSwayTest, TheNativeWindowShowsTheProductsMovesByTheTitleBarAndClose
     bar.setLinkPath(world.filePath(QStringLiteral("ttyKeltoBar")));
     ASSERT_TRUE(bar.plug()) << bar.errorText().toStdString();
 
+    // The pointer before the program: a seat that gains its pointer later
+    // tells the client so in its own time, and a press made before the
+    // client took the pointer never reaches it.
+    VirtualPointer pointer(swayEnvironment());
+    ASSERT_TRUE(pointer.isReady()) << pointer.errors().toStdString();
+
     const QString widgetMap = world.filePath(QStringLiteral("widget-map.txt"));
     test::KeltoProcess kelto(world.path());
     kelto.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
@@ -186,6 +208,17 @@ TEST_F(RunnerSwayTest, TheNativeWindowShowsTheProductsMovesByTheTitleBarAndClose
         << kelto.errors().toStdString();
     EXPECT_EQ(shown->shell, QStringLiteral("xdg_shell")) << "a native Wayland client";
     EXPECT_EQ(shown->content.size(), QSize(1363, 767));
+    // Drawn on shared memory: neither Qt's EGL integration nor a GL driver
+    // is loaded (Mesa's leaves an allocation behind when it is unloaded).
+    const QStringList modules = loadedModules(kelto.pid());
+    ASSERT_FALSE(modules.isEmpty());
+    for (const QString& module : modules) {
+        const bool drawsThroughGl =
+            module.contains(QStringLiteral("wayland-graphics-integration-client")) ||
+            module.contains(QStringLiteral("libEGL_mesa")) ||
+            module.contains(QStringLiteral("/dri/"));
+        EXPECT_FALSE(drawsThroughGl) << module.toStdString();
+    }
 
     // The product page: the light bar's row in the product column.
     std::optional<QRect> row;
@@ -234,8 +267,6 @@ TEST_F(RunnerSwayTest, TheNativeWindowShowsTheProductsMovesByTheTitleBarAndClose
     const QPoint grab = shown->content.topLeft() + QPoint(shown->content.width() * 2 / 3, 12);
     const QPoint pastDragDistance(20, 10);
     const QPoint to = grab + QPoint(300, 150);
-    VirtualPointer pointer(swayEnvironment());
-    ASSERT_TRUE(pointer.isReady()) << pointer.errors().toStdString();
     ASSERT_TRUE(pointer.moveTo(grab));
     ASSERT_TRUE(pointer.press());
     QPoint at = grab + pastDragDistance;
@@ -256,7 +287,7 @@ TEST_F(RunnerSwayTest, TheNativeWindowShowsTheProductsMovesByTheTitleBarAndClose
         5000);
     ASSERT_TRUE(taken && movedBy().value_or(QPoint()) != QPoint())
         << "the window did not follow the pointer\n"
-        << pointer.errors().toStdString();
+        << pointer.errors().toStdString() << kelto.errors().toStdString();
     ASSERT_TRUE(pointer.moveTo(to));
     ASSERT_TRUE(pointer.release());
     // The compositor took it somewhere between the drag distance and the

@@ -47,15 +47,23 @@ public:
     static QString executablePath();
 
 private:
+    // The program in a folder the user may reach; empty when it cannot be made.
+    QString programForUser();
+
     QString m_world;
     QString m_program = executablePath();
     QStringList m_arguments;
     QString m_user;
+    std::unique_ptr<QTemporaryDir> m_programFolder;
+    qint64 m_startedPid = 0;
     QProcessEnvironment m_environment;
     QProcess m_process;
     QString m_output;
     QString m_errors;
 };
+
+// Removes the serial lock files that the process of that pid (ended) left.
+void removeSerialPortLocksOf(qint64 pid);
 
 // Runs a command, returns its standard output ("" when it fails); on the
 // given X display when one is given.

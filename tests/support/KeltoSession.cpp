@@ -325,11 +325,11 @@ std::vector<MappedWidget> readWidgetMap(const QString& path) {
     }
     for (const QByteArray& line : map.readAll().split('\n')) {
         const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() == 6) {
+        if (fields.size() == 5 || fields.size() == 6) {
             widgets.push_back(
                 {QString::fromUtf8(fields[0]),
                  QRect(fields[1].toInt(), fields[2].toInt(), fields[3].toInt(), fields[4].toInt()),
-                 QString::fromUtf8(fields[5])});
+                 fields.size() == 6 ? QString::fromUtf8(fields[5]) : QString()});
         }
     }
     return widgets;

@@ -118,6 +118,15 @@ protected:
         return files.hasNext() ? files.next() : QString();
     }
 
+    static unsigned modeOf(const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
+    }
+    static QString readToken(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
     test::X11Painter painter;
     test::TestContext env;
     DeviceSimulator sim;
@@ -150,12 +159,8 @@ TEST_F(DevlinkSyncX11WaylandTest, TheProductShowsTheSharedScreenAndTheNextStartR
     // The consent is kept for the next start, private to the user.
     const QString tokenFile = restoreTokenFile();
     ASSERT_FALSE(tokenFile.isEmpty());
-    struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(tokenFile).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
-    QFile file(tokenFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString firstToken = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(modeOf(tokenFile), 0600u);
+    const QString firstToken = readToken(tokenFile);
     ASSERT_FALSE(firstToken.isEmpty());
 
     errors.clear();
@@ -176,6 +181,9 @@ TEST_F(DevlinkSyncX11WaylandTest, TheProductShowsTheSharedScreenAndTheNextStartR
                   .value(QStringLiteral("restore_token"))
                   .toString(),
               firstToken);
+    // The new consent replaces the used one in the file, private still.
+    EXPECT_NE(readToken(tokenFile), firstToken);
+    EXPECT_EQ(modeOf(tokenFile), 0600u);
 }
 
 // A desktop shares a part of its frames (a crop) or a rotated monitor as it

@@ -47,6 +47,7 @@ Expected<void> FakeScreenCapture::open() {
 }
 
 ScreenCaptureState FakeScreenCapture::state() {
+    ++m_stateReads;
     {
         const std::lock_guard lock(m_stateMutex);
         if (m_state) {

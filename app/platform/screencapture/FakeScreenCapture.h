@@ -3,6 +3,7 @@
 #include "platform/screencapture/ScreenCapture.h"
 #include "platform/screencapture/ScreenSampler.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -48,6 +49,8 @@ public:
     void releaseImage() override;
 
     int captureCount() const { return m_captureCount; }
+    // How often state() was asked (once a worker's tick), from any thread.
+    int stateReads() const { return m_stateReads; }
     int releaseCount() const { return m_releaseCount; }
     float lastScaleRate() const { return m_lastScaleRate; }
     const std::vector<int>& lastAreas() const { return m_lastAreas; }
@@ -65,6 +68,7 @@ private:
     std::optional<QString> m_unavailable;
     std::mutex m_stateMutex;
     std::optional<ScreenCaptureState> m_state;
+    std::atomic<int> m_stateReads = 0;
     bool m_noColours = false;
     std::optional<std::string> m_failure;
     std::optional<std::vector<int>> m_answer;

@@ -245,6 +245,11 @@ TEST(ColorPageStateTest, AProductChosenWithThePageOpenIsSentAndSavedAsItself) {
     hsv.hue = 120;
     hsv.sat = 1;
     hsv.brightness = 1;
+    page.state.tapCell(0);
+    const std::optional<ColorOneProductModel> first =
+        autoSaveEntryOf(page.state, a->getIdentityID());
+    ASSERT_TRUE(first.has_value()) << "A's change was not saved for A";
+    EXPECT_EQ(first->getProductColorRgbList().front(), (ColorRgbModel{0, 255, 0}));
 
     // The home page shows the tab again for the product the user chose.
     bench.select(b);
@@ -252,11 +257,16 @@ TEST(ColorPageStateTest, AProductChosenWithThePageOpenIsSentAndSavedAsItself) {
     bench.env.scheduler().advance(1000);
     ASSERT_EQ(page.state.view(), View::oneKelto);
     ASSERT_EQ(page.state.shownKeltoModel()->productModel, b);
+    hsv.hue = 240;
     page.state.tapCell(0);
     const std::optional<ColorOneProductModel> own = autoSaveEntryOf(page.state, b->getIdentityID());
     ASSERT_TRUE(own.has_value()) << "B's change was not saved for B";
-    EXPECT_EQ(own->getProductColorRgbList().front(), (ColorRgbModel{0, 255, 0}));
-    EXPECT_FALSE(autoSaveEntryOf(page.state, a->getIdentityID())) << "A was not touched";
+    EXPECT_EQ(own->getProductColorRgbList().front(), (ColorRgbModel{0, 0, 255}));
+    const std::optional<ColorOneProductModel> kept =
+        autoSaveEntryOf(page.state, a->getIdentityID());
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->getProductColorRgbList().front(), (ColorRgbModel{0, 255, 0}))
+        << "A keeps its own save";
 
     // The manager chosen the same way: its lamps get their saved colours
     // with the replay, as the wired product does.

@@ -419,6 +419,9 @@ TEST_F(GameKeyEditorUiTest, ASaveThatIsNotWrittenKeepsTheEditorOpenWithTheUsersM
     EXPECT_NE(item(page, 1), nullptr);
     EXPECT_TRUE(bench.screen.env.readUserFile(QStringLiteral("gameKeyConfig.json")).isEmpty());
     EXPECT_TRUE(bench.screen.env.errorLog().contains(store.path().toUtf8()));
+    const Expected<std::vector<GameModeModel>> kept = store.getGameModeList();
+    ASSERT_TRUE(kept.hasValue());
+    EXPECT_TRUE(kept->empty()) << "the store holds what the file does";
 }
 
 TEST_F(GameKeyEditorUiTest, TheTemplateButtonsOpenTheirPickersAtTheFirstEntryForANewItem) {

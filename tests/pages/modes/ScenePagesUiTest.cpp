@@ -332,6 +332,10 @@ TEST_F(ColorCardEditorUiTest, ASaveThatIsNotWrittenKeepsTheEditorOpenWithTheUser
     EXPECT_EQ(typed.colorRgbList.size(), 3u);
     EXPECT_EQ(shown<ColorCardTile>("colorCardPreview")->card(), typed);
     EXPECT_EQ(bench.screen.env.readUserFile(QStringLiteral("colorCardConfig.json")), before);
+    const Expected<std::vector<ColorCardModel>> kept =
+        bench.screen.env.context().service<UserColorCardConfigFileProxy>().getColorCardList();
+    ASSERT_TRUE(kept.hasValue());
+    EXPECT_EQ(*kept, std::vector<ColorCardModel>{stored}) << "the store holds what the file does";
 }
 
 TEST_F(ColorCardEditorUiTest, TheBackButtonCompletesTheRouteWithNothing) {

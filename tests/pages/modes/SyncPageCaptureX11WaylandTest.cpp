@@ -78,6 +78,11 @@ TEST(SyncPageCaptureX11WaylandTest, EachFailedShareSaysWhyAndTheDesktopsEndIsAsk
                            "Kelto has no permission to see the screen: screen sharing was not "
                            "allowed."))
         << session.kelto().errors().toStdString();
+    EXPECT_EQ(session.widgetAccessibleName(QStringLiteral("syncCaptureNotice"))
+                  .value_or(QString())
+                  .toStdString(),
+              "Kelto has no permission to see the screen: screen sharing was not allowed.")
+        << "the notice says why: the share was refused";
     EXPECT_FALSE(session.screenshot(QStringLiteral("01-refused")).isEmpty());
 
     // The desktop fails at Start (its screen copy found no format).
