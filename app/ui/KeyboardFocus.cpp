@@ -1,6 +1,7 @@
 #include "ui/KeyboardFocus.h"
 
 #include <QAbstractScrollArea>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -22,6 +23,12 @@ bool isShownChild(const QWidget* child) {
     return !child->isWindow() && child->isVisible();
 }
 
+constexpr const char* kCoversSiblings = "keltoCoversSiblings";
+
+bool coversSiblings(const QWidget* child) {
+    return child->property(kCoversSiblings).toBool();
+}
+
 // The shown child widgets of parent in rows from the top, each row from the
 // left; children that share a place keep their order.
 std::vector<QWidget*> readingOrder(const QWidget* parent) {
@@ -29,6 +36,11 @@ std::vector<QWidget*> readingOrder(const QWidget* parent) {
     for (QObject* object : parent->children()) {
         auto* child = qobject_cast<QWidget*>(object);
         if (child != nullptr && isShownChild(child)) {
+            // Children come in stacking order: a covering layer hides those
+            // before it.
+            if (coversSiblings(child)) {
+                children.clear();
+            }
             children.push_back(child);
         }
     }
@@ -93,6 +105,26 @@ QWidget* nextKeyboardFocus(QWidget* root, QWidget* current, bool forward) {
     const auto index = static_cast<std::size_t>(at - order.begin());
     const std::size_t count = order.size();
     return order[forward ? (index + 1) % count : (index + count - 1) % count];
+}
+
+bool moveKeyboardFocus(QWidget* root, bool forward) {
+    QWidget* current = root->focusWidget();
+    if (current == nullptr && root->window() != nullptr) {
+        current = root->window()->focusWidget();
+    }
+    QWidget* target = nextKeyboardFocus(root, current, forward);
+    if (target == nullptr) {
+        return false;
+    }
+    const bool byKeyboard = current == nullptr || current->isVisible();
+    target->setFocus(!byKeyboard ? Qt::OtherFocusReason
+                     : forward   ? Qt::TabFocusReason
+                                 : Qt::BacktabFocusReason);
+    return true;
+}
+
+void setCoversSiblings(QWidget* layer) {
+    layer->setProperty(kCoversSiblings, true);
 }
 
 QWidget* arrowNeighbour(QWidget* from, int key) {

@@ -22,6 +22,17 @@ std::vector<QWidget*> keyboardFocusOrder(QWidget* root);
 // control.
 QWidget* nextKeyboardFocus(QWidget* root, QWidget* current, bool forward);
 
+// Tab within root: the focus goes to the next (previous) control. A move
+// that follows a control just hidden (a click opened another page) is not
+// the keyboard's, and the control it lands on shows no ring. false when
+// root holds no control.
+bool moveKeyboardFocus(QWidget* root, bool forward);
+
+// Marks a layer laid over its parent's other children (a dialog's barrier,
+// the layer over a page whose light is off): while it is shown, Tab and the
+// arrows reach nothing beneath it, only it and what lies above it.
+void setCoversSiblings(QWidget* layer);
+
 // Arrow keys within a group (the controls that share a parent): the nearest
 // reachable sibling in the arrow's direction (Qt::Key_Left, _Right, _Up,
 // _Down), or none. A row has no neighbour up or down, a column none to

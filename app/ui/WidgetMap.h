@@ -11,7 +11,8 @@ namespace kelto {
 // Where the named widgets are, for a test that drives the program from
 // outside: while KELTO_WIDGET_MAP names a file, every visible widget of the
 // window with an objectName is written there as "name, x, y, width, height" (tab-separated
-// window pixels), five times a second. Nothing is written without it.
+// window pixels), five times a second, and last the same line after "@focus"
+// for the widget that has the keyboard focus. Nothing is written without it.
 void startWidgetMap(ThreadContext& context, QWidget* root);
 
 // The lines of the map for root's window.

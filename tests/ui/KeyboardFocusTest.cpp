@@ -131,5 +131,28 @@ TEST_F(KeyboardFocusTest, ArrowsMoveToTheNearestControlOfTheGroupInTheirDirectio
     }
 }
 
+// A layer laid over a page (a dialog's barrier, the light-off layer): while
+// it shows, Tab and the arrows reach only it and what lies above it; hidden,
+// the page's controls are back.
+TEST_F(KeyboardFocusTest, ALayerOverThePageHidesTheControlsBeneathIt) {
+    QWidget* page = add("page", {0, 0, 1000, 800}, nullptr, false);
+    add("power", {0, 700, 100, 100});  // beside the page, not under the layer
+    add("card-a", {100, 100, 200, 100}, page);
+    add("card-b", {400, 100, 200, 100}, page);
+    QWidget* layer = add("layer", {0, 0, 1000, 800}, page, false);
+    setCoversSiblings(layer);
+    add("layer-button", {400, 400, 200, 60}, layer);
+    add("back", {0, 120, 60, 60}, page);  // raised above the layer, in the cards' row
+    root.show();
+
+    EXPECT_EQ(names(keyboardFocusOrder(&root)),
+              (std::vector<std::string>{"layer-button", "back", "power"}));
+    EXPECT_EQ(arrowNeighbour(named["back"], Qt::Key_Right), nullptr) << "the cards lie beneath";
+
+    layer->hide();
+    EXPECT_EQ(names(keyboardFocusOrder(&root)),
+              (std::vector<std::string>{"back", "card-a", "card-b", "power"}));
+}
+
 }  // namespace
 }  // namespace kelto

@@ -64,6 +64,9 @@ protected:
         const double labelTop = height() * 0.1 + scaleWidth(ds::kLampTilePicture);
         painter.drawText(QRectF(0, labelTop, width(), height() - labelTop), Qt::AlignCenter,
                          m_label);
+        if (showsFocusRing()) {
+            paintFocusRing(painter, QRectF(rect()).adjusted(2, 2, -2, -2), ds::kLampTileRadius);
+        }
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "ui/base/DialogManager.h"
 
+#include "ui/KeyboardFocus.h"
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 
@@ -15,6 +16,7 @@ namespace kelto {
 
 DialogRoute::DialogRoute(QWidget* window, QWidget* dialog) : QWidget(window), m_dialog(dialog) {
     setObjectName(QStringLiteral("dialogRoute"));
+    setCoversSiblings(this);
     dialog->setParent(this);
     setGeometry(window->rect());
     window->installEventFilter(this);
@@ -88,6 +90,11 @@ void DialogRoute::mouseReleaseEvent(QMouseEvent* event) {
 
 void DialogRoute::wheelEvent(QWheelEvent* event) {
     event->accept();
+}
+
+bool DialogRoute::focusNextPrevChild(bool next) {
+    moveKeyboardFocus(this, next);
+    return true;
 }
 
 void DialogManager::showAppDialog(QWidget* context, QWidget* dialog) {

@@ -37,6 +37,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // Tab stays within the dialog.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void placeDialog();

@@ -32,6 +32,10 @@ void paintFocusRing(QPainter& painter, const QRectF& box, double radius) {
     painter.restore();
 }
 
+bool isKeyboardFocusReason(Qt::FocusReason reason) {
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+}
+
 ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_Hover);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -111,8 +115,7 @@ void ControlWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void ControlWidget::focusInEvent(QFocusEvent* event) {
-    m_keyboardFocus =
-        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    m_keyboardFocus = isKeyboardFocusReason(event->reason());
     update();
     QWidget::focusInEvent(event);
 }
