@@ -23,24 +23,42 @@ bool isShownChild(const QWidget* child) {
     return !child->isWindow() && child->isVisible();
 }
 
+bool holdsControl(const QWidget* widget) {
+    if (isReachable(widget)) {
+        return true;
+    }
+    for (const QObject* object : widget->children()) {
+        const auto* child = qobject_cast<const QWidget*>(object);
+        if (child != nullptr && isShownChild(child) && holdsControl(child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 constexpr const char* kCoversSiblings = "keltoCoversSiblings";
 
 bool coversSiblings(const QWidget* child) {
     return child->property(kCoversSiblings).toBool();
 }
 
-// The shown child widgets of parent in rows from the top, each row from the
-// left; children that share a place keep their order.
+// The shown child widgets of parent that are or hold a control, in rows
+// from the top, each row from the left; children that share a place keep
+// their order. A background with no control in it takes no part in the
+// rows.
 std::vector<QWidget*> readingOrder(const QWidget* parent) {
     std::vector<QWidget*> children;
     for (QObject* object : parent->children()) {
         auto* child = qobject_cast<QWidget*>(object);
-        if (child != nullptr && isShownChild(child)) {
-            // Children come in stacking order: a covering layer hides those
-            // before it.
-            if (coversSiblings(child)) {
-                children.clear();
-            }
+        if (child == nullptr || !isShownChild(child)) {
+            continue;
+        }
+        // Children come in stacking order: a covering layer hides those
+        // before it.
+        if (coversSiblings(child)) {
+            children.clear();
+        }
+        if (holdsControl(child)) {
             children.push_back(child);
         }
     }

@@ -131,6 +131,19 @@ TEST_F(KeyboardFocusTest, ArrowsMoveToTheNearestControlOfTheGroupInTheirDirectio
     }
 }
 
+// A page's background fills it and holds no control: the tab bar over the
+// middle is read first, then the board below it on the left, not the board
+// first as if all stood in the background's row.
+TEST_F(KeyboardFocusTest, ABackgroundWithoutControlsTakesNoPartInTheRows) {
+    add("background", {0, 0, 1000, 800}, nullptr, false);
+    add("tab-bar", {400, 100, 200, 40});
+    add("board", {0, 150, 300, 400});
+    add("slider", {600, 200, 300, 40});
+    root.show();
+    EXPECT_EQ(names(keyboardFocusOrder(&root)),
+              (std::vector<std::string>{"tab-bar", "board", "slider"}));
+}
+
 // A layer laid over a page (a dialog's barrier, the light-off layer): while
 // it shows, Tab and the arrows reach only it and what lies above it; hidden,
 // the page's controls are back.

@@ -117,7 +117,9 @@ protected:
             painter.drawEllipse(circle.adjusted(-half, -half, half, half));
         }
         if (showsFocusRing()) {
-            paintFocusRing(painter, QRectF(rect()).adjusted(1, 1, -1, -1), style::kFocusRingRadius);
+            // Round the picture, outside the chosen one's frame.
+            const QRectF ring = circle.adjusted(-border, -border, border, border);
+            paintFocusRing(painter, ring, ring.width() / 2);
         }
         painter.setPen(style::color(style::kWhite));
         const QFont font = appFont(textSizes(ThreadContext::current()).size18());

@@ -73,7 +73,8 @@ std::string missingInOrder(const QStringList& walk, const std::vector<QString>& 
     for (const QString& name : expected) {
         const qsizetype at = round.indexOf(name, from);
         if (at < 0) {
-            return name.toStdString() + (round.contains(name) ? " out of order" : " never reached") +
+            return name.toStdString() +
+                   (round.contains(name) ? " out of order" : " never reached") +
                    " in: " + round.join(u' ').toStdString();
         }
         from = at + 1;
@@ -102,9 +103,9 @@ void expectFocusShows(KeltoSession& session, const QString& name) {
     ASSERT_TRUE(rect.has_value());
     const QImage focused = session.grabWindow().copy(*rect);
     // A lamp's entry is named with its MAC: the file takes its end.
-    session.screenshot(QStringLiteral("focus-") +
-                       QString(name).remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")))
-                           .right(40));
+    session.screenshot(
+        QStringLiteral("focus-") +
+        QString(name).remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]"))).right(40));
     const Focus on = focusOf(session);
     ASSERT_TRUE(session.key(QStringLiteral("Tab")));
     focusAfter(session, on);
@@ -118,27 +119,44 @@ void expectFocusShows(KeltoSession& session, const QString& name) {
         << "no focus mark on " << name.toStdString();
 }
 
+// Tab to the control, type key and wait until watched (the control itself
+// or another) looks otherwise: what the key did shows.
+void expectKeyChangesLook(KeltoSession& session, const QString& control, const QString& key,
+                          const QString& watched) {
+    SCOPED_TRACE((key + QStringLiteral(" on ") + control).toStdString());
+    ASSERT_TRUE(tabTo(session, control));
+    const std::optional<QRect> rect = session.widgetRect(watched);
+    ASSERT_TRUE(rect.has_value());
+    const QImage before = session.grabWindow().copy(*rect);
+    ASSERT_TRUE(session.key(key));
+    EXPECT_TRUE(
+        KeltoSession::waitFor([&] { return session.grabWindow().copy(*rect) != before; }, 5000))
+        << watched.toStdString() << " did not change";
+}
+
+// A page opened by Enter on its item (a mode, a settings tab): Tab reaches
+// these controls in this order.
 struct PageControls {
-    const char* page;                // the page's widget, shown before the walk
-    std::vector<QString> reached;    // in reading order
+    const char* item;
+    std::vector<QString> order;
 };
 
 TEST(KeyboardX11Test, TabReachesEveryControlOfThePagesAndSpaceOrEnterWorksIt) {
     KeltoSession session(QStringLiteral("KeyboardX11Test"));
     ASSERT_TRUE(session.start()) << session.errorText().toStdString();
-    ASSERT_TRUE(KeltoSession::waitFor([&] { return !session.widgetStartingWith("0-").isEmpty(); },
-                                      20000));
+    ASSERT_TRUE(
+        KeltoSession::waitFor([&] { return !session.widgetStartingWith("0-").isEmpty(); }, 20000));
     const QString bar = session.widgetStartingWith("0-");
     const QString manager = session.widgetStartingWith("10-");
     ASSERT_TRUE(session.waitForSteadyWidget(bar, 10000));
 
     // The product list: the title bar first, then the products.
     const QStringList products = tabWalk(session);
-    EXPECT_EQ(missingInOrder(products, {QStringLiteral("SelectProductHelper"),
-                                        QStringLiteral("SettingHomePage"),
-                                        QStringLiteral("minimise"), QStringLiteral("close"), bar,
-                                        manager}),
-              "");
+    EXPECT_EQ(
+        missingInOrder(products,
+                       {QStringLiteral("SelectProductHelper"), QStringLiteral("SettingHomePage"),
+                        QStringLiteral("minimise"), QStringLiteral("close"), bar, manager}),
+        "");
     session.screenshot(QStringLiteral("01-products"));
 
     // Enter on the bar's row chooses it: the home page with its mode bar.
@@ -148,16 +166,16 @@ TEST(KeyboardX11Test, TabReachesEveryControlOfThePagesAndSpaceOrEnterWorksIt) {
     ASSERT_TRUE(session.waitForSteadyWidget(QStringLiteral("syncMode")));
 
     const QStringList sync = tabWalk(session);
-    EXPECT_EQ(missingInOrder(sync, {QStringLiteral("SelectProductHelper"),
-                                    QStringLiteral("HomePage"), QStringLiteral("SettingHomePage"),
-                                    QStringLiteral("minimise"), QStringLiteral("close"),
-                                    QStringLiteral("syncMode"), QStringLiteral("movieMode"),
-                                    QStringLiteral("powerButton"),
-                                    QStringLiteral("syncBrightnessSlider")}),
-              "");
+    EXPECT_EQ(
+        missingInOrder(
+            sync, {QStringLiteral("SelectProductHelper"), QStringLiteral("HomePage"),
+                   QStringLiteral("SettingHomePage"), QStringLiteral("minimise"),
+                   QStringLiteral("close"), QStringLiteral("syncMode"), QStringLiteral("movieMode"),
+                   QStringLiteral("powerButton"), QStringLiteral("syncBrightnessSlider")}),
+        "");
     session.screenshot(QStringLiteral("02-sync"));
-    for (const char* name : {"powerButton", "syncBrightnessSlider", "minimise", "close",
-                             "movieMode", "HomePage"}) {
+    for (const char* name :
+         {"powerButton", "syncBrightnessSlider", "minimise", "close", "movieMode", "HomePage"}) {
         expectFocusShows(session, QString::fromLatin1(name));
     }
 
@@ -168,11 +186,11 @@ TEST(KeyboardX11Test, TabReachesEveryControlOfThePagesAndSpaceOrEnterWorksIt) {
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("MoviePage"), 10000));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("movieScreen_0"), 10000));
     const QStringList movie = tabWalk(session);
-    EXPECT_EQ(missingInOrder(movie, {QStringLiteral("movieMode"), QStringLiteral("powerButton"),
-                                     QStringLiteral("movieScreen_0"),
-                                     QStringLiteral("movieScreen_1"),
-                                     QStringLiteral("movieScreen_2")}),
-              "");
+    EXPECT_EQ(
+        missingInOrder(movie, {QStringLiteral("movieMode"), QStringLiteral("powerButton"),
+                               QStringLiteral("movieScreen_0"), QStringLiteral("movieScreen_1"),
+                               QStringLiteral("movieScreen_2")}),
+        "");
     ASSERT_TRUE(tabTo(session, QStringLiteral("movieScreen_0")));
     for (const char* card : {"movieScreen_1", "movieScreen_2"}) {
         const Focus at = focusOf(session);
@@ -204,6 +222,51 @@ TEST(KeyboardX11Test, TabReachesEveryControlOfThePagesAndSpaceOrEnterWorksIt) {
     EXPECT_TRUE(KeltoSession::waitFor(
         [&] { return !session.widgetRect(QStringLiteral("lightStateOverlay")).has_value(); },
         5000));
+
+    const PageControls pages[] = {
+        {"gameMode",
+         {"powerButton", "gameItem_0", "gameItem_1", "gameItem_2", "gameAddButton", "gameSpeed_0",
+          "gameSpeed_1", "gameSpeed_2", "gameMusicSwitch"}},
+        {"whiteMode",
+         {"powerButton", "whitePreset_0", "whitePreset_1", "whitePreset_2",
+          "whiteBrightnessSlider"}},
+        {"colorMode",
+         {"powerButton", "ColorPage-buildSingleColorCardSwitch",
+          "ColorPage-_buildColorView-ColorLightView", "ColorPage-_buildColorView-ElevatedButton",
+          "ColorPage-_buildColorRect-0", "ColorPage-_buildColorRect-300", "ColorPage-satSlider",
+          "ColorPage-brightnessSlider"}},
+        {"sceneMode",
+         {"powerButton", "categoryTabRow", "sceneTile_0", "sceneTile_1", "sceneTile_2",
+          "sceneTile_3", "sceneTile_4", "sceneTile_5"}},
+        {"musicMode",
+         {"powerButton", "musicTile_0", "musicTile_1", "musicTile_10", "musicAddTile"}},
+        {"SettingHomePage",
+         {"settingTab_general", "settingTab_gamePreference", "settingTab_versionUpdate",
+          "settingTab_aboutKelto", "languageField", "systemStartSwitch", "startAppSyncSwitch",
+          "startAppLightSwitch", "closeAppToOffLightSwitch", "sysTraySwitch",
+          "giveLightToGameSwitch", "giveLightToVideoSwitch", "resetDefaultButton"}},
+        {"settingTab_gamePreference", {"settingTab_aboutKelto", "addGameButton"}},
+        {"settingTab_versionUpdate", {"settingTab_aboutKelto", "versionCheckButton"}},
+    };
+    for (const PageControls& page : pages) {
+        SCOPED_TRACE(page.item);
+        ASSERT_TRUE(tabTo(session, QString::fromLatin1(page.item)));
+        ASSERT_TRUE(session.key(QStringLiteral("Return")));
+        ASSERT_TRUE(session.waitForWidget(page.order.back(), 10000));
+        const QStringList walk = tabWalk(session, 80);
+        EXPECT_EQ(missingInOrder(walk, page.order), "");
+        if (std::string(page.item) == "gameMode") {
+            expectKeyChangesLook(session, QStringLiteral("gameItem_1"), QStringLiteral("space"),
+                                 QStringLiteral("gameItem_0"));
+            expectKeyChangesLook(session, QStringLiteral("gameMusicSwitch"),
+                                 QStringLiteral("Return"), QStringLiteral("gameMusicSwitch"));
+            expectFocusShows(session, QStringLiteral("gameItem_2"));
+        } else if (std::string(page.item) == "whiteMode") {
+            expectKeyChangesLook(session, QStringLiteral("whiteBrightnessSlider"),
+                                 QStringLiteral("Left"), QStringLiteral("whiteBrightnessSlider"));
+        }
+        session.screenshot(QStringLiteral("05-") + QString::fromLatin1(page.item));
+    }
 }
 
 // The lamp's menu entry on the manager's page ("<type>-<index>-...<entry>").
@@ -219,8 +282,7 @@ QString lampEntry(const KeltoSession& session, int typeId, int index, const char
 
 QString storedLampName(const KeltoSession& session) {
     const QString file = session.readUserFile(QStringLiteral("subdeviceConfig.json"));
-    return file.contains(QStringLiteral("\"Desk spot\"")) ? QStringLiteral("Desk spot")
-                                                            : QString();
+    return file.contains(QStringLiteral("\"Desk spot\"")) ? QStringLiteral("Desk spot") : QString();
 }
 
 TEST(KeyboardX11Test, OnTheManagersPageEveryLampIsRenamedAndPlacedByKeyboard) {
@@ -257,10 +319,10 @@ TEST(KeyboardX11Test, OnTheManagersPageEveryLampIsRenamedAndPlacedByKeyboard) {
     const QString treeUnbind = lampEntry(session, 33, 1, "--subdevice_unbind");
 
     const QStringList page = tabWalk(session, 80);
-    EXPECT_EQ(missingInOrder(page, {QStringLiteral("special"), QStringLiteral("SubDeviceAreaView"),
-                                    rename, settings, unbind, treeRename, treeSettings,
-                                    treeUnbind}),
-              "");
+    EXPECT_EQ(
+        missingInOrder(page, {QStringLiteral("special"), QStringLiteral("SubDeviceAreaView"),
+                              rename, settings, unbind, treeRename, treeSettings, treeUnbind}),
+        "");
     session.screenshot(QStringLiteral("01-manager-page"));
     for (const QString& name : {rename, unbind, QStringLiteral("SubDeviceAreaView")}) {
         expectFocusShows(session, name);
@@ -272,10 +334,10 @@ TEST(KeyboardX11Test, OnTheManagersPageEveryLampIsRenamedAndPlacedByKeyboard) {
     ASSERT_TRUE(session.key(QStringLiteral("Return")));
     ASSERT_TRUE(session.waitForSteadyWidget(QStringLiteral("editSubDeviceNameDialog")));
     const QStringList dialog = tabWalk(session);
-    EXPECT_EQ(missingInOrder(dialog, {QStringLiteral("editNameCancel"),
-                                      QStringLiteral("editNameConfirm"),
-                                      QStringLiteral("inputDialogField")}),
-              "");
+    EXPECT_EQ(
+        missingInOrder(dialog, {QStringLiteral("editNameCancel"), QStringLiteral("editNameConfirm"),
+                                QStringLiteral("inputDialogField")}),
+        "");
     EXPECT_LE(dialog.size(), 3) << "Tab left the dialog: " << dialog.join(u' ').toStdString();
     expectFocusShows(session, QStringLiteral("editNameCancel"));
     expectFocusShows(session, QStringLiteral("editNameConfirm"));
@@ -289,9 +351,7 @@ TEST(KeyboardX11Test, OnTheManagersPageEveryLampIsRenamedAndPlacedByKeyboard) {
         [&] { return storedLampName(session) == QStringLiteral("Desk spot"); }, 5000))
         << session.readUserFile(QStringLiteral("subdeviceConfig.json")).toStdString();
     EXPECT_TRUE(KeltoSession::waitFor(
-        [&] {
-            return !session.widgetRect(QStringLiteral("editSubDeviceNameDialog")).has_value();
-        },
+        [&] { return !session.widgetRect(QStringLiteral("editSubDeviceNameDialog")).has_value(); },
         3000));
 
     // The board: the arrows choose the lamp of the bucket (after L1's and
