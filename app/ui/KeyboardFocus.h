@@ -12,10 +12,10 @@ namespace kelto {
 // The controls under root that Tab reaches, in reading order: the children
 // of each widget in rows from the top (a child that starts above the middle
 // of the row's first one joins that row; of two that start together the
-// shorter leads; a background without a control takes no part), each row
-// from the left, and each container's controls where the container stands.
-// Hidden and disabled widgets, and the scroll areas around lists, are
-// passed over.
+// shorter leads), each row from the left, and each container's controls
+// together, the container placed where they stand (a background without a
+// control takes no part). Hidden and disabled widgets, and the scroll areas
+// around lists, are passed over.
 std::vector<QWidget*> keyboardFocusOrder(QWidget* root);
 
 // The control after (before) current in that order, wrapping round; current

@@ -159,7 +159,7 @@ TEST_F(KeyboardFocusTest, ALayerOverThePageHidesTheControlsBeneathIt) {
     root.show();
 
     EXPECT_EQ(names(keyboardFocusOrder(&root)),
-              (std::vector<std::string>{"layer-button", "back", "power"}));
+              (std::vector<std::string>{"back", "layer-button", "power"}));
     EXPECT_EQ(arrowNeighbour(named["back"], Qt::Key_Right), nullptr) << "the cards lie beneath";
 
     layer->hide();

@@ -101,7 +101,7 @@ void ControlWidget::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (m_interactive && !event->isAutoRepeat() &&
         (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        activate(QRectF(rect()).center());
+        activateByKey();
         return;
     }
     // The arrows walk the group of controls this one stands in.

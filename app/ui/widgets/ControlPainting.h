@@ -44,6 +44,8 @@ public:
 protected:
     // A click or its keyboard form.
     virtual void activate(const QPointF& position) = 0;
+    // Space or Enter: a click in the middle, unless the control says more.
+    virtual void activateByKey() { activate(QRectF(rect()).center()); }
     virtual void hoverChanged(bool hovered) { (void)hovered; }
 
     void enterEvent(QEnterEvent* event) override;

@@ -141,7 +141,7 @@ struct PageControls {
     std::vector<QString> order;
 };
 
-TEST(KeyboardX11Test, TabReachesEveryControlOfThePagesAndSpaceOrEnterWorksIt) {
+TEST(KeyboardX11Test, TabReachesTheFrameProductsSyncAndMovieAndSpaceOrEnterWorksThem) {
     KeltoSession session(QStringLiteral("KeyboardX11Test"));
     ASSERT_TRUE(session.start()) << session.errorText().toStdString();
     ASSERT_TRUE(
@@ -222,11 +222,25 @@ TEST(KeyboardX11Test, TabReachesEveryControlOfThePagesAndSpaceOrEnterWorksIt) {
     EXPECT_TRUE(KeltoSession::waitFor(
         [&] { return !session.widgetRect(QStringLiteral("lightStateOverlay")).has_value(); },
         5000));
+}
 
+// Every mode page, the editors that two of them open and the settings tabs,
+// each opened by Enter on its item.
+TEST(KeyboardModePagesX11Test, TabReachesTheControlsOfEveryModePageEditorAndSettingsTab) {
+    KeltoSession session(QStringLiteral("KeyboardModePagesX11Test"));
+    ASSERT_TRUE(session.start()) << session.errorText().toStdString();
+    ASSERT_TRUE(session.chooseProduct(QStringLiteral("0-")));
+    ASSERT_TRUE(session.waitForWidget(QStringLiteral("SyncPage"), 10000));
+    ASSERT_TRUE(session.waitForSteadyWidget(QStringLiteral("gameMode")));
     const PageControls pages[] = {
         {"gameMode",
-         {"powerButton", "gameItem_0", "gameItem_1", "gameItem_2", "gameAddButton", "gameSpeed_0",
-          "gameSpeed_1", "gameSpeed_2", "gameMusicSwitch"}},
+         {"powerButton", "gameItem_0", "gameItem_1", "gameItem_2", "gameAddButton",
+          "gameMusicSwitch", "gameSpeed_0", "gameSpeed_1", "gameSpeed_2"}},
+        // The game-key editor, and back.
+        {"gameAddButton",
+         {"backButton", "textInputField", "keyComboStrip", "keyItemRemove", "gameKeyAddButton",
+          "saveButton"}},
+        {"backButton", {"powerButton", "gameItem_0", "gameAddButton"}},
         {"whiteMode",
          {"powerButton", "whitePreset_0", "whitePreset_1", "whitePreset_2",
           "whiteBrightnessSlider"}},
@@ -240,6 +254,11 @@ TEST(KeyboardX11Test, TabReachesEveryControlOfThePagesAndSpaceOrEnterWorksIt) {
           "sceneTile_3", "sceneTile_4", "sceneTile_5"}},
         {"musicMode",
          {"powerButton", "musicTile_0", "musicTile_1", "musicTile_10", "musicAddTile"}},
+        // The music editor, and back.
+        {"musicAddTile",
+         {"backButton", "textInputField", "colorChip_0", "colorChipAdd", "hueSlider",
+          "saturationSlider", "brightnessSlider", "speedSlider", "saveButton"}},
+        {"backButton", {"powerButton", "musicTile_0", "musicAddTile"}},
         {"SettingHomePage",
          {"settingTab_general", "settingTab_gamePreference", "settingTab_versionUpdate",
           "settingTab_aboutKelto", "languageField", "systemStartSwitch", "startAppSyncSwitch",
