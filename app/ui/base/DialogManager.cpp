@@ -3,6 +3,7 @@
 #include "ui/KeyboardFocus.h"
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
+#include "ui/widgets/ControlPainting.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -18,6 +19,10 @@ DialogRoute::DialogRoute(QWidget* window, QWidget* dialog) : QWidget(window), m_
     setObjectName(QStringLiteral("dialogRoute"));
     setCoversSiblings(this);
     dialog->setParent(this);
+    m_returnFocus = window->focusWidget();
+    if (const auto* control = qobject_cast<const ControlWidget*>(m_returnFocus.data())) {
+        m_returnRing = control->showsFocusRing();
+    }
     setGeometry(window->rect());
     window->installEventFilter(this);
     // A dialog closed by its own code takes its barrier with it.
@@ -53,6 +58,9 @@ void DialogRoute::dismiss() {
         clearFocus();
     }
     hide();
+    if (m_returnFocus && m_returnFocus->isVisible() && m_returnFocus->isEnabled()) {
+        m_returnFocus->setFocus(m_returnRing ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    }
     Q_EMIT dismissed();
     deleteLater();
 }

@@ -44,6 +44,10 @@ private:
     void placeDialog();
 
     QPointer<QWidget> m_dialog;
+    // The control that had the focus before: it gets it back, with its ring
+    // when it showed one.
+    QPointer<QWidget> m_returnFocus;
+    bool m_returnRing = false;
     bool m_dismissed = false;
 };
 

@@ -372,6 +372,9 @@ TEST(KeyboardX11Test, OnTheManagersPageEveryLampIsRenamedAndPlacedByKeyboard) {
     EXPECT_TRUE(KeltoSession::waitFor(
         [&] { return !session.widgetRect(QStringLiteral("editSubDeviceNameDialog")).has_value(); },
         3000));
+    EXPECT_TRUE(KeltoSession::waitFor([&] { return focusOf(session).name == rename; }, 3000))
+        << "the focus goes back to the icon that opened the dialog, not "
+        << focusOf(session).name.toStdString();
 
     // The board: the arrows choose the lamp of the bucket (after L1's and
     // T1's), Enter takes it, the arrows carry it from L1 by T3 to T2, and
