@@ -4,6 +4,7 @@
 #include "shell/MainPage.h"
 #include "ui/AppState.h"
 #include "ui/AppText.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 
@@ -26,6 +27,11 @@ AppRoot::AppRoot(ThreadContext& context, NativeHost& host, QWidget* parent)
     parts.pagesAfterFirstFrame = true;
     m_mainPage = BasePage::create<MainPage>(std::move(parts), this);
     m_mainPage->setFocus();
+}
+
+bool AppRoot::focusNextPrevChild(bool next) {
+    return (m_mainPage != nullptr && moveKeyboardFocus(m_mainPage, next)) ||
+           QWidget::focusNextPrevChild(next);
 }
 
 void AppRoot::installLanguage() {

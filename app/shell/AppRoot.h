@@ -24,6 +24,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // With the focus on the window itself, Tab goes into the main page's walk.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void installLanguage();

@@ -158,18 +158,7 @@ void MainPage::keyPressEvent(QKeyEvent* event) {
 }
 
 bool MainPage::focusNextPrevChild(bool next) {
-    QWidget* current = focusWidget();
-    if (QWidget* target = nextKeyboardFocus(this, current, next)) {
-        // Qt also passes the focus on when the focused control is hidden
-        // (a click that opened another page): that move is not the
-        // keyboard's, and the control it lands on shows no ring.
-        const bool byKeyboard = current == nullptr || current->isVisible();
-        target->setFocus(!byKeyboard ? Qt::OtherFocusReason
-                         : next      ? Qt::TabFocusReason
-                                     : Qt::BacktabFocusReason);
-        return true;
-    }
-    return StatefulPage::focusNextPrevChild(next);
+    return moveKeyboardFocus(this, next) || StatefulPage::focusNextPrevChild(next);
 }
 
 }  // namespace kelto

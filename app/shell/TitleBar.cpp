@@ -6,6 +6,7 @@
 #include "ui/widgets/QvImageView.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -87,6 +88,30 @@ void TitleTabButton::paintEvent(QPaintEvent*) {
     }
 }
 
+TitleBarMinimise::TitleBarMinimise(std::function<void()> onTap, QWidget* parent)
+    : ControlWidget(parent), m_onTap(std::move(onTap)) {}
+
+QSize TitleBarMinimise::sizeHint() const {
+    return QFontMetrics(font()).size(Qt::TextSingleLine, QStringLiteral("—"));
+}
+
+void TitleBarMinimise::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(style::color(style::kWhite));
+    painter.setFont(font());
+    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("—"));
+    if (showsFocusRing()) {
+        paintFocusRing(painter, QRectF(rect()), rect().height() / 2.0);
+    }
+}
+
+void TitleBarMinimise::activate(const QPointF&) {
+    if (m_onTap) {
+        m_onTap();
+    }
+}
+
 TitleBar::TitleBar(QWidget* parent)
     : StatefulPage<TitleBarState>(std::make_unique<TitleBarState>(ThreadContext::current()),
                                   parent) {
@@ -106,12 +131,9 @@ TitleBar::TitleBar(QWidget* parent)
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->setFont(appFont(textSizes(ThreadContext::current()).size18()));
 
-    m_minimise = new QLabel(QStringLiteral("—"), area);
+    m_minimise = new TitleBarMinimise([this] { state().onTitleBarMinimise(); }, area);
     m_minimise->setObjectName(QStringLiteral("minimise"));
     m_minimise->setFont(appFont(textSizes(ThreadContext::current()).size21()));
-    m_minimise->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
-    m_minimise->setCursor(Qt::PointingHandCursor);
-    m_minimise->installEventFilter(this);
 
     const double closeSize = scaleHeight(kCloseSize);
     m_close = new QvImageView(ImageSourceType::asset, QLatin1String(kClosePicture),
@@ -199,25 +221,19 @@ void TitleBar::layOut() {
     }
 
     const double controlsLeft = scaleWidth(kTitleControlsLeft);
-    m_minimise->adjustSize();
     const double closeSize = scaleHeight(kCloseSize);
-    m_minimise->move(px(controlsLeft), px(rowTop + (closeSize - m_minimise->height()) / 2));
-    m_close->move(px(controlsLeft + m_minimise->width() + scaleWidth(kControlsGap)), px(rowTop));
+    // A square as high as the close button round the mark, which keeps its
+    // place: room for the focus ring.
+    const double markWidth = m_minimise->sizeHint().width();
+    m_minimise->setFixedSize(px(closeSize), px(closeSize));
+    m_minimise->move(px(controlsLeft + (markWidth - closeSize) / 2), px(rowTop));
+    m_close->move(px(controlsLeft + markWidth + scaleWidth(kControlsGap)), px(rowTop));
     region += m_minimise->geometry();
     region += m_close->geometry();
 
     resize(px(scaleWidth(1920)), px(rowBottom));
     // Below its band the bar lets the page under it have the pointer.
     setMask(region);
-}
-
-bool TitleBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_minimise && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        state().onTitleBarMinimise();
-        return true;
-    }
-    return StatefulPage<TitleBarState>::eventFilter(watched, event);
 }
 
 QPointF TitleBar::windowPoint(const QMouseEvent& event) const {

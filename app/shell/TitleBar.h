@@ -5,6 +5,7 @@
 
 #include "ui/widgets/ControlPainting.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,21 @@ private:
     bool m_selected = false;
 };
 
+// The minimise mark of the title bar, a control as the tabs are.
+class TitleBarMinimise final : public ControlWidget {
+public:
+    explicit TitleBarMinimise(std::function<void()> onTap, QWidget* parent = nullptr);
+    // The mark's own size; the bar gives the control a larger box.
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void activate(const QPointF& position) override;
+
+private:
+    std::function<void()> m_onTap;
+};
+
 // The application's own title bar across the top of the main page: the
 // logo block, the main page's tabs, minimise and close; dragging anywhere
 // else in its band moves the window.
@@ -58,7 +74,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void layOut();
@@ -69,7 +84,7 @@ private:
     QvImageView* m_linkLogo;
     QLabel* m_nameLabel;
     int m_nameLabelRadius = -1;
-    QLabel* m_minimise;
+    TitleBarMinimise* m_minimise;
     QvImageView* m_close;
     std::vector<TitleTabButton*> m_tabs;
     // A press on the band becomes a drag once the pointer has moved the

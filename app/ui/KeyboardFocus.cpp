@@ -1,11 +1,13 @@
 #include "ui/KeyboardFocus.h"
 
 #include <QAbstractScrollArea>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace kelto {
 
@@ -22,35 +24,78 @@ bool isShownChild(const QWidget* child) {
     return !child->isWindow() && child->isVisible();
 }
 
-// The shown child widgets of parent in rows from the top, each row from the
-// left; children that share a place keep their order.
+// Where the controls in widget stand, in its parent's coordinates: its own
+// box for a control, the box round its controls for a container, none when
+// it holds no control.
+std::optional<QRect> controlsRect(const QWidget* widget) {
+    if (isReachable(widget)) {
+        return widget->geometry();
+    }
+    std::optional<QRect> round;
+    for (const QObject* object : widget->children()) {
+        const auto* child = qobject_cast<const QWidget*>(object);
+        if (child == nullptr || !isShownChild(child)) {
+            continue;
+        }
+        if (const std::optional<QRect> inner = controlsRect(child)) {
+            const QRect placed = inner->translated(widget->geometry().topLeft());
+            round = round ? round->united(placed) : placed;
+        }
+    }
+    return round;
+}
+
+constexpr const char* kCoversSiblings = "keltoCoversSiblings";
+
+bool coversSiblings(const QWidget* child) {
+    return child->property(kCoversSiblings).toBool();
+}
+
+// The shown child widgets of parent that are or hold a control, in rows
+// from the top, each row from the left; children that share a place keep
+// their order. A container is placed where its controls stand, so a
+// background holds no place and a page that fills the window comes after
+// the button laid over its corner.
 std::vector<QWidget*> readingOrder(const QWidget* parent) {
-    std::vector<QWidget*> children;
+    struct Placed {
+        QWidget* widget;
+        QRect rect;
+    };
+    std::vector<Placed> children;
     for (QObject* object : parent->children()) {
         auto* child = qobject_cast<QWidget*>(object);
-        if (child != nullptr && isShownChild(child)) {
-            children.push_back(child);
+        if (child == nullptr || !isShownChild(child)) {
+            continue;
+        }
+        // Children come in stacking order: a covering layer hides those
+        // before it.
+        if (coversSiblings(child)) {
+            children.clear();
+        }
+        if (const std::optional<QRect> rect = controlsRect(child)) {
+            children.push_back({child, *rect});
         }
     }
     // From the top; of two that start together, the one whose middle is
     // higher (a bar laid over a page) first.
-    std::stable_sort(children.begin(), children.end(), [](const QWidget* a, const QWidget* b) {
-        const QRect ra = a->geometry();
-        const QRect rb = b->geometry();
-        return ra.top() != rb.top() ? ra.top() < rb.top() : ra.center().y() < rb.center().y();
+    std::stable_sort(children.begin(), children.end(), [](const Placed& a, const Placed& b) {
+        return a.rect.top() != b.rect.top() ? a.rect.top() < b.rect.top()
+                                            : a.rect.center().y() < b.rect.center().y();
     });
     std::vector<QWidget*> ordered;
     ordered.reserve(children.size());
     auto rowStart = children.begin();
     while (rowStart != children.end()) {
-        const int rowMiddle = (*rowStart)->geometry().center().y();
-        auto rowEnd = std::find_if(rowStart, children.end(), [rowMiddle](const QWidget* w) {
-            return w->geometry().top() > rowMiddle;
+        const int rowMiddle = rowStart->rect.center().y();
+        auto rowEnd = std::find_if(rowStart, children.end(), [rowMiddle](const Placed& p) {
+            return p.rect.top() > rowMiddle;
         });
-        std::stable_sort(rowStart, rowEnd, [](const QWidget* a, const QWidget* b) {
-            return a->geometry().left() < b->geometry().left();
+        std::stable_sort(rowStart, rowEnd, [](const Placed& a, const Placed& b) {
+            return a.rect.left() < b.rect.left();
         });
-        ordered.insert(ordered.end(), rowStart, rowEnd);
+        for (auto it = rowStart; it != rowEnd; ++it) {
+            ordered.push_back(it->widget);
+        }
         rowStart = rowEnd;
     }
     return ordered;
@@ -93,6 +138,26 @@ QWidget* nextKeyboardFocus(QWidget* root, QWidget* current, bool forward) {
     const auto index = static_cast<std::size_t>(at - order.begin());
     const std::size_t count = order.size();
     return order[forward ? (index + 1) % count : (index + count - 1) % count];
+}
+
+bool moveKeyboardFocus(QWidget* root, bool forward) {
+    QWidget* current = root->focusWidget();
+    if (current == nullptr && root->window() != nullptr) {
+        current = root->window()->focusWidget();
+    }
+    QWidget* target = nextKeyboardFocus(root, current, forward);
+    if (target == nullptr) {
+        return false;
+    }
+    const bool byKeyboard = current == nullptr || current->isVisible();
+    target->setFocus(!byKeyboard ? Qt::OtherFocusReason
+                     : forward   ? Qt::TabFocusReason
+                                 : Qt::BacktabFocusReason);
+    return true;
+}
+
+void setCoversSiblings(QWidget* layer) {
+    layer->setProperty(kCoversSiblings, true);
 }
 
 QWidget* arrowNeighbour(QWidget* from, int key) {

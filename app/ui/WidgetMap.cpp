@@ -27,6 +27,26 @@ QString widgetMapOf(const QWidget* root) {
                      .arg(widget->height())
                      .arg(name);
     }
+    // The control that has the keyboard focus, by its name or, unnamed,
+    // by its class within its nearest named widget.
+    if (const QWidget* focus = window->focusWidget()) {
+        QString name = focus->objectName();
+        if (name.isEmpty()) {
+            const QWidget* named = focus->parentWidget();
+            while (named != nullptr && named->objectName().isEmpty()) {
+                named = named->parentWidget();
+            }
+            name = (named != nullptr ? named->objectName() : QString()) + QLatin1Char('/') +
+                   QLatin1String(focus->metaObject()->className());
+        }
+        const QPoint topLeft = focus->mapTo(window, QPoint(0, 0));
+        lines += QStringLiteral("@focus\t%1\t%2\t%3\t%4\t%5\n")
+                     .arg(name)
+                     .arg(topLeft.x())
+                     .arg(topLeft.y())
+                     .arg(focus->width())
+                     .arg(focus->height());
+    }
     return lines;
 }
 

@@ -317,13 +317,13 @@ bool KeltoSession::clickAt(double designX, double designY) {
     return clickWindowPoint(windowPoint(designX, designY));
 }
 
-std::vector<MappedWidget> readWidgetMap(const QString& path) {
+std::vector<MappedWidget> readWidgetMapLines(const QByteArray& text) {
     std::vector<MappedWidget> widgets;
-    QFile map(path);
-    if (!map.open(QIODevice::ReadOnly)) {
-        return widgets;
-    }
-    for (const QByteArray& line : map.readAll().split('\n')) {
+    for (const QByteArray& line : text.split('\n')) {
+        // The focus line is read by focusedWidget() alone.
+        if (line.startsWith("@focus\t")) {
+            continue;
+        }
         const QList<QByteArray> fields = line.split('\t');
         if (fields.size() == 5 || fields.size() == 6) {
             widgets.push_back(
@@ -333,6 +333,14 @@ std::vector<MappedWidget> readWidgetMap(const QString& path) {
         }
     }
     return widgets;
+}
+
+std::vector<MappedWidget> readWidgetMap(const QString& path) {
+    QFile map(path);
+    if (!map.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return readWidgetMapLines(map.readAll());
 }
 
 std::optional<QRect> KeltoSession::widgetRect(const QString& objectName) const {
@@ -378,6 +386,22 @@ QString KeltoSession::widgetStartingWith(const QString& prefix) const {
         }
     }
     return {};
+}
+
+std::optional<MappedWidget> KeltoSession::focusedWidget() const {
+    QFile map(widgetMapPath());
+    if (!map.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    for (const QByteArray& line : map.readAll().split('\n')) {
+        if (line.startsWith("@focus\t")) {
+            const std::vector<MappedWidget> focused = readWidgetMapLines(line.mid(7));
+            if (!focused.empty()) {
+                return focused.front();
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 bool KeltoSession::waitForWidget(const QString& objectName, int timeoutMs) const {

@@ -30,6 +30,8 @@ struct MappedWidget {
 };
 // The program's last map; empty while there is none.
 std::vector<MappedWidget> readWidgetMap(const QString& path);
+// The widgets of a map's text (lines of another kind are passed over).
+std::vector<MappedWidget> readWidgetMapLines(const QByteArray& text);
 
 // The whole program as a user meets it: a private 1920 x 1080 Xvfb, the demo's
 // two simulated products (a monitor light bar of type 0 and a wireless
@@ -132,6 +134,9 @@ public:
     std::optional<QString> widgetAccessibleName(const QString& objectName) const;
     // The first of them that starts with prefix ("0-": the light bar's row); "" when none does.
     QString widgetStartingWith(const QString& prefix) const;
+    // The widget that has the keyboard focus (an unnamed one is named
+    // "<nearest named widget>/<class>"); none when no widget has it.
+    std::optional<MappedWidget> focusedWidget() const;
     // Waits until the widget is visible and clicks its centre.
     bool click(const QString& objectName, int timeoutMs = 5000);
     // Waits for the product list's row that starts with rowPrefix ("0-": the

@@ -131,5 +131,41 @@ TEST_F(KeyboardFocusTest, ArrowsMoveToTheNearestControlOfTheGroupInTheirDirectio
     }
 }
 
+// A page's background fills it and holds no control: the tab bar over the
+// middle is read first, then the board below it on the left, not the board
+// first as if all stood in the background's row.
+TEST_F(KeyboardFocusTest, ABackgroundWithoutControlsTakesNoPartInTheRows) {
+    add("background", {0, 0, 1000, 800}, nullptr, false);
+    add("tab-bar", {400, 100, 200, 40});
+    add("board", {0, 150, 300, 400});
+    add("slider", {600, 200, 300, 40});
+    root.show();
+    EXPECT_EQ(names(keyboardFocusOrder(&root)),
+              (std::vector<std::string>{"tab-bar", "board", "slider"}));
+}
+
+// A layer laid over a page (a dialog's barrier, the light-off layer): while
+// it shows, Tab and the arrows reach only it and what lies above it; hidden,
+// the page's controls are back.
+TEST_F(KeyboardFocusTest, ALayerOverThePageHidesTheControlsBeneathIt) {
+    QWidget* page = add("page", {0, 0, 1000, 800}, nullptr, false);
+    add("power", {0, 700, 100, 100});  // beside the page, not under the layer
+    add("card-a", {100, 100, 200, 100}, page);
+    add("card-b", {400, 100, 200, 100}, page);
+    QWidget* layer = add("layer", {0, 0, 1000, 800}, page, false);
+    setCoversSiblings(layer);
+    add("layer-button", {400, 400, 200, 60}, layer);
+    add("back", {0, 120, 60, 60}, page);  // raised above the layer, in the cards' row
+    root.show();
+
+    EXPECT_EQ(names(keyboardFocusOrder(&root)),
+              (std::vector<std::string>{"back", "layer-button", "power"}));
+    EXPECT_EQ(arrowNeighbour(named["back"], Qt::Key_Right), nullptr) << "the cards lie beneath";
+
+    layer->hide();
+    EXPECT_EQ(names(keyboardFocusOrder(&root)),
+              (std::vector<std::string>{"back", "card-a", "card-b", "power"}));
+}
+
 }  // namespace
 }  // namespace kelto

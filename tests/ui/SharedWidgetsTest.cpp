@@ -97,7 +97,7 @@ TEST_F(SharedWidgetsTest, TheDialogButtonIsAPillThatCallsItsTap) {
     EXPECT_EQ(shot.pixelColor(0, 0).alpha(), 0) << "rounded ends";
 }
 
-TEST_F(SharedWidgetsTest, AStripTapSelectsItAndReportsItsValue) {
+TEST_F(SharedWidgetsTest, AStripTapOrSpaceSelectsItAndReportsItsValue) {
     std::vector<double> taps;
     auto* row = new QLabel(QStringLiteral("Ctrl + A"));
     KeyComboStrip strip(row, {}, [&](double v) { taps.push_back(v); });
@@ -105,10 +105,15 @@ TEST_F(SharedWidgetsTest, AStripTapSelectsItAndReportsItsValue) {
     EXPECT_EQ(strip.height() - strip.pillRect().height(), 10) << "10 px below the pill";
     EXPECT_EQ(strip.grab().toImage().pixelColor(strip.width() / 2, strip.pillRect().height() / 2),
               style::color(style::kInactive));
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(strip.width() / 2, strip.height() - 2));
+    EXPECT_TRUE(taps.empty()) << "below the pill";
     QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.pillRect().center());
     EXPECT_TRUE(strip.isSelected());
     EXPECT_EQ(taps, std::vector<double>{0.0});
     EXPECT_EQ(row->geometry().center(), strip.pillRect().center()) << "content centred";
+    EXPECT_EQ(strip.focusPolicy(), Qt::StrongFocus) << "Tab reaches it";
+    QTest::keyClick(&strip, Qt::Key_Space);
+    EXPECT_EQ(taps, (std::vector<double>{0.0, 0.0})) << "Space taps it";
 }
 
 TEST_F(SharedWidgetsTest, KeptAlivePagesKeepTheirStateAndReportTheChange) {

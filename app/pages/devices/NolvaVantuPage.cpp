@@ -20,10 +20,9 @@ namespace kelto {
 namespace ds = devices::style;
 
 MountingButton::MountingButton(NolvaVantuPageState& state, bool isReversalButton, QWidget* parent)
-    : QWidget(parent), m_state(state), m_isReversalButton(isReversalButton) {
+    : ControlWidget(parent), m_state(state), m_isReversalButton(isReversalButton) {
     setObjectName(NolvaVantuPageState::kPageName + QStringLiteral("-buildBarItem-") +
                   (isReversalButton ? QStringLiteral("true") : QStringLiteral("false")));
-    setCursor(Qt::PointingHandCursor);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(qRound(scaleHeight(ds::kMountingLabelGap)));
@@ -59,12 +58,13 @@ void MountingButton::paintEvent(QPaintEvent*) {
     const double radius = scaleHeight(ds::kMountingBoxRadius);
     box.addRoundedRect(QRectF(m_picture->geometry()), radius, radius);
     painter.fillPath(box, ds::color(fill()));
+    if (showsFocusRing()) {
+        paintFocusRing(painter, QRectF(m_picture->geometry()).adjusted(-3, -3, 3, 3), radius);
+    }
 }
 
-void MountingButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        m_state.onMountingTap(m_isReversalButton);
-    }
+void MountingButton::activate(const QPointF&) {
+    m_state.onMountingTap(m_isReversalButton);
 }
 
 NolvaVantuPage::NolvaVantuPage(std::optional<QVariantMap> arguments, QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include "pages/devices/NolvaVantuPageState.h"
 #include "ui/base/BasePage.h"
+#include "ui/widgets/ControlPainting.h"
 
 class QLabel;
 
@@ -12,7 +13,7 @@ class QvImageView;
 
 // One mounting of the standing bar: its picture in a rounded box, filled
 // when it is the product's, over its name.
-class MountingButton : public QWidget {
+class MountingButton : public ControlWidget {
     Q_OBJECT
 
 public:
@@ -23,7 +24,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void activate(const QPointF& position) override;
 
 private:
     NolvaVantuPageState& m_state;

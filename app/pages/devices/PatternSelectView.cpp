@@ -63,6 +63,9 @@ protected:
             painter.setFont(appFont(textSizes(ThreadContext::current()).size15()));
             painter.drawText(rect(), Qt::AlignCenter, m_text);
         }
+        if (showsFocusRing()) {
+            paintFocusRing(painter, QRectF(rect()).adjusted(2, 2, -2, -2), 0);
+        }
     }
 
 private:

@@ -18,9 +18,8 @@ namespace kelto {
 namespace ds = devices::style;
 
 SpecialBarItem::SpecialBarItem(SpecialProductHomePageState& state, QWidget* parent)
-    : QWidget(parent), m_state(state) {
+    : ControlWidget(parent), m_state(state) {
     setObjectName(QStringLiteral("SpecialBarItem"));
-    setCursor(Qt::PointingHandCursor);
     auto* column = new QVBoxLayout(this);
     const double padding = scaleWidth(ds::kSpecialItemPadding);
     column->setContentsMargins(padding, padding, padding, padding);
@@ -70,20 +69,21 @@ void SpecialBarItem::paintEvent(QPaintEvent*) {
     painter.setBrush(QColor::fromRgba(fill()));
     const double radius = scaleHeight(ds::kSpecialItemRadius);
     painter.drawRoundedRect(rect(), radius, radius);
-}
-
-void SpecialBarItem::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        m_state.selectSpecialViewModel(m_model, false);
+    if (showsFocusRing()) {
+        paintFocusRing(painter, QRectF(rect()).adjusted(1, 1, -1, -1), radius);
     }
 }
 
-void SpecialBarItem::enterEvent(QEnterEvent*) {
-    m_state.setHoverIdentityID(m_model.productIdentityID);
+void SpecialBarItem::activate(const QPointF&) {
+    m_state.selectSpecialViewModel(m_model, false);
 }
 
-void SpecialBarItem::leaveEvent(QEvent*) {
-    m_state.clearHoverIdentityID(m_model.productIdentityID);
+void SpecialBarItem::hoverChanged(bool hovered) {
+    if (hovered) {
+        m_state.setHoverIdentityID(m_model.productIdentityID);
+    } else {
+        m_state.clearHoverIdentityID(m_model.productIdentityID);
+    }
 }
 
 SpecialProductHomePage::SpecialProductHomePage(QWidget* parent)

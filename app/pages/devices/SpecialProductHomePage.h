@@ -2,6 +2,7 @@
 
 #include "pages/devices/SpecialProductHomePageState.h"
 #include "ui/base/BasePage.h"
+#include "ui/widgets/ControlPainting.h"
 
 #include <QWidget>
 
@@ -17,7 +18,7 @@ class SpecialProductPageNavigation;
 
 // One driven special product in the tab's bar: its picture over its name,
 // filled by whether it is chosen or under the mouse.
-class SpecialBarItem : public QWidget {
+class SpecialBarItem : public ControlWidget {
     Q_OBJECT
 
 public:
@@ -32,9 +33,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void activate(const QPointF& position) override;
+    void hoverChanged(bool hovered) override;
 
 private:
     SpecialProductHomePageState& m_state;

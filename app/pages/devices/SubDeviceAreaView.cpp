@@ -13,7 +13,9 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,6 +34,10 @@ constexpr double kLabelSize = 23;  // the page's standard label size
 constexpr double kLabelInset = 4;  // design, from a horizontal area's corner
 constexpr QRgb kLabelShadow = 0xB4000000;
 constexpr double kScrollBarHeight = 4;  // logical, in the row's bottom margin
+// The areas as the arrows walk them: round the monitor from the left
+// (L1, T3, T2, T1, R1, B2, B1).
+constexpr std::array<int, kSubDeviceAreaCount> kKeyboardAreaOrder = {5, 4, 3, 2, 1, 0, 6};
+constexpr double kKeyboardRingOutset = 4;  // logical, round an area
 
 QFont labelFont() {
     return appFont(textSizes(ThreadContext::current()).size23());
@@ -105,6 +111,7 @@ SubDeviceModelList bucketDevices(const SubDeviceModelList& unplaced) {
 SubDeviceAreaView::SubDeviceAreaView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SubDeviceAreaView"));
     setAcceptDrops(true);
+    setFocusPolicy(Qt::StrongFocus);
     m_geometry.w = scaleWidth(1);
     m_geometry.h = scaleHeight(1);
     setFixedSize(qRound(m_geometry.viewWidth()), qRound(m_geometry.viewHeight()));
@@ -434,6 +441,166 @@ QPixmap SubDeviceAreaView::dragPixmap(const SubDeviceModel& subDevice, double si
     return QPixmap::fromImage(image);
 }
 
+std::vector<SubDeviceAreaView::DraggableDevice> SubDeviceAreaView::keyboardDevices() const {
+    std::vector<DraggableDevice> all;
+    for (const int area : kKeyboardAreaOrder) {
+        std::vector<DraggableDevice> icons = buildAreaTarget(area);
+        all.insert(all.end(), icons.begin(), icons.end());
+    }
+    std::vector<DraggableDevice> bucket = buildunDistributeView();
+    all.insert(all.end(), bucket.begin(), bucket.end());
+    return all;
+}
+
+std::optional<SubDeviceAreaView::DraggableDevice> SubDeviceAreaView::keyboardChosen() const {
+    for (const DraggableDevice& device : keyboardDevices()) {
+        if (subDeviceIdentity(*device.subDevice) == m_keyboardChosen) {
+            return device;
+        }
+    }
+    return std::nullopt;
+}
+
+void SubDeviceAreaView::chooseByKeyboard(int step) {
+    const std::vector<DraggableDevice> devices = keyboardDevices();
+    if (devices.empty()) {
+        return;
+    }
+    const auto count = static_cast<int>(devices.size());
+    int at = -1;
+    for (int i = 0; i < count; ++i) {
+        if (subDeviceIdentity(*devices[static_cast<std::size_t>(i)].subDevice) ==
+            m_keyboardChosen) {
+            at = i;
+        }
+    }
+    const int next = at < 0 ? (step > 0 ? 0 : count - 1) : (at + step + count) % count;
+    const DraggableDevice& chosen = devices[static_cast<std::size_t>(next)];
+    m_keyboardChosen = subDeviceIdentity(*chosen.subDevice);
+    // A lamp of the bucket scrolled out of its row comes into view.
+    if (chosen.areaIndex == kUnplacedAreaIndex) {
+        const QRectF row = bucketRowRect();
+        if (chosen.rect.left() < row.left()) {
+            scrollBucket(chosen.rect.left() - row.left());
+        } else if (chosen.rect.right() > row.right()) {
+            scrollBucket(chosen.rect.right() - row.right());
+        }
+    }
+    update();
+}
+
+void SubDeviceAreaView::moveHeldByKeyboard(int step) {
+    const auto count = static_cast<int>(kKeyboardAreaOrder.size());
+    const auto at = std::ranges::find(kKeyboardAreaOrder, m_keyboardTarget);
+    const int index =
+        at == kKeyboardAreaOrder.end()
+            ? (step > 0 ? 0 : count - 1)
+            : (static_cast<int>(at - kKeyboardAreaOrder.begin()) + step + count) % count;
+    m_keyboardTarget = kKeyboardAreaOrder[static_cast<std::size_t>(index)];
+    update();
+}
+
+void SubDeviceAreaView::takeOrDropByKeyboard() {
+    const std::optional<DraggableDevice> chosen = keyboardChosen();
+    if (!chosen) {
+        chooseByKeyboard(1);
+        return;
+    }
+    if (!m_keyboardHolding) {
+        m_keyboardHolding = true;
+        // From the bucket it starts over the first area.
+        m_keyboardTarget =
+            chosen->areaIndex == kUnplacedAreaIndex ? kKeyboardAreaOrder[0] : chosen->areaIndex;
+        beginDrag(chosen->subDevice);
+        return;
+    }
+    m_keyboardHolding = false;
+    const std::shared_ptr<SubDeviceModel> subDevice = chosen->subDevice;
+    dropOnArea(subDevice, m_keyboardTarget);
+    endDrag(subDevice);
+}
+
+void SubDeviceAreaView::putBackHeld() {
+    if (!m_keyboardHolding) {
+        return;
+    }
+    m_keyboardHolding = false;
+    if (const std::optional<DraggableDevice> chosen = keyboardChosen()) {
+        endDrag(chosen->subDevice);
+    } else if (m_dragged) {
+        endDrag(m_dragged);
+    }
+}
+
+void SubDeviceAreaView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool modified =
+        event->modifiers() != Qt::NoModifier && event->modifiers() != Qt::KeypadModifier;
+    int step = 0;
+    if (key == Qt::Key_Left || key == Qt::Key_Up) {
+        step = -1;
+    } else if (key == Qt::Key_Right || key == Qt::Key_Down) {
+        step = 1;
+    }
+    if (!modified && step != 0 && !keyboardDevices().empty()) {
+        m_keyboardHolding ? moveHeldByKeyboard(step) : chooseByKeyboard(step);
+        return;
+    }
+    if (!event->isAutoRepeat() &&
+        (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        !keyboardDevices().empty()) {
+        takeOrDropByKeyboard();
+        return;
+    }
+    if (key == Qt::Key_Escape && m_keyboardHolding) {
+        putBackHeld();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SubDeviceAreaView::focusInEvent(QFocusEvent* event) {
+    m_keyboardFocus = isKeyboardFocusReason(event->reason());
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void SubDeviceAreaView::focusOutEvent(QFocusEvent* event) {
+    putBackHeld();
+    m_keyboardFocus = false;
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void SubDeviceAreaView::paintKeyboardFocus(QPainter& painter) const {
+    if (!m_keyboardFocus || !hasFocus()) {
+        return;
+    }
+    const std::optional<DraggableDevice> chosen = keyboardChosen();
+    if (!chosen) {
+        paintFocusRing(painter, QRectF(rect()), style::kFocusRingRadius);
+        return;
+    }
+    if (!m_keyboardHolding) {
+        paintFocusRing(painter, chosen->rect.adjusted(-2, -2, 2, 2), style::kFocusRingRadius);
+        return;
+    }
+    // The held lamp over the area it would drop on.
+    const QRectF area = m_geometry.areaRect(m_keyboardTarget);
+    const QSizeF icon(SubDeviceAreaGeometry::kAreaIcon * m_geometry.w,
+                      SubDeviceAreaGeometry::kAreaIcon * m_geometry.h);
+    const QRectF box(area.center() - QPointF(icon.width() / 2, icon.height() / 2), icon);
+    const QImage image =
+        devicePicture(*chosen->subDevice, box.size(), static_cast<int>(ImageFit::cover));
+    if (!image.isNull()) {
+        painter.drawImage(box, image);
+    }
+    paintFocusRing(painter,
+                   area.adjusted(-kKeyboardRingOutset, -kKeyboardRingOutset, kKeyboardRingOutset,
+                                 kKeyboardRingOutset),
+                   SubDeviceAreaGeometry::kAreaRadius);
+}
+
 QImage SubDeviceAreaView::devicePicture(const SubDeviceModel& subDevice, QSizeF size,
                                         int fit) const {
     const QString path = imageSourceFilePath(getProductImg(subDevice));
@@ -527,6 +694,7 @@ void SubDeviceAreaView::paintEvent(QPaintEvent*) {
         paintArea(painter, area.index);
     }
     paintBucket(painter);
+    paintKeyboardFocus(painter);
 }
 
 }  // namespace kelto

@@ -79,7 +79,10 @@ SubDeviceModelList bucketDevices(const SubDeviceModelList& unplaced);
 // bucket of those not placed yet. Icons are dragged (the drag carries the
 // sub-device's identity) from the bucket onto an area or from one area to
 // another; the board refuses a fourth device on an area, and reports every
-// accepted move to the page, which owns the placement.
+// accepted move to the page, which owns the placement. By keyboard, the
+// arrows choose a lamp (around the monitor from the left, then the
+// bucket), Space or Enter takes it, the arrows move it from area to area
+// and Enter drops it there (Escape puts it back).
 class SubDeviceAreaView : public QWidget {
     Q_OBJECT
 
@@ -146,8 +149,21 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The icons in the keyboard's order: the areas around the monitor from
+    // the left, then the bucket.
+    std::vector<DraggableDevice> keyboardDevices() const;
+    std::optional<DraggableDevice> keyboardChosen() const;
+    void chooseByKeyboard(int step);
+    void moveHeldByKeyboard(int step);
+    void takeOrDropByKeyboard();
+    void putBackHeld();
+    void paintKeyboardFocus(QPainter& painter) const;
+
     void rebuildAreaDevices();
     // The icons of one area, laid out in its box.
     std::vector<DraggableDevice> buildAreaTarget(int areaIndex) const;
@@ -176,6 +192,10 @@ private:
     std::optional<DraggableDevice> m_pressed;
     QPointF m_pressPoint;
     double m_bucketScroll = 0;
+    QString m_keyboardChosen;   // the identity of the lamp the arrows chose
+    int m_keyboardTarget = -1;  // while a lamp is held: the area it would drop on
+    bool m_keyboardHolding = false;
+    bool m_keyboardFocus = false;
     mutable QHash<QString, QImage> m_pictures;  // rendered, by path, size and fit
 };
 

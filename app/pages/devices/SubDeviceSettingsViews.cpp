@@ -75,6 +75,9 @@ protected:
         }
         painter.setFont(font);
         painter.drawText(area, kFlags, m_label);
+        if (showsFocusRing()) {
+            paintFocusRing(painter, QRectF(rect()).adjusted(2, 2, -2, -2), ds::kLampTileRadius);
+        }
     }
 
 private:

@@ -1,19 +1,17 @@
 #pragma once
 
-#include <QMouseEvent>
-#include <QWidget>
+#include "ui/widgets/ControlPainting.h"
 
 #include <functional>
 
 namespace kelto {
 
-// A painted tile of the settings dialogs that a click inside it taps.
-class TappableTile : public QWidget {
+// A painted tile of the settings dialogs that a click inside it, or Space or
+// Enter, taps. Its painting draws the focus ring (showsFocusRing()).
+class TappableTile : public ControlWidget {
 public:
     explicit TappableTile(std::function<void()> onTap, QWidget* parent = nullptr)
-        : QWidget(parent), m_onTap(std::move(onTap)) {
-        setCursor(Qt::PointingHandCursor);
-    }
+        : ControlWidget(parent), m_onTap(std::move(onTap)) {}
 
     void setSelected(bool selected) {
         m_selected = selected;
@@ -22,9 +20,8 @@ public:
     bool isSelected() const { return m_selected; }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-            m_onTap) {
+    void activate(const QPointF&) override {
+        if (m_onTap) {
             m_onTap();
         }
     }

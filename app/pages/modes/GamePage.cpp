@@ -71,11 +71,10 @@ QvImageView* pictureButton(const QString& path, double size, const QString& key,
 
 // One game mode of the list: its round picture with a white frame while it
 // is selected, and its name under it.
-class GameTile final : public QWidget {
+class GameTile final : public ControlWidget {
 public:
-    GameTile(GamePageState& state, QWidget* parent = nullptr) : QWidget(parent), m_state(state) {
-        setCursor(Qt::PointingHandCursor);
-    }
+    GameTile(GamePageState& state, QWidget* parent = nullptr)
+        : ControlWidget(parent), m_state(state) {}
 
     void showMode(int index) {
         m_index = index;
@@ -90,11 +89,7 @@ public:
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            m_state.tapGame(m_index);
-        }
-    }
+    void activate(const QPointF&) override { m_state.tapGame(m_index); }
 
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
@@ -120,6 +115,11 @@ protected:
             painter.setBrush(Qt::NoBrush);
             const double half = border / 2.0;
             painter.drawEllipse(circle.adjusted(-half, -half, half, half));
+        }
+        if (showsFocusRing()) {
+            // Round the picture, outside the chosen one's frame.
+            const QRectF ring = circle.adjusted(-border, -border, border, border);
+            paintFocusRing(painter, ring, ring.width() / 2);
         }
         painter.setPen(style::color(style::kWhite));
         const QFont font = appFont(textSizes(ThreadContext::current()).size18());

@@ -1,7 +1,9 @@
 #include "ui/base/DialogManager.h"
 
+#include "ui/KeyboardFocus.h"
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
+#include "ui/widgets/ControlPainting.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -15,7 +17,12 @@ namespace kelto {
 
 DialogRoute::DialogRoute(QWidget* window, QWidget* dialog) : QWidget(window), m_dialog(dialog) {
     setObjectName(QStringLiteral("dialogRoute"));
+    setCoversSiblings(this);
     dialog->setParent(this);
+    m_returnFocus = window->focusWidget();
+    if (const auto* control = qobject_cast<const ControlWidget*>(m_returnFocus.data())) {
+        m_returnRing = control->showsFocusRing();
+    }
     setGeometry(window->rect());
     window->installEventFilter(this);
     // A dialog closed by its own code takes its barrier with it.
@@ -51,6 +58,9 @@ void DialogRoute::dismiss() {
         clearFocus();
     }
     hide();
+    if (m_returnFocus && m_returnFocus->isVisible() && m_returnFocus->isEnabled()) {
+        m_returnFocus->setFocus(m_returnRing ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    }
     Q_EMIT dismissed();
     deleteLater();
 }
@@ -88,6 +98,11 @@ void DialogRoute::mouseReleaseEvent(QMouseEvent* event) {
 
 void DialogRoute::wheelEvent(QWheelEvent* event) {
     event->accept();
+}
+
+bool DialogRoute::focusNextPrevChild(bool next) {
+    moveKeyboardFocus(this, next);
+    return true;
 }
 
 void DialogManager::showAppDialog(QWidget* context, QWidget* dialog) {

@@ -37,11 +37,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // Tab stays within the dialog.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void placeDialog();
 
     QPointer<QWidget> m_dialog;
+    // The control that had the focus before: it gets it back, with its ring
+    // when it showed one.
+    QPointer<QWidget> m_returnFocus;
+    bool m_returnRing = false;
     bool m_dismissed = false;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/base/LightStateOverlay.h"
 
 #include "ui/AppText.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/QvImageView.h"
@@ -39,6 +40,8 @@ LightStateOverlay::LightStateOverlay(QWidget* parent)
       m_picture(new QvImageView(ImageSourceType::asset, QString(), QSizeF(0, 0), ImageFit::contain,
                                 this)) {
     setObjectName(QStringLiteral("lightStateOverlay"));
+    // Nor do the keys reach the page's controls.
+    setCoversSiblings(this);
     m_picture->setObjectName(QStringLiteral("lightStateOverlayPicture"));
     hide();
 }

@@ -32,6 +32,10 @@ void paintFocusRing(QPainter& painter, const QRectF& box, double radius) {
     painter.restore();
 }
 
+bool isKeyboardFocusReason(Qt::FocusReason reason) {
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+}
+
 ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_Hover);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -97,7 +101,7 @@ void ControlWidget::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (m_interactive && !event->isAutoRepeat() &&
         (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        activate(QRectF(rect()).center());
+        activateByKey();
         return;
     }
     // The arrows walk the group of controls this one stands in.
@@ -111,8 +115,7 @@ void ControlWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void ControlWidget::focusInEvent(QFocusEvent* event) {
-    m_keyboardFocus =
-        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    m_keyboardFocus = isKeyboardFocusReason(event->reason());
     update();
     QWidget::focusInEvent(event);
 }

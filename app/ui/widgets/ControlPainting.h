@@ -16,6 +16,9 @@ void paintAssetPicture(QPainter& painter, const QRectF& box, const QString& asse
                        ImageFit fit = ImageFit::contain);
 
 void paintFocusRing(QPainter& painter, const QRectF& box, double radius);
+// Tab, Backtab or an arrow gave the focus: the control shows its ring (a
+// click does not).
+bool isKeyboardFocusReason(Qt::FocusReason reason);
 
 // The input every custom-painted control shares: hover, press, a click that
 // counts only when released inside, Space and Enter as a click, the arrows
@@ -41,6 +44,8 @@ public:
 protected:
     // A click or its keyboard form.
     virtual void activate(const QPointF& position) = 0;
+    // Space or Enter: a click in the middle, unless the control says more.
+    virtual void activateByKey() { activate(QRectF(rect()).center()); }
     virtual void hoverChanged(bool hovered) { (void)hovered; }
 
     void enterEvent(QEnterEvent* event) override;

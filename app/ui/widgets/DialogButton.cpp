@@ -1,10 +1,14 @@
 #include "ui/widgets/DialogButton.h"
 
 #include "ui/AppText.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
+#include "ui/widgets/ControlPainting.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -39,6 +43,37 @@ void DialogButton::paintEvent(QPaintEvent*) {
     painter.setPen(style::color(style::kWhite));
     painter.setFont(font());
     painter.drawText(pill, Qt::AlignCenter, text());
+    if (m_keyboardFocus && hasFocus()) {
+        // Inside the pill: a white card shows no white ring round it.
+        const double inset = scaleHeight(style::kDialogButtonFocusInset);
+        const QRectF ring = pill.adjusted(inset, inset, -inset, -inset);
+        paintFocusRing(painter, ring, ring.height() / 2);
+    }
+}
+
+void DialogButton::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    if (QWidget* next = arrowNeighbour(this, key)) {
+        next->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void DialogButton::focusInEvent(QFocusEvent* event) {
+    m_keyboardFocus = isKeyboardFocusReason(event->reason());
+    update();
+    QAbstractButton::focusInEvent(event);
+}
+
+void DialogButton::focusOutEvent(QFocusEvent* event) {
+    m_keyboardFocus = false;
+    update();
+    QAbstractButton::focusOutEvent(event);
 }
 
 DialogButton* dialogButton(const QString& label, QRgb backgroundColor,

@@ -8,7 +8,9 @@
 namespace kelto {
 
 // The pill-shaped text button of the dialogs and pickers: white label at the
-// size21 text, the same fill in every state.
+// size21 text, the same fill in every state. Tab reaches it (a ring shows
+// the keyboard's focus), Space or Enter taps it, the arrows go to the
+// button beside it.
 class DialogButton : public QAbstractButton {
     Q_OBJECT
 
@@ -25,9 +27,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QRgb m_backgroundColor;
+    bool m_keyboardFocus = false;
 };
 
 // A DialogButton whose tap calls onTap. Callers pass style::kDismissButton

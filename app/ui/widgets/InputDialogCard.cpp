@@ -3,6 +3,7 @@
 #include "ui/AppText.h"
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
+#include "ui/widgets/DialogButton.h"
 
 #include <QPainter>
 
@@ -60,6 +61,7 @@ BaseAlertDialog* createInputDialogCard(std::shared_ptr<InputTextController> cont
     options.buttons = std::move(buttons);
 
     auto* field = new InputCardField;
+    field->setObjectName(QStringLiteral("inputDialogField"));
     field->setPlaceholderText(hint);
     field->setFixedSize(
         static_cast<int>(std::lround(options.width - 2 * scaleWidth(style::kDialogTextSideMargin))),
@@ -82,6 +84,20 @@ BaseAlertDialog* createInputDialogCard(std::shared_ptr<InputTextController> cont
                              onChanged(text);
                          }
                      });
+    // Enter in the field confirms: the accent button (the last one when
+    // none has the accent).
+    DialogButton* confirm = nullptr;
+    for (QWidget* button : options.buttons) {
+        if (auto* dialogButton = qobject_cast<DialogButton*>(button)) {
+            if (confirm == nullptr || dialogButton->backgroundColor() == style::kAccent ||
+                confirm->backgroundColor() != style::kAccent) {
+                confirm = dialogButton;
+            }
+        }
+    }
+    if (confirm != nullptr) {
+        QObject::connect(field, &QLineEdit::returnPressed, confirm, &QAbstractButton::click);
+    }
     options.content = field;
     auto* card = new BaseAlertDialog(std::move(options));
     card->setObjectName(QStringLiteral("inputDialogCard"));

@@ -14,7 +14,7 @@ namespace kelto {
 
 KeyComboStrip::KeyComboStrip(QWidget* content, KeyComboStripOptions options,
                              std::function<void(double)> onTap, QWidget* parent)
-    : QWidget(parent),
+    : ControlWidget(parent),
       m_text(std::move(options.text)),
       m_onTap(std::move(onTap)),
       m_value(options.value),
@@ -74,13 +74,24 @@ void KeyComboStrip::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(style::color(style::kStripBorderColor), border));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(inner, innerRadius, innerRadius);
+    if (showsFocusRing()) {
+        const QRectF ring = inner.adjusted(border, border, -border, -border);
+        paintFocusRing(painter, ring, std::max(0.0, innerRadius - border));
+    }
 }
 
-void KeyComboStrip::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !pillRect().contains(event->position().toPoint())) {
-        QWidget::mouseReleaseEvent(event);
-        return;
+void KeyComboStrip::activate(const QPointF& position) {
+    // The space below the pill is no part of it.
+    if (pillRect().contains(position.toPoint())) {
+        tap();
     }
+}
+
+void KeyComboStrip::activateByKey() {
+    tap();
+}
+
+void KeyComboStrip::tap() {
     setSelected(true);
     if (m_onTap) {
         m_onTap(m_value);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/widgets/ControlPainting.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
@@ -20,8 +21,9 @@ struct KeyComboStripOptions {
 
 // A selectable strip button that shows a prebuilt row centred on a pill:
 // accent when selected, inactive grey otherwise, with a light inner border.
-// A tap selects it and reports value; the owner decides the selection.
-class KeyComboStrip : public QWidget {
+// A tap on the pill, or Space or Enter, selects it and reports value; the
+// owner decides the selection.
+class KeyComboStrip : public ControlWidget {
     Q_OBJECT
 
 public:
@@ -40,9 +42,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void activate(const QPointF& position) override;
+    void activateByKey() override;
 
 private:
+    void tap();
+
     QString m_text;  // not shown
     std::function<void(double)> m_onTap;
     double m_value;

@@ -1,7 +1,8 @@
 #include "ui/widgets/QvImageView.h"
 
+#include "ui/Style.h"
+
 #include <QFileInfo>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -10,8 +11,8 @@ namespace kelto {
 
 QvImageView::QvImageView(ImageSourceType sourceType, const QString& path,
                          std::optional<QSizeF> size, ImageFit fit, QWidget* parent)
-    : QWidget(parent), m_sourceType(sourceType), m_path(path), m_size(size), m_fit(fit) {
-    setAttribute(Qt::WA_TranslucentBackground);
+    : ControlWidget(parent), m_sourceType(sourceType), m_path(path), m_size(size), m_fit(fit) {
+    setTappable(false);
     refresh();
 }
 
@@ -36,8 +37,11 @@ void QvImageView::setFit(ImageFit fit) {
 }
 
 void QvImageView::setTappable(bool tappable) {
-    m_tappable = tappable;
-    setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setInteractive(tappable);
+    if (!tappable) {
+        // A picture inside a control shows that control's cursor.
+        unsetCursor();
+    }
 }
 
 void QvImageView::refresh() {
@@ -81,15 +85,14 @@ void QvImageView::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), m_rendered);
+    if (showsFocusRing()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintFocusRing(painter, QRectF(rect()), style::kFocusRingRadius);
+    }
 }
 
-void QvImageView::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_tappable && event->button() == Qt::LeftButton &&
-        rect().contains(event->position().toPoint())) {
-        Q_EMIT tapped();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
+void QvImageView::activate(const QPointF&) {
+    Q_EMIT tapped();
 }
 
 }  // namespace kelto

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ProductEnums.h"
+#include "ui/widgets/ControlPainting.h"
 #include "ui/widgets/PictureCache.h"
 
 #include <QImage>
@@ -14,7 +15,8 @@ namespace kelto {
 // The one picture control: an asset of the application ("assets/images/...")
 // or an image file on disk, drawn crisp at the window's pixel ratio. A missing
 // file shows nothing but keeps its box, so a page's layout does not move.
-class QvImageView : public QWidget {
+// A tappable one is a control: Tab reaches it and Space or Enter taps it.
+class QvImageView : public ControlWidget {
     Q_OBJECT
 
 public:
@@ -46,14 +48,13 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void activate(const QPointF& position) override;
 
 private:
     ImageSourceType m_sourceType;
     QString m_path;
     std::optional<QSizeF> m_size;
     ImageFit m_fit;
-    bool m_tappable = false;
     std::shared_ptr<const Picture> m_picture;
     QImage m_rendered;  // m_picture at the current size and pixel ratio
 };

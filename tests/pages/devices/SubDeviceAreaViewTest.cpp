@@ -257,5 +257,35 @@ TEST_F(SubDeviceAreaViewTest, MovesBetweenAreasAreReportedAndOthersOnlyEndTheDra
     EXPECT_EQ(bench.openDialogs(), 0u);
 }
 
+// By keyboard: the arrows choose a lamp round the monitor from the left
+// (L1 before T1) and then the bucket, Enter takes it, the arrows carry it
+// L1, T3, T2 and on (wrapping), Enter drops it; Escape puts it back, and
+// a drop on its own area is no move.
+TEST_F(SubDeviceAreaViewTest, TheKeyboardChoosesTakesCarriesAndDropsALamp) {
+    const auto inT1 = lamp(0, 2);
+    const auto inL1 = lamp(1, 5);
+    const auto waiting = lamp(2, 255);
+    show({inT1, inL1, waiting});
+    bench.window.show();
+    view->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(view->focusPolicy(), Qt::StrongFocus);
+    const auto keys = [this](std::initializer_list<Qt::Key> list) {
+        for (const Qt::Key key : list) {
+            QTest::keyClick(view, key);
+        }
+    };
+
+    keys({Qt::Key_Right, Qt::Key_Return, Qt::Key_Escape});  // L1's lamp taken and put back
+    keys({Qt::Key_Right, Qt::Key_Return, Qt::Key_Return});  // T1's lamp dropped where it was
+    // Left back to L1's lamp and on, round to the bucket's, which goes from
+    // L1 by T3 onto T2.
+    keys(
+        {Qt::Key_Left, Qt::Key_Left, Qt::Key_Return, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return});
+    EXPECT_EQ(calls, (std::vector<std::string>{"start 1", "end 1", "start 0", "end 0", "start 2",
+                                               "accept 2 on 3", "end 2"}));
+    EXPECT_EQ(view->areaDevices().at(3), SubDeviceModelList{waiting});
+    EXPECT_EQ(bench.openDialogs(), 0u);
+}
+
 }  // namespace
 }  // namespace kelto

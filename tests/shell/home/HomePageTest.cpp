@@ -335,7 +335,7 @@ TEST_F(HomePageTest, ARefreshAroundATabTapKeepsTheTappedTab) {
 }
 
 // The keyboard, as a user without a mouse meets the page: Tab walks the
-// title tabs and then the mode bar's items from the top, Shift+Tab goes
+// title tabs, minimise and close, and then the mode bar's items from the top, Shift+Tab goes
 // back, the arrows walk the items, each with the focus ring, and Enter opens
 // the focused item's tab as a click does.
 TEST_F(HomePageTest, TheKeyboardWalksTheTitleTabsAndTheModeBarAndEnterOpensATab) {
@@ -345,16 +345,17 @@ TEST_F(HomePageTest, TheKeyboardWalksTheTitleTabsAndTheModeBarAndEnterOpensATab)
     };
 
     std::vector<std::string> walked;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 7; ++i) {
         walked.push_back(press(Qt::Key_Tab));
     }
-    EXPECT_EQ(walked, (std::vector<std::string>{"SelectProductHelper", "HomePage",
-                                                "SettingHomePage", "syncMode", "movieMode"}));
+    EXPECT_EQ(walked,
+              (std::vector<std::string>{"SelectProductHelper", "HomePage", "SettingHomePage",
+                                        "minimise", "close", "syncMode", "movieMode"}));
     auto* movie = qobject_cast<ControlWidget*>(QApplication::focusWidget());
     ASSERT_NE(movie, nullptr);
     EXPECT_TRUE(movie->showsFocusRing());
     EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), "syncMode");
-    EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), "SettingHomePage");
+    EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), "close");
     EXPECT_EQ(press(Qt::Key_Tab), "syncMode");
 
     EXPECT_EQ(press(Qt::Key_Down), "movieMode");
