@@ -75,7 +75,7 @@ void ScreenThemeColorThread::followCaptureState(const ScreenCaptureState& state)
                                    "their last colours (%1)")
                         .arg(state.detail));
     } else if (state.isCapturing() && hadNoDisplay) {
-        reportError(QStringLiteral("screen capture: the display is back"));
+        logInfo(QStringLiteral("screen capture: the display is back"));
     } else if (!state.isCapturing() && state.problem != ScreenCaptureProblem::starting) {
         reportError(QStringLiteral("screen capture ") + state.detail);
     }

@@ -65,7 +65,8 @@ TEST(ProgramEndsAndUserFilesX11Test, ADamagedConfigIsKeptAsideAndTheUserIsToldOn
 }
 
 // Start-up with files it can read writes none of them: the user's own
-// spacing and every value stay, the installed speeds included.
+// spacing and every value stay, the installed speeds included; nor does it
+// write the error log.
 TEST(ProgramEndsAndUserFilesX11Test, AStartLeavesValidFilesByteForByte) {
     const QByteArray config =
         "{ \"languageKey\": 1, \"syncSpeed\": 0.65, \"gameSyncSpeed\": 0.65,\n"
@@ -87,6 +88,16 @@ TEST(ProgramEndsAndUserFilesX11Test, AStartLeavesValidFilesByteForByte) {
     EXPECT_EQ(readFile(user + QStringLiteral("/sceneConfig.json")), scenes);
     EXPECT_EQ(readFile(user + QStringLiteral("/colorCardConfig.json")), cards);
     EXPECT_FALSE(session.widgetRect(QStringLiteral("userFileNotice")));
+    // A start with nothing wrong writes no error: which capture serves is
+    // information, for the standard error (and so the journal).
+    EXPECT_TRUE(session.waitFor(
+        [&] {
+            return session.kelto().errors().contains(
+                QStringLiteral("screen capture: from the X11 root window"));
+        },
+        5000))
+        << session.kelto().errors().toStdString();
+    EXPECT_EQ(session.readUserFile(QStringLiteral("error_log.txt")), QString());
 }
 
 // Hand-edited values the program cannot use (another type, null, out of
