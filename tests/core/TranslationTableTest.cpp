@@ -54,7 +54,7 @@ TEST(TranslationTableTest, EachLocaleHoldsItsKeysInEnglishOrder) {
     const TranslationTable& table = TranslationTable::instance();
     const TranslationSubTable* en = table.subTable(QStringLiteral("en"));
     ASSERT_NE(en, nullptr);
-    EXPECT_EQ(en->size(), 315u);
+    EXPECT_EQ(en->size(), 317u);
 
     const auto scenesToBirthday = englishRange("sunrise", "birthday");
     const struct {
@@ -69,7 +69,7 @@ TEST(TranslationTableTest, EachLocaleHoldsItsKeysInEnglishOrder) {
                         concat(englishRange("switch_on", "color_no_select"), scenesToBirthday))},
     };
     const std::pair<const char*, std::size_t> sizes[] = {
-        {"zh_Hans", 315}, {"fr", 315}, {"pl", 257}, {"zh_Hant", 278}};
+        {"zh_Hans", 317}, {"fr", 317}, {"pl", 259}, {"zh_Hant", 280}};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].tag);
         const TranslationSubTable* sub = table.subTable(QString::fromLatin1(expected[i].tag));

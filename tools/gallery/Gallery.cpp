@@ -6,6 +6,7 @@
 #include "runtime/ThreadContext.h"
 #include "runtime/VirtualScheduler.h"
 #include "ui/AppText.h"
+#include "ui/ToolkitTranslation.h"
 #include "ui/base/LayoutScale.h"
 
 #include <QAbstractAnimation>
@@ -53,7 +54,7 @@ void prepareGalleryContext() {
 }
 
 void LanguageScope::install(int languageKey) {
-    AppLocalizationsDelegate::install(ThreadContext::current(), appLocaleFor(languageKey, {}));
+    showLanguage(ThreadContext::current(), appLocaleFor(languageKey, {}));
 }
 
 void finishAnimations(QObject& root) {

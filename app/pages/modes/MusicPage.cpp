@@ -1,5 +1,6 @@
 #include "pages/modes/MusicPage.h"
 
+#include "pages/modes/ScreenCaptureNoticeView.h"
 #include "ui/AppText.h"
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
@@ -147,6 +148,9 @@ MusicPage::MusicPage(QWidget* parent)
                              scaleWidth(kGridColumnGap), options, m_listBox);
     m_list->setObjectName(QStringLiteral("musicGrid"));
 
+    m_soundNotice = new ScreenCaptureNoticeView(content());
+    m_soundNotice->setObjectName(QStringLiteral("musicSoundNotice"));
+
     state().setListOperations({[this] { m_list->startAnimation(); },
                                [this](int index) { m_list->removeItemAt(index); },
                                [this] { m_list->reloadAllItems(); }});
@@ -169,6 +173,7 @@ void MusicPage::updatePage() {
     m_editRow->setVisible(s.showsEditRow());
     m_edit->setVisible(s.showsEditAndDelete());
     m_delete->setVisible(s.showsEditAndDelete());
+    m_soundNotice->showNotice(s.soundNotice());
     place();
 }
 
@@ -215,6 +220,8 @@ void MusicPage::place() {
     m_listBox->setGeometry((width() - gridWidth) / 2, top + row + px(scaleHeight(kRowToGridGap)),
                            gridWidth, px(scaleHeight(kGridHeight)));
     m_list->setGeometry(m_listBox->rect());
+    m_soundNotice->placeAt(width() / 2.0, top);
+    m_soundNotice->raise();
 }
 
 void MusicPage::resizeEvent(QResizeEvent* event) {
