@@ -131,8 +131,9 @@ int runnerMain(int argc, char** argv) {
         }
     }
 
+    // The desktop's preference comes when its portal answers: the window
+    // does not wait for it (a portal not yet running is started first).
     LinuxColorSchemeService colorScheme;
-    applyColorScheme(colorScheme.colorScheme());
     colorScheme.watch(&applyColorScheme);
 
     RunnerWindow window;
