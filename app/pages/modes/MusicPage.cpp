@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace kelto {
 
 namespace {
@@ -220,7 +222,11 @@ void MusicPage::place() {
     m_listBox->setGeometry((width() - gridWidth) / 2, top + row + px(scaleHeight(kRowToGridGap)),
                            gridWidth, px(scaleHeight(kGridHeight)));
     m_list->setGeometry(m_listBox->rect());
-    m_soundNotice->placeAt(width() / 2.0, top);
+    // From the grid's left edge, and never over the edit and delete icons.
+    const double noticeWidth = m_soundNotice->sizeHint().width();
+    const double noticeRight =
+        std::min<double>(m_listBox->x() + noticeWidth, m_edit->x() - px(scaleWidth(kMusicIconGap)));
+    m_soundNotice->placeAt(noticeRight - noticeWidth / 2.0, top);
     m_soundNotice->raise();
 }
 
