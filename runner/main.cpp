@@ -1,3 +1,4 @@
+#include "RunnerMessageBox.h"
 #include "RunnerPlugins.h"
 #include "RunnerWindow.h"
 #include "ShutdownMonitor.h"
@@ -12,7 +13,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QMessageBox>
 #include <QPalette>
 #include <QStyle>
 #include <QTimer>
@@ -130,8 +130,8 @@ int runnerMain(int argc, char** argv) {
             break;
         case SingleInstance::Acquired::heldByAnother: {
             std::fprintf(stderr, "Kelto: %s\n", kAlreadyRunningText);
-            QMessageBox box(QMessageBox::NoIcon, QLatin1String(kCaption),
-                            QLatin1String(kAlreadyRunningText), QMessageBox::Ok);
+            RunnerMessageBox box(QLatin1String(kCaption), QLatin1String(kAlreadyRunningText),
+                                 false);
             box.exec();
             instance.requestShowWindow();
             return 1;
@@ -139,14 +139,15 @@ int runnerMain(int argc, char** argv) {
         case SingleInstance::Acquired::failed: {
             const QString text = QStringLiteral("Kelto cannot start: ") + instance.errorText();
             std::fprintf(stderr, "%s\n", qPrintable(text));
-            QMessageBox box(QMessageBox::Warning, QLatin1String(kCaption), text, QMessageBox::Ok);
+            RunnerMessageBox box(QLatin1String(kCaption), text, true);
             box.exec();
             return 1;
         }
     }
 
+    // The desktop's preference comes when its portal answers: the window
+    // does not wait for it (a portal not yet running is started first).
     LinuxColorSchemeService colorScheme;
-    applyColorScheme(colorScheme.colorScheme());
     colorScheme.watch(&applyColorScheme);
 
     RunnerWindow window;

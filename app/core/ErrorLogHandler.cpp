@@ -73,6 +73,10 @@ void reportError(const QString& message) {
     ErrorLogHandler().reportError(message, currentStackTrace(2));
 }
 
+void logInfo(const QString& message) {
+    presentOnConsole(ErrorReport{message, QString()});
+}
+
 QString filterStackTrace(const QString& stackTrace) {
     QStringList kept;
     for (const QString& line : stackTrace.split(u'\n')) {

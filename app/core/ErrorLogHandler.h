@@ -59,6 +59,11 @@ private:
 void reportError(const std::exception& error);
 void reportError(const QString& message);
 
+// What a person may like to know but is no error (which capture serves, a
+// display that is back): to the standard error, and so the journal, never
+// to the error log.
+void logInfo(const QString& message);
+
 // Runs f at a task boundary (a tick, a handler, a hook, a listener): an
 // exception escaping it is reported under the calling thread's current hook
 // and goes no further. Returns false when f threw.

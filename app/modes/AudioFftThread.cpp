@@ -13,6 +13,7 @@ std::unique_ptr<BaseThread> AudioFftThread::clone() const {
 }
 
 void AudioFftThread::onResume() {
+    m_sentStatus.reset();
     SoundCaptureNative::current().resume();
 }
 
@@ -25,7 +26,13 @@ void AudioFftThread::onStop() {
 }
 
 void AudioFftThread::onTick() {
-    const int level = SoundCaptureNative::current().level();
+    SoundCaptureNative& native = SoundCaptureNative::current();
+    const int level = native.level();
+    const SoundCaptureStatus status{native.hearsSound()};
+    if (m_sentStatus != status) {
+        m_sentStatus = status;
+        sendToMain(status);
+    }
     if (level >= 0) {
         sendToMain(level);
     }

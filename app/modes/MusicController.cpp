@@ -20,6 +20,15 @@ MusicController::MusicController(ThreadContext& context) : m_context(context) {
 }
 
 void MusicController::onFftLevel(const MessageValue& message) {
+    if (const auto* status = message.get<SoundCaptureStatus>()) {
+        if (status->hearsSound != m_hearsSound) {
+            m_hearsSound = status->hearsSound;
+            if (onSoundStatusChanged) {
+                onSoundStatusChanged();
+            }
+        }
+        return;
+    }
     const int* level = message.get<int>();
     if (level == nullptr) {
         return;

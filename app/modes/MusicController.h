@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,8 +26,15 @@ public:
 
     explicit MusicController(ThreadContext& context);
 
-    // An audio level from the worker; anything but an int is dropped.
+    // An audio level (an int) or a SoundCaptureStatus from the worker;
+    // anything else is dropped.
     void onFftLevel(const MessageValue& message);
+    // The worker's last word: whether it hears the system's sound. True
+    // until it says otherwise.
+    bool hearsSound() const { return m_hearsSound; }
+    // Called after each change of hearsSound (one owner: the shell, which
+    // has the pages look again).
+    std::function<void()> onSoundStatusChanged;
     // The newest level into the music effects: the linked group's with
     // linkage on, else every product's.
     void pushLevelToEffects();
@@ -57,6 +65,7 @@ public:
 
 private:
     ThreadContext& m_context;
+    bool m_hearsSound = true;
     Lifetime m_lifetime;
 };
 

@@ -75,7 +75,7 @@ void ScreenThemeColorThread::followCaptureState(const ScreenCaptureState& state)
                                    "their last colours (%1)")
                         .arg(state.detail));
     } else if (state.isCapturing() && hadNoDisplay) {
-        reportError(QStringLiteral("screen capture: the display is back"));
+        logInfo(QStringLiteral("screen capture: the display is back"));
     } else if (!state.isCapturing() &&
                (state.problem != ScreenCaptureProblem::starting || !state.detail.isEmpty())) {
         // A start with a detail is a capture that goes on by itself after a

@@ -6,6 +6,7 @@
 #include "ui/AppText.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/Style.h"
+#include "ui/ToolkitTranslation.h"
 #include "ui/base/LayoutScale.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@ void AppRoot::installLanguage() {
         appLocaleFor(appState(m_context).languageKey(), systemPreferredLanguages());
     const bool changed = m_locale.has_value() && *m_locale != locale;
     m_locale = locale;
-    AppLocalizationsDelegate::install(m_context, locale);
+    showLanguage(m_context, locale);
     if (changed) {
         // The controls that measured their texts measure them again.
         QEvent event(QEvent::LanguageChange);

@@ -7,6 +7,7 @@
 #include "modes/GameController.h"
 #include "modes/ListenExeRunningThread.h"
 #include "modes/ModeControllerRegistry.h"
+#include "modes/MusicController.h"
 #include "modes/SynController.h"
 #include "shell/AppExitController.h"
 #include "shell/home/HomePage.h"
@@ -55,6 +56,9 @@ MainPageState::~MainPageState() {
     if (auto* capture = context().findService<SynController>()) {
         capture->onCaptureStateChanged = {};
     }
+    if (auto* music = context().findService<MusicController>()) {
+        music->onSoundStatusChanged = {};
+    }
     m_pageController.reset();
     appExitController(context()).exitApp();
 }
@@ -98,6 +102,8 @@ void MainPageState::startPages() {
     // The screen pages say why the screen cannot be captured: each change of
     // the capture's state has the shown pages look again.
     synController(ctx).onCaptureStateChanged = [&ctx] { appState(ctx).notifyListeners(); };
+    // The music page says so while no sound server serves the capture.
+    musicController(ctx).onSoundStatusChanged = [&ctx] { appState(ctx).notifyListeners(); };
 
     // In the program the switch to GAME goes through the pages; the mode
     // engine's own reaction to the watcher is for hosts without them.

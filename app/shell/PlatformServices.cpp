@@ -69,11 +69,11 @@ std::unique_ptr<ScreenCapture> processScreenCapture(ThreadContext& context) {
     const ScreenCaptureChoice& choice = processScreenCaptureChoice();
     static std::atomic<bool> isChoiceLogged = false;
     if (!isChoiceLogged.exchange(true)) {
-        reportError(QStringLiteral("screen capture: %1, for %2")
-                        .arg(choice.kind == ScreenCaptureKind::portal
-                                 ? QStringLiteral("through the desktop's ScreenCast portal")
-                                 : QStringLiteral("from the X11 root window"),
-                             choice.reason));
+        logInfo(QStringLiteral("screen capture: %1, for %2")
+                    .arg(choice.kind == ScreenCaptureKind::portal
+                             ? QStringLiteral("through the desktop's ScreenCast portal")
+                             : QStringLiteral("from the X11 root window"),
+                         choice.reason));
     }
     if (choice.kind == ScreenCaptureKind::portal) {
         return std::make_unique<PortalScreenCapture>(

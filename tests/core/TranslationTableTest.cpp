@@ -54,7 +54,7 @@ TEST(TranslationTableTest, EachLocaleHoldsItsKeysInEnglishOrder) {
     const TranslationTable& table = TranslationTable::instance();
     const TranslationSubTable* en = table.subTable(QStringLiteral("en"));
     ASSERT_NE(en, nullptr);
-    EXPECT_EQ(en->size(), 319u);
+    EXPECT_EQ(en->size(), 321u);
 
     const auto scenesToBirthday = englishRange("sunrise", "birthday");
     const struct {
@@ -69,7 +69,7 @@ TEST(TranslationTableTest, EachLocaleHoldsItsKeysInEnglishOrder) {
                         concat(englishRange("switch_on", "color_no_select"), scenesToBirthday))},
     };
     const std::pair<const char*, std::size_t> sizes[] = {
-        {"zh_Hans", 319}, {"fr", 319}, {"pl", 261}, {"zh_Hant", 282}};
+        {"zh_Hans", 321}, {"fr", 321}, {"pl", 263}, {"zh_Hant", 284}};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].tag);
         const TranslationSubTable* sub = table.subTable(QString::fromLatin1(expected[i].tag));

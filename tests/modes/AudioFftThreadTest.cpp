@@ -32,6 +32,8 @@ protected:
                 workerPort = *port;
             } else if (const int* level = message.get<int>()) {
                 sent.push_back(*level);
+            } else if (const auto* status = message.get<SoundCaptureStatus>()) {
+                statuses.push_back(status->hearsSound);
             } else {
                 ADD_FAILURE() << "unexpected message " << message.type().name();
             }
@@ -63,6 +65,7 @@ protected:
     SendPort workerPort;
     std::unique_ptr<BaseThread> worker;
     std::vector<int> sent;
+    std::vector<bool> statuses;  // hearsSound of each status sent
 };
 
 TEST_F(AudioFftThreadTest, StartsPausedAndAFirstResumeStartsCaptureWithoutARestart) {
@@ -120,6 +123,47 @@ TEST_F(AudioFftThreadTest, AFailedStartIsTriedAgainOnTheNextResumeAndSendsNothin
     EXPECT_EQ(capture->calls, (QStringList{"start", "start"})) << "no read, stop or restart";
     ticks(1);
     EXPECT_EQ(sent, std::vector<int>{1200});
+}
+
+// No sound server: the main side hears so once, the start is tried again
+// once a second while the worker runs, and the main side hears when the
+// sound is back; a capture that loses its server says so too.
+TEST_F(AudioFftThreadTest, WithoutASoundServerTheStartIsTriedEverySecondAndTheMainSideIsTold) {
+    capture->startResults = {-1, -1};
+    resume();
+    ticks(1);
+    EXPECT_EQ(statuses, std::vector<bool>{false});
+    ticks(24);  // 1000 ms after the first start
+    EXPECT_EQ(capture->controlCalls(), (QStringList{"start", "start"}));
+    ticks(24);
+    EXPECT_EQ(capture->controlCalls(), (QStringList{"start", "start"})) << "not before a second";
+    EXPECT_TRUE(sent.empty());
+    ticks(1);
+    EXPECT_EQ(capture->controlCalls(), (QStringList{"start", "start", "start"}));
+    EXPECT_EQ(statuses, (std::vector<bool>{false, true}));
+    EXPECT_EQ(sent, std::vector<int>{1200});
+
+    capture->soundServer = false;
+    ticks(3);
+    capture->soundServer = true;
+    ticks(1);
+    EXPECT_EQ(statuses, (std::vector<bool>{false, true, false, true}));
+
+    SCOPED_TRACE("a resume tells the main side again; a paused worker tries nothing");
+    pause();
+    ticks(50);
+    resume();
+    ticks(1);
+    EXPECT_EQ(statuses, (std::vector<bool>{false, true, false, true, true}));
+}
+
+// A library that throws at its start is not tried again by the ticks: it
+// would write the error log once a second.
+TEST_F(AudioFftThreadTest, AStartThatThrowsIsNotRetriedByTheTicks) {
+    capture->failing = true;
+    resume();
+    ticks(60);
+    EXPECT_EQ(capture->calls, QStringList{QStringLiteral("start")});
 }
 
 TEST_F(AudioFftThreadTest, AnUnknownStartResultLeavesTheLibraryAloneUntilTheEnd) {

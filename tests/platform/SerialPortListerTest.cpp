@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,73 @@ TEST_F(ExtraPortsTest, UnsetExtraPathsComeFromTheEnvironmentAtEveryListing) {
     qunsetenv(kSerialPortsEnvironmentVariable);
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0], portNameForDevicePath(b));
+}
+
+// A sysfs of the kind a PC has: a USB serial adapter, a USB modem-class
+// light, two of the machine's own UARTs and a virtual terminal.
+class FakeSysfs {
+public:
+    FakeSysfs() {
+        dir("bus/usb");
+        dir("bus/usb-serial");
+        dir("bus/platform");
+        dir("bus/pnp");
+        const QString usbDevice = QStringLiteral("devices/pci0000:00/0000:00:14.0/usb1/1-2");
+        link(usbDevice + "/subsystem", "bus/usb");
+        link(usbDevice + "/1-2:1.0/subsystem", "bus/usb");
+        link(usbDevice + "/1-2:1.0/ttyUSB0/subsystem", "bus/usb-serial");
+        tty("ttyUSB0", usbDevice + "/1-2:1.0/ttyUSB0");
+        const QString modem = QStringLiteral("devices/pci0000:00/0000:00:14.0/usb1/1-3");
+        link(modem + "/subsystem", "bus/usb");
+        link(modem + "/1-3:1.0/subsystem", "bus/usb");
+        tty("ttyACM0", modem + "/1-3:1.0");
+        link("devices/platform/serial8250/subsystem", "bus/platform");
+        tty("ttyS1", QStringLiteral("devices/platform/serial8250"));
+        link("devices/pnp0/00:01/subsystem", "bus/pnp");
+        tty("ttyS0", QStringLiteral("devices/pnp0/00:01"));
+        dir("devices/virtual/tty/tty0");
+        link("class/tty/tty0", "devices/virtual/tty/tty0");
+    }
+
+    QString root() const { return m_root.path(); }
+
+private:
+    QString path(const QString& relative) const { return m_root.path() + u'/' + relative; }
+    void dir(const QString& relative) { ASSERT_TRUE(QDir().mkpath(path(relative))); }
+    void link(const QString& from, const QString& to) {
+        dir(QFileInfo(path(from)).path().mid(m_root.path().size() + 1));
+        ASSERT_TRUE(QFile::link(path(to), path(from))) << from.toStdString();
+    }
+    // The tty's own folder below its device, as the kernel lays it out.
+    void tty(const QString& name, const QString& device) {
+        const QString own = device + QStringLiteral("/tty/") + name;
+        dir(own);
+        link(own + QStringLiteral("/device"), device);
+        link(QStringLiteral("class/tty/") + name, own);
+    }
+
+    QTemporaryDir m_root;
+};
+
+TEST(SerialPortListerTest, OnlyTheSerialDevicesOnUsbAreTheSystemsPorts) {
+    const FakeSysfs sysfs;
+    EXPECT_EQ(
+        usbSerialDevices(sysfs.root()),
+        (std::vector<QString>{QStringLiteral("/dev/ttyACM0"), QStringLiteral("/dev/ttyUSB0")}))
+        << "the machine's UARTs and the virtual terminal are no light";
+    EXPECT_TRUE(usbSerialDevices(sysfs.root() + QStringLiteral("/missing")).empty());
+
+    SCOPED_TRACE("the lister: the USB ports, then every given path that exists");
+    QTemporaryDir extra;
+    const QString given = extra.path() + QStringLiteral("/ttyKELTO0");
+    QFile file(given);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    LinuxSerialPortLister lister(
+        SerialPortListing{true, QStringList{given}},
+        [root = sysfs.root()] { return usbSerialDevices(root); }, QStringList{extra.path()});
+    EXPECT_EQ(lister.getAvailablePorts(),
+              (std::vector<QString>{QStringLiteral("ttyACM0"), QStringLiteral("ttyUSB0"),
+                                    portNameForDevicePath(given)}));
 }
 
 // The system is asked once, and again only after a change in a watched

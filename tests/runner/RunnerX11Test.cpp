@@ -10,10 +10,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace kelto {
 namespace {
 
 constexpr auto kAlreadyRunning = "You have already opened the software.";
+
+// Within a few steps of each channel (the X server may dither nothing, but
+// the box's edges are antialiased).
+bool isNear(QRgb pixel, QRgb expected) {
+    return std::abs(qRed(pixel) - qRed(expected)) <= 6 &&
+           std::abs(qGreen(pixel) - qGreen(expected)) <= 6 &&
+           std::abs(qBlue(pixel) - qBlue(expected)) <= 6;
+}
 
 using test::geometryOf;
 using test::visibleWindowOf;
@@ -129,6 +139,30 @@ TEST_F(RunnerX11Test, ASecondStartShowsTheMessageBringsTheFirstForwardAndExitsWi
     auto second = startKelto();
     ASSERT_TRUE(second->waitForErrors(QLatin1String(kAlreadyRunning), 8000))
         << second->errors().toStdString();
+    {
+        SCOPED_TRACE("the box is drawn as Kelto's dialogs are: the dark panel, an accent button");
+        const QString box = visibleWindowOf(second->pid(), 8000);
+        ASSERT_FALSE(box.isEmpty());
+        const QRect place = geometryOf(box);
+        ASSERT_TRUE(place.isValid());
+        QImage shot;
+        int accent = 0;
+        // The box paints after it maps: look until its button is there.
+        for (int attempt = 0; attempt < 50 && accent < 200; ++attempt, QTest::qWait(100)) {
+            shot = painter.grabScreen().copy(place);
+            accent = 0;
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x) {
+                    accent += isNear(shot.pixel(x, y), 0x475DD5) ? 1 : 0;
+                }
+            }
+        }
+        QDir().mkpath(QStringLiteral("screenshots"));
+        shot.save(QStringLiteral("screenshots/kelto-second-start-box.png"));
+        EXPECT_GE(accent, 200) << "an OK button in the accent colour";
+        EXPECT_TRUE(isNear(shot.pixel(3, 3), 0x192231)) << std::hex << shot.pixel(3, 3);
+        EXPECT_TRUE(isNear(shot.pixel(shot.width() - 4, shot.height() / 2), 0x192231));
+    }
     ASSERT_TRUE(confirmMessageBoxAndWait(*second));
     EXPECT_EQ(second->process().exitCode(), 1);
     EXPECT_EQ(visibleWindowOf(first->pid(), 5000), window);

@@ -84,8 +84,9 @@ TEST(ProgramEndsAndUserFilesX11Test, ADamagedMusicFileIsToldBeforeAnythingIsWrit
 }
 
 // Start-up with files it can read writes none of them: the user's own
-// spacing and every value stay, the installed speeds included. What a save
-// killed before its rename left goes, and nothing else.
+// spacing and every value stay, the installed speeds included; nor does it
+// write the error log. What a save killed before its rename left goes, and
+// nothing else.
 TEST(ProgramEndsAndUserFilesX11Test, AStartLeavesValidFilesByteForByte) {
     const QByteArray config =
         "{ \"languageKey\": 1, \"syncSpeed\": 0.65, \"gameSyncSpeed\": 0.65,\n"
@@ -111,6 +112,16 @@ TEST(ProgramEndsAndUserFilesX11Test, AStartLeavesValidFilesByteForByte) {
     EXPECT_FALSE(QFileInfo::exists(user + QStringLiteral("/config.json.hJoGDt")));
     EXPECT_EQ(readFile(user + QStringLiteral("/config.json.bak")), config);
     EXPECT_FALSE(session.widgetRect(QStringLiteral("userFileNotice")));
+    // A start with nothing wrong writes no error: which capture serves is
+    // information, for the standard error (and so the journal).
+    EXPECT_TRUE(session.waitFor(
+        [&] {
+            return session.kelto().errors().contains(
+                QStringLiteral("screen capture: from the X11 root window"));
+        },
+        5000))
+        << session.kelto().errors().toStdString();
+    EXPECT_EQ(session.readUserFile(QStringLiteral("error_log.txt")), QString());
 }
 
 // Hand-edited values the program cannot use (another type, null, out of

@@ -131,6 +131,17 @@ void chooseUserCard(const std::shared_ptr<ProductModel>& product) {
 
 }  // namespace
 
+QWidget* colourCardsPage() {
+    const auto bar = wired(0, QStringLiteral("gallery-card-bar-names"));
+    ColorCardProductModel record;
+    record.productIdentityID = colorCardProductKey(*bar);
+    record.isSingleColorNoColorCard = false;
+    record.colorCardId = 28;  // campfire, in the last column
+    ThreadContext::current().service<ColorCardProductConfigFileProxy>().saveColorCardProduct(record,
+                                                                                             *bar);
+    return colourPage({bar}, false);
+}
+
 void addColourPageEntries(Gallery& gallery) {
     gallery.add(QStringLiteral("colour-page-card-select"), [] {
         const auto bar = wired(0, QStringLiteral("gallery-card-bar"));
@@ -142,6 +153,16 @@ void addColourPageEntries(Gallery& gallery) {
         }
         return host;
     });
+    // The built-in cards' names in French and in Chinese.
+    for (const auto& [suffix, languageKey] : {std::pair{"fr", 0}, std::pair{"zh", 2}}) {
+        const int key = languageKey;
+        gallery.add(QStringLiteral("colour-page-cards-") + QLatin1String(suffix), [key] {
+            auto* language = new LanguageScope(key);
+            QWidget* host = colourCardsPage();
+            language->setParent(host);
+            return host;
+        });
+    }
     gallery.add(QStringLiteral("colour-page-tesk4-column"), [] {
         return colourPage({placedManager({WirelessColorComponent::kPerLedDeviceType}, 1)}, false,
                           [](ColorPageState& s) {

@@ -7,6 +7,7 @@
 #include "runtime/VirtualScheduler.h"
 #include "ui/AppText.h"
 #include "ui/NumberedNames.h"
+#include "ui/ToolkitTranslation.h"
 #include "ui/base/LayoutScale.h"
 
 #include <QAbstractAnimation>
@@ -54,7 +55,7 @@ void prepareGalleryContext() {
 }
 
 void LanguageScope::install(int languageKey) {
-    AppLocalizationsDelegate::install(ThreadContext::current(), appLocaleFor(languageKey, {}));
+    showLanguage(ThreadContext::current(), appLocaleFor(languageKey, {}));
 }
 
 void finishAnimations(QObject& root) {

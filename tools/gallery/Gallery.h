@@ -45,8 +45,11 @@ void addDevicePageEntries(Gallery& gallery);
 void addSubDeviceSettingsEntries(Gallery& gallery);
 void addModePageEntries(Gallery& gallery);  // the mode pages for the selections they draw
 void addSettingsEntries(Gallery& gallery);
-void addMusicPageEntries(Gallery& gallery);     // the music page and its editor
-void addColourPageEntries(Gallery& gallery);    // the colour tab for the products it draws
+void addMusicPageEntries(Gallery& gallery);   // the music page and its editor
+void addColourPageEntries(Gallery& gallery);  // the colour tab for the products it draws
+// The colour tab of a light bar on its card list, a built-in card of the
+// last column chosen, in the language installed now.
+QWidget* colourCardsPage();
 void addColourConfigEntries(Gallery& gallery);  // the colour tab's saved configurations
 void addScenePageEntries(Gallery& gallery);    // the scene page, its editor, the colour-card editor
 void addGameKeyPageEntries(Gallery& gallery);  // the game-key editor and its keyboard

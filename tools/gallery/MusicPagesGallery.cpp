@@ -4,6 +4,8 @@
 
 #include "core/config/ConfigReadWrite.h"
 #include "core/config/EffectConfigStores.h"
+#include "modes/AudioFftThread.h"
+#include "modes/MusicController.h"
 #include "modes/TemplateNameCatalog.h"
 #include "pages/modes/EffectDiyPage.h"
 #include "pages/modes/EffectEditorControls.h"
@@ -86,6 +88,18 @@ QWidget* editorWithPicker(bool colourPicker) {
     return host;
 }
 
+// The audio worker's word that it hears no sound, while it lives.
+class NoSoundScope final : public QObject {
+public:
+    NoSoundScope() { tell(false); }
+    ~NoSoundScope() override { tell(true); }
+
+private:
+    static void tell(bool hearsSound) {
+        musicController(ThreadContext::current()).onFftLevel(SoundCaptureStatus{hearsSound});
+    }
+};
+
 }  // namespace
 
 void addMusicPageEntries(Gallery& gallery) {
@@ -94,6 +108,15 @@ void addMusicPageEntries(Gallery& gallery) {
         [] {
             storeUserMusics();
             return inMusicArea<MusicPage>();
+        },
+        gridAtRest);
+    gallery.add(
+        QStringLiteral("music-page-no-sound-server"),
+        [] {
+            auto* noSound = new NoSoundScope;
+            QWidget* page = inMusicArea<MusicPage>();
+            noSound->setParent(page);
+            return page;
         },
         gridAtRest);
     gallery.add(QStringLiteral("music-editor"), [] {

@@ -16,6 +16,7 @@
 #include "ui/Style.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QPainter>
 
 namespace kelto::gallery {
@@ -110,6 +111,20 @@ void addSettingsEntries(Gallery& gallery) {
             return settingsOn(1);
         },
         listsAtRest);
+    // Qt's own file dialog in the language shown.
+    for (const auto& [suffix, languageKey] :
+         {std::pair{"fr", 0}, std::pair{"en", 1}, std::pair{"zh", 2}}) {
+        const int key = languageKey;
+        gallery.add(QStringLiteral("settings-game-file-dialog-") + QLatin1String(suffix), [key] {
+            auto* language = new LanguageScope(key);
+            QFileDialog* dialog = GamePreferencesPage::makeProgramDialog(nullptr);
+            dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+            dialog->setOption(QFileDialog::DontUseNativeDialog);
+            language->setParent(dialog);
+            dialog->resize(720, 420);
+            return dialog;
+        });
+    }
     gallery.add(
         QStringLiteral("settings-version"), [] { return settingsOn(2); }, listsAtRest);
     gallery.add(

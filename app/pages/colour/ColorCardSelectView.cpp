@@ -95,6 +95,7 @@ ColorCardSelectView::ColorCardSelectView(ColorPageState& state, QWidget* parent)
     connect(m_delete, &QvImageView::tapped, this, [this] { m_state.tapDeleteColorCard(); });
 
     m_scroll->setObjectName(QStringLiteral("ColorPage-colorCardList"));
+    m_scroll->viewport()->setObjectName(QStringLiteral("ColorPage-colorCardListViewport"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
@@ -144,7 +145,9 @@ void ColorCardSelectView::updateView() {
 // Every section under the other: its title row, its grid, then a gap.
 QWidget* ColorCardSelectView::buildSections() {
     auto* list = new QWidget;
-    const double width = scaleWidth(kViewWidth);
+    // The grid keeps clear of the scroll bar: a name in the last column
+    // would run under it and be cut.
+    const double width = scaleWidth(kViewWidth) - m_scroll->verticalScrollBar()->sizeHint().width();
     const double spacing = scaleWidth(kGridSpacing);
     const double cellWidth = (width - (kColumns - 1) * spacing) / kColumns;
     const double cellHeight = cellWidth / kTileAspect;

@@ -1,5 +1,6 @@
 #include "pages/modes/MusicPage.h"
 
+#include "pages/modes/ScreenCaptureNoticeView.h"
 #include "ui/AppText.h"
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
@@ -13,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace kelto {
 
@@ -147,6 +150,9 @@ MusicPage::MusicPage(QWidget* parent)
                              scaleWidth(kGridColumnGap), options, m_listBox);
     m_list->setObjectName(QStringLiteral("musicGrid"));
 
+    m_soundNotice = new ScreenCaptureNoticeView(content());
+    m_soundNotice->setObjectName(QStringLiteral("musicSoundNotice"));
+
     state().setListOperations({[this] { m_list->startAnimation(); },
                                [this](int index) { m_list->removeItemAt(index); },
                                [this] { m_list->reloadAllItems(); }});
@@ -169,6 +175,7 @@ void MusicPage::updatePage() {
     m_editRow->setVisible(s.showsEditRow());
     m_edit->setVisible(s.showsEditAndDelete());
     m_delete->setVisible(s.showsEditAndDelete());
+    m_soundNotice->showNotice(s.soundNotice());
     place();
 }
 
@@ -215,6 +222,12 @@ void MusicPage::place() {
     m_listBox->setGeometry((width() - gridWidth) / 2, top + row + px(scaleHeight(kRowToGridGap)),
                            gridWidth, px(scaleHeight(kGridHeight)));
     m_list->setGeometry(m_listBox->rect());
+    // From the grid's left edge, and never over the edit and delete icons.
+    const double noticeWidth = m_soundNotice->sizeHint().width();
+    const double noticeRight =
+        std::min<double>(m_listBox->x() + noticeWidth, m_edit->x() - px(scaleWidth(kMusicIconGap)));
+    m_soundNotice->placeAt(noticeRight - noticeWidth / 2.0, top);
+    m_soundNotice->raise();
 }
 
 void MusicPage::resizeEvent(QResizeEvent* event) {

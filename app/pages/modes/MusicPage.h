@@ -10,6 +10,7 @@ namespace kelto {
 
 class AnimatedListView;
 class QvImageView;
+class ScreenCaptureNoticeView;
 
 // One tile of the music grid: the music's round picture (a built-in one's
 // own, a user one's colours as a gradient under the customise picture) in a
@@ -42,7 +43,8 @@ private:
 };
 
 // The MUSIC tab's first page: the edit and delete icons of a selected user
-// music over the grid of music tiles.
+// music over the grid of music tiles, and between them, while no sound
+// server serves the capture, a card that says so.
 class MusicPage final : public StatefulPage<MusicPageState> {
     Q_OBJECT
 
@@ -67,6 +69,7 @@ private:
     QvImageView* m_delete;
     QWidget* m_listBox;
     AnimatedListView* m_list;
+    ScreenCaptureNoticeView* m_soundNotice;
     std::vector<MusicTile> m_shownTiles;
     std::vector<MusicTileView*> m_tileViews;
 };

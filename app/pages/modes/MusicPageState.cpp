@@ -5,6 +5,7 @@
 #include "core/config/EffectConfigStores.h"
 #include "modes/EffectModeControllers.h"
 #include "modes/ModeControllerRegistry.h"
+#include "modes/MusicController.h"
 #include "pages/modes/EffectDiyPageState.h"
 #include "runtime/RandomSource.h"
 #include "ui/AppText.h"
@@ -25,6 +26,13 @@ MusicPageState::MusicPageState(ThreadContext& context)
 
 const std::vector<MusicModel>& MusicPageState::musics() const {
     return m_controller ? m_controller->musicController().musics : kNoMusics;
+}
+
+std::optional<ScreenCaptureNotice> MusicPageState::soundNotice() const {
+    if (m_controller == nullptr || m_controller->musicController().hearsSound()) {
+        return std::nullopt;
+    }
+    return ScreenCaptureNotice{QStringLiteral("soundNoServer"), QStringLiteral("soundNoServerFix")};
 }
 
 int MusicPageState::builtInMusicCount() const {

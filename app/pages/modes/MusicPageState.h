@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/MusicModel.h"
+#include "pages/modes/ScreenSyncPageOps.h"
 #include "ui/base/LightPageState.h"
 
 #include <QRgb>
@@ -78,6 +79,9 @@ public:
     // The row of the icons is there at all (with a blank box for a built-in).
     bool showsEditRow() const { return hasController(); }
     QRgb tileFrameColour(int index) const;
+    // Why the lights do not follow the music: none while the audio worker
+    // hears the system's sound.
+    std::optional<ScreenCaptureNotice> soundNotice() const;
 
     void selectMusic(int index, bool force);
     void startListAnimation();

@@ -24,6 +24,7 @@ public:
         record(QStringLiteral("level"));
         return takeFirst(levels, level);
     }
+    bool hasSoundServer() const override { return soundServer; }
 
     // Calls of the names that are not "level", in order.
     QStringList controlCalls() const {
@@ -35,6 +36,7 @@ public:
     std::deque<int> startResults;  // then kSoundCaptureStarted
     std::deque<int> levels;        // then `level`
     int level = 0;
+    bool soundServer = true;
     // Every call throws, as a library that cannot be loaded.
     bool failing = false;
     QStringList calls;

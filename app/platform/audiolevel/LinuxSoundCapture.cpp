@@ -267,7 +267,8 @@ LinuxSoundCapture::~LinuxSoundCapture() = default;
 int LinuxSoundCapture::startSoundCapture() {
     killSoundCapture();
     auto pulse = std::make_unique<Pulse>();
-    if (!pulse->open(m_options)) {
+    m_hasSoundServer = pulse->open(m_options);
+    if (!m_hasSoundServer) {
         return kSoundCaptureFailed;
     }
     m_pulse = std::move(pulse);
@@ -339,10 +340,12 @@ int LinuxSoundCapture::getSoundFftValue() {
         LoopLock lock(m_pulse->loop);
         isLost = !m_pulse->isRunning();
     }
+    m_hasSoundServer = !isLost;
     if (isLost) {
         // Still capturing as far as the worker knows: silence until the
         // server takes the stream again, never a level that freezes.
         reconnectWhenDue();
+        m_hasSoundServer = m_pulse != nullptr;
         return 0;
     }
     std::uint64_t frames = 0;

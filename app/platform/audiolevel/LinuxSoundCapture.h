@@ -48,6 +48,7 @@ public:
     void stopSoundCapture() override;
     void killSoundCapture() override;
     int getSoundFftValue() override;
+    bool hasSoundServer() const override { return m_hasSoundServer; }
 
 private:
     struct Pulse;
@@ -62,6 +63,7 @@ private:
     std::uint64_t m_framesSeen = 0;
     int m_staleReads = 0;
     bool m_capturing = false;
+    bool m_hasSoundServer = true;  // set by the latest open or read
     std::optional<std::chrono::steady_clock::time_point> m_lastReconnect;
 };
 

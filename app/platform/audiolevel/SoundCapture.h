@@ -32,6 +32,9 @@ public:
     // 0..kFullScaleSoundLevel while capture runs (0 for silence), else
     // kNoSoundLevel.
     virtual int getSoundFftValue() = 0;
+    // False while a started capture has lost its sound server and waits to
+    // be opened again: its levels read silence then, whatever is played.
+    virtual bool hasSoundServer() const = 0;
 };
 
 // The capture that the thread's start-up installed (throws when none was).

@@ -13,7 +13,9 @@ public:
 
     virtual ~ColorSchemeService() = default;
     virtual ColorScheme colorScheme() = 0;
-    // onChange runs on the calling thread whenever the desktop switches.
+    // onChange runs on the calling thread whenever the desktop switches, and
+    // once with the preference of now when it is known (never before watch
+    // returns, so the caller's start waits for nothing).
     virtual void watch(Callback onChange) = 0;
 };
 

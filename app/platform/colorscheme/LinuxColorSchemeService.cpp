@@ -1,6 +1,7 @@
 #include "platform/colorscheme/LinuxColorSchemeService.h"
 
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 
 namespace kelto {
@@ -37,28 +38,48 @@ ColorScheme LinuxColorSchemeService::fromPortalValue(unsigned value) {
     }
 }
 
-ColorScheme LinuxColorSchemeService::colorScheme() {
-    if (!m_bus.isConnected()) {
-        return ColorScheme::noPreference;
-    }
+QDBusMessage LinuxColorSchemeService::readCall() {
     QDBusMessage call =
         QDBusMessage::createMethodCall(QLatin1String(kPortalService), QLatin1String(kPortalPath),
                                        QLatin1String(kSettings), QStringLiteral("Read"));
     call << QLatin1String(kAppearance) << QLatin1String(kColorSchemeKey);
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, kPortalTimeoutMs);
+    return call;
+}
+
+ColorScheme LinuxColorSchemeService::fromReply(const QDBusMessage& reply) {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         return ColorScheme::noPreference;
     }
     return fromPortalValue(unwrap(reply.arguments().constFirst()));
 }
 
+ColorScheme LinuxColorSchemeService::colorScheme() {
+    if (!m_bus.isConnected()) {
+        return ColorScheme::noPreference;
+    }
+    return fromReply(m_bus.call(readCall(), QDBus::Block, kPortalTimeoutMs));
+}
+
 void LinuxColorSchemeService::watch(Callback onChange) {
     m_onChange = std::move(onChange);
-    if (m_bus.isConnected()) {
-        m_bus.connect(QLatin1String(kPortalService), QLatin1String(kPortalPath),
-                      QLatin1String(kSettings), QStringLiteral("SettingChanged"), this,
-                      SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    if (!m_bus.isConnected()) {
+        return;
     }
+    m_bus.connect(QLatin1String(kPortalService), QLatin1String(kPortalPath),
+                  QLatin1String(kSettings), QStringLiteral("SettingChanged"), this,
+                  SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    // The preference of now as well, without waiting for it: a portal that
+    // the bus must start first would hold the window back.
+    auto* pending =
+        new QDBusPendingCallWatcher(m_bus.asyncCall(readCall(), kPortalTimeoutMs), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* finished) {
+                const QDBusMessage reply = finished->reply();
+                finished->deleteLater();
+                if (reply.type() == QDBusMessage::ReplyMessage && m_onChange) {
+                    m_onChange(fromReply(reply));
+                }
+            });
 }
 
 void LinuxColorSchemeService::onSettingChanged(const QString& group, const QString& key,

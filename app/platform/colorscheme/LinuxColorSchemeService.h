@@ -3,6 +3,7 @@
 #include "platform/colorscheme/ColorSchemeService.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusVariant>
 #include <QObject>
 
@@ -15,7 +16,10 @@ class LinuxColorSchemeService final : public QObject, public ColorSchemeService 
 public:
     explicit LinuxColorSchemeService(QDBusConnection bus = QDBusConnection::sessionBus());
 
+    // Asks the portal and waits for its answer (at most 500 ms).
     ColorScheme colorScheme() override;
+    // Also hands over the preference of now once the portal answers, without
+    // waiting for it.
     void watch(Callback onChange) override;
 
     static ColorScheme fromPortalValue(unsigned value);
@@ -24,6 +28,9 @@ private Q_SLOTS:
     void onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 
 private:
+    static QDBusMessage readCall();
+    static ColorScheme fromReply(const QDBusMessage& reply);
+
     QDBusConnection m_bus;
     Callback m_onChange;
 };

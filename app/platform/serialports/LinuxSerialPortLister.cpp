@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSerialPortInfo>
 
 #include <algorithm>
 #include <array>
@@ -32,21 +31,14 @@ std::map<QString, QString> byIdEntries() {
     return entries;
 }
 
-std::vector<QString> systemSerialDevices() {
-    std::vector<QString> paths;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        paths.push_back(info.systemLocation());
-    }
-    return paths;
-}
-
 constexpr std::uint32_t kFolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                         IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 }  // namespace
 
 LinuxSerialPortLister::LinuxSerialPortLister(SerialPortListing listing)
-    : LinuxSerialPortLister(std::move(listing), &systemSerialDevices,
+    : LinuxSerialPortLister(std::move(listing),
+                            [] { return usbSerialDevices(QStringLiteral("/sys")); },
                             {QStringLiteral("/dev"), QStringLiteral("/dev/serial"),
                              QStringLiteral("/dev/serial/by-id")}) {}
 
@@ -132,6 +124,35 @@ void LinuxSerialPortLister::readSystemPorts() {
         }
     }
     std::sort(m_systemNames.begin(), m_systemNames.end());
+}
+
+std::vector<QString> usbSerialDevices(const QString& sysfsRoot) {
+    std::vector<QString> paths;
+    const QString root = QFileInfo(sysfsRoot).canonicalFilePath();
+    const QString usbBus = QFileInfo(sysfsRoot + QStringLiteral("/bus/usb")).canonicalFilePath();
+    if (root.isEmpty() || usbBus.isEmpty()) {
+        return paths;
+    }
+    const QDir ttys(sysfsRoot + QStringLiteral("/class/tty"));
+    for (const QString& name : ttys.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        // Virtual terminals and ptys have no device; a UART's is on the
+        // platform or PCI bus with no USB device above it.
+        QDir parent(QFileInfo(ttys.filePath(name) + QStringLiteral("/device")).canonicalFilePath());
+        if (parent.path().isEmpty() || parent.path() == QStringLiteral(".")) {
+            continue;
+        }
+        while (parent.absolutePath().startsWith(root + u'/')) {
+            if (QFileInfo(parent.filePath(QStringLiteral("subsystem"))).canonicalFilePath() ==
+                usbBus) {
+                paths.push_back(QStringLiteral("/dev/") + name);
+                break;
+            }
+            if (!parent.cdUp()) {
+                break;
+            }
+        }
+    }
+    return paths;
 }
 
 QStringList serialPortsFromEnvironment() {

@@ -11,17 +11,17 @@
 
 namespace kelto {
 
-// The ports of QSerialPortInfo (named by /dev/serial/by-id where an entry
+// The serial devices on USB (named by /dev/serial/by-id where an entry
 // points at them, else by their kernel name) and then the extra device
-// paths that exist. Asking the system walks sysfs, thousands of file
-// operations: its answer is kept until an entry comes or goes in the
-// watched folders (/dev, /dev/serial, /dev/serial/by-id; inotify, read at
-// the listing, so nobody is woken for it), and it is asked again at the
-// next few listings after a change, while udev makes the by-id links.
-// Where the folders cannot be watched, every listing asks.
+// paths that exist. The machine's own UARTs are left out: they are no
+// light, may be a console or another device, and belong to a group most
+// users are not in. Asking the system walks sysfs: its answer is kept until an entry comes or goes
+// in the watched folders (/dev, /dev/serial, /dev/serial/by-id; inotify, read at the listing, so
+// nobody is woken for it), and it is asked again at the next few listings after a change, while
+// udev makes the by-id links. Where the folders cannot be watched, every listing asks.
 class LinuxSerialPortLister final : public SerialPortLister {
 public:
-    // The system's serial devices by path (QSerialPortInfo's by default).
+    // The system's serial devices by path (usbSerialDevices of /sys by default).
     using SystemPorts = std::function<std::vector<QString>()>;
     static constexpr int kListingsAfterAChange = 3;
 
@@ -49,6 +49,10 @@ private:
     std::vector<QString> m_systemNames;
     std::set<QString> m_systemDevices;  // their canonical paths
 };
+
+// The device paths (/dev/<name>) of the ttys below sysfsRoot's class/tty that
+// have a USB device among their parents (ttyUSB*, ttyACM*), sorted.
+std::vector<QString> usbSerialDevices(const QString& sysfsRoot);
 
 // The paths of KELTO_SERIAL_PORTS (empty entries left out).
 QStringList serialPortsFromEnvironment();

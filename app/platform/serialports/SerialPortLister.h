@@ -32,7 +32,7 @@ QString devicePathForPortName(const QString& portName);
 
 // Where the Linux lister looks.
 struct SerialPortListing {
-    // Ports the system reports (QSerialPortInfo), named by /dev/serial/by-id
+    // The system's serial devices on USB, named by /dev/serial/by-id
     // where an entry points at them.
     bool includeSystemPorts = true;
     // Further device paths (the simulator's ptys); those that exist are

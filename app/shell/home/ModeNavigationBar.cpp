@@ -149,11 +149,49 @@ void ModeNavigationBar::setItems(const std::vector<Item>& items, int selectedInd
             }
         }
         hoveredIndex = underPointer;
+        // Qt sends that item no leave either, as it never entered it: the
+        // pointer's next move anywhere takes the hover again.
+        setTakenHover(underPointer);
     }
     for (ModeBarItem* item : m_items) {
         const bool selected = item->tabIndex() == selectedIndex;
         item->setMarks(selected, !selected && item->tabIndex() == hoveredIndex);
     }
+}
+
+void ModeNavigationBar::setTakenHover(int tabIndex) {
+    if ((m_takenHover >= 0) != (tabIndex >= 0)) {
+        if (tabIndex >= 0) {
+            qApp->installEventFilter(this);
+        } else {
+            qApp->removeEventFilter(this);
+        }
+    }
+    m_takenHover = tabIndex;
+}
+
+bool ModeNavigationBar::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::HoverEnter:
+        case QEvent::HoverLeave:
+        case QEvent::HoverMove:
+        case QEvent::MouseMove: {
+            const int underPointer = itemUnderPointer();
+            if (underPointer != m_takenHover) {
+                const int left = m_takenHover;
+                setTakenHover(-1);
+                if (onHover) {
+                    onHover(left, false);
+                }
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int ModeNavigationBar::itemUnderPointer() const {

@@ -69,9 +69,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void layOut();
+    // The item whose hover the bar took from the pointer's place (-1: none):
+    // watched until the pointer moves off it.
+    void setTakenHover(int tabIndex);
     // The tab of the item under the pointer, or -1.
     int itemUnderPointer() const;
 
@@ -79,6 +83,7 @@ private:
     QWidget* m_topWidget = nullptr;
     QvImageView* m_power;
     bool m_powerOn = true;
+    int m_takenHover = -1;
 };
 
 }  // namespace kelto

@@ -169,8 +169,7 @@ GamePreferencesPage::GamePreferencesPage(QWidget* parent)
     card->addStretch(1);
 }
 
-void GamePreferencesPage::pickProgramWithDialog(QWidget* parent,
-                                                std::function<void(const QString&)> chosen) {
+QFileDialog* GamePreferencesPage::makeProgramDialog(QWidget* parent) {
     auto* dialog =
         new QFileDialog(parent, appText(QStringLiteral("addGame")), gameProgramStartFolder());
     dialog->setFileMode(QFileDialog::ExistingFile);
@@ -178,6 +177,12 @@ void GamePreferencesPage::pickProgramWithDialog(QWidget* parent,
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // Programs are told by their rights, not by a name pattern.
     dialog->setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+    return dialog;
+}
+
+void GamePreferencesPage::pickProgramWithDialog(QWidget* parent,
+                                                std::function<void(const QString&)> chosen) {
+    QFileDialog* dialog = makeProgramDialog(parent);
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
                      [chosen = std::move(chosen)](const QString& path) {
                          if (!path.isEmpty()) {

@@ -9,6 +9,8 @@
 
 class QLabel;
 
+class QFileDialog;
+
 namespace kelto {
 
 class AnimatedListView;
@@ -62,6 +64,8 @@ public:
     AnimatedListView* programList() const { return m_list; }
     // The file dialog: executable files, opening in gameProgramStartFolder.
     static void pickProgramWithDialog(QWidget* parent, std::function<void(const QString&)> chosen);
+    // That dialog, not yet shown; it deletes itself when it closes.
+    static QFileDialog* makeProgramDialog(QWidget* parent);
 
 protected:
     void updatePage() override;

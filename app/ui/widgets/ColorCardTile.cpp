@@ -102,6 +102,23 @@ double ColorCardTile::discSize() const {
     return isUserColorCard(m_card) ? m_size : m_size + scaleHeight(style::kCardRingGrow);
 }
 
+QRectF ColorCardTile::nameBox() const {
+    const double top = discSize() + scaleHeight(style::kCardNameGap);
+    return QRectF(0, top, width(), height() - top);
+}
+
+// A long name takes a second line where the tile has room for it.
+int ColorCardTile::nameLines() const {
+    const QFontMetricsF metrics(appFont(textSizes(ThreadContext::current()).size23()));
+    return std::clamp(static_cast<int>(nameBox().height() / metrics.height()), 1, kCardNameLines);
+}
+
+bool ColorCardTile::nameFits() const {
+    return !m_showName || fitsInLines(colorCardDisplayName(m_card),
+                                      appFont(textSizes(ThreadContext::current()).size23()),
+                                      nameBox().width(), nameLines());
+}
+
 QSize ColorCardTile::sizeHint() const {
     double w = discSize();
     double h = discSize();
@@ -163,13 +180,8 @@ void ColorCardTile::paintEvent(QPaintEvent*) {
     }
     if (m_showName) {
         painter.setPen(style::color(style::kWhite));
-        const QFont font = appFont(textSizes(ThreadContext::current()).size23());
-        const QRectF name(0, disc + scaleHeight(style::kCardNameGap), width(),
-                          height() - disc - scaleHeight(style::kCardNameGap));
-        // A long name takes a second line where the tile has room for it.
-        const int lines = std::clamp(static_cast<int>(name.height() / QFontMetricsF(font).height()),
-                                     1, kCardNameLines);
-        paintElidedText(painter, name, colorCardDisplayName(m_card), font, lines,
+        paintElidedText(painter, nameBox(), colorCardDisplayName(m_card),
+                        appFont(textSizes(ThreadContext::current()).size23()), nameLines(),
                         Qt::AlignHCenter | Qt::AlignTop);
     }
     if (showsFocusRing()) {

@@ -49,6 +49,8 @@ public:
     void setCard(ColorCardModel card);
     bool isSelected() const { return m_selected; }
     QSize sizeHint() const override;
+    // The name shows whole at the tile's width: no ellipsis, no word cut.
+    bool nameFits() const;
 
 protected:
     void activate(const QPointF&) override;
@@ -56,6 +58,8 @@ protected:
 
 private:
     double discSize() const;
+    QRectF nameBox() const;
+    int nameLines() const;
 
     double m_size;
     bool m_selected;

@@ -14,4 +14,8 @@ namespace kelto {
 void paintElidedText(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,
                      int maxLines, Qt::Alignment alignment);
 
+// Whether the text fits the width in at most maxLines lines broken between
+// words only: paintElidedText then shows it whole, with no word cut.
+bool fitsInLines(const QString& text, const QFont& font, double width, int maxLines);
+
 }  // namespace kelto

@@ -6,9 +6,11 @@
 #include "support/TonePlayer.h"
 #include "support/X11Painter.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,40 @@ TEST(MusicPageX11AudioTest, AToneMovesTheBarAndANewMusicIsPreviewedSavedAndRunsA
     session.waitForStillWindow();  // before the screenshot
     session.screenshot(QStringLiteral("06-music-again"));
     EXPECT_EQ(storedMusicIndex(session), 11);
+}
+
+// The sound server cannot be reached at first (its socket is named by a
+// link that is not there yet): the music page says why the lights do not
+// follow the music; once the link leads to the server the note goes and a
+// tone moves the bar.
+TEST(MusicPageX11AudioTest, WithoutASoundServerThePageSaysSoAndTheNoteGoesWhenSoundIsBack) {
+    const QString server = qEnvironmentVariable("PULSE_SERVER");
+    ASSERT_TRUE(server.startsWith(QStringLiteral("unix:"))) << "no audio test host";
+    QTemporaryDir folder;
+    const QString link = folder.path() + QStringLiteral("/pulse-socket");
+    test::KeltoSession::Options options;
+    options.environment = {{QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + link}};
+    test::KeltoSession session(QStringLiteral("MusicPageX11AudioTest-noServer"), options);
+    ASSERT_TRUE(session.start()) << session.errorText().toStdString();
+
+    ASSERT_TRUE(session.chooseProduct(QStringLiteral("0-")));
+    ASSERT_TRUE(session.click(QStringLiteral("musicMode")));
+    ASSERT_TRUE(session.waitForSteadyWidget(QStringLiteral("musicTile_1")));
+    ASSERT_TRUE(session.click(QStringLiteral("musicTile_1")));
+    EXPECT_TRUE(session.waitForWidget(QStringLiteral("musicSoundNotice"), 10000))
+        << session.kelto().errors().toStdString();
+    session.waitForStillWindow();  // before the screenshot
+    session.screenshot(QStringLiteral("01-no-sound-server"));
+
+    ASSERT_TRUE(QFile::link(server.mid(5), link));
+    EXPECT_TRUE(session.waitFor(
+        [&] { return !session.widgetRect(QStringLiteral("musicSoundNotice")); }, 10000))
+        << "the note goes once the server answers";
+    test::TonePlayer tone;
+    ASSERT_TRUE(tone.play(0.8, 440.0, 15.0));
+    EXPECT_TRUE(session.waitFor([&] { return share(session, isLit) >= 0.7; }, 10000))
+        << "the music follows the tone, " << share(session, isLit);
+    session.screenshot(QStringLiteral("02-sound-back"));
 }
 
 }  // namespace
