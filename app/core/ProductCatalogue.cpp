@@ -215,8 +215,14 @@ int areaCount(Side side, const QString& target) {
     if (!product) {
         return 0;
     }
+    // The strip's bottom halves have their fixed cells, but one that reports
+    // no LED at all gets none.
     if (product->pid == kRgbwTypeId && (side == Side::leftBottom || side == Side::rightBottom)) {
-        return kRgbwBottomAreaCount;
+        const bool hasLeds = product->topLightNum + product->leftLightNum + product->rightLightNum +
+                                 product->leftBottomLightNum + product->rightBottomLightNum +
+                                 product->exeCenterBottomLightNum >
+                             0;
+        return hasLeds ? kRgbwBottomAreaCount : 0;
     }
     return std::min(cellCap(side), sideCount(*product, side));
 }

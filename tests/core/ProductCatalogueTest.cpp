@@ -224,6 +224,13 @@ TEST_F(ProductCatalogueRegistryTest, AreaCellsOfOneProductAreCapped) {
         << "the RGBW strip has three cells on each bottom half";
     EXPECT_EQ(areaCells(spot->getIdentityID()), (Cells{6, 2, 2, 3, 3, 1}));
     EXPECT_EQ(getAreaCountSum(spot->getIdentityID()), 17);
+    // A product that reports no LED is drawn with no cell, the RGBW strip too.
+    for (const int type : {0, 31}) {
+        auto dark = product(type, "ttyZ", {0, 0, 0, 0, 0, 0});
+        registry.updateAllProductModelList({dark});
+        EXPECT_EQ(areaCells(dark->getIdentityID()), (Cells{0, 0, 0, 0, 0, 0})) << type;
+    }
+    registry.updateAllProductModelList({bar, narrow, small, rgbw, spot});
     EXPECT_EQ(areaCells(QStringLiteral("9-nowhere-x")), (Cells{0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(areaCells(link), (Cells{0, 0, 0, 0, 0, 0})) << "linkage off: no such product";
 }
