@@ -57,8 +57,8 @@ void removeLeftoverTemporaryFiles(ThreadContext& context) {
             continue;
         }
         if (QFile::remove(entry.filePath())) {
-            reportError(QStringLiteral("removed %1, left by a save that did not finish")
-                            .arg(entry.filePath()));
+            logInfo(QStringLiteral("removed %1, left by a save that did not finish")
+                        .arg(entry.filePath()));
         }
     }
 }
