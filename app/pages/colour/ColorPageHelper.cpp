@@ -73,7 +73,8 @@ ColorPageHelper::ColorPageHelper(ThreadContext& context)
         changeOperateWirelessColor(hsv.hue, hsv.sat, hsv.brightness, true);
     };
     wireless.onWirelessChildPageClosed = [this, &kelto] {
-        kelto.keltoColorModel.colorRgbList = getAutoSaveColorModel().getProductColorRgbList();
+        kelto.keltoColorModel.colorRgbList =
+            KeltoColorComponent::fittedSavedStrip(kelto.getBindIdentity(), getAutoSaveColorModel());
     };
 
     hsv.hsvChangeFunction = [this](double hue, double sat, double brightness, bool gated) {
@@ -206,6 +207,11 @@ void ColorPageHelper::refreshKeltoList(KeltoColorComponent& component,
         products.push_back(std::move(current));
     }
 
+    // A member without colours of its own takes the strip's, side by side:
+    // the group's sides need not have the member's cells.
+    const QString bind = component.getBindIdentity();
+    const OutPutColorAreaModel shown = splitStripToAreaModel(
+        bind, component.keltoColorModel.colorRgbList, productAreaCounts(bind));
     KeltoColorModelList models;
     for (const auto& product : products) {
         auto led = std::dynamic_pointer_cast<LedProductModel>(product);
@@ -216,7 +222,7 @@ void ColorPageHelper::refreshKeltoList(KeltoColorComponent& component,
         model->productModel = std::move(led);
         const QString identity = model->identity();
         const ColorRgbList saved = KeltoColorComponent::findSavedProductColorList(
-            identity, component.keltoColorModel.colorRgbList, savedModel);
+            identity, KeltoColorComponent::fittedSavedStrip(identity, shown), savedModel);
         model->outPutColorAreaModel =
             splitStripToAreaModel(identity, saved, productAreaCounts(identity));
         models.push_back(std::move(model));

@@ -128,7 +128,7 @@ void ColorPageState::replayAutoSave() {
     m_helper.refreshKeltoList(kelto, saved);
     const QString bind = runTimeProductVariable(context()).getBindProductId();
     kelto.keltoColorModel.colorRgbList = bind == QString(kLinkageIdentityId)
-                                             ? saved.getProductColorRgbList()
+                                             ? KeltoColorComponent::fittedSavedStrip(bind, saved)
                                              : KeltoColorComponent::findSavedProductColorList(
                                                    bind, kelto.keltoColorModel.colorRgbList, saved);
     m_helper.sendEachProductColor(true);

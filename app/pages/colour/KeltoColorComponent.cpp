@@ -32,7 +32,9 @@ QString KeltoColorComponent::getBindIdentity() const {
 
 void KeltoColorComponent::init(const ColorModeModel& savedModel) {
     const QString identity = getBindIdentity();
-    const auto cells = static_cast<std::size_t>(std::max(0, getAreaCountSum(identity)));
+    const AreaCounts counts = productAreaCounts(identity);
+    const auto cells = static_cast<std::size_t>(std::max(0, counts.sum()));
+    keltoColorModel.setAreaCounts(counts);
     keltoColorModel.selectColorList.assign(cells, false);
     keltoColorModel.colorRgbList =
         findSavedProductColorList(identity, ColorRgbList(cells, kDefaultColor), savedModel);
@@ -43,14 +45,56 @@ ColorRgbList KeltoColorComponent::findSavedProductColorList(const QString& ident
                                                             const ColorModeModel& savedModel) {
     for (const ColorOneProductModel& saved : savedModel.colorOneProductModelList) {
         if (saved.name == identity) {
-            return saved.getProductColorRgbList();
+            return fittedSavedStrip(identity, saved);
         }
     }
     return defaultList;
 }
 
+ColorRgbList KeltoColorComponent::fittedSavedStrip(const QString& identity,
+                                                   const AreaColorModel& saved) {
+    // A record keeps each side as long as it was when written (a side of one
+    // colour, fewer cells while a product was away): cut in strip order as it
+    // is, the last sides would get no colours. Each side is stretched or
+    // thinned to its cells now; a side without colours takes the default.
+    const AreaCounts cells = productAreaCounts(identity);
+    ColorRgbList strip;
+    strip.reserve(static_cast<std::size_t>(std::max(0, cells.sum())));
+    for (const LightArea area : kStripOrder) {
+        const ColorRgbList& side = saved.lightList(area);
+        const int count = cells.of(area);
+        if (side.empty()) {
+            strip.insert(strip.end(), static_cast<std::size_t>(std::max(0, count)), kDefaultColor);
+        } else {
+            appendAreaColorToPixelColorList(strip, side, count);
+        }
+    }
+    return strip;
+}
+
 void KeltoColorComponent::reSetColorAreaNum() {
-    keltoColorModel.setAreaCounts(productAreaCounts(getBindIdentity()));
+    const QString identity = getBindIdentity();
+    const AreaCounts cells = productAreaCounts(identity);
+    KeltoStripColorModel& strip = keltoColorModel;
+    const auto total = static_cast<std::size_t>(std::max(0, cells.sum()));
+    // The cells change as products come and go (a linked group has as many
+    // as its largest member): a strip left at its old length would reach
+    // only the first sides. Each side keeps its colours where the strip
+    // still matches the old cells.
+    if (strip.colorRgbList.size() != total) {
+        const AreaCounts before = strip.areaCounts();
+        if (before.sum() > 0 &&
+            static_cast<std::size_t>(before.sum()) == strip.colorRgbList.size()) {
+            strip.colorRgbList = fittedSavedStrip(
+                identity, splitStripToAreaModel(identity, strip.colorRgbList, before));
+        } else {
+            strip.colorRgbList.resize(total, kDefaultColor);
+        }
+    }
+    if (strip.selectColorList.size() != total) {
+        strip.selectColorList.assign(total, false);
+    }
+    strip.setAreaCounts(cells);
 }
 
 void KeltoColorComponent::adjustSideFlags() {

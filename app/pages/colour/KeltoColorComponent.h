@@ -45,7 +45,8 @@ public:
     // A new strip for the bind identity: its saved colours (new objects), or
     // one default blue per cell; no cell selected.
     void init(const ColorModeModel& savedModel);
-    // The cell counts of the bind identity; the lists are not resized.
+    // The cell counts of the bind identity; a strip of another length is
+    // fitted to them (each side kept where it can be), the flags cleared.
     void reSetColorAreaNum();
     void adjustSideFlags();
     // A tap on a cell: only that cell selected, then the select callback and
@@ -61,10 +62,14 @@ public:
     // a bound product's models take the strip cut by its cells; then the
     // colour callback.
     void changeKeltoColor(double hue, double saturation, double value);
-    // The saved strip of identity (a copy), or defaultList without one.
+    // The saved strip of identity, each side fitted to identity's cells, or
+    // defaultList without one.
     static ColorRgbList findSavedProductColorList(const QString& identity,
                                                   const ColorRgbList& defaultList,
                                                   const ColorModeModel& savedModel);
+    // The saved sides as identity's strip: each side stretched or thinned to
+    // its cells, a side without colours in the default colour.
+    static ColorRgbList fittedSavedStrip(const QString& identity, const AreaColorModel& saved);
     // Opens the product's child page; when it pops with a model, the first
     // entry of its identity takes the model's area colours.
     void gotoChildrenPage(const ChildPageOpener& opener,

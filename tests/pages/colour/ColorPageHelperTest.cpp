@@ -196,20 +196,33 @@ TEST(ColorPageHelperTest, TheWiredListTakesEachProductsSavedColoursElseTheStrip)
     bench.enterLinkage();
     ColorPageHelper helper(bench.env.context());
     KeltoColorComponent& kelto = helper.keltoColorComponent;
-    kelto.keltoColorModel.colorRgbList = {kRed, kGreen, kRed, kGreen, kRed};
+    // The group's strip, its sides (2, 3, 6, 3, 2 cells in strip order) in
+    // turn red and green.
+    ColorRgbList strip;
+    for (const auto& [cells, colour] : std::vector<std::pair<std::size_t, ColorRgbModel>>{
+             {2, kRed}, {3, kGreen}, {6, kRed}, {3, kGreen}, {2, kRed}}) {
+        strip.insert(strip.end(), cells, colour);
+    }
+    kelto.keltoColorModel.colorRgbList = strip;
     helper.refreshKeltoList(kelto, helper.getAutoSaveColorModel());
 
     ASSERT_EQ(kelto.keltoSelectColorModelList.size(), 2u) << "the manager has no strip";
     const OutPutColorAreaModel& first = *kelto.keltoSelectColorModelList[0]->outPutColorAreaModel;
     EXPECT_EQ(first.bindProductId, saved->getIdentityID());
-    // The saved strip [1, 2, 3] cut by 2 right-bottom, 3 right and 6 top cells.
+    // Each saved side fitted to the bar's cells (2 right-bottom, 3 right, 6
+    // top, 3 left, 2 left-bottom): cut in strip order as saved, the top and
+    // the sides after it got nothing.
     EXPECT_EQ(first.rightBottomLightList, (ColorRgbList{{1, 0, 0}, {2, 0, 0}}));
-    EXPECT_EQ(first.rightLightList, (ColorRgbList{{3, 0, 0}}));
-    EXPECT_TRUE(first.topLightList.empty());
+    EXPECT_EQ(first.rightLightList, ColorRgbList(3, kDefaultColor));
+    EXPECT_EQ(first.topLightList, ColorRgbList(6, {3, 0, 0}));
+    EXPECT_EQ(first.leftLightList, ColorRgbList(3, kDefaultColor));
+    EXPECT_EQ(first.leftBottomLightList, ColorRgbList(2, kDefaultColor));
+    // The product without its own colours takes the group's side by side.
     const OutPutColorAreaModel& second = *kelto.keltoSelectColorModelList[1]->outPutColorAreaModel;
     EXPECT_EQ(second.rightBottomLightList, ColorRgbList{kRed});
     EXPECT_EQ(second.rightLightList, ColorRgbList{kGreen});
     EXPECT_EQ(second.topLightList, ColorRgbList{kRed});
+    EXPECT_EQ(second.leftLightList, ColorRgbList{kGreen});
     EXPECT_EQ(second.leftBottomLightList, ColorRgbList{kRed});
 
     // One product operated under linkage: the list holds only it.

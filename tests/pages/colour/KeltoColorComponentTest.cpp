@@ -2,8 +2,10 @@
 // child page's hand-back.
 #include "pages/colour/KeltoColorComponent.h"
 
+#include "core/ProductColorAreas.h"
 #include "core/RunTimeProductVariable.h"
 #include "core/config/ConfigReadWrite.h"
+#include "model/ColorResampling.h"
 #include "pages/colour/ColorPageHelper.h"
 #include "support/ColorPageBench.h"
 #include "support/NumberedColors.h"
@@ -162,8 +164,9 @@ TEST(KeltoColorComponentTest, TheTwoTilesSelectTheHalvesOfTheStrip) {
     EXPECT_TRUE(bench.sender.lightModels.empty());
 }
 
-TEST(KeltoColorComponentTest, ASavedStripOfAnOlderCellCountIsUsedAsItIs) {
-    // 16 saved colours for a product that now has 14 cells.
+TEST(KeltoColorComponentTest, ASavedStripOfAnOlderCellCountIsFittedSideBySide) {
+    // 16 saved colours for a product that now has 14 cells: each bottom side
+    // had two and now has one.
     ColorPageBench bench(
         R"([{"name":"0-ttyW0-Bar",)"
         R"("rightBottomLightList":[{"r":1,"g":0,"b":0},{"r":2,"g":0,"b":0}],)"
@@ -177,11 +180,100 @@ TEST(KeltoColorComponentTest, ASavedStripOfAnOlderCellCountIsUsedAsItIs) {
         bench.addWired({.top = 6, .leftBottom = 1, .rightBottom = 1, .left = 3, .right = 3}));
     ColorPageHelper helper(bench.env.context());
     KeltoColorComponent& kelto = helper.keltoColorComponent;
-    EXPECT_EQ(test::indicesOf(kelto.keltoColorModel.colorRgbList), test::indexRange(1, 16));
+    // Cut in strip order as saved, the left bottom cell would show the left
+    // side's last colour (14).
+    EXPECT_EQ(test::indicesOf(kelto.keltoColorModel.colorRgbList),
+              (std::vector<int>{1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
     EXPECT_EQ(kelto.keltoColorModel.selectColorList, std::vector<bool>(14, false));
     helper.setKeltoAllSelect(true);
     EXPECT_EQ(kelto.keltoColorModel.selectColorList, std::vector<bool>(14, true));
     EXPECT_TRUE(kelto.isAllSegmentSelected());
+}
+
+// Every side of every linked member gets colours for all its cells, however
+// long the saved sides are: cut in strip order as saved, the last sides got
+// none and the member's last LEDs went dark.
+TEST(KeltoColorComponentTest, EveryLinkedMemberGetsColoursOnEverySide) {
+    // The bar's own record as a saved configuration writes it: one colour a side.
+    ColorPageBench bench(
+        R"([{"name":"0-ttyW0-Bar",)"
+        R"("rightBottomLightList":[{"r":0,"g":255,"b":0}],"rightLightList":[{"r":0,"g":255,"b":0}],)"
+        R"("topLightList":[{"r":0,"g":255,"b":0}],"leftLightList":[{"r":0,"g":255,"b":0}],)"
+        R"("leftBottomLightList":[{"r":0,"g":255,"b":0}],"exeCenterBottomLightList":[]}])");
+    const auto bar = bench.addWired();
+    bench.addWired({.top = 4, .left = 2, .right = 2});
+    bench.select(bar);
+    bench.enterLinkage();
+    ColorPageHelper helper(bench.env.context());
+    KeltoColorComponent& kelto = helper.keltoColorComponent;
+    kelto.reSetColorAreaNum();
+    helper.refreshKeltoList(kelto, helper.getAutoSaveColorModel());
+    ASSERT_EQ(kelto.keltoSelectColorModelList.size(), 2u);
+    const ColorRgbModel green{0, 255, 0};
+    for (const auto& model : kelto.keltoSelectColorModelList) {
+        const QString identity = model->identity();
+        SCOPED_TRACE(identity.toStdString());
+        ASSERT_TRUE(model->outPutColorAreaModel);
+        const AreaCounts cells = productAreaCounts(identity);
+        for (const LightArea area : kStripOrder) {
+            const ColorRgbList& side = model->outPutColorAreaModel->lightList(area);
+            EXPECT_EQ(side.size(), static_cast<std::size_t>(cells.of(area)))
+                << "side " << static_cast<int>(area);
+            if (model->productModel == bar) {
+                EXPECT_EQ(side, ColorRgbList(side.size(), green))
+                    << "side " << static_cast<int>(area);
+            }
+        }
+    }
+
+    // The group's own saved sides, one colour each, reach all of its cells at
+    // a replay; each side keeps its colour.
+    const ColorModeModel saved = helper.getAutoSaveColorModel();
+    const ColorRgbList strip =
+        KeltoColorComponent::fittedSavedStrip(QString(kLinkageIdentityId), saved);
+    const AreaCounts groupCells = productAreaCounts(QString(kLinkageIdentityId));
+    ASSERT_EQ(strip.size(), static_cast<std::size_t>(groupCells.sum()));
+    const OutPutColorAreaModel sides =
+        splitStripToAreaModel(QString(kLinkageIdentityId), strip, groupCells);
+    EXPECT_EQ(sides.topLightList,
+              ColorRgbList(static_cast<std::size_t>(groupCells.top), ColorPageBench::kSavedTop));
+    EXPECT_EQ(sides.leftBottomLightList,
+              ColorRgbList(static_cast<std::size_t>(groupCells.leftBottom),
+                           ColorPageBench::kSavedLeftBottom));
+}
+
+// The group's cells grow when a larger member arrives: the strip grows with
+// them, each side keeping its colours.
+TEST(KeltoColorComponentTest, TheStripFollowsTheCellsWhenAMemberArrives) {
+    ColorPageBench bench;
+    bench.select(bench.addWired({.top = 4, .left = 2, .right = 2}));
+    bench.enterLinkage();
+    KeltoColorComponent kelto(bench.env.context());
+    kelto.init(ColorModeModel{});
+    kelto.reSetColorAreaNum();
+    const AreaCounts small = kelto.keltoColorModel.areaCounts();
+    ASSERT_EQ(small, (AreaCounts{.top = 4, .left = 2, .right = 2}));
+    const ColorRgbModel red{255, 0, 0};
+    std::fill(kelto.keltoColorModel.colorRgbList.begin(), kelto.keltoColorModel.colorRgbList.end(),
+              red);
+
+    bench.addWired();
+    kelto.reSetColorAreaNum();
+    const AreaCounts cells = kelto.keltoColorModel.areaCounts();
+    ASSERT_EQ(cells, productAreaCounts(QString(kLinkageIdentityId)));
+    ASSERT_GT(cells.sum(), small.sum());
+    EXPECT_EQ(kelto.keltoColorModel.colorRgbList.size(), static_cast<std::size_t>(cells.sum()));
+    EXPECT_EQ(kelto.keltoColorModel.selectColorList,
+              std::vector<bool>(static_cast<std::size_t>(cells.sum()), false));
+    const OutPutColorAreaModel sides = splitStripToAreaModel(
+        QString(kLinkageIdentityId), kelto.keltoColorModel.colorRgbList, cells);
+    for (const LightArea area : {LightArea::top, LightArea::left, LightArea::right}) {
+        EXPECT_EQ(sides.lightList(area),
+                  ColorRgbList(static_cast<std::size_t>(cells.of(area)), red))
+            << "side " << static_cast<int>(area);
+    }
+    EXPECT_EQ(sides.rightBottomLightList,
+              ColorRgbList(static_cast<std::size_t>(cells.rightBottom), kDefaultColor));
 }
 
 TEST(KeltoColorComponentTest, TheChildPagesModelBringsItsColoursBack) {

@@ -160,11 +160,19 @@ TEST_F(WirelessColorComponentTest, TheChildsColoursAreMergedWhenItPopsWithItsMod
     child->colorRgbList.assign(3, kGreen);
     pops[1](QVariant::fromValue(child));
     EXPECT_EQ(tesk()->colorRgbList, ColorRgbList(3, kGreen));
-    // The strip goes back to AutoSave's own areas.
-    EXPECT_EQ(cells,
-              (ColorRgbList{ColorPageBench::kSavedRightBottom, ColorPageBench::kSavedRight,
-                            ColorPageBench::kSavedTop, ColorPageBench::kSavedLeft,
-                            ColorPageBench::kSavedLeftBottom, ColorPageBench::kSavedCentre}));
+    // The strip goes back to AutoSave's own areas, each over all its cells
+    // (2, 3, 6, 3, 2 and 1 in strip order).
+    ColorRgbList saved;
+    for (const auto& [count, colour] :
+         std::vector<std::pair<std::size_t, ColorRgbModel>>{{2, ColorPageBench::kSavedRightBottom},
+                                                            {3, ColorPageBench::kSavedRight},
+                                                            {6, ColorPageBench::kSavedTop},
+                                                            {3, ColorPageBench::kSavedLeft},
+                                                            {2, ColorPageBench::kSavedLeftBottom},
+                                                            {1, ColorPageBench::kSavedCentre}}) {
+        saved.insert(saved.end(), count, colour);
+    }
+    EXPECT_EQ(cells, saved);
 }
 
 }  // namespace
