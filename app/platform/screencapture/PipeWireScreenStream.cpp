@@ -193,16 +193,16 @@ ImageTurn turnOf(const spa_buffer& buffer) {
                : ImageTurn::none;
 }
 
-// What a frame that cannot be read held, for the log.
-struct UnreadableFrame {
-    std::uint32_t bytes = 0;  // its chunk's size
-    std::uint32_t maxSize = 0;
-    std::int32_t stride = 0;
-};
-
 }  // namespace
 
 struct PipeWireScreenStream::State {
+    // What a frame that cannot be read held, for the log.
+    struct UnreadableFrame {
+        std::uint32_t bytes = 0;  // its chunk's size
+        std::uint32_t maxSize = 0;
+        std::int32_t stride = 0;
+    };
+
     explicit State(const MonotonicClock* givenClock)
         : clock(givenClock != nullptr ? *givenClock : steadyClock) {}
 

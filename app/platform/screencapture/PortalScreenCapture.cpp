@@ -40,8 +40,8 @@ ScreenCaptureProblem problemOf(ScreenCastPortal::Failure failure) {
 }  // namespace
 
 struct PortalScreenCapture::State {
-    State(Scheduler& timers, PortalScreenCaptureOptions options)
-        : scheduler(timers), options(std::move(options)), stream(this->options.clock) {}
+    State(Scheduler& timers, PortalScreenCaptureOptions given)
+        : scheduler(timers), options(std::move(given)), stream(options.clock) {}
 
     Scheduler& scheduler;
     PortalScreenCaptureOptions options;
