@@ -55,6 +55,7 @@ void ColorPageState::onPageStart() {
 }
 
 void ColorPageState::onPageShow() {
+    m_isShown = true;
     if (ColorModeController* controller = m_helper.colorModeController()) {
         controller->setProductModeKey(ModeKey::color);
         controller->stopLinkedAndBoundEffects();
@@ -63,14 +64,14 @@ void ColorPageState::onPageShow() {
         m_helper.colorConfigComponent.startListAnimation();
     }
     after(kReplayDelayMs, [this] {
-        if (isMounted() && isParent()) {
+        if (isMounted() && m_isShown && isParent()) {
             replayAutoSave();
             refreshPage();
             qCDebug(lcColourPageShow) << "colour page: the saved colours are replayed";
         }
     });
     after(kAdjustDelayMs, [this] {
-        if (!isMounted()) {
+        if (!isMounted() || !m_isShown) {
             return;
         }
         m_helper.adjustShowAllLight(m_pageMode);
@@ -81,6 +82,9 @@ void ColorPageState::onPageShow() {
                 m_helper.wirelessColorComponent.wirelessColorModelList);
         }
         after(kSecondRefreshDelayMs, [this] {
+            if (!m_isShown) {
+                return;
+            }
             wirelessRefresh();
             qCDebug(lcColourPageShow) << "colour page: the show's delayed steps are done";
         });
@@ -94,6 +98,7 @@ void ColorPageState::onPageShow() {
 }
 
 void ColorPageState::onPageClose() {
+    m_isShown = false;
     if (m_refreshTimer) {
         context().scheduler().cancel(*m_refreshTimer);
         m_refreshTimer.reset();

@@ -134,6 +134,9 @@ private:
     // the shown product its card again.
     bool m_cardReplayPending = false;
     std::optional<TimerId> m_refreshTimer;
+    // A tab left before a show's delayed steps ran: they would send this
+    // page's colours over the next tab's and start the refresh again.
+    bool m_isShown = false;
     ChildPageOpener m_opener;
     std::function<void()> m_powerOffTip;
     // Owns the periodic refresh, which ends with the page.

@@ -41,6 +41,7 @@ void WhitePageState::onPageStart() {
 }
 
 void WhitePageState::onPageShow() {
+    m_isShown = true;
     if (m_colorModeController) {
         m_colorModeController->stopLinkedAndBoundEffects();
         m_colorModeController->setProductModeKey(ModeKey::white);
@@ -49,8 +50,12 @@ void WhitePageState::onPageShow() {
     m_isMixedPicture = checkMixedSubDevices(context());
 }
 
+void WhitePageState::onPageClose() {
+    m_isShown = false;
+}
+
 void WhitePageState::applyShowFrame() {
-    if (!isMounted()) {
+    if (!isMounted() || !m_isShown) {
         return;
     }
     setState([&] {

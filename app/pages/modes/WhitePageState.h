@@ -53,6 +53,9 @@ public:
     explicit WhitePageState(ThreadContext& context);
 
     void onPageShow() override;
+    // A tab left before its frame was sent sends none: the next tab's
+    // colours would be overwritten half a second later.
+    void onPageClose() override;
     void onPageStart() override;
 
     // Applies a preset (an index outside 0..2 keeps colour and temperature),
@@ -87,6 +90,7 @@ private:
     WhiteOutput m_output;
     int m_coolWarmIndex;
     bool m_isInitPending = true;
+    bool m_isShown = false;
     bool m_isMixedPicture = false;
 };
 

@@ -478,6 +478,28 @@ TEST_F(ColorLampColoursX11Test, LinkedARestartGivesTheLampsTheirOwnColourAndTheB
     EXPECT_TRUE(allAre(session->lightBarLeds(), isOrangeLed));
 }
 
+// WHITE sends its frame half a second after its show: back on COLOUR before
+// then, the lamps got their colours at the replay and then white over them
+// (natural white reads as orange), while their entries kept their colours.
+TEST_F(ColorLampColoursX11Test, ColourShownBeforeWhiteSentItsFrameKeepsTheLampsColours) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(test::openColourTabWith(*session, QStringLiteral("10-")));
+    ASSERT_TRUE(waitForShows(2));
+    ASSERT_TRUE(session->click(QStringLiteral("ColorPage-buildWirelessProductsAllSelect")));
+    ASSERT_TRUE(tapHueUntilStored(
+        0, [&] { return storedLampName(0) == "red" && storedLampName(1) == "red"; }));
+
+    ASSERT_TRUE(session->click(QStringLiteral("whiteMode")));
+    ASSERT_TRUE(session->waitForWidget(QStringLiteral("WhitePage"), 5000));
+    ASSERT_TRUE(session->click(QStringLiteral("colorMode")));
+    ASSERT_TRUE(session->kelto().waitForErrors(
+        QStringLiteral("colour page: the saved colours are replayed"), 8000, 3));
+    QTest::qWait(1500);  // proves an absence: past WHITE's half second
+    EXPECT_EQ(lampSentName(0), "red");
+    EXPECT_EQ(lampSentName(1), "red");
+    EXPECT_EQ(storedLampName(0), "red");
+}
+
 TEST_F(ColorLampColoursX11Test, ABarInCardModeGetsItsCardWhenTheTabShowsAgain) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(test::openColourTabWith(*session, QStringLiteral("0-")));

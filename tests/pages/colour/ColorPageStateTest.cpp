@@ -147,6 +147,33 @@ TEST(ColorPageStateTest, OneRefreshTimerHoweverOftenShownAndNoneAfterClose) {
     EXPECT_EQ(bench.env.scheduler().pendingCount(), 0u);
 }
 
+// Another tab chosen within the show's first 50 ms: its steps would send
+// COLOUR's saved colours over that tab's and start the lamps' refresh.
+TEST(ColorPageStateTest, ATabLeftBeforeTheShowsStepsRanSendsNothingAndStartsNoRefresh) {
+    ColorPageBench bench;
+    const auto hub = bench.addManager({{16, 3, 0}, {16, 2, 1}});
+    const auto late = hub->wirelessDeviceList[1];
+    hub->wirelessDeviceList.pop_back();
+    bench.select(hub);
+    MountedPage page;
+    bench.env.scheduler().advance(1000);
+    page.state.onPageClose();
+    bench.clearMessages();
+
+    page.state.onPageShow();
+    bench.env.scheduler().advance(30);
+    page.state.onPageClose();
+    hub->wirelessDeviceList.push_back(late);  // a lamp that reports meanwhile
+    bench.env.scheduler().advance(3 * WirelessColorComponent::kRefreshPeriodMs);
+    EXPECT_TRUE(bench.messages(WIRELESS).empty());
+    EXPECT_FALSE(page.state.hasWirelessRefreshTimer());
+
+    // Shown again: the replay comes as always.
+    page.state.onPageShow();
+    bench.env.scheduler().advance(50);
+    EXPECT_EQ(bench.messages(WIRELESS).size(), 1u);
+}
+
 TEST(ColorPageStateTest, ShowingTheParentSetsColorAndReplaysAutoSave) {
     ColorPageBench bench(kSavedBar);
     const auto bar =

@@ -69,6 +69,22 @@ TEST_F(WhitePageStateTest, FirstShowAppliesTheNaturalPresetAndSendsItTwice) {
     EXPECT_EQ(json::intValue(test::storedConfig(bench.env), "coolWarmIndexKey"), 1);
 }
 
+// The user went on to another tab (COLOUR replays its colours 250 ms after
+// the tap) before the white frame's half second had passed.
+TEST_F(WhitePageStateTest, ATabLeftBeforeItsFrameSendsNoneAndTheNextShowDoes) {
+    test::StartedPageState<WhitePageState> page;
+    bench.env.scheduler().advance(300);
+    page.onPageClose();
+    bench.env.scheduler().advance(5000);
+    EXPECT_EQ(frames(), 0u) << "white over the colours of the tab shown now";
+
+    page.onPageShow();
+    bench.env.scheduler().advance(499);
+    EXPECT_EQ(frames(), 0u);
+    bench.env.scheduler().advance(1);
+    EXPECT_GT(frames(), 0u) << "shown again: its frame comes";
+}
+
 TEST_F(WhitePageStateTest, APresetTapGivesItsWhiteLedsAndColourTwice) {
     test::StartedPageState<WhitePageState> page;
     bench.env.scheduler().advance(WhitePageState::kShowFrameDelayMs);
