@@ -376,6 +376,24 @@ protected:
         walkRow("saved configuration applied", true, withBar);
     }
 
+    // A restart of Kelto, with the frames cleared once the manager has
+    // listed its lamps again: Kelto asks their addresses right after the
+    // list came, and the tab is opened only then.
+    void restartUntilTheLampsAreListed() {
+        const std::size_t asked =
+            session->wirelessManager().framesWithCommand(devsim::sim::kQueryMac).size();
+        ASSERT_TRUE(session->restartKelto()) << session->errorText().toStdString();
+        ASSERT_TRUE(session->waitFor(
+            [&] {
+                return session->wirelessManager()
+                           .framesWithCommand(devsim::sim::kQueryMac)
+                           .size() >= asked + 2;
+            },
+            15000));
+        session->wirelessManager().clearFrames();
+        session->lightBar().clearFrames();
+    }
+
     std::unique_ptr<test::KeltoSession> session;
     std::vector<WalkRow> walk;
 };
@@ -448,19 +466,7 @@ TEST_F(ColorLampColoursX11Test, LinkedARestartGivesTheLampsTheirOwnColourAndTheB
         autoSaveRecord(*session).value(QStringLiteral("topLightList")).toArray(), isMagentaLed))
         << session->readUserFile(kAutoSaveFile).toStdString();
 
-    const std::size_t asked =
-        session->wirelessManager().framesWithCommand(devsim::sim::kQueryMac).size();
-    ASSERT_TRUE(session->restartKelto()) << session->errorText().toStdString();
-    // The tab opens once the manager has listed its lamps: Kelto asks their
-    // addresses right after the list came.
-    ASSERT_TRUE(session->waitFor(
-        [&] {
-            return session->wirelessManager().framesWithCommand(devsim::sim::kQueryMac).size() >=
-                   asked + 2;
-        },
-        15000));
-    session->wirelessManager().clearFrames();
-    session->lightBar().clearFrames();
+    ASSERT_NO_FATAL_FAILURE(restartUntilTheLampsAreListed());
     ASSERT_TRUE(test::openColourTabWith(*session, QStringLiteral("999999")));
     ASSERT_TRUE(waitForShows(2));
     EXPECT_TRUE(barShows(isOrangeLed));
@@ -657,17 +663,7 @@ TEST_F(ColorLampColoursX11Test, WalkTheLinkedLampsAndBarThroughEveryWayColoursAr
     ASSERT_NO_FATAL_FAILURE(walkCardBothWays("magenta", true));
     ASSERT_NO_FATAL_FAILURE(walkSavedConfiguration(true));
 
-    const std::size_t asked =
-        session->wirelessManager().framesWithCommand(devsim::sim::kQueryMac).size();
-    ASSERT_TRUE(session->restartKelto()) << session->errorText().toStdString();
-    ASSERT_TRUE(session->waitFor(
-        [&] {
-            return session->wirelessManager().framesWithCommand(devsim::sim::kQueryMac).size() >=
-                   asked + 2;
-        },
-        15000));
-    session->wirelessManager().clearFrames();
-    session->lightBar().clearFrames();
+    ASSERT_NO_FATAL_FAILURE(restartUntilTheLampsAreListed());
     ASSERT_TRUE(test::openColourTabWith(*session, QStringLiteral("999999")));
     ASSERT_TRUE(waitForLampsSent());
     ASSERT_TRUE(barShows([](int, int, int) { return true; }));
