@@ -27,6 +27,11 @@ TEST_P(ShellLanguagesX11Test, TheCardListAndQtsFileDialogInTheWindowsLanguage) {
     ASSERT_TRUE(session.chooseProduct(QStringLiteral("0-")));
     ASSERT_TRUE(session.click(QStringLiteral("colorMode")));
     ASSERT_TRUE(session.waitForWidget(QStringLiteral("ColorPage-parent"), 5000));
+    // The switch comes with the page's build, after the page itself: tap it
+    // once it stands still.
+    ASSERT_TRUE(
+        session.waitForSteadyWidget(QStringLiteral("ColorPage-buildSingleColorCardSwitch")));
+    session.waitForStillWindow();
     const auto toggle = session.widgetRect(QStringLiteral("ColorPage-buildSingleColorCardSwitch"));
     ASSERT_TRUE(toggle);
     ASSERT_TRUE(session.clickWindowPoint(
