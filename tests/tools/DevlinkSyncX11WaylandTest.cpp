@@ -29,6 +29,7 @@ namespace {
 
 using devsim::DeviceSimulator;
 using devsim::LedProductProfile;
+using devsim::ReceivedFrame;
 using test::ScreenCastHost;
 
 constexpr ColorRgbModel kXwaylandRoot{255, 0, 255};
@@ -101,6 +102,17 @@ protected:
                            [](const ColorRgbModel& led) { return test::near(led, test::kTop); });
     }
 
+    // devlink runs until the shared screen's top band is on the product,
+    // then stops; frames gets what the product received.
+    void runUntilTheScreenIsShown(std::vector<ReceivedFrame>& frames) {
+        startDevlink();
+        const bool settled = QTest::qWaitFor(
+            [&] { return sim.framesWithCommand(0x01).size() >= 20 && showsTop(); }, 15000);
+        frames = sim.framesWithCommand(0x01);
+        stopDevlink();
+        ASSERT_TRUE(settled) << "no screen colours reached the product\n" << errors.toStdString();
+    }
+
     bool anyLedNear(const ColorRgbModel& colour) const {
         for (const auto& frame : sim.framesWithCommand(0x01)) {
             const auto leds = test::wiredLeds<ColorRgbModel>(frame.bytes);
@@ -141,12 +153,8 @@ TEST_F(DevlinkSyncX11WaylandTest, TheProductShowsTheSharedScreenAndTheNextStartR
     ASSERT_TRUE(host.start()) << host.errorText().toStdString();
     paintEdges(host, options.width, options.height);
 
-    startDevlink();
-    const bool settled = QTest::qWaitFor(
-        [&] { return sim.framesWithCommand(0x01).size() >= 20 && showsTop(); }, 15000);
-    const auto frames = sim.framesWithCommand(0x01);
-    stopDevlink();
-    ASSERT_TRUE(settled) << "no screen colours reached the product\n" << errors.toStdString();
+    std::vector<ReceivedFrame> frames;
+    ASSERT_NO_FATAL_FAILURE(runUntilTheScreenIsShown(frames));
     EXPECT_TRUE(host.waitForCalls(QStringLiteral("Session.Close"), 1))
         << "the share ends with the program";
     test::expectScreenEdges(frames.back().bytes, lightBar());
@@ -216,12 +224,8 @@ TEST_F(DevlinkSyncX11WaylandTest, ACroppedOrTurnedScreenShowsTheEdgesTheUserSees
 
         errors.clear();
         sim.clearFrames();
-        startDevlink();
-        const bool settled = QTest::qWaitFor(
-            [&] { return sim.framesWithCommand(0x01).size() >= 20 && showsTop(); }, 15000);
-        const auto frames = sim.framesWithCommand(0x01);
-        stopDevlink();
-        ASSERT_TRUE(settled) << "no screen colours reached the product\n" << errors.toStdString();
+        std::vector<ReceivedFrame> frames;
+        ASSERT_NO_FATAL_FAILURE(runUntilTheScreenIsShown(frames));
         test::expectScreenEdges(frames.back().bytes, lightBar());
         EXPECT_FALSE(anyLedNear(kXwaylandRoot)) << "nothing outside the picture is shown";
     }
