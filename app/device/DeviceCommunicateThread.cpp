@@ -2,13 +2,14 @@
 
 #include "model/DeviceLightModel.h"
 #include "model/ExtraSendCommand.h"
+#include "runtime/Pacing.h"
 #include "runtime/ThreadContext.h"
 
 namespace kelto {
 
 DeviceCommunicateThread::DeviceCommunicateThread()
     : BaseThread(kThreadName), m_colorOutputFactory(&makeColorOutputDispatcher) {
-    setPeriodMs(kPeriodMs);
+    setPeriodMs(pacing::kBeatMs);
     // Its tick runs while paused: port scanning and product-list reports go on.
     setTicksWhilePaused(true);
 }

@@ -19,7 +19,6 @@ namespace kelto {
 class DeviceCommunicateThread final : public BaseThread {
 public:
     static inline const QString kThreadName = QStringLiteral("DeviceCommunicateThread");
-    static constexpr int kPeriodMs = 40;
 
     using ColorOutputFactory =
         std::function<std::unique_ptr<ColorOutputDispatcher>(ThreadContext&)>;

@@ -157,7 +157,7 @@ QByteArray SerialPort::readBytes(int count) {
 
 bool SerialPort::write(const QByteArray& bytes, bool isMustSend) {
     const std::int64_t now = m_clock.nowMs();
-    const bool gatePassed = !m_lastWriteMs || now - *m_lastWriteMs >= kWriteGateMs;
+    const bool gatePassed = !m_lastWriteMs || now - *m_lastWriteMs >= pacing::kPortWriteGateMs;
     m_lastWriteMs = now;
     if (!gatePassed && !isMustSend) {
         return false;

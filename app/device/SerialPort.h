@@ -4,6 +4,7 @@
 #include "model/FindStatusMessage.h"
 #include "runtime/Expected.h"
 #include "runtime/GridTimer.h"
+#include "runtime/Pacing.h"
 #include "runtime/Scheduler.h"
 #include "runtime/ThreadContext.h"
 
@@ -34,13 +35,11 @@ public:
     using DataHandler = std::function<void(const QByteArray&)>;
 
     static constexpr qint32 kBaudRate = 460800;
-    static constexpr int kReadPollMs = 800;
+    static constexpr int kReadPollMs = pacing::kPortReadPollMs;
     // The beat of the device worker's tick and its ports' senders: the poll
     // runs on every 20th of its moments and so wakes nobody of its own.
-    static constexpr int kBeatMs = 40;
-    static_assert(kReadPollMs % kBeatMs == 0);
+    static constexpr int kBeatMs = pacing::kBeatMs;
     static constexpr int kMaxReadBytes = frame::kMaxChunkBytes;
-    static constexpr int kWriteGateMs = 30;
     // Unsent bytes beyond which a device that takes no data gets no more
     // frames (a few seconds of colour frames; without a bound they would
     // pile up in memory for as long as the device stalls).

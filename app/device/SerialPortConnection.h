@@ -2,6 +2,7 @@
 
 #include "device/SerialPort.h"
 #include "runtime/GridTimer.h"
+#include "runtime/Pacing.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,7 +24,7 @@ struct QueuedFrame {
 // instead of lagging behind.
 class SerialPortConnection {
 public:
-    static constexpr int kSendPeriodMs = 40;
+    static constexpr int kSendPeriodMs = pacing::kPortSendPeriodMs;
     // From this many queued frames on, a leading run of colour frames is
     // cut down to its newest.
     static constexpr std::size_t kCoalesceFromFrames = 6;

@@ -12,16 +12,15 @@ SerialPortFinder::~SerialPortFinder() {
 }
 
 void SerialPortFinder::start() {
-    const std::shared_ptr<SharedBeat> beat =
-        m_context.service<SharedBeats>().of(SerialPort::kBeatMs);
+    const std::shared_ptr<SharedBeat> beat = m_context.service<SharedBeats>().of(pacing::kBeatMs);
     m_scanTimer.start(
-        beat, this, [this] { findSerialPort(); }, kScanPeriodMs / SerialPort::kBeatMs);
+        beat, this, [this] { findSerialPort(); }, pacing::kPortScanPeriodMs / pacing::kBeatMs);
     m_queryStartTimer.after(m_context.scheduler(), kDeviceListQueryDelayMs, this, [this, beat] {
         m_adapter.wirelessManagerHandler().queryWirelessDeviceLists(m_adapter);
         m_queryTimer.start(
             beat, this,
             [this] { m_adapter.wirelessManagerHandler().queryWirelessDeviceLists(m_adapter); },
-            kDeviceListQueryPeriodMs / SerialPort::kBeatMs);
+            pacing::kDeviceListQueryPeriodMs / pacing::kBeatMs);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "device/SerialPortAdapter.h"
 #include "model/FindStatusMessage.h"
 #include "runtime/GridTimer.h"
+#include "runtime/Pacing.h"
 #include "runtime/Scheduler.h"
 #include "runtime/ThreadContext.h"
 
@@ -21,13 +22,9 @@ class SerialPortFinder final : public QObject {
 public:
     using Listener = std::function<void(const FindStatusMessage&)>;
 
-    static constexpr int kScanPeriodMs = 1000;
     // stop() gives the ports this long in all to write what they still hold.
     static constexpr int kDrainTimeoutMs = 500;
     static constexpr int kDeviceListQueryDelayMs = 100;
-    static constexpr int kDeviceListQueryPeriodMs = 1200;
-    static_assert(kScanPeriodMs % SerialPort::kBeatMs == 0 &&
-                  kDeviceListQueryPeriodMs % SerialPort::kBeatMs == 0);
 
     // Starts scanning at once.
     explicit SerialPortFinder(ThreadContext& context);

@@ -4,6 +4,7 @@
 #include "device/WirelessManagerHandler.h"
 #include "device/WirelessManagerReplies.h"
 #include "runtime/Lifetime.h"
+#include "runtime/Pacing.h"
 #include "runtime/ThreadContext.h"
 
 #include <QObject>
@@ -17,6 +18,8 @@ public:
     static constexpr int kAutoScanDelayMs = 250;
     static constexpr int kQueryDelayMs = 15;
     static constexpr int kPortGateMs = kPortFrameGateMs;  // shared with the colour frames
+    // A gate that a tick's colour frame shut opens again before the next tick.
+    static_assert(kPortGateMs < pacing::kBeatMs);
     // How often a query that the gate refused tries again, kPortGateMs apart.
     static constexpr int kQueryGateRetries = 5;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/threads/BaseThread.h"
+#include "runtime/Pacing.h"
 
 #include <QString>
 
@@ -25,7 +26,7 @@ struct SoundCaptureStatus {
 class AudioFftThread final : public BaseThread {
 public:
     static inline const QString kThreadName = QStringLiteral("AudioFftThread");
-    static constexpr int kPeriodMs = 40;
+    static constexpr int kPeriodMs = pacing::kWorkerTickMs;
 
     AudioFftThread();
     std::unique_ptr<BaseThread> clone() const override;

@@ -2,12 +2,13 @@
 
 #include "core/ErrorLogHandler.h"
 #include "modes/KeyMouseListenerNative.h"
+#include "runtime/Pacing.h"
 #include "runtime/ThreadContext.h"
 
 namespace kelto {
 
 KeyBoardMouseTaskThread::KeyBoardMouseTaskThread() : BaseThread(kThreadName) {
-    setPeriodMs(kPeriodMs);
+    setPeriodMs(pacing::kWorkerTickMs);
 }
 
 std::unique_ptr<BaseThread> KeyBoardMouseTaskThread::clone() const {

@@ -18,7 +18,6 @@ class KeyMouseListenerNative;
 class KeyBoardMouseTaskThread final : public BaseThread {
 public:
     static inline const QString kThreadName = QStringLiteral("KeyBoardMouseTaskThread");
-    static constexpr int kPeriodMs = 40;
 
     KeyBoardMouseTaskThread();
     KeyBoardMouseTaskThread(const KeyBoardMouseTaskThread& other) = default;

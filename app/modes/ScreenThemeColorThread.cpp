@@ -1,10 +1,10 @@
 #include "modes/ScreenThemeColorThread.h"
 
 #include "core/ErrorLogHandler.h"
-#include "device/DeviceCommunicateThread.h"
 #include "modes/ScreenCaptureLayout.h"
 #include "modes/ScreenThemeColorNative.h"
 #include "platform/screencapture/ScreenCapture.h"
+#include "runtime/Pacing.h"
 #include "runtime/ThreadContext.h"
 
 namespace kelto {
@@ -26,8 +26,12 @@ public:
 }  // namespace
 
 ScreenThemeColorThread::ScreenThemeColorThread() : BaseThread(kThreadName) {
-    setPeriodMs(kPeriodMs);
-    setBeatPhaseMs(DeviceCommunicateThread::kPeriodMs - kLeadBeforeFrameMs);
+    // A capture ticks a few ms before one of the device worker's ticks (every
+    // other one: 100 ms against 40 meet every 200 ms), so its colours, which
+    // take that long to reach the device worker, leave in that frame and not
+    // the next; the one between waits 20 ms more.
+    setPeriodMs(pacing::kScreenCaptureTickMs);
+    setBeatPhaseMs(pacing::kScreenCapturePhaseMs);
 }
 
 // The lists are the worker's own: a copy starts without them.

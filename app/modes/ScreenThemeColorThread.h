@@ -27,12 +27,6 @@ public:
     static inline const QString kThreadName = QStringLiteral("ScreenThemeColorThread");
     static inline const QString kHandlerName =
         QStringLiteral("ScreenThemeColorThreadHandlerListener");
-    static constexpr int kPeriodMs = 100;
-    // A capture ticks this long before one of the device worker's frame
-    // ticks (every other one: 100 ms against 40 meet every 200 ms), so its
-    // colours, which take a few ms to reach the device worker, leave in
-    // that frame and not the next; the one between waits 20 ms more.
-    static constexpr int kLeadBeforeFrameMs = 8;
 
     ScreenThemeColorThread();
     ScreenThemeColorThread(const ScreenThemeColorThread& other);

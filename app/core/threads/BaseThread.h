@@ -4,6 +4,7 @@
 #include "core/threads/MessagePort.h"
 #include "core/threads/ThreadHandler.h"
 #include "runtime/GridTimer.h"
+#include "runtime/Pacing.h"
 #include "runtime/Scheduler.h"
 
 #include <QString>
@@ -17,7 +18,6 @@ namespace kelto {
 class ThreadContext;
 class WorkerThread;
 
-inline constexpr int kDefaultThreadPeriodMs = 40;
 // A killed worker's thread ends this long after the kill message.
 inline constexpr int kKillEndDelayMs = 150;
 
@@ -142,7 +142,7 @@ private:
     ThreadHandler* m_pauseHandler = nullptr;
     ThreadHandler* m_mainSendHandler = nullptr;
     ErrorLogHandler m_errorHandler;
-    int m_periodMs = kDefaultThreadPeriodMs;
+    int m_periodMs = pacing::kWorkerTickMs;
     int m_beatPhaseMs = 0;
     bool m_isStarted = false;
     SendPort m_mainSendPort;

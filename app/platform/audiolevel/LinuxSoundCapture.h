@@ -2,6 +2,7 @@
 
 #include "platform/audiolevel/AudioLevelMeter.h"
 #include "platform/audiolevel/SoundCapture.h"
+#include "runtime/Pacing.h"
 
 #include <QByteArray>
 
@@ -29,6 +30,9 @@ struct SoundCaptureOptions {
 class LinuxSoundCapture final : public SoundCapture {
 public:
     static constexpr int kSampleRateHz = 48000;
+    // A level's block covers the audio worker's whole tick: no sound falls
+    // between two levels.
+    static_assert(AudioLevelMeter::kBlockFrames * 1000 >= pacing::kWorkerTickMs * kSampleRateHz);
     // Reads in a row that find no new sound before the level reads silence:
     // a source that stops sending must not leave the last level standing.
     static constexpr int kStaleReads = 3;
