@@ -23,7 +23,8 @@ inline DeviceCommandSink* deviceCommandSink(ThreadContext& context) {
 
 // Builds the command with a copy of the thread's selection state and posts
 // it. Without a sink the command is dropped, as one posted before the
-// worker's port is known.
+// worker's port is known; a wiring mistake, so the first drop of each
+// command on the thread is logged.
 void postExtraCommand(ThreadContext& context, const QString& productIdentityID,
                       ExtraSendCommandEnum command, ExtraSendData data);
 

@@ -4,8 +4,17 @@
 #include "core/threads/ThreadMessages.h"
 
 #include <QDeadlineTimer>
+#include <QLoggingCategory>
+
+#include <algorithm>
 
 namespace kelto {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcThreadRegistry, "kelto.threads", QtInfoMsg)
+
+}  // namespace
 
 ThreadManager::ThreadManager(ThreadContext& context) : m_scheduler(context.scheduler()) {}
 
@@ -183,6 +192,18 @@ ThreadHandle* ThreadManager::findHandle(const QString& name) {
 
 const ThreadHandle* ThreadManager::findHandle(const QString& name) const {
     return const_cast<ThreadManager*>(this)->findHandle(name);
+}
+
+ThreadHandle* ThreadManager::findHandleForRef(const QString& name) {
+    ThreadHandle* handle = findHandle(name);
+    if (handle == nullptr &&
+        std::find(m_unregisteredNamesLogged.begin(), m_unregisteredNamesLogged.end(), name) ==
+            m_unregisteredNamesLogged.end()) {
+        m_unregisteredNamesLogged.push_back(name);
+        qCWarning(lcThreadRegistry).noquote()
+            << "worker" << name << "used before it is registered: the call does nothing";
+    }
+    return handle;
 }
 
 std::vector<QString> ThreadManager::threadNames() const {

@@ -105,6 +105,9 @@ public:
 
     ThreadHandle* findHandle(const QString& name);
     const ThreadHandle* findHandle(const QString& name) const;
+    // As findHandle, for a WorkerRef: a worker used before it is registered
+    // is a wiring mistake, logged the first time for each name.
+    ThreadHandle* findHandleForRef(const QString& name);
     std::vector<QString> threadNames() const;
 
 private:
@@ -116,6 +119,7 @@ private:
     Scheduler& m_scheduler;
     std::vector<std::unique_ptr<ThreadHandle>> m_threads;
     std::uint64_t m_nextStartRequest = 1;
+    std::vector<QString> m_unregisteredNamesLogged;
     ScopedTimer m_startUpTimer;
     // Declared last, destroyed first: no delayed step runs once destruction
     // has begun.
@@ -127,7 +131,7 @@ private:
 // finds the worker registered and kept: handles live as long as the registry,
 // so a sender on the colour path pays no lookup per frame. Every call does
 // what the registry's call of that name does; before the worker is
-// registered, nothing.
+// registered, nothing (and the registry logs the first such call).
 template <class Thread>
 class WorkerRef {
 public:
@@ -167,7 +171,7 @@ public:
 private:
     ThreadHandle* handle() {
         if (m_handle == nullptr) {
-            m_handle = m_manager->findHandle(Thread::kThreadName);
+            m_handle = m_manager->findHandleForRef(Thread::kThreadName);
         }
         return m_handle;
     }

@@ -4,6 +4,7 @@
 #include "core/threads/ThreadManager.h"
 #include "core/threads/ThreadMessages.h"
 
+#include "support/CapturedLog.h"
 #include "support/TestContext.h"
 
 #include <gtest/gtest.h>
@@ -463,6 +464,26 @@ TEST_F(ThreadManagerTest, AWorkerRefMadeBeforeRegistrationReachesTheWorkerOnceIt
     EXPECT_EQ(handle.listenerNames(), std::vector<QString>{QStringLiteral("Recorder")});
     worker.pause();
     EXPECT_TRUE(probe().isPause);
+}
+
+// A call through a WorkerRef before its worker is registered is a wiring
+// mistake: it does nothing, and the first one says which worker was missing.
+TEST_F(ThreadManagerTest, AWorkerRefUsedBeforeRegistrationIsLoggedOnceNamingTheWorker) {
+    const CapturedLog log("kelto.threads");
+    manager->worker<ProbeWorker>().start();
+    manager->worker<ProbeWorker>().send(1);
+    WorkerRef<ProbeWorker> kept = manager->worker<ProbeWorker>();
+    kept.addListener(makeThreadListener<int>(QStringLiteral("Early"), nullptr, [](int) {}));
+    kept.pause();
+    EXPECT_EQ(env.scheduler().pendingCount(), 0U);
+    ASSERT_EQ(log.warnings().size(), 1) << log.warnings().join(u'\n').toStdString();
+    EXPECT_TRUE(log.warnings().front().contains(QStringLiteral("ProbeThread")))
+        << log.warnings().front().toStdString();
+
+    spawnWithPort();
+    kept.start();
+    manager->worker<ProbeWorker>().send(2);
+    EXPECT_EQ(log.warnings().size(), 1) << "a registered worker is no mistake";
 }
 
 TEST_F(ThreadManagerTest, RequestsForUnregisteredNamesDoNothing) {
