@@ -13,6 +13,7 @@
 // frame was queued, as a compositor sends it.
 #include "DeviceSimulator.h"
 #include "support/ScreenCastHost.h"
+#include "support/WiredFrames.h"
 #include "support/X11Painter.h"
 
 #include <QCoreApplication>
@@ -66,17 +67,6 @@ void runEventsFor(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-// The LEDs of a colour frame: AA 55 01 <length: 2> 00 <R G B ...> 0D 0A.
-std::vector<Rgb> ledsOf(const QByteArray& frame) {
-    std::vector<Rgb> leds;
-    for (qsizetype i = 6; i + 2 < frame.size() - 2; i += 3) {
-        leds.push_back({static_cast<std::uint8_t>(frame[i]),
-                        static_cast<std::uint8_t>(frame[i + 1]),
-                        static_cast<std::uint8_t>(frame[i + 2])});
-    }
-    return leds;
 }
 
 bool near(const Rgb& a, const Rgb& b, int tolerance) {
@@ -182,10 +172,7 @@ int run(Screen& screen, int changes, const QString& devlinkPath) {
         std::fprintf(stderr, "devlink did not start: %s\n", qPrintable(devlinkPath));
         return 2;
     }
-    const auto lastLeds = [&sim] {
-        const auto frames = sim.framesWithCommand(0x01);
-        return frames.empty() ? std::vector<Rgb>{} : ledsOf(frames.back().bytes);
-    };
+    const auto lastLeds = [&sim] { return test::newestWiredLeds<Rgb>(sim); };
     if (!waitFor([&] { return allNear(lastLeds(), kFirst, 8); }, 20000)) {
         std::fprintf(stderr, "the product never showed the screen\n");
         return 1;
@@ -208,8 +195,9 @@ int run(Screen& screen, int changes, const QString& devlinkPath) {
         std::int64_t seenAt = -1;
         const bool seen = waitFor(
             [&] {
-                for (const auto& frame : sim.framesWithCommand(0x01)) {
-                    if (frame.atMs >= changedAt && !allNear(ledsOf(frame.bytes), shown, 8)) {
+                for (const auto& frame : sim.framesWithCommand(test::kWiredColourCommand)) {
+                    if (frame.atMs >= changedAt &&
+                        !allNear(test::wiredLeds<Rgb>(frame.bytes), shown, 8)) {
                         seenAt = frame.atMs;
                         return true;
                     }

@@ -1,6 +1,6 @@
 #include "DeviceSimulator.h"
 #include "support/KeltoProcess.h"
-#include "support/LightFrames.h"
+#include "support/WiredFrames.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "DeviceSimulator.h"
 #include "support/KeltoProcess.h"
 #include "support/KeltoSession.h"
-#include "support/LightFrames.h"
+#include "support/WiredFrames.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,6 +2,7 @@
 // and told about, a valid one left alone, and however the program ends the
 // products go dark.
 #include "support/KeltoSession.h"
+#include "support/WiredFrames.h"
 #include "support/X11Painter.h"
 #include "support/X11Windows.h"
 
@@ -20,17 +21,8 @@
 namespace kelto {
 namespace {
 
-constexpr int kColourCommand = 0x01;
-
-// AA 55 01 <length: 2 bytes> 00 <colours> 0D 0A
-bool isBlack(const devsim::ReceivedFrame& frame) {
-    for (qsizetype i = 6; i < frame.bytes.size() - 2; ++i) {
-        if (frame.bytes[i] != 0) {
-            return false;
-        }
-    }
-    return frame.bytes.size() > 8;
-}
+using test::isBlackColourFrame;
+using test::kWiredColourCommand;
 
 QByteArray readFile(const QString& path) {
     QFile file(path);
@@ -199,8 +191,8 @@ void startScreenSync(test::KeltoSession& session) {
     painter.paintRoot(200, 40, 0);
     ASSERT_TRUE(session.waitFor(
         [&] {
-            const auto frames = session.lightBar().framesWithCommand(kColourCommand);
-            return !frames.empty() && !isBlack(frames.back());
+            const auto frames = session.lightBar().framesWithCommand(kWiredColourCommand);
+            return !frames.empty() && !isBlackColourFrame(frames.back());
         },
         15000))
         << session.kelto().errors().toStdString();
@@ -237,14 +229,14 @@ TEST(ProgramEndsAndUserFilesX11Test, TheProductsGoDarkWhenTheDisplayGoesOrTheWin
         // The last bytes the program wrote are read off the line.
         session.waitFor(
             [&] {
-                const auto written = session.lightBar().framesWithCommand(kColourCommand);
-                return !written.empty() && isBlack(written.back());
+                const auto written = session.lightBar().framesWithCommand(kWiredColourCommand);
+                return !written.empty() && isBlackColourFrame(written.back());
             },
             2000);
         const std::vector<devsim::ReceivedFrame> frames =
-            session.lightBar().framesWithCommand(kColourCommand);
+            session.lightBar().framesWithCommand(kWiredColourCommand);
         ASSERT_FALSE(frames.empty());
-        EXPECT_TRUE(isBlack(frames.back()))
+        EXPECT_TRUE(isBlackColourFrame(frames.back()))
             << "the last frame: " << frames.back().bytes.left(24).toHex(' ').toStdString() << "\n"
             << session.kelto().errors().toStdString();
         if (!c.lostDisplay) {

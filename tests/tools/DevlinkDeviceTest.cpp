@@ -2,6 +2,7 @@
 #include "core/Json.h"
 #include "platform/serialports/SerialPortLister.h"
 #include "support/TestContext.h"
+#include "support/WiredFrames.h"
 #include "tools/support/DevlinkProcess.h"
 
 #include <QCoreApplication>
@@ -200,12 +201,11 @@ TEST_F(DevlinkDeviceTest, WhiteModeLightsTheProductInWhiteAtTheBrightness) {
     sim.setLedProduct(LedProductProfile{});
     start(sim, {QStringLiteral("--mode"), QStringLiteral("white:4600,40")});
     // White at 40 %: HSV value 0.4 of (255, 255, 255), neither corrected nor post-processed.
-    const QByteArray grey = QByteArray::fromHex("666666");
+    const devsim::Rgb grey{0x66, 0x66, 0x66};
     const bool lit = QTest::qWaitFor(
         [&] {
-            const auto frames = sim.framesWithCommand(0x01);
-            return !frames.empty() && frames.back().bytes.mid(6, 3) == grey &&
-                   frames.back().bytes.mid(frames.back().bytes.size() - 5, 3) == grey;
+            const std::vector<devsim::Rgb> leds = test::newestWiredLeds(sim);
+            return !leds.empty() && leds.front() == grey && leds.back() == grey;
         },
         6000);
     EXPECT_TRUE(lit) << "no white frame reached the product";
@@ -216,19 +216,21 @@ TEST_F(DevlinkDeviceTest, SigtermLeavesTheProductDark) {
     DeviceSimulator sim;
     sim.setLedProduct(LedProductProfile{});
     start(sim, {QStringLiteral("--color"), QStringLiteral("ff0000")});
-    const auto lastColours = [&] {
-        const auto frames = sim.framesWithCommand(0x01);
-        return frames.empty() ? QByteArray()
-                              : frames.back().bytes.mid(6, frames.back().bytes.size() - 8);
-    };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lastColours().startsWith("\xff\x00\x00"); }, 6000))
+    const auto lastColours = [&] { return test::newestWiredLeds(sim); };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::vector<devsim::Rgb> leds = lastColours();
+            return !leds.empty() && leds.front() == devsim::Rgb{0xFF, 0, 0};
+        },
+        6000))
         << "no red frame reached the product";
     devlink.terminate();
     ASSERT_TRUE(QTest::qWaitFor([&] { return devlink.state() == QProcess::NotRunning; }, 5000));
     QTest::qWait(100);  // the simulator reads what was written last
-    const QByteArray colours = lastColours();
-    ASSERT_FALSE(colours.isEmpty());
-    EXPECT_EQ(colours, QByteArray(colours.size(), '\0')) << colours.toHex().toStdString();
+    const std::vector<devsim::Rgb> colours = lastColours();
+    ASSERT_FALSE(colours.empty());
+    EXPECT_EQ(colours, std::vector<devsim::Rgb>(colours.size(), devsim::Rgb{0, 0, 0}))
+        << sim.framesWithCommand(test::kWiredColourCommand).back().bytes.toHex(' ').toStdString();
 }
 
 TEST(DevlinkModeOptionTest, AModeItDoesNotKnowIsRefused) {

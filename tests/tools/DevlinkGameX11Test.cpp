@@ -3,6 +3,7 @@
 #include "DeviceSimulator.h"
 #include "model/ColorRgbModel.h"
 #include "support/TestContext.h"
+#include "support/WiredFrames.h"
 #include "support/X11Painter.h"
 #include "support/XInputTyping.h"
 #include "tools/support/DevlinkProcess.h"
@@ -13,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace kelto {
 namespace {
@@ -24,14 +25,11 @@ using devsim::LedProductProfile;
 
 // The first LED of the last colour frame; none before a frame came.
 std::optional<ColorRgbModel> firstLed(const DeviceSimulator& sim) {
-    const auto frames = sim.framesWithCommand(0x01);
-    if (frames.empty() || frames.back().bytes.size() < 11) {
+    const std::vector<ColorRgbModel> leds = test::newestWiredLeds<ColorRgbModel>(sim);
+    if (leds.empty()) {
         return std::nullopt;
     }
-    // AA 55 01 <length: 2 bytes> 00 <R G B ...> 0D 0A
-    const QByteArray& frame = frames.back().bytes;
-    return ColorRgbModel(static_cast<std::uint8_t>(frame[6]), static_cast<std::uint8_t>(frame[7]),
-                         static_cast<std::uint8_t>(frame[8]));
+    return leds.front();
 }
 
 bool isScreenRed(const ColorRgbModel& c) {

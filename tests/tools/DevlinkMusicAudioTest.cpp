@@ -3,6 +3,7 @@
 #include "DeviceSimulator.h"
 #include "support/TestContext.h"
 #include "support/TonePlayer.h"
+#include "support/WiredFrames.h"
 #include "tools/support/DevlinkProcess.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace kelto {
 namespace {
@@ -21,22 +23,11 @@ using devsim::LedProductProfile;
 
 // The share of the last colour frame's LEDs that are lit.
 double litShare(const DeviceSimulator& sim) {
-    const auto frames = sim.framesWithCommand(0x01);
-    if (frames.empty()) {
-        return -1.0;
-    }
-    const QByteArray& frame = frames.back().bytes;
-    // AA 55 01 <length: 2 bytes> 00 <R G B ...> 0D 0A
-    int leds = 0;
-    int lit = 0;
-    for (qsizetype i = 6; i + 2 < frame.size() - 2; i += 3) {
-        ++leds;
-        const int brightest =
-            std::max({static_cast<std::uint8_t>(frame[i]), static_cast<std::uint8_t>(frame[i + 1]),
-                      static_cast<std::uint8_t>(frame[i + 2])});
-        lit += brightest > 24 ? 1 : 0;
-    }
-    return leds == 0 ? -1.0 : static_cast<double>(lit) / leds;
+    const std::vector<devsim::Rgb> leds = test::newestWiredLeds(sim);
+    const auto lit = std::count_if(leds.begin(), leds.end(), [](const devsim::Rgb& led) {
+        return std::max({led[0], led[1], led[2]}) > 24;
+    });
+    return leds.empty() ? -1.0 : static_cast<double>(lit) / static_cast<double>(leds.size());
 }
 
 TEST(DevlinkMusicAudioTest, ALoudToneLightsTheMusicEffectAndSilenceCalmsIt) {

@@ -12,6 +12,7 @@
 #include "pages/devices/Plim310Page.h"
 #include "shell/PlatformServices.h"
 #include "support/TestContext.h"
+#include "support/WiredFrames.h"
 #include "ui/base/DialogManager.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/QvImageView.h"
@@ -126,18 +127,10 @@ protected:
                 env.context().service<DeviceThreadSender>().sendAreaColor(
                     area, false,
                     {.correction = false, .saturationBoost = false, .bypassProcessing = true});
-                const auto frames = product.framesWithCommand(0x01);
-                if (frames.empty()) {
+                if (product.framesWithCommand(test::kWiredColourCommand).empty()) {
                     return false;
                 }
-                // AA 55 01 <length: 2 bytes> 00 <R G B ...> 0D 0A
-                const QByteArray& frame = frames.back().bytes;
-                ColorRgbList leds;
-                for (qsizetype i = 6; i + 2 < frame.size() - 2; i += 3) {
-                    leds.emplace_back(static_cast<std::uint8_t>(frame[i]),
-                                      static_cast<std::uint8_t>(frame[i + 1]),
-                                      static_cast<std::uint8_t>(frame[i + 2]));
-                }
+                const ColorRgbList leds = test::newestWiredLeds<ColorRgbModel>(product);
                 lastSeen = QStringLiteral("%1 LEDs").arg(leds.size());
                 return fits(leds);
             },

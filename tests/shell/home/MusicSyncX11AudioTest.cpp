@@ -3,6 +3,7 @@
 // a tone plays.
 #include "support/KeltoSession.h"
 #include "support/TonePlayer.h"
+#include "support/WiredFrames.h"
 #include "support/X11Painter.h"
 
 #include <QTest>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace kelto {
 namespace {
@@ -19,9 +21,10 @@ namespace {
 int greenSpread(const devsim::DeviceSimulator& bar, std::int64_t sinceMs) {
     int low = 255;
     int high = 0;
-    for (const devsim::ReceivedFrame& frame : bar.framesWithCommand(0x01)) {
-        if (frame.atMs >= sinceMs && frame.bytes.size() > 8) {
-            const int green = static_cast<std::uint8_t>(frame.bytes[7]);
+    for (const devsim::ReceivedFrame& frame : bar.framesWithCommand(test::kWiredColourCommand)) {
+        const std::vector<devsim::Rgb> leds = test::wiredLeds(frame.bytes);
+        if (frame.atMs >= sinceMs && !leds.empty()) {
+            const int green = leds.front()[1];
             low = std::min(low, green);
             high = std::max(high, green);
         }
