@@ -125,6 +125,8 @@ void DeviceColorOutput::sendRulesForLink(DeviceColorState& state, const QString&
     DeviceLightModel& model = *found;
 
     const RunTimeSelectionState& selection = model.runTimeSelectionState;
+    // The switch that the main side's RunTimeProductVariable::mayColorGoOut
+    // reads before posting; here a link switched off gets its black.
     const bool lightOn = selection.isLightOpenFor(link);
     const bool closeAll = selection.isCloseAllLight;
     if (closeAll || !lightOn) {

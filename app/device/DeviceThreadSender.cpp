@@ -56,7 +56,8 @@ void DeviceThreadSender::sendDeviceLightModel(DeviceLightModel&& model) {
 
 void DeviceThreadSender::sendAreaColor(const OutPutColorAreaModel& areaModel, bool isCommon,
                                        ColorProcessing processing) {
-    if (!runTimeProductVariable(m_context).isLightOpenForBindProduct()) {
+    const RunTimeProductVariable& registry = runTimeProductVariable(m_context);
+    if (!registry.mayColorGoOut(registry.getBindProductId())) {
         return;
     }
     DeviceLightModel model = newModel();

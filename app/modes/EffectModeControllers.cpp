@@ -87,8 +87,9 @@ void ColorModeController::sendColor(DeviceLightModelSendType sendType,
 }
 
 void ColorModeController::sendWirelessColors(const ColorRgbList& exColorRgbList) {
-    const QString target = runTimeProductVariable(m_context).getBindProductId();
-    if (!runTimeSelectionState(m_context).isLightOpenFor(target)) {
+    const RunTimeProductVariable& registry = runTimeProductVariable(m_context);
+    const QString target = registry.getBindProductId();
+    if (!registry.mayColorGoOut(target)) {
         return;
     }
     sendColor(DeviceLightModelSendType::WIRELESS, OutPutColorAreaModel(target), exColorRgbList,
@@ -98,7 +99,7 @@ void ColorModeController::sendWirelessColors(const ColorRgbList& exColorRgbList)
 void ColorModeController::sendKeltoStripColor(const ColorRgbList& strip,
                                               const std::optional<OutPutColorAreaModel>& areaModel,
                                               const QString& identity) {
-    if (!runTimeSelectionState(m_context).isLightOpenFor(identity)) {
+    if (!runTimeProductVariable(m_context).mayColorGoOut(identity)) {
         return;
     }
     OutPutColorAreaModel model =

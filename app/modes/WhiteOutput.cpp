@@ -107,7 +107,7 @@ void WhiteOutput::sendWhiteFrame() {
     RunTimeProductVariable& registry = runTimeProductVariable(m_context);
     const RunTimeSelectionState& state = runTimeSelectionState(m_context);
     const QString target = registry.getBindProductId();
-    if (!state.lightOpenMap.value(target, true)) {
+    if (!registry.mayColorGoOut(target)) {
         return;
     }
     AreaCounts counts;

@@ -520,9 +520,9 @@ void ColorPageHelper::changeAllWirelessColor(double hue, double sat, double brig
 }
 
 void ColorPageHelper::sendAllProductColor(const ColorRgbList& strip, const ColorRgbList& leds) {
-    const QString identity = runTimeProductVariable(m_context).getBindProductId();
-    if (!runTimeSelectionState(m_context).isLightOpenFor(identity) ||
-        m_colorModeController == nullptr) {
+    const RunTimeProductVariable& registry = runTimeProductVariable(m_context);
+    const QString identity = registry.getBindProductId();
+    if (!registry.mayColorGoOut(identity) || m_colorModeController == nullptr) {
         return;
     }
     m_colorModeController->sendColor(

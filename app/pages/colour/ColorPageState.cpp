@@ -540,7 +540,8 @@ void ColorPageState::tapDeleteColorCard() {
 }
 
 bool ColorPageState::isLightOnForTaps() const {
-    return runTimeProductVariable(context()).isLightOpenForBindProduct();
+    const RunTimeProductVariable& registry = runTimeProductVariable(context());
+    return registry.mayColorGoOut(registry.getBindProductId());
 }
 
 void ColorPageState::warn(const QString& text) {
