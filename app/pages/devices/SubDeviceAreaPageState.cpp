@@ -61,8 +61,7 @@ void postSubDeviceCommand(ThreadContext& context, const SubDeviceModel& subDevic
 
 SubDeviceAreaPageState::SubDeviceAreaPageState(ThreadContext& context)
     : BasePageState(context),
-      m_colorModeController(
-          modeControllerRegistry(context).getController(ColorModeController::kName)),
+      m_colorModeController(registeredModeController<ColorModeController>(context)),
       m_subdeviceConfig(context.service<SubdeviceConfigFileProxy>()),
       m_treeLampHelper(treeLampHelper(context)) {}
 
