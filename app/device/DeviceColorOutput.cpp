@@ -2,6 +2,7 @@
 
 #include "core/ErrorLogHandler.h"
 #include "core/ProductCatalogue.h"
+#include "core/RunTimeProductVariable.h"
 #include "device/SerialPortAdapter.h"
 #include "device/WirelessColorLayout.h"
 #include "model/ProductIdentity.h"
@@ -61,12 +62,13 @@ std::unique_ptr<ColorOutputDispatcher> makeColorOutputDispatcher(ThreadContext& 
 }
 
 DeviceColorOutput::DeviceColorOutput(ThreadContext& context)
-    : m_ledSender(context),
+    : m_ledSender(context.service<TimeGate>(), runTimeSelectionState(context)),
       m_extraSender(std::make_unique<ProductColorPaths>(context, m_ledSender)) {}
 
 DeviceColorOutput::DeviceColorOutput(ThreadContext& context,
                                      std::unique_ptr<ColorDataExtraSender> extraSender)
-    : m_ledSender(context), m_extraSender(std::move(extraSender)) {}
+    : m_ledSender(context.service<TimeGate>(), runTimeSelectionState(context)),
+      m_extraSender(std::move(extraSender)) {}
 
 void DeviceColorOutput::sendColors(DeviceColorState& state, SerialPortAdapter& adapter,
                                    bool isPause) {
