@@ -10,21 +10,17 @@
 #include "model/WirelessColorLists.h"
 #include "modes/ColorController.h"
 #include "modes/EffectModeControllers.h"
-#include "modes/ModeControllerRegistry.h"
 #include "pages/colour/ColorCardComponent.h"
 #include "runtime/TimeGate.h"
+
+#include <QLoggingCategory>
 
 #include <algorithm>
 
 namespace kelto {
 
 namespace {
-
-ColorModeController* findColorModeController(ThreadContext& context) {
-    return dynamic_cast<ColorModeController*>(
-        modeControllerRegistry(context).getController(ColorModeController::kName));
-}
-
+Q_LOGGING_CATEGORY(lcColourPage, "kelto.pages.colour", QtInfoMsg)
 }  // namespace
 
 // Read when the send is due: the page has loaded the product's choice by then.
@@ -37,14 +33,19 @@ bool ColorPageHelper::showsColorCard(const BaseProductModel* product) const {
            !group->isSingleColorNoColorCard;
 }
 
-ColorPageHelper::ColorPageHelper(ThreadContext& context)
+ColorPageHelper::ColorPageHelper(ThreadContext& context, ColorModeController* colorModeController)
     : keltoColorComponent(context),
       wirelessColorComponent(context),
       hsvColorComponent(context),
       colorConfigComponent(context),
       m_context(context),
-      m_colorModeController(findColorModeController(context)),
+      m_colorModeController(colorModeController),
       m_timeGate(context.service<TimeGate>()) {
+    if (m_colorModeController == nullptr) {
+        qCWarning(lcColourPage).noquote()
+            << "colour page made without" << ColorModeController::kName
+            << "(the mode controller registry has none): its colours go to no lamp";
+    }
     KeltoColorComponent& kelto = keltoColorComponent;
     WirelessColorComponent& wireless = wirelessColorComponent;
     HsvColorComponent& hsv = hsvColorComponent;

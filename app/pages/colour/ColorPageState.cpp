@@ -4,6 +4,7 @@
 #include "core/ProductColorAreas.h"
 #include "core/RunTimeProductVariable.h"
 #include "modes/EffectModeControllers.h"
+#include "modes/ModeControllerRegistry.h"
 #include "pages/colour/ColorProductViews.h"
 
 #include <QLoggingCategory>
@@ -24,7 +25,7 @@ ColorPageState::ColorPageState(ColorPageEnum pageMode, QVariantMap arguments,
     : LightPageState(context),
       m_pageMode(pageMode),
       m_arguments(std::move(arguments)),
-      m_helper(context) {
+      m_helper(context, registeredModeController<ColorModeController>(context)) {
     m_helper.setRebuildRequest([this] { refreshPage(); });
 }
 

@@ -92,7 +92,7 @@ TEST(HsvColorComponentTest, SliderValuesAreStoredAndSentWithTwoDecimals) {
 TEST(HsvColorComponentTest, TheAutoSaveHookIsAskedOncePerReleaseAndHueTapNeverDuringADrag) {
     test::ColorPageBench bench;
     bench.select(bench.addWired());
-    ColorPageHelper helper(bench.env.context());
+    ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     helper.isShowKelto = true;
     int saves = 0;
     helper.setAutoSaveHook([&] { ++saves; });

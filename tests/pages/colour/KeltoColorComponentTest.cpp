@@ -96,7 +96,7 @@ TEST(KeltoColorComponentTest, CellsFollowTheProductsLedsUpToEachAreasCap) {
 TEST(KeltoColorComponentTest, TheStripIsCutIntoTheProductsAreasInStripOrder) {
     ColorPageBench bench;
     bench.select(bench.addWired());
-    ColorPageHelper helper(bench.env.context());
+    ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     KeltoColorComponent& kelto = helper.keltoColorComponent;
     helper.refreshKeltoList(kelto, helper.getAutoSaveColorModel());
     kelto.keltoColorModel.colorRgbList = test::numberedColors(16);
@@ -114,7 +114,7 @@ TEST(KeltoColorComponentTest, ATapSelectsOnlyThatCellAndGivesItThePickersColour)
     ColorPageBench bench;
     bench.select(bench.addWired());
     bench.env.context().service<ConfigReadWrite>().setColorHue(120);
-    ColorPageHelper helper(bench.env.context());
+    ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     int saves = 0;
     int rebuilds = 0;
     helper.setAutoSaveHook([&] { ++saves; });
@@ -178,7 +178,7 @@ TEST(KeltoColorComponentTest, ASavedStripOfAnOlderCellCountIsFittedSideBySide) {
         R"("exeCenterBottomLightList":[]}])");
     bench.select(
         bench.addWired({.top = 6, .leftBottom = 1, .rightBottom = 1, .left = 3, .right = 3}));
-    ColorPageHelper helper(bench.env.context());
+    ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     KeltoColorComponent& kelto = helper.keltoColorComponent;
     // Cut in strip order as saved, the left bottom cell would show the left
     // side's last colour (14).
@@ -204,7 +204,7 @@ TEST(KeltoColorComponentTest, EveryLinkedMemberGetsColoursOnEverySide) {
     bench.addWired({.top = 4, .left = 2, .right = 2});
     bench.select(bar);
     bench.enterLinkage();
-    ColorPageHelper helper(bench.env.context());
+    ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     KeltoColorComponent& kelto = helper.keltoColorComponent;
     kelto.reSetColorAreaNum();
     helper.refreshKeltoList(kelto, helper.getAutoSaveColorModel());
@@ -281,7 +281,7 @@ TEST(KeltoColorComponentTest, TheChildPagesModelBringsItsColoursBack) {
     bench.addWired();
     bench.addWired();
     bench.enterLinkage();
-    ColorPageHelper helper(bench.env.context());
+    ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     KeltoColorComponent& kelto = helper.keltoColorComponent;
     helper.refreshKeltoList(kelto, helper.getAutoSaveColorModel());
 
@@ -319,7 +319,7 @@ TEST(KeltoColorComponentTest, AChildPagePoppedAfterItsParentIsGoneChangesNothing
     ColorRouteResult onResult;
     std::shared_ptr<KeltoColorModel> model;
     {
-        ColorPageHelper helper(bench.env.context());
+        ColorPageHelper helper(bench.env.context(), bench.colorModeController());
         helper.refreshKeltoList(helper.keltoColorComponent, helper.getAutoSaveColorModel());
         model = helper.keltoColorComponent.keltoSelectColorModelList[0];
         helper.keltoColorComponent.gotoChildrenPage(

@@ -26,7 +26,8 @@ protected:
         bench.env.context().service<ConfigReadWrite>().setColorHue(120);
         hub = bench.addManager({{14, 3, 0}, {16, 2, 1}});
         bench.select(hub);
-        helper = std::make_unique<ColorPageHelper>(bench.env.context());
+        helper =
+            std::make_unique<ColorPageHelper>(bench.env.context(), bench.colorModeController());
         helper->adjustShowAllLight(ColorPageEnum::ParentColoPage);
         helper->refreshWirelessList(wireless());
         wireless().isOperateOneProduct = true;
