@@ -123,9 +123,10 @@ protected:
         area.colorTransitionRate = 0;  // no blending into the frame before
         return QTest::qWaitFor(
             [&] {
-                env.context().service<DeviceThreadSender>().sendAreaColor(
-                    area, false,
-                    {.correction = false, .saturationBoost = false, .bypassProcessing = true});
+                deviceThreadSender(env.context())
+                    .sendAreaColor(
+                        area, false,
+                        {.correction = false, .saturationBoost = false, .bypassProcessing = true});
                 const auto frames = product.framesWithCommand(0x01);
                 if (frames.empty()) {
                     return false;
