@@ -28,7 +28,8 @@ AreaCounts captureListSpans() {
 }  // namespace
 
 SyncMovieGameModeController::SyncMovieGameModeController(ThreadContext& context)
-    : ModeController(context),
+    : ModeController(runTimeProductVariable(context), runTimeSelectionState(context)),
+      m_context(context),
       m_synController(kelto::synController(context)),
       m_musicController(kelto::musicController(context)),
       m_gameController(kelto::gameController(context)) {
