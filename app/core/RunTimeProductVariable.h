@@ -50,6 +50,7 @@ public:
     // state and sends black instead (DeviceColorOutput::sendRulesForLink).
     bool mayColorGoOut(const QString& target) const { return state().isLightOpenFor(target); }
     bool isLightOpenForBindProduct() const;
+    bool isLinkage() const { return state().isLinkage; }
     bool isCurrentLightOpen() const;
     bool isNoProductSelected() const;
     bool isCurrentWirelessManager() const;

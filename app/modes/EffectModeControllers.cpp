@@ -110,7 +110,8 @@ void ColorModeController::sendKeltoStripColor(const ColorRgbList& strip,
     }
     OutPutColorAreaModel model =
         areaModel ? *areaModel
-                  : splitStripToProductAreaModel(identity, strip, productAreaCounts(identity));
+                  : splitStripToProductAreaModel(m_registry, identity, strip,
+                                                 productAreaCounts(m_registry, identity));
     sendColor(DeviceLightModelSendType::KELTO, std::move(model), {},
               {.correction = true, .saturationBoost = true, .bypassProcessing = false});
 }
@@ -131,7 +132,8 @@ void ColorModeController::getAutoSubdeviceColor(const WirelessColorModelList& mo
     }
 }
 
-ColorRgbList ColorModeController::colorListForBindProduct(const QString& bindProductId,
+ColorRgbList ColorModeController::colorListForBindProduct(const RunTimeProductVariable& registry,
+                                                          const QString& bindProductId,
                                                           const ColorModeModel& configuration) {
     AreaColorModel source = configuration;
     if (bindProductId != QString(kLinkageIdentityId)) {
@@ -143,7 +145,7 @@ ColorRgbList ColorModeController::colorListForBindProduct(const QString& bindPro
             source = *own;
         }
     }
-    return areaModelToStripColorList(bindProductId, source);
+    return areaModelToStripColorList(registry, bindProductId, source);
 }
 
 ColorModeModel ColorModeController::getAutoSaveColorModel() {

@@ -13,6 +13,7 @@
 namespace kelto {
 
 class DeviceThreadSender;
+class RunTimeProductVariable;
 
 // MUSIC: the registry's entry to the music controller. It listens to the
 // music controller after the screen modes' controller, and passes every
@@ -104,7 +105,8 @@ public:
     // (and for the linked group) the configuration's own lists; each area
     // padded with the default colour to the target's cell count and sampled
     // to it, in strip order.
-    static ColorRgbList colorListForBindProduct(const QString& bindProductId,
+    static ColorRgbList colorListForBindProduct(const RunTimeProductVariable& registry,
+                                                const QString& bindProductId,
                                                 const ColorModeModel& configuration);
 
     ColorController& colorController() { return m_colorController; }

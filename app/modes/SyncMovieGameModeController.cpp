@@ -76,7 +76,7 @@ void SyncMovieGameModeController::productSyncModeHandle(const QString& identity,
     }
     OutPutColorAreaModel area;
     if (const auto* lists = data.get<CaptureLayoutLists>()) {
-        area = splitStripToProductAreaModel(identity, getCaptureLayoutList(*lists),
+        area = splitStripToProductAreaModel(m_registry, identity, getCaptureLayoutList(*lists),
                                             captureListSpans());
     } else if (const auto* keyFrame = data.get<OutPutColorAreaModel>()) {
         area = *keyFrame;

@@ -74,8 +74,8 @@ ColorPageHelper::ColorPageHelper(ThreadContext& context, ColorModeController* co
         changeOperateWirelessColor(hsv.hue, hsv.sat, hsv.brightness, true);
     };
     wireless.onWirelessChildPageClosed = [this, &kelto] {
-        kelto.keltoColorModel.colorRgbList =
-            KeltoColorComponent::fittedSavedStrip(kelto.getBindIdentity(), getAutoSaveColorModel());
+        kelto.keltoColorModel.colorRgbList = KeltoColorComponent::fittedSavedStrip(
+            runTimeProductVariable(m_context), kelto.getBindIdentity(), getAutoSaveColorModel());
     };
 
     hsv.hsvChangeFunction = [this](double hue, double sat, double brightness, bool gated) {
@@ -193,6 +193,7 @@ void ColorPageHelper::adjustShowAllLight(ColorPageEnum pageMode) {
 
 void ColorPageHelper::refreshKeltoList(KeltoColorComponent& component,
                                        const ColorModeModel& savedModel) {
+    const RunTimeProductVariable& registry = runTimeProductVariable(m_context);
     ProductModelList products;
     if (runTimeSelectionState(m_context).isLinkage) {
         if (component.isOperateOneProduct && component.operateKeltoSelectColorModel) {
@@ -204,7 +205,7 @@ void ColorPageHelper::refreshKeltoList(KeltoColorComponent& component,
         } else {
             products = component.getKeltoProductList();
         }
-    } else if (auto current = runTimeProductVariable(m_context).getCurrentOneProductModel()) {
+    } else if (auto current = registry.getCurrentOneProductModel()) {
         products.push_back(std::move(current));
     }
 
@@ -212,7 +213,7 @@ void ColorPageHelper::refreshKeltoList(KeltoColorComponent& component,
     // the group's sides need not have the member's cells.
     const QString bind = component.getBindIdentity();
     const OutPutColorAreaModel shown = splitStripToAreaModel(
-        bind, component.keltoColorModel.colorRgbList, productAreaCounts(bind));
+        bind, component.keltoColorModel.colorRgbList, productAreaCounts(registry, bind));
     KeltoColorModelList models;
     for (const auto& product : products) {
         auto led = std::dynamic_pointer_cast<LedProductModel>(product);
@@ -223,9 +224,10 @@ void ColorPageHelper::refreshKeltoList(KeltoColorComponent& component,
         model->productModel = std::move(led);
         const QString identity = model->identity();
         const ColorRgbList saved = KeltoColorComponent::findSavedProductColorList(
-            identity, KeltoColorComponent::fittedSavedStrip(identity, shown), savedModel);
+            registry, identity, KeltoColorComponent::fittedSavedStrip(registry, identity, shown),
+            savedModel);
         model->outPutColorAreaModel =
-            splitStripToAreaModel(identity, saved, productAreaCounts(identity));
+            splitStripToAreaModel(identity, saved, productAreaCounts(registry, identity));
         models.push_back(std::move(model));
     }
     // The list object stays: others hold it.
@@ -446,10 +448,11 @@ void ColorPageHelper::changeKeltoSegmentColor(double hue, double sat, double bri
 void ColorPageHelper::applyStripToKeltoColorModels() {
     KeltoColorComponent& kelto = keltoColorComponent;
     const ColorRgbList& strip = kelto.keltoColorModel.colorRgbList;
-    const auto cut = [&strip](KeltoColorModel& model) {
+    const RunTimeProductVariable& registry = runTimeProductVariable(m_context);
+    const auto cut = [&strip, &registry](KeltoColorModel& model) {
         const QString identity = model.identity();
         model.outPutColorAreaModel =
-            splitStripToAreaModel(identity, strip, productAreaCounts(identity));
+            splitStripToAreaModel(identity, strip, productAreaCounts(registry, identity));
     };
     if (kelto.isOperateOneProduct && kelto.operateKeltoSelectColorModel) {
         cut(*kelto.operateKeltoSelectColorModel);
@@ -528,8 +531,9 @@ void ColorPageHelper::sendAllProductColor(const ColorRgbList& strip, const Color
     }
     m_colorModeController->sendColor(
         DeviceLightModelSendType::ALLSEND,
-        splitStripToProductAreaModel(identity, strip, productAreaCounts(identity)), leds,
-        {.correction = true, .saturationBoost = true, .bypassProcessing = false});
+        splitStripToProductAreaModel(registry, identity, strip,
+                                     productAreaCounts(registry, identity)),
+        leds, {.correction = true, .saturationBoost = true, .bypassProcessing = false});
 }
 
 }  // namespace kelto

@@ -132,11 +132,13 @@ void ColorPageState::replayAutoSave() {
     m_helper.refreshWirelessList(m_helper.wirelessColorComponent);
     controller->getAutoSubdeviceColor(m_helper.wirelessColorComponent.wirelessColorModelList);
     m_helper.refreshKeltoList(kelto, saved);
-    const QString bind = runTimeProductVariable(context()).getBindProductId();
-    kelto.keltoColorModel.colorRgbList = bind == QString(kLinkageIdentityId)
-                                             ? KeltoColorComponent::fittedSavedStrip(bind, saved)
-                                             : KeltoColorComponent::findSavedProductColorList(
-                                                   bind, kelto.keltoColorModel.colorRgbList, saved);
+    const RunTimeProductVariable& registry = runTimeProductVariable(context());
+    const QString bind = registry.getBindProductId();
+    kelto.keltoColorModel.colorRgbList =
+        bind == QString(kLinkageIdentityId)
+            ? KeltoColorComponent::fittedSavedStrip(registry, bind, saved)
+            : KeltoColorComponent::findSavedProductColorList(
+                  registry, bind, kelto.keltoColorModel.colorRgbList, saved);
     m_helper.sendEachProductColor(true);
     m_cardReplayPending = true;
 }
@@ -372,8 +374,9 @@ bool ColorPageState::showsCellSelectAll() const {
     if (m_view != View::oneKelto || !m_keltoModel) {
         return false;
     }
-    return isTwoLampProduct() ||
-           productAreaCounts(m_helper.keltoColorComponent.getBindIdentity()).sum() > 0;
+    return isTwoLampProduct() || productAreaCounts(runTimeProductVariable(context()),
+                                                   m_helper.keltoColorComponent.getBindIdentity())
+                                         .sum() > 0;
 }
 
 bool ColorPageState::isCellSelectAllOn() const {

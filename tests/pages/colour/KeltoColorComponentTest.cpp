@@ -214,7 +214,8 @@ TEST(KeltoColorComponentTest, EveryLinkedMemberGetsColoursOnEverySide) {
         const QString identity = model->identity();
         SCOPED_TRACE(identity.toStdString());
         ASSERT_TRUE(model->outPutColorAreaModel);
-        const AreaCounts cells = productAreaCounts(identity);
+        const AreaCounts cells =
+            productAreaCounts(runTimeProductVariable(bench.env.context()), identity);
         for (const LightArea area : kStripOrder) {
             const ColorRgbList& side = model->outPutColorAreaModel->lightList(area);
             EXPECT_EQ(side.size(), static_cast<std::size_t>(cells.of(area)))
@@ -229,9 +230,10 @@ TEST(KeltoColorComponentTest, EveryLinkedMemberGetsColoursOnEverySide) {
     // The group's own saved sides, one colour each, reach all of its cells at
     // a replay; each side keeps its colour.
     const ColorModeModel saved = helper.getAutoSaveColorModel();
-    const ColorRgbList strip =
-        KeltoColorComponent::fittedSavedStrip(QString(kLinkageIdentityId), saved);
-    const AreaCounts groupCells = productAreaCounts(QString(kLinkageIdentityId));
+    const ColorRgbList strip = KeltoColorComponent::fittedSavedStrip(
+        runTimeProductVariable(bench.env.context()), QString(kLinkageIdentityId), saved);
+    const AreaCounts groupCells =
+        productAreaCounts(runTimeProductVariable(bench.env.context()), QString(kLinkageIdentityId));
     ASSERT_EQ(strip.size(), static_cast<std::size_t>(groupCells.sum()));
     const OutPutColorAreaModel sides =
         splitStripToAreaModel(QString(kLinkageIdentityId), strip, groupCells);
@@ -260,7 +262,8 @@ TEST(KeltoColorComponentTest, TheStripFollowsTheCellsWhenAMemberArrives) {
     bench.addWired();
     kelto.reSetColorAreaNum();
     const AreaCounts cells = kelto.keltoColorModel.areaCounts();
-    ASSERT_EQ(cells, productAreaCounts(QString(kLinkageIdentityId)));
+    ASSERT_EQ(cells, productAreaCounts(runTimeProductVariable(bench.env.context()),
+                                       QString(kLinkageIdentityId)));
     ASSERT_GT(cells.sum(), small.sum());
     EXPECT_EQ(kelto.keltoColorModel.colorRgbList.size(), static_cast<std::size_t>(cells.sum()));
     EXPECT_EQ(kelto.keltoColorModel.selectColorList,
