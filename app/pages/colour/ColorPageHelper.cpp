@@ -5,6 +5,7 @@
 #include "core/ProductColorAreas.h"
 #include "core/RunTimeProductVariable.h"
 #include "core/TreeLampHelper.h"
+#include "core/config/ConfigReadWrite.h"
 #include "model/ColorResampling.h"
 #include "model/ProductIdentity.h"
 #include "model/WirelessColorLists.h"
@@ -34,9 +35,9 @@ bool ColorPageHelper::showsColorCard(const BaseProductModel* product) const {
 }
 
 ColorPageHelper::ColorPageHelper(ThreadContext& context, ColorModeController* colorModeController)
-    : keltoColorComponent(context),
+    : keltoColorComponent(runTimeProductVariable(context)),
       wirelessColorComponent(context),
-      hsvColorComponent(context),
+      hsvColorComponent(context.service<ConfigReadWrite>()),
       colorConfigComponent(context),
       m_context(context),
       m_colorModeController(colorModeController),

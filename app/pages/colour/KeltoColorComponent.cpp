@@ -21,18 +21,19 @@ void applyHsvParts(ColorRgbModel& color, double hue, double saturation, double v
     }
 }
 
-KeltoColorComponent::KeltoColorComponent(ThreadContext& context) : m_context(context) {}
+KeltoColorComponent::KeltoColorComponent(const RunTimeProductVariable& registry)
+    : m_registry(registry) {}
 
 QString KeltoColorComponent::getBindIdentity() const {
     if (isOperateOneProduct && operateKeltoSelectColorModel) {
         return operateKeltoSelectColorModel->identity();
     }
-    return runTimeProductVariable(m_context).getBindProductId();
+    return m_registry.getBindProductId();
 }
 
 void KeltoColorComponent::init(const ColorModeModel& savedModel) {
     const QString identity = getBindIdentity();
-    const RunTimeProductVariable& registry = runTimeProductVariable(m_context);
+    const RunTimeProductVariable& registry = m_registry;
     const AreaCounts counts = productAreaCounts(registry, identity);
     const auto cells = static_cast<std::size_t>(std::max(0, counts.sum()));
     keltoColorModel.setAreaCounts(counts);
@@ -77,7 +78,7 @@ ColorRgbList KeltoColorComponent::fittedSavedStrip(const RunTimeProductVariable&
 
 void KeltoColorComponent::reSetColorAreaNum() {
     const QString identity = getBindIdentity();
-    const RunTimeProductVariable& registry = runTimeProductVariable(m_context);
+    const RunTimeProductVariable& registry = m_registry;
     const AreaCounts cells = productAreaCounts(registry, identity);
     KeltoStripColorModel& strip = keltoColorModel;
     const auto total = static_cast<std::size_t>(std::max(0, cells.sum()));
@@ -126,7 +127,7 @@ bool KeltoColorComponent::isAllSegmentSelected() const {
 }
 
 void KeltoColorComponent::onKeltoAllSelectHandle(bool value) {
-    const int cells = getAreaCountSum(runTimeProductVariable(m_context), getBindIdentity());
+    const int cells = getAreaCountSum(m_registry, getBindIdentity());
     keltoColorModel.selectColorList.assign(static_cast<std::size_t>(std::max(0, cells)), value);
 }
 
@@ -154,8 +155,8 @@ void KeltoColorComponent::changeKeltoColor(double hue, double saturation, double
     }
     if (isOperateOneProduct && operateKeltoSelectColorModel) {
         const QString identity = operateKeltoSelectColorModel->identity();
-        const OutPutColorAreaModel area = splitStripToAreaModel(
-            identity, colours, productAreaCounts(runTimeProductVariable(m_context), identity));
+        const OutPutColorAreaModel area =
+            splitStripToAreaModel(identity, colours, productAreaCounts(m_registry, identity));
         operateKeltoSelectColorModel->outPutColorAreaModel = area;
         for (const auto& model : keltoSelectColorModelList) {
             if (model && model->identity() == identity) {
@@ -193,9 +194,9 @@ void KeltoColorComponent::gotoChildrenPage(const ChildPageOpener& opener,
 }
 
 ProductModelList KeltoColorComponent::getKeltoProductList() const {
-    const RunTimeProductVariable& registry = runTimeProductVariable(m_context);
+    const RunTimeProductVariable& registry = m_registry;
     ProductModelList products;
-    if (runTimeSelectionState(m_context).isLinkage) {
+    if (m_registry.isLinkage()) {
         if (const LinkageProductModel* group = registry.linkageProductModel()) {
             for (const auto& member : *group->productModelList) {
                 if (member && isWiredProduct(member->pid)) {

@@ -5,7 +5,6 @@
 #include "model/ProductModel.h"
 #include "pages/colour/ColorPageRoutes.h"
 #include "runtime/Lifetime.h"
-#include "runtime/ThreadContext.h"
 
 #include <QString>
 
@@ -21,7 +20,8 @@ class RunTimeProductVariable;
 // per wired product taking part. Main thread.
 class KeltoColorComponent {
 public:
-    explicit KeltoColorComponent(ThreadContext& context);
+    // The registry: which products and linked group the strip is for.
+    explicit KeltoColorComponent(const RunTimeProductVariable& registry);
     KeltoColorComponent(const KeltoColorComponent&) = delete;
     KeltoColorComponent& operator=(const KeltoColorComponent&) = delete;
 
@@ -86,7 +86,7 @@ public:
 private:
     void rebuild();
 
-    ThreadContext& m_context;
+    const RunTimeProductVariable& m_registry;
     // A child page's result never reaches a component that is gone.
     Lifetime m_lifetime;
 };

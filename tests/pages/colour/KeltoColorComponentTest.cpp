@@ -79,7 +79,7 @@ TEST(KeltoColorComponentTest, CellsFollowTheProductsLedsUpToEachAreasCap) {
         if (c.linkage) {
             bench.enterLinkage();
         }
-        KeltoColorComponent component(bench.env.context());
+        KeltoColorComponent component(runTimeProductVariable(bench.env.context()));
         component.init(ColorModeModel{});
         component.reSetColorAreaNum();
         component.adjustSideFlags();
@@ -152,7 +152,7 @@ TEST(KeltoColorComponentTest, TheTwoTilesSelectTheHalvesOfTheStrip) {
         {5, 0, {0, 1, 2}},
     };
     ColorPageBench bench;
-    KeltoColorComponent component(bench.env.context());
+    KeltoColorComponent component(runTimeProductVariable(bench.env.context()));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.cells) + " cells, tile " + std::to_string(c.tile));
         component.keltoColorModel.selectColorList.assign(c.cells, false);
@@ -250,7 +250,7 @@ TEST(KeltoColorComponentTest, TheStripFollowsTheCellsWhenAMemberArrives) {
     ColorPageBench bench;
     bench.select(bench.addWired({.top = 4, .left = 2, .right = 2}));
     bench.enterLinkage();
-    KeltoColorComponent kelto(bench.env.context());
+    KeltoColorComponent kelto(runTimeProductVariable(bench.env.context()));
     kelto.init(ColorModeModel{});
     kelto.reSetColorAreaNum();
     const AreaCounts small = kelto.keltoColorModel.areaCounts();

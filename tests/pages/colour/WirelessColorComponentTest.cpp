@@ -132,7 +132,7 @@ TEST_F(WirelessColorComponentTest, OpeningAChildPageHandsItTheDevicesColour) {
     EXPECT_NEAR(config.getColorSat(), 1.0, 1e-9);
     EXPECT_NEAR(config.getColorBrightness(), 0.8, 1e-9);
     // The child page's picker starts at the snapped hue.
-    EXPECT_EQ(HsvColorComponent(bench.env.context()).hue, 60.0);
+    EXPECT_EQ(HsvColorComponent(config).hue, 60.0);
 
     // A device without LED colours leaves the preferences alone.
     WirelessColorModel empty;
