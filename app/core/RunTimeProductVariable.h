@@ -49,6 +49,7 @@ public:
     // worker reads the same switch from the message's copy of the selection
     // state and sends black instead (DeviceColorOutput::sendRulesForLink).
     bool mayColorGoOut(const QString& target) const { return state().isLightOpenFor(target); }
+    // The rule for the send target.
     bool isLightOpenForBindProduct() const;
     bool isLinkage() const { return state().isLinkage; }
     bool isCurrentLightOpen() const;

@@ -164,7 +164,7 @@ void SubDeviceAreaPageState::rebuildDeviceList() {
 
 void SubDeviceAreaPageState::sendAreaIdentifyColors() {
     // The lamps stay dark while the product's light is off.
-    if (!runTimeProductVariable(context()).isCurrentLightOpen()) {
+    if (!runTimeProductVariable(context()).mayColorGoOut(m_areaColorModel.bindProductId)) {
         return;
     }
     DeviceThreadSender& sender = deviceThreadSender(context());
