@@ -45,7 +45,10 @@ void runTicks(benchmark::State& state, Model model,
     ThreadContext context(scheduler, scheduler, std::make_shared<SystemWallClock>());
     ScopedThreadContext scope(context);
     installMainThreadServices(context);
-    auto& sender = context.setService<DeviceThreadSender>(std::make_unique<KeepingSender>(context));
+    auto& sender = installDeviceThreadSender(
+        context, std::make_unique<KeepingSender>(runTimeSelectionState(context),
+                                                 runTimeProductVariable(context),
+                                                 context.service<ThreadManager>()));
     runTimeProductVariable(ThreadContext::current())
         .updateAllProductModelList({product(0), product(1), product(2)});
     const QString target =

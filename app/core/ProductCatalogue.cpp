@@ -197,9 +197,8 @@ int groupCount(Side side) {
     return 0;
 }
 
-int areaCount(Side side, const QString& target) {
-    const RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
-    if (runTimeSelectionState(ThreadContext::current()).isLinkage && target == kLinkageIdentityId) {
+int areaCount(const RunTimeProductVariable& registry, Side side, const QString& target) {
+    if (registry.isLinkage() && target == kLinkageIdentityId) {
         // No more cells than the group has LEDs, nor than the largest member.
         int largest = 0;
         for (const auto& product : registry.allProductModelList()) {
@@ -230,19 +229,19 @@ int areaCount(Side side, const QString& target) {
 // With linkage on the group's counts stand for every target; none (zero) for
 // an unregistered target or a missing group.
 template <class GroupCount, class ProductCount>
-auto lightNum(const QString& target, GroupCount group, ProductCount product) {
+auto lightNum(const RunTimeProductVariable& registry, const QString& target, GroupCount group,
+              ProductCount product) {
     using Result = decltype(group());
-    const RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
-    if (runTimeSelectionState(ThreadContext::current()).isLinkage) {
+    if (registry.isLinkage()) {
         return registry.linkageProductModel() != nullptr ? group() : Result{};
     }
     const auto found = registry.findProductByIdentityID(target);
     return found ? product(*found) : Result{};
 }
 
-int sideLightNum(Side side, const QString& target) {
+int sideLightNum(const RunTimeProductVariable& registry, Side side, const QString& target) {
     return lightNum(
-        target, [side] { return groupCount(side); },
+        registry, target, [side] { return groupCount(side); },
         [side](const ProductModel& product) { return sideCount(product, side); });
 }
 
@@ -363,51 +362,52 @@ int getAllLightNum(const ProductModel& product) {
     return product.allLightNum;
 }
 
-int getTopAreaCount(const QString& target) {
-    return areaCount(Side::top, target);
+int getTopAreaCount(const RunTimeProductVariable& registry, const QString& target) {
+    return areaCount(registry, Side::top, target);
 }
-int getLeftAreaCount(const QString& target) {
-    return areaCount(Side::left, target);
+int getLeftAreaCount(const RunTimeProductVariable& registry, const QString& target) {
+    return areaCount(registry, Side::left, target);
 }
-int getRightAreaCount(const QString& target) {
-    return areaCount(Side::right, target);
+int getRightAreaCount(const RunTimeProductVariable& registry, const QString& target) {
+    return areaCount(registry, Side::right, target);
 }
-int getLeftBottomAreaCount(const QString& target) {
-    return areaCount(Side::leftBottom, target);
+int getLeftBottomAreaCount(const RunTimeProductVariable& registry, const QString& target) {
+    return areaCount(registry, Side::leftBottom, target);
 }
-int getRightBottomAreaCount(const QString& target) {
-    return areaCount(Side::rightBottom, target);
+int getRightBottomAreaCount(const RunTimeProductVariable& registry, const QString& target) {
+    return areaCount(registry, Side::rightBottom, target);
 }
-int getExeCenterBottomAreaCount(const QString& target) {
-    return areaCount(Side::exeCenterBottom, target);
-}
-
-int getAreaCountSum(const QString& target) {
-    return getTopAreaCount(target) + getLeftAreaCount(target) + getRightAreaCount(target) +
-           getLeftBottomAreaCount(target) + getRightBottomAreaCount(target) +
-           getExeCenterBottomAreaCount(target);
+int getExeCenterBottomAreaCount(const RunTimeProductVariable& registry, const QString& target) {
+    return areaCount(registry, Side::exeCenterBottom, target);
 }
 
-int getTopLightNum(const QString& target) {
-    return sideLightNum(Side::top, target);
-}
-int getLeftBottomLightNum(const QString& target) {
-    return sideLightNum(Side::leftBottom, target);
-}
-int getRightBottomLightNum(const QString& target) {
-    return sideLightNum(Side::rightBottom, target);
-}
-int getLeftLightNum(const QString& target) {
-    return sideLightNum(Side::left, target);
-}
-int getRightLightNum(const QString& target) {
-    return sideLightNum(Side::right, target);
-}
-int getExeCenterBottomLightNum(const QString& target) {
-    return sideLightNum(Side::exeCenterBottom, target);
+int getAreaCountSum(const RunTimeProductVariable& registry, const QString& target) {
+    return getTopAreaCount(registry, target) + getLeftAreaCount(registry, target) +
+           getRightAreaCount(registry, target) + getLeftBottomAreaCount(registry, target) +
+           getRightBottomAreaCount(registry, target) +
+           getExeCenterBottomAreaCount(registry, target);
 }
 
-AreaCounts getLightNums(const QString& target) {
+int getTopLightNum(const RunTimeProductVariable& registry, const QString& target) {
+    return sideLightNum(registry, Side::top, target);
+}
+int getLeftBottomLightNum(const RunTimeProductVariable& registry, const QString& target) {
+    return sideLightNum(registry, Side::leftBottom, target);
+}
+int getRightBottomLightNum(const RunTimeProductVariable& registry, const QString& target) {
+    return sideLightNum(registry, Side::rightBottom, target);
+}
+int getLeftLightNum(const RunTimeProductVariable& registry, const QString& target) {
+    return sideLightNum(registry, Side::left, target);
+}
+int getRightLightNum(const RunTimeProductVariable& registry, const QString& target) {
+    return sideLightNum(registry, Side::right, target);
+}
+int getExeCenterBottomLightNum(const RunTimeProductVariable& registry, const QString& target) {
+    return sideLightNum(registry, Side::exeCenterBottom, target);
+}
+
+AreaCounts getLightNums(const RunTimeProductVariable& registry, const QString& target) {
     const auto sides = [](auto count) {
         AreaCounts counts;
         counts.top = count(Side::top);
@@ -419,15 +419,15 @@ AreaCounts getLightNums(const QString& target) {
         return counts;
     };
     return lightNum(
-        target, [&] { return sides(groupCount); },
+        registry, target, [&] { return sides(groupCount); },
         [&](const ProductModel& product) {
             return sides([&product](Side side) { return sideCount(product, side); });
         });
 }
 
-int getProductAllLightNum(const QString& target) {
+int getProductAllLightNum(const RunTimeProductVariable& registry, const QString& target) {
     return lightNum(
-        target, [] { return LinkageProductModel::allLightNum; },
+        registry, target, [] { return LinkageProductModel::allLightNum; },
         [](const ProductModel& product) { return product.allLightNum; });
 }
 

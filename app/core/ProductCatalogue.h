@@ -11,9 +11,11 @@
 
 namespace kelto {
 
+class RunTimeProductVariable;
+
 // Fixed knowledge about product types: names, id lists, pictures, and the
 // counts that size colour lists. The tables are made once and shared by every
-// thread; the target-based getters read the calling thread's registry.
+// thread; the target-based getters read the registry they are given.
 
 // The id lists, in their stored order.
 struct ProductIdLists {
@@ -65,24 +67,25 @@ int getAllLightNum(const ProductModel& product);
 inline constexpr AreaCounts kAreaCellCaps{
     .top = 6, .leftBottom = 2, .rightBottom = 2, .left = 3, .right = 3, .exeCenterBottom = 1};
 
-// Colour cells per light area of a send target (an identity or "999999-linkName").
-int getTopAreaCount(const QString& target);
-int getLeftAreaCount(const QString& target);
-int getRightAreaCount(const QString& target);
-int getLeftBottomAreaCount(const QString& target);
-int getRightBottomAreaCount(const QString& target);
-int getExeCenterBottomAreaCount(const QString& target);
-int getAreaCountSum(const QString& target);
+// Colour cells per light area of a send target (an identity or "999999-linkName"),
+// as the registry holds its products and the linkage flag.
+int getTopAreaCount(const RunTimeProductVariable& registry, const QString& target);
+int getLeftAreaCount(const RunTimeProductVariable& registry, const QString& target);
+int getRightAreaCount(const RunTimeProductVariable& registry, const QString& target);
+int getLeftBottomAreaCount(const RunTimeProductVariable& registry, const QString& target);
+int getRightBottomAreaCount(const RunTimeProductVariable& registry, const QString& target);
+int getExeCenterBottomAreaCount(const RunTimeProductVariable& registry, const QString& target);
+int getAreaCountSum(const RunTimeProductVariable& registry, const QString& target);
 
 // LED counts of a send target; with linkage on always the linked group's.
-int getTopLightNum(const QString& target);
-int getLeftBottomLightNum(const QString& target);
-int getRightBottomLightNum(const QString& target);
-int getLeftLightNum(const QString& target);
-int getRightLightNum(const QString& target);
-int getExeCenterBottomLightNum(const QString& target);
-int getProductAllLightNum(const QString& target);
+int getTopLightNum(const RunTimeProductVariable& registry, const QString& target);
+int getLeftBottomLightNum(const RunTimeProductVariable& registry, const QString& target);
+int getRightBottomLightNum(const RunTimeProductVariable& registry, const QString& target);
+int getLeftLightNum(const RunTimeProductVariable& registry, const QString& target);
+int getRightLightNum(const RunTimeProductVariable& registry, const QString& target);
+int getExeCenterBottomLightNum(const RunTimeProductVariable& registry, const QString& target);
+int getProductAllLightNum(const RunTimeProductVariable& registry, const QString& target);
 // The six LED counts above with one registry lookup (they run on every frame).
-AreaCounts getLightNums(const QString& target);
+AreaCounts getLightNums(const RunTimeProductVariable& registry, const QString& target);
 
 }  // namespace kelto

@@ -4,30 +4,32 @@
 
 namespace kelto {
 
-AreaCounts productLightCounts(const QString& target) {
-    return getLightNums(target);
+AreaCounts productLightCounts(const RunTimeProductVariable& registry, const QString& target) {
+    return getLightNums(registry, target);
 }
 
-AreaCounts productAreaCounts(const QString& target) {
+AreaCounts productAreaCounts(const RunTimeProductVariable& registry, const QString& target) {
     AreaCounts counts;
-    counts.top = getTopAreaCount(target);
-    counts.leftBottom = getLeftBottomAreaCount(target);
-    counts.rightBottom = getRightBottomAreaCount(target);
-    counts.left = getLeftAreaCount(target);
-    counts.right = getRightAreaCount(target);
-    counts.exeCenterBottom = getExeCenterBottomAreaCount(target);
+    counts.top = getTopAreaCount(registry, target);
+    counts.leftBottom = getLeftBottomAreaCount(registry, target);
+    counts.rightBottom = getRightBottomAreaCount(registry, target);
+    counts.left = getLeftAreaCount(registry, target);
+    counts.right = getRightAreaCount(registry, target);
+    counts.exeCenterBottom = getExeCenterBottomAreaCount(registry, target);
     return counts;
 }
 
-OutPutColorAreaModel splitStripToProductAreaModel(const QString& bindProductId,
+OutPutColorAreaModel splitStripToProductAreaModel(const RunTimeProductVariable& registry,
+                                                  const QString& bindProductId,
                                                   const ColorRgbList& strip,
                                                   const AreaCounts& spans) {
     return splitStripToProductAreaModel(bindProductId, strip, spans,
-                                        productLightCounts(bindProductId));
+                                        productLightCounts(registry, bindProductId));
 }
 
-ColorRgbList areaModelToStripColorList(const QString& bindProductId, AreaColorModel& model) {
-    return areaModelToStripColorList(model, productAreaCounts(bindProductId));
+ColorRgbList areaModelToStripColorList(const RunTimeProductVariable& registry,
+                                       const QString& bindProductId, AreaColorModel& model) {
+    return areaModelToStripColorList(model, productAreaCounts(registry, bindProductId));
 }
 
 }  // namespace kelto

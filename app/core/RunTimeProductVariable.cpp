@@ -59,7 +59,7 @@ QString RunTimeProductVariable::getBindProductId() const {
 }
 
 bool RunTimeProductVariable::isLightOpenForBindProduct() const {
-    return state().isLightOpenFor(getBindProductId());
+    return mayColorGoOut(getBindProductId());
 }
 
 bool RunTimeProductVariable::isCurrentLightOpen() const {

@@ -44,7 +44,14 @@ public:
     ModeAttribute* getCurrentModeAttribute() const;
     // The send target of colour messages: "999999-linkName" with linkage on.
     QString getBindProductId() const;
+    // The main side's rule for whether a colour for target may be posted: its
+    // light switch is on. Every colour send of this side asks it; the device
+    // worker reads the same switch from the message's copy of the selection
+    // state and sends black instead (DeviceColorOutput::sendRulesForLink).
+    bool mayColorGoOut(const QString& target) const { return state().isLightOpenFor(target); }
+    // The rule for the send target.
     bool isLightOpenForBindProduct() const;
+    bool isLinkage() const { return state().isLinkage; }
     bool isCurrentLightOpen() const;
     bool isNoProductSelected() const;
     bool isCurrentWirelessManager() const;

@@ -25,7 +25,7 @@ void ProductColorPaths::handleAndSendColorDataExtra(SerialPortConnection& connec
                                                     ProductModel& product,
                                                     const DeviceLightModel& model,
                                                     std::span<const ColorRgbModel> exColours) {
-    if (!portTakesFrame(connection)) {
+    if (!m_ledSender.portTakesFrame(connection)) {
         return;
     }
     if (auto* manager = dynamic_cast<ProductWirelessManagerModel*>(&product)) {
@@ -38,7 +38,7 @@ void ProductColorPaths::handleAndSendColorDataExtra(SerialPortConnection& connec
 void ProductColorPaths::sendManagerAreaColor(SerialPortConnection& connection,
                                              ProductWirelessManagerModel& manager,
                                              const DeviceLightModel& model) {
-    if (!portTakesFrame(connection) || manager.wirelessDeviceList.empty() ||
+    if (!m_ledSender.portTakesFrame(connection) || manager.wirelessDeviceList.empty() ||
         !model.outPutColorAreaModel || !hasAreaColours(*model.outPutColorAreaModel)) {
         return;
     }

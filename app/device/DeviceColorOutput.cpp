@@ -2,6 +2,7 @@
 
 #include "core/ErrorLogHandler.h"
 #include "core/ProductCatalogue.h"
+#include "core/RunTimeProductVariable.h"
 #include "device/SerialPortAdapter.h"
 #include "device/WirelessColorLayout.h"
 #include "model/ProductIdentity.h"
@@ -61,12 +62,13 @@ std::unique_ptr<ColorOutputDispatcher> makeColorOutputDispatcher(ThreadContext& 
 }
 
 DeviceColorOutput::DeviceColorOutput(ThreadContext& context)
-    : m_ledSender(context),
+    : m_ledSender(context.service<TimeGate>(), runTimeSelectionState(context)),
       m_extraSender(std::make_unique<ProductColorPaths>(context, m_ledSender)) {}
 
 DeviceColorOutput::DeviceColorOutput(ThreadContext& context,
                                      std::unique_ptr<ColorDataExtraSender> extraSender)
-    : m_ledSender(context), m_extraSender(std::move(extraSender)) {}
+    : m_ledSender(context.service<TimeGate>(), runTimeSelectionState(context)),
+      m_extraSender(std::move(extraSender)) {}
 
 void DeviceColorOutput::sendColors(DeviceColorState& state, SerialPortAdapter& adapter,
                                    bool isPause) {
@@ -125,6 +127,8 @@ void DeviceColorOutput::sendRulesForLink(DeviceColorState& state, const QString&
     DeviceLightModel& model = *found;
 
     const RunTimeSelectionState& selection = model.runTimeSelectionState;
+    // The switch that the main side's RunTimeProductVariable::mayColorGoOut
+    // reads before posting; here a link switched off gets its black.
     const bool lightOn = selection.isLightOpenFor(link);
     const bool closeAll = selection.isCloseAllLight;
     if (closeAll || !lightOn) {

@@ -21,21 +21,38 @@ private:
 
 }  // namespace
 
-DeviceThreadSender::DeviceThreadSender(ThreadContext& context) : m_context(context) {
+DeviceThreadSender& installDeviceThreadSender(ThreadContext& context,
+                                              std::unique_ptr<DeviceThreadSender> sender) {
+    DeviceThreadSender& installed = context.setService<DeviceThreadSender>(std::move(sender));
     if (deviceCommandSink(context) == nullptr) {
-        context.setService<DeviceCommandSink>(std::make_unique<SenderCommandSink>(*this));
+        context.setService<DeviceCommandSink>(std::make_unique<SenderCommandSink>(installed));
     }
+    return installed;
 }
+
+DeviceThreadSender& deviceThreadSender(ThreadContext& context) {
+    if (DeviceThreadSender* existing = context.findService<DeviceThreadSender>()) {
+        return *existing;
+    }
+    return installDeviceThreadSender(
+        context, std::make_unique<DeviceThreadSender>(runTimeSelectionState(context),
+                                                      runTimeProductVariable(context),
+                                                      context.service<ThreadManager>()));
+}
+
+DeviceThreadSender::DeviceThreadSender(RunTimeSelectionState& selection,
+                                       RunTimeProductVariable& registry, ThreadManager& workers)
+    : m_selection(selection), m_registry(registry), m_workers(workers) {}
 
 DeviceLightModel DeviceThreadSender::newModel() const {
     DeviceLightModel model;
-    model.runTimeSelectionState = runTimeSelectionState(m_context);
+    model.runTimeSelectionState = m_selection;
     return model;
 }
 
 void DeviceThreadSender::post(MessageValue message) {
     if (!m_worker) {
-        m_worker.emplace(m_context.service<ThreadManager>());
+        m_worker.emplace(m_workers);
     }
     // The worker only reads colour models on its tick: waking it for each
     // one would cost a wake-up per frame for nothing.
@@ -56,7 +73,7 @@ void DeviceThreadSender::sendDeviceLightModel(DeviceLightModel&& model) {
 
 void DeviceThreadSender::sendAreaColor(const OutPutColorAreaModel& areaModel, bool isCommon,
                                        ColorProcessing processing) {
-    if (!runTimeProductVariable(m_context).isLightOpenForBindProduct()) {
+    if (!m_registry.mayColorGoOut(m_registry.getBindProductId())) {
         return;
     }
     DeviceLightModel model = newModel();
@@ -95,8 +112,8 @@ void DeviceThreadSender::sendExtraCommand(const ExtraSendCommand& command) {
 }
 
 void DeviceThreadSender::sendCloseLight(bool isAll) {
-    RunTimeSelectionState& state = runTimeSelectionState(m_context);
-    const QString target = runTimeProductVariable(m_context).getBindProductId();
+    RunTimeSelectionState& state = m_selection;
+    const QString target = m_registry.getBindProductId();
     if (isAll) {
         // The message carries the main side's state itself until it is
         // posted, so closing everything puts the application into linkage.
@@ -110,8 +127,8 @@ void DeviceThreadSender::sendCloseLight(bool isAll) {
 }
 
 void DeviceThreadSender::setLightOpen(bool isOpen) {
-    RunTimeSelectionState& state = runTimeSelectionState(m_context);
-    RunTimeProductVariable& registry = runTimeProductVariable(m_context);
+    RunTimeSelectionState& state = m_selection;
+    RunTimeProductVariable& registry = m_registry;
     if (state.isLinkage) {
         if (LinkageProductModel* group = registry.linkageProductModel()) {
             group->isLightOpen = isOpen;

@@ -7,22 +7,28 @@
 #include "model/ExtraSendCommand.h"
 #include "runtime/ThreadContext.h"
 
+#include <memory>
 #include <optional>
 
 namespace kelto {
 
 class DeviceCommunicateThread;
+class RunTimeProductVariable;
+class RunTimeSelectionState;
 
 // The main side's entry to the device worker: builds colour messages and
 // posts them, and posts device commands, as "mainSend" values to
 // DeviceCommunicateThread. A message takes a copy of the thread's selection
 // state when it is built. Posting before the worker's port is there, or
 // while it is paused, drops the message (the worker framework's rule).
-// Made, it also becomes the thread's DeviceCommandSink, so the core's
+// Installed, it also becomes the thread's DeviceCommandSink, so the core's
 // per-model helpers post their commands through it.
 class DeviceThreadSender : public DeviceCommandSink {
 public:
-    explicit DeviceThreadSender(ThreadContext& context);
+    // The thread's own selection state and product registry; workers is
+    // where the device worker is found, on the first post.
+    DeviceThreadSender(RunTimeSelectionState& selection, RunTimeProductVariable& registry,
+                       ThreadManager& workers);
 
     // A colour message with the defaults: send type COMMON, not must-send,
     // and a copy of the thread's selection state as it is now.
@@ -53,13 +59,19 @@ protected:
     virtual void post(MessageValue message);
 
 private:
-    ThreadContext& m_context;
-    // Made on the first post, from the registry the context has by then.
+    RunTimeSelectionState& m_selection;
+    RunTimeProductVariable& m_registry;
+    ThreadManager& m_workers;
+    // Made on the first post, from the workers registered by then.
     std::optional<WorkerRef<DeviceCommunicateThread>> m_worker;
 };
 
-inline DeviceThreadSender& deviceThreadSender(ThreadContext& context) {
-    return context.service<DeviceThreadSender>();
-}
+// Puts sender in as the thread's DeviceThreadSender and, while the thread has
+// no DeviceCommandSink, as that too.
+DeviceThreadSender& installDeviceThreadSender(ThreadContext& context,
+                                              std::unique_ptr<DeviceThreadSender> sender);
+
+// The thread's sender; the first call makes it from the thread's services.
+DeviceThreadSender& deviceThreadSender(ThreadContext& context);
 
 }  // namespace kelto

@@ -1,15 +1,13 @@
 #include "device/LedProductColorSender.h"
 
 #include "core/ProductCatalogue.h"
-#include "core/RunTimeProductVariable.h"
 #include "device/LedColorFrames.h"
-#include "runtime/TimeGate.h"
 
 namespace kelto {
 
-bool portTakesFrame(SerialPortConnection& connection) {
+bool LedProductColorSender::portTakesFrame(SerialPortConnection& connection) {
     return connection.serialPort().isOpened() &&
-           checkTimeGate(connection.serialPort().portName(), kPortFrameGateMs);
+           m_timeGate.checkTimeGate(connection.serialPort().portName(), kPortFrameGateMs);
 }
 
 bool LedProductColorSender::sendLedProductColor(SerialPortConnection& connection,
@@ -21,9 +19,7 @@ bool LedProductColorSender::sendLedProductColor(SerialPortConnection& connection
     if (!model.outPutColorAreaModel) {
         return true;
     }
-    // The product's own flags first: the selection state is a lookup.
-    if (product.isWin11DL && isWin11DlType(product.pid) &&
-        runTimeSelectionState(m_context).isWin11DynamicLightVersion) {
+    if (product.isWin11DL && isWin11DlType(product.pid) && m_selection.isWin11DynamicLightVersion) {
         return true;  // Windows drives it
     }
     // Balance and mirror work on copies: the stored and last-sent models stay.

@@ -4,7 +4,8 @@
 #include "device/SerialPortConnection.h"
 #include "model/DeviceLightModel.h"
 #include "model/ProductModel.h"
-#include "runtime/ThreadContext.h"
+#include "model/RunTimeSelectionState.h"
+#include "runtime/TimeGate.h"
 
 #include <QByteArray>
 
@@ -16,10 +17,6 @@ namespace kelto {
 // Gate between two frames for one port name, so two links (or a colour frame
 // and a device-list query) never write the same port within one tick.
 inline constexpr int kPortFrameGateMs = 20;
-
-// The port is open and its gate lets a frame through now. The gate is taken
-// even when nothing goes out after all.
-bool portTakesFrame(SerialPortConnection& connection);
 
 // The colour balance of the last area balanced, kept for the next product:
 // the products of a linked group get the same area, and products of one
@@ -47,9 +44,14 @@ class LedProductColorSender {
 public:
     static constexpr int kPortGateMs = kPortFrameGateMs;
 
-    // context: the device worker's (its selection state says whether Windows
-    // drives the Dynamic Lighting products).
-    explicit LedProductColorSender(ThreadContext& context) : m_context(context) {}
+    // The device worker's own: its time gate holds the ports' gates, and its
+    // selection state says whether Windows drives the Dynamic Lighting products.
+    LedProductColorSender(TimeGate& timeGate, const RunTimeSelectionState& selection)
+        : m_timeGate(timeGate), m_selection(selection) {}
+
+    // The port is open and its gate lets a frame through now. The gate is
+    // taken even when nothing goes out after all.
+    bool portTakesFrame(SerialPortConnection& connection);
 
     // Queues the product's frame on the connection; nothing on a closed
     // port, within the port's gate, without an area model, or while the
@@ -66,7 +68,8 @@ public:
     RgbwFrameBuilder& rgbwFrameBuilder() { return m_rgbw; }
 
 private:
-    ThreadContext& m_context;
+    TimeGate& m_timeGate;
+    const RunTimeSelectionState& m_selection;
     RgbwFrameBuilder m_rgbw;
     BalancedAreaCache m_balance;
     AreaColorModel m_area;

@@ -230,6 +230,7 @@ void WirelessManagerCommands::handleExtraCommand(SerialPortAdapter& adapter,
 WirelessManagerCommands::WirelessManagerCommands(ThreadContext& context)
     : m_context(context),
       m_scheduler(context.scheduler()),
+      m_timeGate(context.service<TimeGate>()),
       m_countdowns(m_scheduler, m_lifetime.context()) {}
 
 void WirelessManagerCommands::offerAutoScan(SerialPortAdapter& adapter,
@@ -281,7 +282,7 @@ void WirelessManagerCommands::queryDeviceList(SerialPortAdapter& adapter, const 
     if (connection == nullptr) {
         return;
     }
-    if (!checkTimeGate(portName, kPortGateMs)) {
+    if (!m_timeGate.checkTimeGate(portName, kPortGateMs)) {
         // The worker's tick shares this beat and comes first: while colours
         // go to the port on every tick, the gate is shut at every moment of
         // the beat. Once it has opened again, between two ticks, it lets the

@@ -49,6 +49,8 @@ private:
 
     ThreadContext& m_context;
     Scheduler& m_scheduler;
+    // The worker's port gates, which its colour frames take too.
+    TimeGate& m_timeGate;
     Lifetime m_lifetime;
     FindNotifyCountdowns m_countdowns;
 };

@@ -34,7 +34,9 @@ void startEffectsOfMode(ThreadContext& context, ModeKey key,
 }  // namespace
 
 MusicModeController::MusicModeController(ThreadContext& context)
-    : ModeController(context), m_musicController(kelto::musicController(context)) {
+    : ModeController(runTimeProductVariable(context), runTimeSelectionState(context)),
+      m_context(context),
+      m_musicController(kelto::musicController(context)) {
     m_musicController.addModeListener(kName, this);
 }
 
@@ -56,21 +58,26 @@ void MusicModeController::startEffectsAfterLinkage() {
 }
 
 SceneModeController::SceneModeController(ThreadContext& context)
-    : ModeController(context), m_sceneController(kelto::sceneController(context)) {}
+    : ModeController(runTimeProductVariable(context), runTimeSelectionState(context)),
+      m_context(context),
+      m_sceneController(kelto::sceneController(context)) {}
 
 void SceneModeController::startEffectsAfterLinkage() {
     startEffectsOfMode<SceneLightEffect>(m_context, ModeKey::scene, &ModeAttribute::sceneEffect);
 }
 
-ColorModeController::ColorModeController(ThreadContext& context)
-    : ModeController(context), m_colorController(kelto::colorController(context)) {}
+ColorModeController::ColorModeController(RunTimeProductVariable& registry,
+                                         const RunTimeSelectionState& selection,
+                                         DeviceThreadSender& sender,
+                                         ColorController& colorController)
+    : ModeController(registry, selection), m_sender(sender), m_colorController(colorController) {}
 
 void ColorModeController::sendColor(DeviceLightModelSendType sendType,
                                     OutPutColorAreaModel areaModel,
                                     const ColorRgbList& exColorRgbList,
                                     ColorProcessing processing) {
     areaModel.modeKey = ModeKey::color;
-    DeviceThreadSender& sender = deviceThreadSender(m_context);
+    DeviceThreadSender& sender = m_sender;
     switch (sendType) {
         case DeviceLightModelSendType::COMMON:
         case DeviceLightModelSendType::KELTO:
@@ -87,8 +94,8 @@ void ColorModeController::sendColor(DeviceLightModelSendType sendType,
 }
 
 void ColorModeController::sendWirelessColors(const ColorRgbList& exColorRgbList) {
-    const QString target = runTimeProductVariable(m_context).getBindProductId();
-    if (!runTimeSelectionState(m_context).isLightOpenFor(target)) {
+    const QString target = m_registry.getBindProductId();
+    if (!m_registry.mayColorGoOut(target)) {
         return;
     }
     sendColor(DeviceLightModelSendType::WIRELESS, OutPutColorAreaModel(target), exColorRgbList,
@@ -98,12 +105,13 @@ void ColorModeController::sendWirelessColors(const ColorRgbList& exColorRgbList)
 void ColorModeController::sendKeltoStripColor(const ColorRgbList& strip,
                                               const std::optional<OutPutColorAreaModel>& areaModel,
                                               const QString& identity) {
-    if (!runTimeSelectionState(m_context).isLightOpenFor(identity)) {
+    if (!m_registry.mayColorGoOut(identity)) {
         return;
     }
     OutPutColorAreaModel model =
         areaModel ? *areaModel
-                  : splitStripToProductAreaModel(identity, strip, productAreaCounts(identity));
+                  : splitStripToProductAreaModel(m_registry, identity, strip,
+                                                 productAreaCounts(m_registry, identity));
     sendColor(DeviceLightModelSendType::KELTO, std::move(model), {},
               {.correction = true, .saturationBoost = true, .bypassProcessing = false});
 }
@@ -124,7 +132,8 @@ void ColorModeController::getAutoSubdeviceColor(const WirelessColorModelList& mo
     }
 }
 
-ColorRgbList ColorModeController::colorListForBindProduct(const QString& bindProductId,
+ColorRgbList ColorModeController::colorListForBindProduct(const RunTimeProductVariable& registry,
+                                                          const QString& bindProductId,
                                                           const ColorModeModel& configuration) {
     AreaColorModel source = configuration;
     if (bindProductId != QString(kLinkageIdentityId)) {
@@ -136,7 +145,7 @@ ColorRgbList ColorModeController::colorListForBindProduct(const QString& bindPro
             source = *own;
         }
     }
-    return areaModelToStripColorList(bindProductId, source);
+    return areaModelToStripColorList(registry, bindProductId, source);
 }
 
 ColorModeModel ColorModeController::getAutoSaveColorModel() {

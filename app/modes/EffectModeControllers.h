@@ -6,10 +6,14 @@
 #include "modes/ModeController.h"
 #include "modes/MusicController.h"
 #include "modes/SceneController.h"
+#include "runtime/ThreadContext.h"
 
 #include <optional>
 
 namespace kelto {
+
+class DeviceThreadSender;
+class RunTimeProductVariable;
 
 // MUSIC: the registry's entry to the music controller. It listens to the
 // music controller after the screen modes' controller, and passes every
@@ -32,6 +36,7 @@ public:
     MusicController& musicController() { return m_musicController; }
 
 private:
+    ThreadContext& m_context;
     MusicController& m_musicController;
 };
 
@@ -51,6 +56,7 @@ public:
     SceneController& sceneController() { return m_sceneController; }
 
 private:
+    ThreadContext& m_context;
     SceneController& m_sceneController;
 };
 
@@ -60,7 +66,10 @@ class ColorModeController final : public ModeController {
 public:
     static inline const QString kName = QStringLiteral("ColorModeController");
 
-    explicit ColorModeController(ThreadContext& context);
+    // The thread's registry, selection state and device sender; the colour
+    // controller holds the stored configurations.
+    ColorModeController(RunTimeProductVariable& registry, const RunTimeSelectionState& selection,
+                        DeviceThreadSender& sender, ColorController& colorController);
 
     // The area model marked "COLOR" and posted by its send type: COMMON and
     // KELTO on the area path (only while the target's light is on), WIRELESS
@@ -96,12 +105,14 @@ public:
     // (and for the linked group) the configuration's own lists; each area
     // padded with the default colour to the target's cell count and sampled
     // to it, in strip order.
-    static ColorRgbList colorListForBindProduct(const QString& bindProductId,
+    static ColorRgbList colorListForBindProduct(const RunTimeProductVariable& registry,
+                                                const QString& bindProductId,
                                                 const ColorModeModel& configuration);
 
     ColorController& colorController() { return m_colorController; }
 
 private:
+    DeviceThreadSender& m_sender;
     ColorController& m_colorController;
 };
 

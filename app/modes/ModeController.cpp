@@ -10,8 +10,8 @@ void ModeController::restartEffects() {
 }
 
 void ModeController::setProductModeKey(ModeKey key) {
-    RunTimeProductVariable& registry = runTimeProductVariable(m_context);
-    if (runTimeSelectionState(m_context).isLinkage) {
+    RunTimeProductVariable& registry = m_registry;
+    if (m_selection.isLinkage) {
         if (LinkageProductModel* group = registry.linkageProductModel()) {
             group->modeAttribute.modeKey = key;
         }
@@ -21,7 +21,7 @@ void ModeController::setProductModeKey(ModeKey key) {
 }
 
 void ModeController::stopLinkedAndBoundEffects() {
-    RunTimeProductVariable& registry = runTimeProductVariable(m_context);
+    RunTimeProductVariable& registry = m_registry;
     if (LinkageProductModel* group = registry.linkageProductModel()) {
         stopModeEffects(group->modeAttribute);
     }

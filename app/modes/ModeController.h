@@ -2,11 +2,13 @@
 
 #include "core/BaseController.h"
 #include "model/ModeAttribute.h"
-#include "runtime/ThreadContext.h"
 
 #include <QString>
 
 namespace kelto {
+
+class RunTimeProductVariable;
+class RunTimeSelectionState;
 
 // A mode controller of the registry: what the pages call to change a
 // product's mode and its running effects. Main thread only; every operation
@@ -14,7 +16,10 @@ namespace kelto {
 // effect is missing.
 class ModeController : public ModeControllerListener {
 public:
-    explicit ModeController(ThreadContext& context) : m_context(context) {}
+    // The thread's product registry and selection state: whose mode and
+    // effects the linkage steps change.
+    ModeController(RunTimeProductVariable& registry, const RunTimeSelectionState& selection)
+        : m_registry(registry), m_selection(selection) {}
     ModeController(const ModeController&) = delete;
     ModeController& operator=(const ModeController&) = delete;
     ~ModeController() override = default;
@@ -39,7 +44,8 @@ public:
     void stopLinkedAndBoundEffects();
 
 protected:
-    ThreadContext& m_context;
+    RunTimeProductVariable& m_registry;
+    const RunTimeSelectionState& m_selection;
 };
 
 }  // namespace kelto

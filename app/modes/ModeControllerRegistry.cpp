@@ -1,6 +1,7 @@
 #include "modes/ModeControllerRegistry.h"
 
 #include "core/RunTimeProductVariable.h"
+#include "device/DeviceThreadSender.h"
 #include "modes/EffectModeControllers.h"
 #include "modes/SyncMovieGameModeController.h"
 
@@ -15,7 +16,9 @@ ModeControllerRegistry::ModeControllerRegistry(ThreadContext& context)
     m_controllers.emplace_back(SceneModeController::kName,
                                std::make_unique<SceneModeController>(context));
     m_controllers.emplace_back(ColorModeController::kName,
-                               std::make_unique<ColorModeController>(context));
+                               std::make_unique<ColorModeController>(
+                                   runTimeProductVariable(context), runTimeSelectionState(context),
+                                   deviceThreadSender(context), kelto::colorController(context)));
 }
 
 ModeControllerRegistry::~ModeControllerRegistry() = default;

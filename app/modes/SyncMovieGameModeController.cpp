@@ -28,7 +28,8 @@ AreaCounts captureListSpans() {
 }  // namespace
 
 SyncMovieGameModeController::SyncMovieGameModeController(ThreadContext& context)
-    : ModeController(context),
+    : ModeController(runTimeProductVariable(context), runTimeSelectionState(context)),
+      m_context(context),
       m_synController(kelto::synController(context)),
       m_musicController(kelto::musicController(context)),
       m_gameController(kelto::gameController(context)) {
@@ -75,7 +76,7 @@ void SyncMovieGameModeController::productSyncModeHandle(const QString& identity,
     }
     OutPutColorAreaModel area;
     if (const auto* lists = data.get<CaptureLayoutLists>()) {
-        area = splitStripToProductAreaModel(identity, getCaptureLayoutList(*lists),
+        area = splitStripToProductAreaModel(m_registry, identity, getCaptureLayoutList(*lists),
                                             captureListSpans());
     } else if (const auto* keyFrame = data.get<OutPutColorAreaModel>()) {
         area = *keyFrame;

@@ -6,6 +6,7 @@
 #include "modes/ModeController.h"
 #include "modes/MusicController.h"
 #include "modes/SynController.h"
+#include "runtime/ThreadContext.h"
 
 #include <QString>
 
@@ -71,6 +72,7 @@ private:
                                 const ModeAttribute& attribute);
     void send(OutPutColorAreaModel& area, double transitionRate);
 
+    ThreadContext& m_context;
     SynController& m_synController;
     MusicController& m_musicController;
     GameController& m_gameController;

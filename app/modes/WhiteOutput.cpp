@@ -94,8 +94,8 @@ void WhiteOutput::updateWhiteOutput(const ColorRgbModel& colour, double temperat
 }
 
 void WhiteOutput::fitWhiteColors() {
-    const int leds =
-        std::max(0, getProductAllLightNum(runTimeProductVariable(m_context).getBindProductId()));
+    const RunTimeProductVariable& registry = runTimeProductVariable(m_context);
+    const int leds = std::max(0, getProductAllLightNum(registry, registry.getBindProductId()));
     whiteColors.assign(static_cast<std::size_t>(leds), stripColor);
 }
 
@@ -107,7 +107,7 @@ void WhiteOutput::sendWhiteFrame() {
     RunTimeProductVariable& registry = runTimeProductVariable(m_context);
     const RunTimeSelectionState& state = runTimeSelectionState(m_context);
     const QString target = registry.getBindProductId();
-    if (!state.lightOpenMap.value(target, true)) {
+    if (!registry.mayColorGoOut(target)) {
         return;
     }
     AreaCounts counts;
@@ -121,9 +121,10 @@ void WhiteOutput::sendWhiteFrame() {
             counts.exeCenterBottom = LinkageProductModel::exeCenterBottomLightNum;
         }
     } else {
-        counts = productAreaCounts(target);
+        counts = productAreaCounts(registry, target);
     }
-    OutPutColorAreaModel frame = splitStripToProductAreaModel(target, whiteColors, counts);
+    OutPutColorAreaModel frame =
+        splitStripToProductAreaModel(registry, target, whiteColors, counts);
     frame.whiteLedModel = whiteLedModel;
     m_colorModeController->sendColor(
         DeviceLightModelSendType::COMMON, std::move(frame), {},

@@ -40,17 +40,21 @@ std::shared_ptr<ProductModel> product(int pid, const char* port, std::array<int,
     return model;
 }
 
+// The counts as the test's own thread registry gives them.
 std::array<int, 6> areaCells(const QString& target) {
-    return {getTopAreaCount(target),         getLeftBottomAreaCount(target),
-            getRightBottomAreaCount(target), getLeftAreaCount(target),
-            getRightAreaCount(target),       getExeCenterBottomAreaCount(target)};
+    const RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
+    return {
+        getTopAreaCount(registry, target),         getLeftBottomAreaCount(registry, target),
+        getRightBottomAreaCount(registry, target), getLeftAreaCount(registry, target),
+        getRightAreaCount(registry, target),       getExeCenterBottomAreaCount(registry, target)};
 }
 
 std::array<int, 7> lightNums(const QString& target) {
-    return {getTopLightNum(target),         getLeftBottomLightNum(target),
-            getRightBottomLightNum(target), getLeftLightNum(target),
-            getRightLightNum(target),       getExeCenterBottomLightNum(target),
-            getProductAllLightNum(target)};
+    const RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
+    return {getTopLightNum(registry, target),         getLeftBottomLightNum(registry, target),
+            getRightBottomLightNum(registry, target), getLeftLightNum(registry, target),
+            getRightLightNum(registry, target),       getExeCenterBottomLightNum(registry, target),
+            getProductAllLightNum(registry, target)};
 }
 
 TEST(ProductCatalogueTest, EveryDisplayNameExactly) {
@@ -217,13 +221,13 @@ TEST_F(ProductCatalogueRegistryTest, AreaCellsOfOneProductAreCapped) {
 
     using Cells = std::array<int, 6>;  // top, leftBottom, rightBottom, left, right, centre
     EXPECT_EQ(areaCells(bar->getIdentityID()), (Cells{6, 2, 2, 3, 3, 0}));
-    EXPECT_EQ(getAreaCountSum(bar->getIdentityID()), 16);
+    EXPECT_EQ(getAreaCountSum(registry, bar->getIdentityID()), 16);
     EXPECT_EQ(areaCells(narrow->getIdentityID()), (Cells{6, 2, 2, 3, 2, 0}));
     EXPECT_EQ(areaCells(small->getIdentityID()), (Cells{4, 1, 1, 1, 1, 0}));
     EXPECT_EQ(areaCells(rgbw->getIdentityID()), (Cells{6, 3, 3, 3, 3, 0}))
         << "the RGBW strip has three cells on each bottom half";
     EXPECT_EQ(areaCells(spot->getIdentityID()), (Cells{6, 2, 2, 3, 3, 1}));
-    EXPECT_EQ(getAreaCountSum(spot->getIdentityID()), 17);
+    EXPECT_EQ(getAreaCountSum(registry, spot->getIdentityID()), 17);
     // A product that reports no LED is drawn with no cell, the RGBW strip too.
     for (const int type : {0, 31}) {
         auto dark = product(type, "ttyZ", {0, 0, 0, 0, 0, 0});
@@ -247,7 +251,7 @@ TEST_F(ProductCatalogueRegistryTest, LinkedGroupCellsAreTheSmallestOfCapGroupAnd
 
     registry.enterLinkage(registry.sharedAllProductModelList());
     EXPECT_EQ(areaCells(link), (Cells{6, 2, 2, 3, 3, 1}));
-    EXPECT_EQ(getAreaCountSum(link), 17);
+    EXPECT_EQ(getAreaCountSum(registry, link), 17);
 
     // Members smaller than the caps bound the cells; managers do not count.
     auto manager = product(10, "ttyM", {12, 6, 6, 6, 6, 1});

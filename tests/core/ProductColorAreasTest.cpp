@@ -32,7 +32,7 @@ TEST(ProductColorAreasTest, LinkedGroupKeepsTheScreenSlices) {
     // 33 colours, spans 12/4/4/6/6/1 against the group's 12/6/6/6/6/1 LEDs:
     // each bottom area keeps its 4 colours, the others 12, 6, 6 and 1.
     const OutPutColorAreaModel model = splitStripToProductAreaModel(
-        QStringLiteral("999999-linkName"), numberedColors(33), kScreenSpans);
+        registry, QStringLiteral("999999-linkName"), numberedColors(33), kScreenSpans);
     EXPECT_EQ(indicesOf(model.rightBottomLightList), indexRange(0, 4));
     EXPECT_EQ(indicesOf(model.rightLightList), indexRange(4, 6));
     EXPECT_EQ(indicesOf(model.topLightList), indexRange(10, 12));
@@ -45,17 +45,18 @@ TEST(ProductColorAreasTest, ProductCountsComeFromTheRegistry) {
     test::TestContext env;
     const auto product = registerProduct({4, 2, 2, 3, 3, 0});
     const QString identity = product->getIdentityID();
-    EXPECT_EQ(productLightCounts(identity), (AreaCounts{4, 2, 2, 3, 3, 0}));
+    const RunTimeProductVariable& registry = runTimeProductVariable(env.context());
+    EXPECT_EQ(productLightCounts(registry, identity), (AreaCounts{4, 2, 2, 3, 3, 0}));
 
     const OutPutColorAreaModel model =
-        splitStripToProductAreaModel(identity, numberedColors(33), kScreenSpans);
+        splitStripToProductAreaModel(registry, identity, numberedColors(33), kScreenSpans);
     EXPECT_EQ(model.bindProductId, identity);
     EXPECT_EQ(indicesOf(model.topLightList), (Indices{11, 14, 17, 20}));
     EXPECT_EQ(indicesOf(model.leftBottomLightList), (Indices{29, 31}));
     EXPECT_TRUE(model.exeCenterBottomLightList.empty());
 
     const OutPutColorAreaModel unknown = splitStripToProductAreaModel(
-        QStringLiteral("0-nowhere-Kelto 3"), numberedColors(33), kScreenSpans);
+        registry, QStringLiteral("0-nowhere-Kelto 3"), numberedColors(33), kScreenSpans);
     EXPECT_TRUE(unknown.getProductColorRgbList().empty());
 }
 
@@ -65,7 +66,8 @@ TEST(ProductColorAreasTest, StaticStripUsesTheColourCells) {
     AreaColorModel model;
     model.topLightList = numberedColors(6);
     // Cells 6, 2, 2, 3, 3, 0: 16 in all, the missing ones default blue.
-    const ColorRgbList strip = areaModelToStripColorList(product->getIdentityID(), model);
+    const ColorRgbList strip = areaModelToStripColorList(runTimeProductVariable(env.context()),
+                                                         product->getIdentityID(), model);
     ASSERT_EQ(strip.size(), 16u);
     EXPECT_EQ(ColorRgbList(strip.begin() + 5, strip.begin() + 11), numberedColors(6));
     EXPECT_EQ(strip.front(), kDefaultColor);

@@ -99,7 +99,8 @@ protected:
     test::TestContext env;
     devsim::DeviceSimulator simulator;
     std::unique_ptr<SerialPortConnection> connection;
-    LedProductColorSender ledSender{env.context()};
+    LedProductColorSender ledSender{env.context().service<TimeGate>(),
+                                    runTimeSelectionState(env.context())};
     ProductColorPaths paths{env.context(), ledSender};
 };
 

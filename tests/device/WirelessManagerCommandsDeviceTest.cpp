@@ -2,6 +2,7 @@
 #include "device/WirelessManagerCommands.h"
 
 #include "DeviceSimulator.h"
+#include "core/RunTimeProductVariable.h"
 #include "core/config/DeviceConfigStores.h"
 #include "device/ColorDataExtraSender.h"
 #include "device/LedProductColorSender.h"
@@ -146,7 +147,8 @@ protected:
     }
 
     QObject tickOwner;
-    LedProductColorSender ledSender{env.context()};
+    LedProductColorSender ledSender{env.context().service<TimeGate>(),
+                                    runTimeSelectionState(env.context())};
     ProductColorPaths paths{env.context(), ledSender};
     int ticks = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RunTimeProductVariable.h"
 #include "device/DeviceThreadSender.h"
 #include "runtime/ThreadContext.h"
 
@@ -20,9 +21,11 @@ public:
 
     // To be installed before anything has made the thread's sender.
     static RecordingDeviceThreadSender& install(ThreadContext& context) {
-        auto sender = std::make_unique<RecordingDeviceThreadSender>(context);
+        auto sender = std::make_unique<RecordingDeviceThreadSender>(
+            runTimeSelectionState(context), runTimeProductVariable(context),
+            context.service<ThreadManager>());
         RecordingDeviceThreadSender& raw = *sender;
-        context.setService<DeviceThreadSender>(std::move(sender));
+        installDeviceThreadSender(context, std::move(sender));
         return raw;
     }
 

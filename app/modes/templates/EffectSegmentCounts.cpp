@@ -1,6 +1,7 @@
 #include "modes/templates/EffectSegmentCounts.h"
 
 #include "core/ProductCatalogue.h"
+#include "core/RunTimeProductVariable.h"
 
 #include <algorithm>
 
@@ -25,7 +26,9 @@ SegmentCounts EffectSegmentCounts::fromLightCounts(const AreaCounts& lightCounts
 }
 
 SegmentCounts EffectSegmentCounts::counts(const QString& bindProductId) const {
-    return fromLightCounts(getLightNums(bindProductId));
+    // A template holds no context: the counts are the calling thread's.
+    return fromLightCounts(
+        getLightNums(runTimeProductVariable(ThreadContext::current()), bindProductId));
 }
 
 int EffectSegmentCounts::segmentCount(LightArea area, const QString& bindProductId) const {

@@ -1,6 +1,7 @@
 #include "modes/templates/TemplateFrame.h"
 
 #include "core/ProductCatalogue.h"
+#include "core/RunTimeProductVariable.h"
 #include "model/ColorResampling.h"
 
 #include <algorithm>
@@ -41,7 +42,8 @@ Expected<TemplateFrame> drawTemplateFrame(BaseColorTemplate& colorTemplate,
 
 OutPutColorAreaModel splitEffectFrame(const QString& bindProductId, const ColorRgbList& strip,
                                       ColorRgbList& scratch) {
-    const AreaCounts leds = getLightNums(bindProductId);
+    const AreaCounts leds =
+        getLightNums(runTimeProductVariable(ThreadContext::current()), bindProductId);
     const SegmentCounts segments = EffectSegmentCounts::fromLightCounts(leds);
     const int centre = std::clamp(leds.exeCenterBottom, 0, 1);
     scratch = strip;

@@ -4,6 +4,7 @@
 #include "core/NewRecords.h"
 #include "core/ProductCatalogue.h"
 #include "core/ProductColorAreas.h"
+#include "core/RunTimeProductVariable.h"
 #include "core/config/ColorCardConfigStores.h"
 #include "model/ColorResampling.h"
 #include "model/ProductWirelessManagerModel.h"
@@ -182,9 +183,10 @@ void ColorCardComponent::applyColorCardToProduct(BaseProductModel& product,
     }
     const QString identity = product.getIdentityID();
     KeltoStripColorModel& strip = m_helper.keltoColorComponent.keltoColorModel;
-    strip.colorRgbList = areaColorToPixelColorList(expanded, getAreaCountSum(identity));
-    OutPutColorAreaModel area =
-        splitStripToProductAreaModel(identity, strip.colorRgbList, productAreaCounts(identity));
+    const RunTimeProductVariable& registry = runTimeProductVariable(m_context);
+    strip.colorRgbList = areaColorToPixelColorList(expanded, getAreaCountSum(registry, identity));
+    OutPutColorAreaModel area = splitStripToProductAreaModel(registry, identity, strip.colorRgbList,
+                                                             productAreaCounts(registry, identity));
     area.colorTransitionRate = 0;  // the card shows at once, not blended in
     m_helper.applyStripToKeltoColorModels();
     if (controller != nullptr) {
@@ -196,7 +198,8 @@ void ColorCardComponent::applyColorCardToLinkage(LinkageProductModel& group,
                                                  const ColorRgbList& expanded) {
     KeltoStripColorModel& strip = m_helper.keltoColorComponent.keltoColorModel;
     strip.colorRgbList = areaColorToPixelColorList(
-        expanded, getAreaCountSum(m_helper.keltoColorComponent.getBindIdentity()));
+        expanded, getAreaCountSum(runTimeProductVariable(m_context),
+                                  m_helper.keltoColorComponent.getBindIdentity()));
     for (const auto& member : *group.productModelList) {
         if (const auto* manager = dynamic_cast<const ProductWirelessManagerModel*>(member.get())) {
             for (const auto& subDevice : manager->wirelessDeviceList) {

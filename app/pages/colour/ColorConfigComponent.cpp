@@ -110,7 +110,7 @@ ColorRgbList ColorConfigComponent::getConfigColors(const ColorModeModel& configu
     }
     const RunTimeProductVariable& registry = runTimeProductVariable(m_context);
     if (result.empty() && hasWired) {
-        const AreaCounts cells = productAreaCounts(registry.getBindProductId());
+        const AreaCounts cells = productAreaCounts(registry, registry.getBindProductId());
         for (const LightArea area : kStripOrder) {
             const ColorRgbList& list = configuration.lightList(area);
             const auto count =
@@ -173,8 +173,9 @@ void ColorConfigComponent::startColorFromList(int index) {
 
 void ColorConfigComponent::startColor(const ColorModeModel& configuration, bool isAutoSave) {
     if (m_controller != nullptr && m_strip != nullptr) {
+        const RunTimeProductVariable& registry = runTimeProductVariable(m_context);
         m_strip->colorRgbList = ColorModeController::colorListForBindProduct(
-            runTimeProductVariable(m_context).getBindProductId(), configuration);
+            registry, registry.getBindProductId(), configuration);
     }
     if (m_wiredList != nullptr) {
         for (const auto& model : *m_wiredList) {
@@ -338,9 +339,9 @@ void ColorConfigComponent::takeWiredColours(ColorModeModel& model) const {
         const AreaColorModel own =
             wired->outPutColorAreaModel
                 ? static_cast<const AreaColorModel&>(*wired->outPutColorAreaModel)
-                : splitStripToAreaModel(identity,
-                                        m_strip != nullptr ? m_strip->colorRgbList : noCells,
-                                        productAreaCounts(identity));
+                : splitStripToAreaModel(
+                      identity, m_strip != nullptr ? m_strip->colorRgbList : noCells,
+                      productAreaCounts(runTimeProductVariable(m_context), identity));
         for (const LightArea area : kStripOrder) {
             record->lightList(area) = own.lightList(area);
         }

@@ -5,26 +5,23 @@
 #include "core/ProductColorAreas.h"
 #include "core/RunTimeProductVariable.h"
 #include "core/TreeLampHelper.h"
+#include "core/config/ConfigReadWrite.h"
 #include "model/ColorResampling.h"
 #include "model/ProductIdentity.h"
 #include "model/WirelessColorLists.h"
 #include "modes/ColorController.h"
 #include "modes/EffectModeControllers.h"
-#include "modes/ModeControllerRegistry.h"
 #include "pages/colour/ColorCardComponent.h"
 #include "runtime/TimeGate.h"
+
+#include <QLoggingCategory>
 
 #include <algorithm>
 
 namespace kelto {
 
 namespace {
-
-ColorModeController* findColorModeController(ThreadContext& context) {
-    return dynamic_cast<ColorModeController*>(
-        modeControllerRegistry(context).getController(ColorModeController::kName));
-}
-
+Q_LOGGING_CATEGORY(lcColourPage, "kelto.pages.colour", QtInfoMsg)
 }  // namespace
 
 // Read when the send is due: the page has loaded the product's choice by then.
@@ -37,14 +34,19 @@ bool ColorPageHelper::showsColorCard(const BaseProductModel* product) const {
            !group->isSingleColorNoColorCard;
 }
 
-ColorPageHelper::ColorPageHelper(ThreadContext& context)
-    : keltoColorComponent(context),
+ColorPageHelper::ColorPageHelper(ThreadContext& context, ColorModeController* colorModeController)
+    : keltoColorComponent(runTimeProductVariable(context)),
       wirelessColorComponent(context),
-      hsvColorComponent(context),
+      hsvColorComponent(context.service<ConfigReadWrite>()),
       colorConfigComponent(context),
       m_context(context),
-      m_colorModeController(findColorModeController(context)),
+      m_colorModeController(colorModeController),
       m_timeGate(context.service<TimeGate>()) {
+    if (m_colorModeController == nullptr) {
+        qCWarning(lcColourPage).noquote()
+            << "colour page made without" << ColorModeController::kName
+            << "(the mode controller registry has none): its colours go to no lamp";
+    }
     KeltoColorComponent& kelto = keltoColorComponent;
     WirelessColorComponent& wireless = wirelessColorComponent;
     HsvColorComponent& hsv = hsvColorComponent;
@@ -73,8 +75,8 @@ ColorPageHelper::ColorPageHelper(ThreadContext& context)
         changeOperateWirelessColor(hsv.hue, hsv.sat, hsv.brightness, true);
     };
     wireless.onWirelessChildPageClosed = [this, &kelto] {
-        kelto.keltoColorModel.colorRgbList =
-            KeltoColorComponent::fittedSavedStrip(kelto.getBindIdentity(), getAutoSaveColorModel());
+        kelto.keltoColorModel.colorRgbList = KeltoColorComponent::fittedSavedStrip(
+            runTimeProductVariable(m_context), kelto.getBindIdentity(), getAutoSaveColorModel());
     };
 
     hsv.hsvChangeFunction = [this](double hue, double sat, double brightness, bool gated) {
@@ -192,6 +194,7 @@ void ColorPageHelper::adjustShowAllLight(ColorPageEnum pageMode) {
 
 void ColorPageHelper::refreshKeltoList(KeltoColorComponent& component,
                                        const ColorModeModel& savedModel) {
+    const RunTimeProductVariable& registry = runTimeProductVariable(m_context);
     ProductModelList products;
     if (runTimeSelectionState(m_context).isLinkage) {
         if (component.isOperateOneProduct && component.operateKeltoSelectColorModel) {
@@ -203,7 +206,7 @@ void ColorPageHelper::refreshKeltoList(KeltoColorComponent& component,
         } else {
             products = component.getKeltoProductList();
         }
-    } else if (auto current = runTimeProductVariable(m_context).getCurrentOneProductModel()) {
+    } else if (auto current = registry.getCurrentOneProductModel()) {
         products.push_back(std::move(current));
     }
 
@@ -211,7 +214,7 @@ void ColorPageHelper::refreshKeltoList(KeltoColorComponent& component,
     // the group's sides need not have the member's cells.
     const QString bind = component.getBindIdentity();
     const OutPutColorAreaModel shown = splitStripToAreaModel(
-        bind, component.keltoColorModel.colorRgbList, productAreaCounts(bind));
+        bind, component.keltoColorModel.colorRgbList, productAreaCounts(registry, bind));
     KeltoColorModelList models;
     for (const auto& product : products) {
         auto led = std::dynamic_pointer_cast<LedProductModel>(product);
@@ -222,9 +225,10 @@ void ColorPageHelper::refreshKeltoList(KeltoColorComponent& component,
         model->productModel = std::move(led);
         const QString identity = model->identity();
         const ColorRgbList saved = KeltoColorComponent::findSavedProductColorList(
-            identity, KeltoColorComponent::fittedSavedStrip(identity, shown), savedModel);
+            registry, identity, KeltoColorComponent::fittedSavedStrip(registry, identity, shown),
+            savedModel);
         model->outPutColorAreaModel =
-            splitStripToAreaModel(identity, saved, productAreaCounts(identity));
+            splitStripToAreaModel(identity, saved, productAreaCounts(registry, identity));
         models.push_back(std::move(model));
     }
     // The list object stays: others hold it.
@@ -445,10 +449,11 @@ void ColorPageHelper::changeKeltoSegmentColor(double hue, double sat, double bri
 void ColorPageHelper::applyStripToKeltoColorModels() {
     KeltoColorComponent& kelto = keltoColorComponent;
     const ColorRgbList& strip = kelto.keltoColorModel.colorRgbList;
-    const auto cut = [&strip](KeltoColorModel& model) {
+    const RunTimeProductVariable& registry = runTimeProductVariable(m_context);
+    const auto cut = [&strip, &registry](KeltoColorModel& model) {
         const QString identity = model.identity();
         model.outPutColorAreaModel =
-            splitStripToAreaModel(identity, strip, productAreaCounts(identity));
+            splitStripToAreaModel(identity, strip, productAreaCounts(registry, identity));
     };
     if (kelto.isOperateOneProduct && kelto.operateKeltoSelectColorModel) {
         cut(*kelto.operateKeltoSelectColorModel);
@@ -520,15 +525,16 @@ void ColorPageHelper::changeAllWirelessColor(double hue, double sat, double brig
 }
 
 void ColorPageHelper::sendAllProductColor(const ColorRgbList& strip, const ColorRgbList& leds) {
-    const QString identity = runTimeProductVariable(m_context).getBindProductId();
-    if (!runTimeSelectionState(m_context).isLightOpenFor(identity) ||
-        m_colorModeController == nullptr) {
+    const RunTimeProductVariable& registry = runTimeProductVariable(m_context);
+    const QString identity = registry.getBindProductId();
+    if (!registry.mayColorGoOut(identity) || m_colorModeController == nullptr) {
         return;
     }
     m_colorModeController->sendColor(
         DeviceLightModelSendType::ALLSEND,
-        splitStripToProductAreaModel(identity, strip, productAreaCounts(identity)), leds,
-        {.correction = true, .saturationBoost = true, .bypassProcessing = false});
+        splitStripToProductAreaModel(registry, identity, strip,
+                                     productAreaCounts(registry, identity)),
+        leds, {.correction = true, .saturationBoost = true, .bypassProcessing = false});
 }
 
 }  // namespace kelto

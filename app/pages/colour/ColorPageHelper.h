@@ -39,7 +39,9 @@ public:
     // The wired products are sent one after another, this far apart.
     static constexpr int kKeltoSendStepMs = 500;
 
-    explicit ColorPageHelper(ThreadContext& context);
+    // colorModeController: the registry's. Without one (a wiring mistake,
+    // logged) the page shows its colours but sends nothing.
+    ColorPageHelper(ThreadContext& context, ColorModeController* colorModeController);
     ColorPageHelper(const ColorPageHelper&) = delete;
     ColorPageHelper& operator=(const ColorPageHelper&) = delete;
     ~ColorPageHelper();

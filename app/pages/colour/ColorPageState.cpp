@@ -4,6 +4,7 @@
 #include "core/ProductColorAreas.h"
 #include "core/RunTimeProductVariable.h"
 #include "modes/EffectModeControllers.h"
+#include "modes/ModeControllerRegistry.h"
 #include "pages/colour/ColorProductViews.h"
 
 #include <QLoggingCategory>
@@ -24,7 +25,7 @@ ColorPageState::ColorPageState(ColorPageEnum pageMode, QVariantMap arguments,
     : LightPageState(context),
       m_pageMode(pageMode),
       m_arguments(std::move(arguments)),
-      m_helper(context) {
+      m_helper(context, registeredModeController<ColorModeController>(context)) {
     m_helper.setRebuildRequest([this] { refreshPage(); });
 }
 
@@ -131,11 +132,13 @@ void ColorPageState::replayAutoSave() {
     m_helper.refreshWirelessList(m_helper.wirelessColorComponent);
     controller->getAutoSubdeviceColor(m_helper.wirelessColorComponent.wirelessColorModelList);
     m_helper.refreshKeltoList(kelto, saved);
-    const QString bind = runTimeProductVariable(context()).getBindProductId();
-    kelto.keltoColorModel.colorRgbList = bind == QString(kLinkageIdentityId)
-                                             ? KeltoColorComponent::fittedSavedStrip(bind, saved)
-                                             : KeltoColorComponent::findSavedProductColorList(
-                                                   bind, kelto.keltoColorModel.colorRgbList, saved);
+    const RunTimeProductVariable& registry = runTimeProductVariable(context());
+    const QString bind = registry.getBindProductId();
+    kelto.keltoColorModel.colorRgbList =
+        bind == QString(kLinkageIdentityId)
+            ? KeltoColorComponent::fittedSavedStrip(registry, bind, saved)
+            : KeltoColorComponent::findSavedProductColorList(
+                  registry, bind, kelto.keltoColorModel.colorRgbList, saved);
     m_helper.sendEachProductColor(true);
     m_cardReplayPending = true;
 }
@@ -371,8 +374,9 @@ bool ColorPageState::showsCellSelectAll() const {
     if (m_view != View::oneKelto || !m_keltoModel) {
         return false;
     }
-    return isTwoLampProduct() ||
-           productAreaCounts(m_helper.keltoColorComponent.getBindIdentity()).sum() > 0;
+    return isTwoLampProduct() || productAreaCounts(runTimeProductVariable(context()),
+                                                   m_helper.keltoColorComponent.getBindIdentity())
+                                         .sum() > 0;
 }
 
 bool ColorPageState::isCellSelectAllOn() const {
@@ -540,7 +544,8 @@ void ColorPageState::tapDeleteColorCard() {
 }
 
 bool ColorPageState::isLightOnForTaps() const {
-    return runTimeProductVariable(context()).isLightOpenForBindProduct();
+    const RunTimeProductVariable& registry = runTimeProductVariable(context());
+    return registry.mayColorGoOut(registry.getBindProductId());
 }
 
 void ColorPageState::warn(const QString& text) {

@@ -21,8 +21,7 @@ double clampOrLow(double value, double low, double high) {
 
 }  // namespace
 
-HsvColorComponent::HsvColorComponent(ThreadContext& context)
-    : m_config(context.service<ConfigReadWrite>()) {
+HsvColorComponent::HsvColorComponent(ConfigReadWrite& config) : m_config(config) {
     hue = snapHue(clampOrLow(m_config.getColorHue(), 0.0, kMaxHue));
     sat = clampOrLow(m_config.getColorSat(), kMinLevel, kMaxLevel);
     brightness = clampOrLow(m_config.getColorBrightness(), kMinLevel, kMaxLevel);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/ColorRgbModel.h"
-#include "runtime/ThreadContext.h"
 
 #include <array>
 #include <functional>
@@ -30,7 +29,7 @@ public:
 
     // Reads the three preferences: values outside their ranges are clamped
     // (hue 0..360, the levels 0.1..1), then the hue is snapped.
-    explicit HsvColorComponent(ThreadContext& context);
+    explicit HsvColorComponent(ConfigReadWrite& config);
 
     double hue = 240.0;
     double sat = 1.0;

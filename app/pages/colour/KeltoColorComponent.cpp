@@ -21,43 +21,47 @@ void applyHsvParts(ColorRgbModel& color, double hue, double saturation, double v
     }
 }
 
-KeltoColorComponent::KeltoColorComponent(ThreadContext& context) : m_context(context) {}
+KeltoColorComponent::KeltoColorComponent(const RunTimeProductVariable& registry)
+    : m_registry(registry) {}
 
 QString KeltoColorComponent::getBindIdentity() const {
     if (isOperateOneProduct && operateKeltoSelectColorModel) {
         return operateKeltoSelectColorModel->identity();
     }
-    return runTimeProductVariable(m_context).getBindProductId();
+    return m_registry.getBindProductId();
 }
 
 void KeltoColorComponent::init(const ColorModeModel& savedModel) {
     const QString identity = getBindIdentity();
-    const AreaCounts counts = productAreaCounts(identity);
+    const RunTimeProductVariable& registry = m_registry;
+    const AreaCounts counts = productAreaCounts(registry, identity);
     const auto cells = static_cast<std::size_t>(std::max(0, counts.sum()));
     keltoColorModel.setAreaCounts(counts);
     keltoColorModel.selectColorList.assign(cells, false);
-    keltoColorModel.colorRgbList =
-        findSavedProductColorList(identity, ColorRgbList(cells, kDefaultColor), savedModel);
+    keltoColorModel.colorRgbList = findSavedProductColorList(
+        registry, identity, ColorRgbList(cells, kDefaultColor), savedModel);
 }
 
-ColorRgbList KeltoColorComponent::findSavedProductColorList(const QString& identity,
+ColorRgbList KeltoColorComponent::findSavedProductColorList(const RunTimeProductVariable& registry,
+                                                            const QString& identity,
                                                             const ColorRgbList& defaultList,
                                                             const ColorModeModel& savedModel) {
     for (const ColorOneProductModel& saved : savedModel.colorOneProductModelList) {
         if (saved.name == identity) {
-            return fittedSavedStrip(identity, saved);
+            return fittedSavedStrip(registry, identity, saved);
         }
     }
     return defaultList;
 }
 
-ColorRgbList KeltoColorComponent::fittedSavedStrip(const QString& identity,
+ColorRgbList KeltoColorComponent::fittedSavedStrip(const RunTimeProductVariable& registry,
+                                                   const QString& identity,
                                                    const AreaColorModel& saved) {
     // A record keeps each side as long as it was when written (a side of one
     // colour, fewer cells while a product was away): cut in strip order as it
     // is, the last sides would get no colours. Each side is stretched or
     // thinned to its cells now; a side without colours takes the default.
-    const AreaCounts cells = productAreaCounts(identity);
+    const AreaCounts cells = productAreaCounts(registry, identity);
     ColorRgbList strip;
     strip.reserve(static_cast<std::size_t>(std::max(0, cells.sum())));
     for (const LightArea area : kStripOrder) {
@@ -74,7 +78,8 @@ ColorRgbList KeltoColorComponent::fittedSavedStrip(const QString& identity,
 
 void KeltoColorComponent::reSetColorAreaNum() {
     const QString identity = getBindIdentity();
-    const AreaCounts cells = productAreaCounts(identity);
+    const RunTimeProductVariable& registry = m_registry;
+    const AreaCounts cells = productAreaCounts(registry, identity);
     KeltoStripColorModel& strip = keltoColorModel;
     const auto total = static_cast<std::size_t>(std::max(0, cells.sum()));
     // The cells change as products come and go (a linked group has as many
@@ -86,7 +91,7 @@ void KeltoColorComponent::reSetColorAreaNum() {
         if (before.sum() > 0 &&
             static_cast<std::size_t>(before.sum()) == strip.colorRgbList.size()) {
             strip.colorRgbList = fittedSavedStrip(
-                identity, splitStripToAreaModel(identity, strip.colorRgbList, before));
+                registry, identity, splitStripToAreaModel(identity, strip.colorRgbList, before));
         } else {
             strip.colorRgbList.resize(total, kDefaultColor);
         }
@@ -122,7 +127,7 @@ bool KeltoColorComponent::isAllSegmentSelected() const {
 }
 
 void KeltoColorComponent::onKeltoAllSelectHandle(bool value) {
-    const int cells = getAreaCountSum(getBindIdentity());
+    const int cells = getAreaCountSum(m_registry, getBindIdentity());
     keltoColorModel.selectColorList.assign(static_cast<std::size_t>(std::max(0, cells)), value);
 }
 
@@ -151,7 +156,7 @@ void KeltoColorComponent::changeKeltoColor(double hue, double saturation, double
     if (isOperateOneProduct && operateKeltoSelectColorModel) {
         const QString identity = operateKeltoSelectColorModel->identity();
         const OutPutColorAreaModel area =
-            splitStripToAreaModel(identity, colours, productAreaCounts(identity));
+            splitStripToAreaModel(identity, colours, productAreaCounts(m_registry, identity));
         operateKeltoSelectColorModel->outPutColorAreaModel = area;
         for (const auto& model : keltoSelectColorModelList) {
             if (model && model->identity() == identity) {
@@ -189,9 +194,9 @@ void KeltoColorComponent::gotoChildrenPage(const ChildPageOpener& opener,
 }
 
 ProductModelList KeltoColorComponent::getKeltoProductList() const {
-    const RunTimeProductVariable& registry = runTimeProductVariable(m_context);
+    const RunTimeProductVariable& registry = m_registry;
     ProductModelList products;
-    if (runTimeSelectionState(m_context).isLinkage) {
+    if (m_registry.isLinkage()) {
         if (const LinkageProductModel* group = registry.linkageProductModel()) {
             for (const auto& member : *group->productModelList) {
                 if (member && isWiredProduct(member->pid)) {

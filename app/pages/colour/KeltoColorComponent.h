@@ -5,7 +5,6 @@
 #include "model/ProductModel.h"
 #include "pages/colour/ColorPageRoutes.h"
 #include "runtime/Lifetime.h"
-#include "runtime/ThreadContext.h"
 
 #include <QString>
 
@@ -14,12 +13,15 @@
 
 namespace kelto {
 
+class RunTimeProductVariable;
+
 // What one colour page knows of the wired products: the strip of colour
 // cells of the product or linked group being edited, and one KeltoColorModel
 // per wired product taking part. Main thread.
 class KeltoColorComponent {
 public:
-    explicit KeltoColorComponent(ThreadContext& context);
+    // The registry: which products and linked group the strip is for.
+    explicit KeltoColorComponent(const RunTimeProductVariable& registry);
     KeltoColorComponent(const KeltoColorComponent&) = delete;
     KeltoColorComponent& operator=(const KeltoColorComponent&) = delete;
 
@@ -64,12 +66,14 @@ public:
     void changeKeltoColor(double hue, double saturation, double value);
     // The saved strip of identity, each side fitted to identity's cells, or
     // defaultList without one.
-    static ColorRgbList findSavedProductColorList(const QString& identity,
+    static ColorRgbList findSavedProductColorList(const RunTimeProductVariable& registry,
+                                                  const QString& identity,
                                                   const ColorRgbList& defaultList,
                                                   const ColorModeModel& savedModel);
     // The saved sides as identity's strip: each side stretched or thinned to
     // its cells, a side without colours in the default colour.
-    static ColorRgbList fittedSavedStrip(const QString& identity, const AreaColorModel& saved);
+    static ColorRgbList fittedSavedStrip(const RunTimeProductVariable& registry,
+                                         const QString& identity, const AreaColorModel& saved);
     // Opens the product's child page; when it pops with a model, the first
     // entry of its identity takes the model's area colours.
     void gotoChildrenPage(const ChildPageOpener& opener,
@@ -82,7 +86,7 @@ public:
 private:
     void rebuild();
 
-    ThreadContext& m_context;
+    const RunTimeProductVariable& m_registry;
     // A child page's result never reaches a component that is gone.
     Lifetime m_lifetime;
 };

@@ -21,8 +21,7 @@ BarPageState::BarPageState(QString pageName, std::optional<QVariantMap> argument
     : BasePageState(context),
       m_pageName(std::move(pageName)),
       m_arguments(std::move(arguments)),
-      m_sceneModeController(dynamic_cast<SceneModeController*>(
-          modeControllerRegistry(context).getController(SceneModeController::kName))) {}
+      m_sceneModeController(registeredModeController<SceneModeController>(context)) {}
 
 void BarPageState::onPageShow() {
     after(kSceneDelayMs, [this] { startSceneAfterShow(); });

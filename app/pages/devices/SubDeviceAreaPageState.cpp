@@ -61,8 +61,7 @@ void postSubDeviceCommand(ThreadContext& context, const SubDeviceModel& subDevic
 
 SubDeviceAreaPageState::SubDeviceAreaPageState(ThreadContext& context)
     : BasePageState(context),
-      m_colorModeController(
-          modeControllerRegistry(context).getController(ColorModeController::kName)),
+      m_colorModeController(registeredModeController<ColorModeController>(context)),
       m_subdeviceConfig(context.service<SubdeviceConfigFileProxy>()),
       m_treeLampHelper(treeLampHelper(context)) {}
 
@@ -165,7 +164,7 @@ void SubDeviceAreaPageState::rebuildDeviceList() {
 
 void SubDeviceAreaPageState::sendAreaIdentifyColors() {
     // The lamps stay dark while the product's light is off.
-    if (!runTimeProductVariable(context()).isCurrentLightOpen()) {
+    if (!runTimeProductVariable(context()).mayColorGoOut(m_areaColorModel.bindProductId)) {
         return;
     }
     DeviceThreadSender& sender = deviceThreadSender(context());

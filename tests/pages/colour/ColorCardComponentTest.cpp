@@ -68,7 +68,8 @@ protected:
         if (product) {
             bench.select(product);
         }
-        helper = std::make_unique<ColorPageHelper>(bench.env.context());
+        helper =
+            std::make_unique<ColorPageHelper>(bench.env.context(), bench.colorModeController());
         helper->adjustShowAllLight(ColorPageEnum::ParentColoPage);
         helper->refreshKeltoList(helper->keltoColorComponent, helper->getAutoSaveColorModel());
         helper->refreshWirelessList(helper->wirelessColorComponent);
@@ -189,7 +190,7 @@ TEST_F(ColorCardComponentTest, EachKindOfTargetGetsItsMessages) {
         } else {
             fresh.select(hub);
         }
-        ColorPageHelper page(fresh.env.context());
+        ColorPageHelper page(fresh.env.context(), fresh.colorModeController());
         page.adjustShowAllLight(ColorPageEnum::ParentColoPage);
         page.refreshKeltoList(page.keltoColorComponent, page.getAutoSaveColorModel());
         page.refreshWirelessList(page.wirelessColorComponent);
@@ -260,7 +261,7 @@ TEST_F(ColorCardComponentTest, AProductWhoseUserCardIsGoneMovesToAnotherWithoutS
         }
         const auto bar = fresh.addWired();
         fresh.select(bar);
-        ColorPageHelper page(fresh.env.context());
+        ColorPageHelper page(fresh.env.context(), fresh.colorModeController());
         ColorCardComponent& cards = page.useColorCardComponent();
         cards.loadColorCardLists();
         ColorCardProductModel record;

@@ -37,7 +37,8 @@ protected:
         } else {
             bench.select(wired ? std::static_pointer_cast<ProductModel>(bar) : hub);
         }
-        helper = std::make_unique<ColorPageHelper>(bench.env.context());
+        helper =
+            std::make_unique<ColorPageHelper>(bench.env.context(), bench.colorModeController());
         helper->adjustShowAllLight(ColorPageEnum::ParentColoPage);
         helper->refreshKeltoList(helper->keltoColorComponent, helper->getAutoSaveColorModel());
         helper->refreshWirelessList(helper->wirelessColorComponent);
@@ -190,7 +191,7 @@ TEST(ColorChangeFlowsTreeLampTest, ATreeLampIsStoredOnlyOnceAProductViewHoldsThe
     ASSERT_NE(lamp, nullptr);
     lamp->isSingleColorNoColorCard = false;
     lamp->selectPicIndex = 4;
-    ColorPageHelper page(bench.env.context());
+    ColorPageHelper page(bench.env.context(), bench.colorModeController());
     page.adjustShowAllLight(ColorPageEnum::ParentColoPage);
     page.refreshWirelessList(page.wirelessColorComponent);
     const QString lampFile = QStringLiteral("TreeLampUserConfig.json");
@@ -208,7 +209,7 @@ TEST(ColorChangeFlowsTreeLampTest, ATreeLampIsStoredOnlyOnceAProductViewHoldsThe
 }
 
 TEST_F(ColorChangeFlowsTest, SelectAllWithNothingSelectedGivesAnEmptySelection) {
-    ColorPageHelper page(bench.env.context());
+    ColorPageHelper page(bench.env.context(), bench.colorModeController());
     page.setKeltoAllSelect(true);
     EXPECT_TRUE(page.keltoColorComponent.isAllSelect);
     EXPECT_TRUE(page.keltoColorComponent.keltoColorModel.selectColorList.empty());

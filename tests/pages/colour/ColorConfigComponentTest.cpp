@@ -107,7 +107,8 @@ const ColorOneProductModel* productEntry(const ColorModeModel& model, const QStr
 // widgets stood in for by counters.
 struct ConfigPage {
     explicit ConfigPage(ColorPageBench& testBench) : bench(testBench) {
-        helper = std::make_unique<ColorPageHelper>(bench.env.context());
+        helper =
+            std::make_unique<ColorPageHelper>(bench.env.context(), bench.colorModeController());
         helper->adjustShowAllLight(ColorPageEnum::ParentColoPage);
         helper->refreshKeltoList(helper->keltoColorComponent, helper->getAutoSaveColorModel());
         helper->refreshWirelessList(helper->wirelessColorComponent);

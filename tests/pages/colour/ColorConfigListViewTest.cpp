@@ -61,7 +61,7 @@ TEST(ColorConfigListWidgetTest, TheListFollowsTheItemsAndATapSelectsOne) {
     bench.env.writeUserFile(
         QStringLiteral("colorConfig.json"),
         R"({"colors":[)" + entry(1, "A") + "," + entry(2, "B") + "," + entry(3, "C") + "]}");
-    ColorPageHelper helper(bench.env.context());
+    ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     ColorConfigComponent& configs = helper.colorConfigComponent;
     ColorConfigListView view(configs);
     configs.buildConfigItems();
@@ -87,7 +87,7 @@ TEST(ColorConfigListWidgetTest, AnAddedEntryBeyondTheFourShownIsScrolledIntoView
     bench.env.writeUserFile(QStringLiteral("colorConfig.json"),
                             R"({"colors":[)" + entry(1, "A") + "," + entry(2, "B") + "," +
                                 entry(3, "C") + "," + entry(4, "D") + "]}");
-    ColorPageHelper helper(bench.env.context());
+    ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     ColorConfigComponent& configs = helper.colorConfigComponent;
     ColorConfigListView view(configs);
     std::function<bool()> confirm;

@@ -7,6 +7,7 @@
 #include "core/RunTimeProductVariable.h"
 #include "model/ProductIdentity.h"
 #include "modes/EffectModeControllers.h"
+#include "support/CapturedWarnings.h"
 #include "support/ColorPageBench.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ TEST(ColorPageHelperTest, WirelessDevicesAreSentAtOnceAndWiredProductsEveryHalfS
     const auto c = bench.addWired();
     bench.addManager({{16, 3, 0}, {16, 2, 5}});
     bench.enterLinkage();
-    ColorPageHelper helper(bench.env.context());
+    ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     helper.refreshKeltoList(helper.keltoColorComponent, helper.getAutoSaveColorModel());
     helper.refreshWirelessList(helper.wirelessColorComponent);
     ASSERT_EQ(helper.wirelessColorComponent.wirelessColorModelList.size(), 2u);
@@ -104,7 +105,7 @@ TEST(ColorPageHelperTest, NothingIsSentForAProductWhoseLightIsOff) {
         if (*c.off != '\0') {
             bench.setLightOpen(identityOf(c.off), false);
         }
-        ColorPageHelper helper(bench.env.context());
+        ColorPageHelper helper(bench.env.context(), bench.colorModeController());
         helper.refreshKeltoList(helper.keltoColorComponent, helper.getAutoSaveColorModel());
         helper.refreshWirelessList(helper.wirelessColorComponent);
         helper.sendEachProductColor();
@@ -120,12 +121,29 @@ TEST(ColorPageHelperTest, NothingIsSentForAProductWhoseLightIsOff) {
     }
 }
 
+// The registry always has one; a page wired without it says so once.
+TEST(ColorPageHelperTest, APageWithoutAColourControllerSaysSoOnceAndSendsNothing) {
+    ColorPageBench bench;
+    bench.addWired();
+    bench.enterLinkage();
+    test::CapturedWarnings warnings("kelto.pages.colour");
+    ColorPageHelper helper(bench.env.context(), nullptr);
+    helper.refreshKeltoList(helper.keltoColorComponent, helper.getAutoSaveColorModel());
+    helper.sendEachProductColor();
+    helper.changeAllProductColor(120, 1, 1, false, true);
+    bench.env.scheduler().advance(2000);
+    ASSERT_EQ(warnings.messages.size(), 1) << warnings.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.messages[0].contains(u"ColorModeController")) << "names what is missing";
+    EXPECT_TRUE(bench.sender.lightModels.empty());
+}
+
 TEST(ColorPageHelperTest, StaggeredSendsCarryTheirModelsAndEndWithThePage) {
     ColorPageBench bench;
     const auto a = bench.addWired();
     bench.addWired();
     bench.enterLinkage();
-    auto helper = std::make_unique<ColorPageHelper>(bench.env.context());
+    auto helper =
+        std::make_unique<ColorPageHelper>(bench.env.context(), bench.colorModeController());
     helper->refreshKeltoList(helper->keltoColorComponent, helper->getAutoSaveColorModel());
     const auto first = helper->keltoColorComponent.keltoSelectColorModelList[0];
     first->outPutColorAreaModel->topLightList = {kRed};
@@ -153,7 +171,7 @@ TEST(ColorPageHelperTest, TheWirelessListHoldsEveryPlacedSubDeviceWithItsLedCoun
         R"({"TreeLamp": [{"id": ")" + macKey(3).toUtf8() + R"(", "index": 3}]})");
     const auto hub = bench.addManager({{16, 3, 255}, {16, 4, 1}, {32, 41, 2}});
     bench.select(hub);
-    ColorPageHelper helper(bench.env.context());
+    ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     WirelessColorComponent& wireless = helper.wirelessColorComponent;
     helper.refreshWirelessList(wireless);
 
@@ -194,7 +212,7 @@ TEST(ColorPageHelperTest, TheWiredListTakesEachProductsSavedColoursElseTheStrip)
     bench.addManager({{}});
     ASSERT_EQ(saved->getIdentityID(), QStringLiteral("0-ttyW0-Bar"));
     bench.enterLinkage();
-    ColorPageHelper helper(bench.env.context());
+    ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     KeltoColorComponent& kelto = helper.keltoColorComponent;
     // The group's strip, its sides (2, 3, 6, 3, 2 cells in strip order) in
     // turn red and green.
@@ -236,7 +254,7 @@ TEST(ColorPageHelperTest, TheWiredListTakesEachProductsSavedColoursElseTheStrip)
 TEST(ColorPageHelperTest, WithoutAnAutoSaveRecordAFreshBlueOneIsUsedAndLogged) {
     ColorPageBench bench(nullptr);
     bench.select(bench.addWired());
-    ColorPageHelper helper(bench.env.context());
+    ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     EXPECT_EQ(helper.keltoColorComponent.keltoColorModel.colorRgbList,
               ColorRgbList(16, kDefaultColor));
     const ColorModeModel autoSave = helper.getAutoSaveColorModel();
@@ -274,7 +292,7 @@ TEST(ColorPageHelperTest, ThePageShowsTheKindsOfItsProducts) {
         } else {
             bench.select(products[static_cast<std::size_t>(c.current)]);
         }
-        ColorPageHelper helper(bench.env.context());
+        ColorPageHelper helper(bench.env.context(), bench.colorModeController());
         helper.adjustShowAllLight(c.mode);
         EXPECT_EQ(helper.isShowKelto, c.kelto);
         EXPECT_EQ(helper.isShowWireless, c.wireless);

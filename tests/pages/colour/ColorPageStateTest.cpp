@@ -519,7 +519,7 @@ TEST(ColorPageStateTest, ApplyingSingleColourBringsBackEachProductsOwnSavedColou
         } else {
             bench.select(kind == "wired" ? std::shared_ptr<ProductModel>(bar) : manager);
         }
-        ColorPageHelper helper(bench.env.context());
+        ColorPageHelper helper(bench.env.context(), bench.colorModeController());
         helper.hsvColorComponent.hue = 120;
         helper.hsvColorComponent.sat = 1;
         helper.hsvColorComponent.brightness = 1;

@@ -47,7 +47,7 @@ TEST(HsvColorComponentTest, StoredValuesAreClampedAndTheHueSnapped) {
         SCOPED_TRACE(c.stored);
         test::TestContext env;
         env.writeUserFile(QStringLiteral("config.json"), c.stored);
-        const HsvColorComponent hsv(env.context());
+        const HsvColorComponent hsv(env.context().service<ConfigReadWrite>());
         EXPECT_EQ(hsv.hue, c.hue);
         EXPECT_EQ(hsv.sat, c.sat);
         EXPECT_EQ(hsv.brightness, c.brightness);
@@ -57,7 +57,7 @@ TEST(HsvColorComponentTest, StoredValuesAreClampedAndTheHueSnapped) {
 TEST(HsvColorComponentTest, OnlyTheButtonOfTheExactHueShowsItsRing) {
     test::TestContext env;
     env.writeUserFile(QStringLiteral("config.json"), R"({"colorHueKey": 359.0})");
-    HsvColorComponent hsv(env.context());
+    HsvColorComponent hsv(env.context().service<ConfigReadWrite>());
     for (const double button : HsvColorComponent::kHueButtons) {
         EXPECT_FALSE(hsv.isHueSelected(button)) << button;
     }
@@ -68,7 +68,7 @@ TEST(HsvColorComponentTest, OnlyTheButtonOfTheExactHueShowsItsRing) {
 
 TEST(HsvColorComponentTest, SliderValuesAreStoredAndSentWithTwoDecimals) {
     test::TestContext env;
-    HsvColorComponent hsv(env.context());
+    HsvColorComponent hsv(env.context().service<ConfigReadWrite>());
     std::vector<Reported> reported;
     hsv.hsvChangeFunction = [&](double h, double s, double b, bool gated) {
         reported.push_back({h, s, b, gated});
@@ -92,7 +92,7 @@ TEST(HsvColorComponentTest, SliderValuesAreStoredAndSentWithTwoDecimals) {
 TEST(HsvColorComponentTest, TheAutoSaveHookIsAskedOncePerReleaseAndHueTapNeverDuringADrag) {
     test::ColorPageBench bench;
     bench.select(bench.addWired());
-    ColorPageHelper helper(bench.env.context());
+    ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     helper.isShowKelto = true;
     int saves = 0;
     helper.setAutoSaveHook([&] { ++saves; });

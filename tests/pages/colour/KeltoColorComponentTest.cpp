@@ -79,7 +79,7 @@ TEST(KeltoColorComponentTest, CellsFollowTheProductsLedsUpToEachAreasCap) {
         if (c.linkage) {
             bench.enterLinkage();
         }
-        KeltoColorComponent component(bench.env.context());
+        KeltoColorComponent component(runTimeProductVariable(bench.env.context()));
         component.init(ColorModeModel{});
         component.reSetColorAreaNum();
         component.adjustSideFlags();
@@ -96,7 +96,7 @@ TEST(KeltoColorComponentTest, CellsFollowTheProductsLedsUpToEachAreasCap) {
 TEST(KeltoColorComponentTest, TheStripIsCutIntoTheProductsAreasInStripOrder) {
     ColorPageBench bench;
     bench.select(bench.addWired());
-    ColorPageHelper helper(bench.env.context());
+    ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     KeltoColorComponent& kelto = helper.keltoColorComponent;
     helper.refreshKeltoList(kelto, helper.getAutoSaveColorModel());
     kelto.keltoColorModel.colorRgbList = test::numberedColors(16);
@@ -114,7 +114,7 @@ TEST(KeltoColorComponentTest, ATapSelectsOnlyThatCellAndGivesItThePickersColour)
     ColorPageBench bench;
     bench.select(bench.addWired());
     bench.env.context().service<ConfigReadWrite>().setColorHue(120);
-    ColorPageHelper helper(bench.env.context());
+    ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     int saves = 0;
     int rebuilds = 0;
     helper.setAutoSaveHook([&] { ++saves; });
@@ -152,7 +152,7 @@ TEST(KeltoColorComponentTest, TheTwoTilesSelectTheHalvesOfTheStrip) {
         {5, 0, {0, 1, 2}},
     };
     ColorPageBench bench;
-    KeltoColorComponent component(bench.env.context());
+    KeltoColorComponent component(runTimeProductVariable(bench.env.context()));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.cells) + " cells, tile " + std::to_string(c.tile));
         component.keltoColorModel.selectColorList.assign(c.cells, false);
@@ -178,7 +178,7 @@ TEST(KeltoColorComponentTest, ASavedStripOfAnOlderCellCountIsFittedSideBySide) {
         R"("exeCenterBottomLightList":[]}])");
     bench.select(
         bench.addWired({.top = 6, .leftBottom = 1, .rightBottom = 1, .left = 3, .right = 3}));
-    ColorPageHelper helper(bench.env.context());
+    ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     KeltoColorComponent& kelto = helper.keltoColorComponent;
     // Cut in strip order as saved, the left bottom cell would show the left
     // side's last colour (14).
@@ -204,7 +204,7 @@ TEST(KeltoColorComponentTest, EveryLinkedMemberGetsColoursOnEverySide) {
     bench.addWired({.top = 4, .left = 2, .right = 2});
     bench.select(bar);
     bench.enterLinkage();
-    ColorPageHelper helper(bench.env.context());
+    ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     KeltoColorComponent& kelto = helper.keltoColorComponent;
     kelto.reSetColorAreaNum();
     helper.refreshKeltoList(kelto, helper.getAutoSaveColorModel());
@@ -214,7 +214,8 @@ TEST(KeltoColorComponentTest, EveryLinkedMemberGetsColoursOnEverySide) {
         const QString identity = model->identity();
         SCOPED_TRACE(identity.toStdString());
         ASSERT_TRUE(model->outPutColorAreaModel);
-        const AreaCounts cells = productAreaCounts(identity);
+        const AreaCounts cells =
+            productAreaCounts(runTimeProductVariable(bench.env.context()), identity);
         for (const LightArea area : kStripOrder) {
             const ColorRgbList& side = model->outPutColorAreaModel->lightList(area);
             EXPECT_EQ(side.size(), static_cast<std::size_t>(cells.of(area)))
@@ -229,9 +230,10 @@ TEST(KeltoColorComponentTest, EveryLinkedMemberGetsColoursOnEverySide) {
     // The group's own saved sides, one colour each, reach all of its cells at
     // a replay; each side keeps its colour.
     const ColorModeModel saved = helper.getAutoSaveColorModel();
-    const ColorRgbList strip =
-        KeltoColorComponent::fittedSavedStrip(QString(kLinkageIdentityId), saved);
-    const AreaCounts groupCells = productAreaCounts(QString(kLinkageIdentityId));
+    const ColorRgbList strip = KeltoColorComponent::fittedSavedStrip(
+        runTimeProductVariable(bench.env.context()), QString(kLinkageIdentityId), saved);
+    const AreaCounts groupCells =
+        productAreaCounts(runTimeProductVariable(bench.env.context()), QString(kLinkageIdentityId));
     ASSERT_EQ(strip.size(), static_cast<std::size_t>(groupCells.sum()));
     const OutPutColorAreaModel sides =
         splitStripToAreaModel(QString(kLinkageIdentityId), strip, groupCells);
@@ -248,7 +250,7 @@ TEST(KeltoColorComponentTest, TheStripFollowsTheCellsWhenAMemberArrives) {
     ColorPageBench bench;
     bench.select(bench.addWired({.top = 4, .left = 2, .right = 2}));
     bench.enterLinkage();
-    KeltoColorComponent kelto(bench.env.context());
+    KeltoColorComponent kelto(runTimeProductVariable(bench.env.context()));
     kelto.init(ColorModeModel{});
     kelto.reSetColorAreaNum();
     const AreaCounts small = kelto.keltoColorModel.areaCounts();
@@ -260,7 +262,8 @@ TEST(KeltoColorComponentTest, TheStripFollowsTheCellsWhenAMemberArrives) {
     bench.addWired();
     kelto.reSetColorAreaNum();
     const AreaCounts cells = kelto.keltoColorModel.areaCounts();
-    ASSERT_EQ(cells, productAreaCounts(QString(kLinkageIdentityId)));
+    ASSERT_EQ(cells, productAreaCounts(runTimeProductVariable(bench.env.context()),
+                                       QString(kLinkageIdentityId)));
     ASSERT_GT(cells.sum(), small.sum());
     EXPECT_EQ(kelto.keltoColorModel.colorRgbList.size(), static_cast<std::size_t>(cells.sum()));
     EXPECT_EQ(kelto.keltoColorModel.selectColorList,
@@ -281,7 +284,7 @@ TEST(KeltoColorComponentTest, TheChildPagesModelBringsItsColoursBack) {
     bench.addWired();
     bench.addWired();
     bench.enterLinkage();
-    ColorPageHelper helper(bench.env.context());
+    ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     KeltoColorComponent& kelto = helper.keltoColorComponent;
     helper.refreshKeltoList(kelto, helper.getAutoSaveColorModel());
 
@@ -319,7 +322,7 @@ TEST(KeltoColorComponentTest, AChildPagePoppedAfterItsParentIsGoneChangesNothing
     ColorRouteResult onResult;
     std::shared_ptr<KeltoColorModel> model;
     {
-        ColorPageHelper helper(bench.env.context());
+        ColorPageHelper helper(bench.env.context(), bench.colorModeController());
         helper.refreshKeltoList(helper.keltoColorComponent, helper.getAutoSaveColorModel());
         model = helper.keltoColorComponent.keltoSelectColorModelList[0];
         helper.keltoColorComponent.gotoChildrenPage(

@@ -26,7 +26,8 @@ protected:
         bench.env.context().service<ConfigReadWrite>().setColorHue(120);
         hub = bench.addManager({{14, 3, 0}, {16, 2, 1}});
         bench.select(hub);
-        helper = std::make_unique<ColorPageHelper>(bench.env.context());
+        helper =
+            std::make_unique<ColorPageHelper>(bench.env.context(), bench.colorModeController());
         helper->adjustShowAllLight(ColorPageEnum::ParentColoPage);
         helper->refreshWirelessList(wireless());
         wireless().isOperateOneProduct = true;
@@ -131,7 +132,7 @@ TEST_F(WirelessColorComponentTest, OpeningAChildPageHandsItTheDevicesColour) {
     EXPECT_NEAR(config.getColorSat(), 1.0, 1e-9);
     EXPECT_NEAR(config.getColorBrightness(), 0.8, 1e-9);
     // The child page's picker starts at the snapped hue.
-    EXPECT_EQ(HsvColorComponent(bench.env.context()).hue, 60.0);
+    EXPECT_EQ(HsvColorComponent(config).hue, 60.0);
 
     // A device without LED colours leaves the preferences alone.
     WirelessColorModel empty;

@@ -9,6 +9,8 @@
 #include "device/DeviceCommunicateThread.h"
 #include "device/SerialPortListController.h"
 #include "device/WirelessColorFrames.h"
+#include "modes/EffectModeControllers.h"
+#include "modes/ModeControllerRegistry.h"
 #include "pages/colour/ColorPageHelper.h"
 #include "platform/serialports/SerialPortLister.h"
 #include "shell/PlatformServices.h"
@@ -133,7 +135,8 @@ TEST_F(WirelessColorLayoutDeviceTest, EveryPlacedLampShowsItsOwnColoursAndAnUnpl
     }
     EXPECT_EQ(groupOrder, workerOrder);
 
-    ColorPageHelper helper(env.context());
+    ColorPageHelper helper(env.context(),
+                           registeredModeController<ColorModeController>(env.context()));
     helper.adjustShowAllLight(ColorPageEnum::ParentColoPage);
     helper.refreshWirelessList(helper.wirelessColorComponent);
     const WirelessColorModelList& models = helper.wirelessColorComponent.wirelessColorModelList;

@@ -42,7 +42,7 @@ TEST(WirelessColorLayoutTest, EachManagerGivesItsWholeListWithUnshownDevicesBlac
     const auto first = bench.addManager({{16, 3, 255}, {16, 4, 1}});
     const auto second = bench.addManager({{16, 2, 0}, {32, 41, 2}, {16, 3, 6}});
     bench.enterLinkage();
-    ColorPageHelper helper(bench.env.context());
+    ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     helper.refreshWirelessList(helper.wirelessColorComponent);
     WirelessColorModelList& models = helper.wirelessColorComponent.wirelessColorModelList;
     ASSERT_EQ(models.size(), 4u);
@@ -90,7 +90,7 @@ TEST(WirelessColorLayoutTest, ManagersFollowTheWorkersProductOrder) {
               (ProductModelList{first, second}));
     EXPECT_EQ(wirelessManagersOfPage(ThreadContext::current()), (Managers{second, first}));
 
-    ColorPageHelper helper(bench.env.context());
+    ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     helper.refreshWirelessList(helper.wirelessColorComponent);
     WirelessColorModelList& models = helper.wirelessColorComponent.wirelessColorModelList;
     ASSERT_EQ(models.size(), 2u);

@@ -124,9 +124,10 @@ protected:
         area.colorTransitionRate = 0;  // no blending into the frame before
         return QTest::qWaitFor(
             [&] {
-                env.context().service<DeviceThreadSender>().sendAreaColor(
-                    area, false,
-                    {.correction = false, .saturationBoost = false, .bypassProcessing = true});
+                deviceThreadSender(env.context())
+                    .sendAreaColor(
+                        area, false,
+                        {.correction = false, .saturationBoost = false, .bypassProcessing = true});
                 if (product.framesWithCommand(test::kWiredColourCommand).empty()) {
                     return false;
                 }

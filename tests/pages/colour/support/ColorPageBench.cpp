@@ -2,6 +2,8 @@
 
 #include "core/ProductModelFactory.h"
 #include "core/RunTimeProductVariable.h"
+#include "modes/EffectModeControllers.h"
+#include "modes/ModeControllerRegistry.h"
 #include "support/WiredProducts.h"
 
 namespace kelto::test {
@@ -71,6 +73,10 @@ void ColorPageBench::select(const std::shared_ptr<ProductModel>& product) {
 void ColorPageBench::enterLinkage() {
     RunTimeProductVariable& registry = runTimeProductVariable(env.context());
     registry.enterLinkage(registry.sharedAllProductModelList());
+}
+
+ColorModeController* ColorPageBench::colorModeController() {
+    return registeredModeController<ColorModeController>(env.context());
 }
 
 void ColorPageBench::setLightOpen(const QString& identity, bool isOpen) {

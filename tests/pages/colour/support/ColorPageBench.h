@@ -13,6 +13,10 @@
 #include <memory>
 #include <vector>
 
+namespace kelto {
+class ColorModeController;
+}  // namespace kelto
+
 namespace kelto::test {
 
 // A sub-device of a test manager; area 255 is not placed.
@@ -50,6 +54,8 @@ public:
     void select(const std::shared_ptr<ProductModel>& product);
     void enterLinkage();
     void setLightOpen(const QString& identity, bool isOpen);
+    // The registry's, as a page takes it (the registry is made on first use).
+    ColorModeController* colorModeController();
 
     // The recorded colour messages of a send type.
     std::vector<DeviceLightModel> messages(DeviceLightModelSendType type) const;
