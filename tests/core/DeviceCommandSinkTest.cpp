@@ -14,7 +14,7 @@ namespace {
 TEST(DeviceCommandSinkTest, ACommandPostedBeforeASinkIsDroppedAndLoggedOncePerCommand) {
     test::TestContext env;
     const QString manager = QStringLiteral("10-ttyUSB2-USB-BLE");
-    const CapturedLog log("kelto.devices");
+    const test::CapturedLog log("kelto.devices");
     postExtraCommand(env.context(), manager, ExtraSendCommandEnum::wirelessManagerScan, {});
     postExtraCommand(env.context(), manager, ExtraSendCommandEnum::wirelessManagerScan, {});
     postExtraCommand(env.context(), manager, ExtraSendCommandEnum::spotLampSwitch,

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace kelto {
+namespace kelto::test {
 
 namespace {
 
@@ -50,4 +50,4 @@ void CapturedLog::handle(QtMsgType type, const QMessageLogContext& where, const 
     }
 }
 
-}  // namespace kelto
+}  // namespace kelto::test

@@ -7,7 +7,7 @@
 
 #include <mutex>
 
-namespace kelto {
+namespace kelto::test {
 
 // Collects the warnings (and critical messages) of one log category while it
 // lives, from any thread; every message still reaches the handler that was
@@ -29,4 +29,4 @@ private:
     QStringList m_warnings;
 };
 
-}  // namespace kelto
+}  // namespace kelto::test

@@ -469,7 +469,7 @@ TEST_F(ThreadManagerTest, AWorkerRefMadeBeforeRegistrationReachesTheWorkerOnceIt
 // A call through a WorkerRef before its worker is registered is a wiring
 // mistake: it does nothing, and the first one says which worker was missing.
 TEST_F(ThreadManagerTest, AWorkerRefUsedBeforeRegistrationIsLoggedOnceNamingTheWorker) {
-    const CapturedLog log("kelto.threads");
+    const test::CapturedLog log("kelto.threads");
     manager->worker<ProbeWorker>().start();
     manager->worker<ProbeWorker>().send(1);
     WorkerRef<ProbeWorker> kept = manager->worker<ProbeWorker>();

@@ -7,7 +7,7 @@
 #include "core/RunTimeProductVariable.h"
 #include "model/ProductIdentity.h"
 #include "modes/EffectModeControllers.h"
-#include "support/CapturedWarnings.h"
+#include "support/CapturedLog.h"
 #include "support/ColorPageBench.h"
 
 #include <gtest/gtest.h>
@@ -126,14 +126,15 @@ TEST(ColorPageHelperTest, APageWithoutAColourControllerSaysSoOnceAndSendsNothing
     ColorPageBench bench;
     bench.addWired();
     bench.enterLinkage();
-    test::CapturedWarnings warnings("kelto.pages.colour");
+    const test::CapturedLog log("kelto.pages.colour");
     ColorPageHelper helper(bench.env.context(), nullptr);
     helper.refreshKeltoList(helper.keltoColorComponent, helper.getAutoSaveColorModel());
     helper.sendEachProductColor();
     helper.changeAllProductColor(120, 1, 1, false, true);
     bench.env.scheduler().advance(2000);
-    ASSERT_EQ(warnings.messages.size(), 1) << warnings.messages.join(u'\n').toStdString();
-    EXPECT_TRUE(warnings.messages[0].contains(u"ColorModeController")) << "names what is missing";
+    const QStringList warnings = log.warnings();
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains(u"ColorModeController")) << "names what is missing";
     EXPECT_TRUE(bench.sender.lightModels.empty());
 }
 
