@@ -271,7 +271,7 @@ TEST_F(PageBaseTest, AppStateStartsFromTheStoredLanguageAndNotifiesItsChange) {
 }
 
 TEST_F(PageBaseTest, TheBackgroundStartsDarkeningAfterItsDelay) {
-    auto view = std::make_unique<BackgroundPictureView>(QStringLiteral("MainPage"));
+    auto view = std::make_unique<BackgroundPictureView>(env.context(), QStringLiteral("MainPage"));
     EXPECT_EQ(view->state().hostName(), QStringLiteral("MainPage"));
     EXPECT_EQ(view->state().fadeMs(), 500);
     env.scheduler().advance(999);

@@ -86,8 +86,8 @@ TEST_F(SharedWidgetsTest, AnUnreadablePictureIsLoggedAndLeavesTheBoxEmpty) {
 
 TEST_F(SharedWidgetsTest, TheDialogButtonIsAPillThatCallsItsTap) {
     int taps = 0;
-    std::unique_ptr<DialogButton> button(
-        dialogButton(QStringLiteral("Confirm"), style::kAccent, [&] { ++taps; }));
+    std::unique_ptr<DialogButton> button(dialogButton(
+        UiContext(env.context()), QStringLiteral("Confirm"), style::kAccent, [&] { ++taps; }));
     EXPECT_EQ(button->height(), qRound(scaleHeight(style::kDialogButtonHeight)));
     EXPECT_GE(button->width(), qRound(2 * scaleWidth(50)));
     QTest::mouseClick(button.get(), Qt::LeftButton);
@@ -138,7 +138,7 @@ TEST_F(SharedWidgetsTest, TheDownloadViewPollsUntilItIsGone) {
         ++reads;
         return progress;
     };
-    auto view = std::make_unique<DownloadProgressView>(source);
+    auto view = std::make_unique<DownloadProgressView>(UiContext(env.context()), source);
     EXPECT_EQ(view->percentText(), QStringLiteral("50%")) << "starts from the current progress";
     progress = 1.0;
     env.scheduler().advance(100);

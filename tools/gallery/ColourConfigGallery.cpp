@@ -128,14 +128,15 @@ void addColourConfigEntries(Gallery& gallery) {
             QWidget* host = pageWithConfigs(page);
             auto controller = std::make_shared<InputTextController>();
             controller->text = QStringLiteral("Movie night");
-            new DialogRoute(
-                host,
-                createInputDialogCard(
-                    controller, appText(QStringLiteral("newColorName")),
-                    appText(QStringLiteral("newColorNameHintText")),
-                    {dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton, {}),
-                     dialogButton(appText(QStringLiteral("sure")), style::kAccent, {})},
-                    {}));
+            new DialogRoute(host,
+                            createInputDialogCard(
+                                galleryUi(), controller, appText(QStringLiteral("newColorName")),
+                                appText(QStringLiteral("newColorNameHintText")),
+                                {dialogButton(galleryUi(), appText(QStringLiteral("cancel")),
+                                              style::kDismissButton, {}),
+                                 dialogButton(galleryUi(), appText(QStringLiteral("sure")),
+                                              style::kAccent, {})},
+                                {}));
             return host;
         },
         listAtRest);

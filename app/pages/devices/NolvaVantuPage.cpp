@@ -116,17 +116,16 @@ void NolvaVantuPage::showFirstUseTipDialog() {
     options.crossAxisAlignment = Qt::AlignLeft;
     auto* text = new QLabel(appText(QStringLiteral("nolvaVantuTip")));
     text->setObjectName(QStringLiteral("dialogText"));
-    text->setFont(appFont(textSizes(ThreadContext::current()).size23()));
+    text->setFont(appFont(ui().textSizes().size23()));
     setTextColor(text, ds::kBlack);
     text->setWordWrap(true);
     const int textWidth = qRound(options.width - options.paddingLeft - options.paddingRight);
     text->setFixedWidth(textWidth);
     text->setMinimumHeight(text->heightForWidth(textWidth));
     options.content = text;
-    options.buttons = {dialogButton(appText(QStringLiteral("cancel")), ds::kDismissButton,
-                                    [] { dismissAllDialogs(); })};
-    dialogManager(ThreadContext::current())
-        .showAppDialog(this, new BaseAlertDialog(std::move(options)));
+    options.buttons = {dialogButton(ui(), appText(QStringLiteral("cancel")), ds::kDismissButton,
+                                    [&dialogs = ui().dialogs()] { dialogs.closeAllDialogs(); })};
+    ui().dialogs().showAppDialog(this, new BaseAlertDialog(ui(), std::move(options)));
 }
 
 }  // namespace kelto

@@ -106,7 +106,7 @@ void SelectProductHelper::refreshProductShowList(BasePageState& home) {
 
 ProductShowPanel* SelectProductHelper::buildProductShowNavigationBar(QWidget* parent) {
     if (!m_panel) {
-        m_panel = new ProductShowPanel(*this, parent);
+        m_panel = new ProductShowPanel(UiContext(m_context), *this, parent);
     }
     return m_panel;
 }

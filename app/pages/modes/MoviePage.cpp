@@ -44,7 +44,7 @@ MoviePage::MoviePage(QWidget* parent)
     column->addStretch(1);
 
     // Outside the column: it must not push the row when it comes and goes.
-    m_captureNotice = new ScreenCaptureNoticeView(content());
+    m_captureNotice = new ScreenCaptureNoticeView(ui(), content());
     m_captureNotice->setObjectName(QStringLiteral("movieCaptureNotice"));
 }
 

@@ -28,7 +28,7 @@ BasePage::BasePage(std::unique_ptr<BasePageState> state, QWidget* parent)
         [this](const QString& text) { showToast(initWarningToastOptions(text), this); });
     m_content->setObjectName(QStringLiteral("pageContent"));
     if (dynamic_cast<LightPageState*>(&pageState())) {
-        m_overlay = new LightStateOverlay(this);
+        m_overlay = new LightStateOverlay(ui(), this);
     }
 }
 

@@ -88,7 +88,8 @@ inline DialogManager& dialogManager(ThreadContext& context) {
     return context.service<DialogManager>();
 }
 
-// The standard action of the dialogs' close and cancel buttons.
+// Closes the calling thread's dialogs (tests and tools; widgets use their
+// UiContext's dismissDialogs).
 inline void dismissAllDialogs() {
     dialogManager(ThreadContext::current()).closeAllDialogs();
 }
@@ -107,7 +108,7 @@ private:
     double m_phase = 0;  // 0..1, one turn of the ring
 };
 
-// Shows the loading ring through showAppDialog; it stays until closed.
-void showLoadingDialog(QWidget* context);
+// Shows the loading ring through dialogs' showAppDialog; it stays until closed.
+void showLoadingDialog(DialogManager& dialogs, QWidget* context);
 
 }  // namespace kelto

@@ -200,8 +200,8 @@ const QImage& ToastView::glyph() {
     const qreal ratio = devicePixelRatioF();
     const int pixels = static_cast<int>(std::ceil(style::kToastGlyphTo * ratio * 2));
     if (m_glyph.isNull() || m_glyph.width() != pixels) {
-        m_glyph = renderTintedIcon(iconPath(m_options.icon), QSizeF(pixels, pixels), 1.0,
-                                   m_options.iconColor);
+        m_glyph = renderTintedIcon(pictureCache(m_context), iconPath(m_options.icon),
+                                   QSizeF(pixels, pixels), 1.0, m_options.iconColor);
     }
     return m_glyph;
 }

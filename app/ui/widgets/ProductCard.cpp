@@ -13,16 +13,9 @@
 #include <cmath>
 
 namespace kelto {
-namespace {
 
-QFont nameFont() {
-    return appFont(textSizes(ThreadContext::current()).size18());
-}
-
-}  // namespace
-
-ProductCard::ProductCard(ProductCardOptions options, QWidget* parent)
-    : ControlWidget(parent), m_options(std::move(options)) {
+ProductCard::ProductCard(const UiContext& ui, ProductCardOptions options, QWidget* parent)
+    : ControlWidget(parent), m_ui(ui), m_options(std::move(options)) {
     setObjectName(QStringLiteral("productCard"));
     m_picture = new QvImageView(m_options.picture.type, m_options.picture.path,
                                 m_options.pictureSize, ImageFit::contain, this);
@@ -41,6 +34,10 @@ void ProductCard::setOptions(ProductCardOptions options) {
     setFixedSize(m_options.size.toSize());
     placePicture();
     update();
+}
+
+QFont ProductCard::nameFont() const {
+    return appFont(m_ui.textSizes().size18());
 }
 
 double ProductCard::nameHeight() const {
