@@ -45,14 +45,15 @@ QWidget* createInstallFolderPermissionDialog(ThreadContext& context) {
     options.buttons = {
         dialogButton(ui, appText(QStringLiteral("cancel")), style::kSecondaryText,
                      [ui]() { ui.dismissDialogs(); }),
-        dialogButton(ui, appText(QStringLiteral("gameRestApp")), style::kAccent,
-                     [content, &context]() {
-                         if (!installFolderPermissionCheck(context).restartAsAdmin()) {
-                             showToast(initErrorToastOptions(
-                                           appText(QStringLiteral("restartAsAdminFailed"))),
-                                       content);
-                         }
-                     }),
+        dialogButton(
+            ui, appText(QStringLiteral("gameRestApp")), style::kAccent,
+            [ui, content, &context]() {
+                if (!installFolderPermissionCheck(context).restartAsAdmin()) {
+                    showToast(
+                        ui, initErrorToastOptions(appText(QStringLiteral("restartAsAdminFailed"))),
+                        content);
+                }
+            }),
     };
     return new BaseAlertDialog(ui, std::move(options));
 }

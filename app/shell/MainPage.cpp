@@ -101,7 +101,7 @@ void MainPage::showNextFileNotice() {
     m_shownFileNotice = notice;
     ToastOptions options = initErrorToastOptions(userFileNoticeText(*notice));
     options.displayMs = kFileNoticeDisplayMs;
-    m_fileNoticeToast = showToast(options, this);
+    m_fileNoticeToast = showToast(ui(), options, this);
     if (m_fileNoticeToast) {
         m_fileNoticeToast->setObjectName(QStringLiteral("userFileNotice"));
         connect(m_fileNoticeToast, &ToastView::removed, this, [this] {

@@ -121,10 +121,10 @@ TitleBar::TitleBar(QWidget* parent)
 
     m_logoBlock = new QWidget(area);
     m_logoBlock->setObjectName(QStringLiteral("logo-block"));
-    m_logo = new QvImageView(ImageSourceType::asset, QLatin1String(kLogoPicture),
+    m_logo = new QvImageView(ui(), ImageSourceType::asset, QLatin1String(kLogoPicture),
                              QSizeF(s.logoWidth, s.logoHeight), ImageFit::contain, m_logoBlock);
     m_linkLogo =
-        new QvImageView(ImageSourceType::asset, QLatin1String(kLinkLogoPicture),
+        new QvImageView(ui(), ImageSourceType::asset, QLatin1String(kLinkLogoPicture),
                         QSizeF(s.linkLogoWidth, s.linkLogoHeight), ImageFit::contain, m_logoBlock);
     m_nameLabel = new QLabel(m_logoBlock);
     m_nameLabel->setObjectName(QStringLiteral("product-name"));
@@ -136,7 +136,7 @@ TitleBar::TitleBar(QWidget* parent)
     m_minimise->setFont(appFont(ui().textSizes().size21()));
 
     const double closeSize = scaleHeight(kCloseSize);
-    m_close = new QvImageView(ImageSourceType::asset, QLatin1String(kClosePicture),
+    m_close = new QvImageView(ui(), ImageSourceType::asset, QLatin1String(kClosePicture),
                               QSizeF(closeSize, closeSize), ImageFit::contain, area);
     m_close->setObjectName(QStringLiteral("close"));
     m_close->setTappable(true);

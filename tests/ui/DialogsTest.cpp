@@ -189,9 +189,11 @@ TEST_F(DialogsTest, ATextCardWithoutTextHasNoTextLineAndNoSizeWarning) {
 }
 
 TEST_F(DialogsTest, SeveralToastsEachKeepTheirOwnTimers) {
-    ToastView* first = showToast(initToastOptions(QStringLiteral("Saved")), page);
+    ToastView* first =
+        showToast(UiContext(env.context()), initToastOptions(QStringLiteral("Saved")), page);
     env.scheduler().advance(1000);
-    ToastView* second = showToast(initErrorToastOptions(QStringLiteral("Failed")), page);
+    ToastView* second =
+        showToast(UiContext(env.context()), initErrorToastOptions(QStringLiteral("Failed")), page);
     ASSERT_TRUE(first && second);
     std::vector<std::string> removed;
     QObject::connect(first, &ToastView::removed, [&] { removed.push_back("first"); });
@@ -232,7 +234,7 @@ TEST_F(DialogsTest, ToastOptionsCarryTheirKindsColours) {
     EXPECT_EQ(tinted.iconSize, 20);
     EXPECT_EQ(toastStartOffset(ToastAnimationType::fromBottom), QPointF(0, 2));
     EXPECT_EQ(toastStartOffset(ToastAnimationType::fromTop), QPointF(0, -2));
-    EXPECT_EQ(showToast(info, nullptr), nullptr) << "nowhere to show it";
+    EXPECT_EQ(showToast(UiContext(env.context()), info, nullptr), nullptr) << "nowhere to show it";
 }
 
 }  // namespace

@@ -238,8 +238,9 @@ TEST_F(PageBaseTest, ALightPageShowsItsOverlayAtTheNextBuild) {
     EXPECT_EQ(overlay->geometry(), page->rect());
 
     // The layer lies above the page's own widgets, so it takes their taps.
-    auto* below = new QvImageView(ImageSourceType::asset, QString(), QSizeF(200, 200),
-                                  ImageFit::contain, page->findChild<QWidget*>("pageContent"));
+    auto* below = new QvImageView(UiContext(env.context()), ImageSourceType::asset, QString(),
+                                  QSizeF(200, 200), ImageFit::contain,
+                                  page->findChild<QWidget*>("pageContent"));
     below->show();
     EXPECT_EQ(page->childAt(100, 100), overlay);
 

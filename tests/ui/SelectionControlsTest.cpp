@@ -93,7 +93,7 @@ TEST_F(SelectionControlsTest, KeyCapViewReportsAClickAndAsksForTheLimitToast) {
     QWidget window;
     window.resize(600, 400);
     auto* cap = new KeyCapView(
-        o, [&](bool selected) { reports.push_back(selected); }, &window);
+        UiContext(env.context()), o, [&](bool selected) { reports.push_back(selected); }, &window);
     cap->resize(cap->sizeHint());
     window.show();
     const auto toasts = [&] { return window.findChildren<ToastView*>(); };

@@ -47,10 +47,10 @@ QByteArray squareSvg(const char* colour) {
 
 TEST_F(SharedWidgetsTest, AMissingFileKeepsItsBoxUntilTheFileAppears) {
     const QString path = env.root() + QStringLiteral("/later/product.dll");
-    QvImageView sized(ImageSourceType::file, path, QSizeF(120, 80));
+    QvImageView sized(UiContext(env.context()), ImageSourceType::file, path, QSizeF(120, 80));
     EXPECT_FALSE(sized.hasPicture());
     EXPECT_EQ(sized.size(), QSize(120, 80)) << "an empty box exactly width by height";
-    QvImageView unsized(ImageSourceType::file, path);
+    QvImageView unsized(UiContext(env.context()), ImageSourceType::file, path);
     EXPECT_EQ(unsized.size(), QSize(0, 0)) << "no size given: a box of no size";
     EXPECT_EQ(env.errorLogEntryCount(), 0) << "a missing file is no error";
 
@@ -72,15 +72,15 @@ TEST_F(SharedWidgetsTest, AnUnreadablePictureIsLoggedAndLeavesTheBoxEmpty) {
     const QString path = env.root() + QStringLiteral("/broken.png");
     test::writeFile(path, "not a picture");
     ErrorLogHandler().init();
-    QvImageView view(ImageSourceType::file, path, QSizeF(30, 30));
+    QvImageView view(UiContext(env.context()), ImageSourceType::file, path, QSizeF(30, 30));
     EXPECT_FALSE(view.hasPicture());
     EXPECT_EQ(view.size(), QSize(30, 30));
-    QvImageView asset(ImageSourceType::asset, QStringLiteral("assets/images/no_such.png"),
-                      QSizeF(30, 30));
+    QvImageView asset(UiContext(env.context()), ImageSourceType::asset,
+                      QStringLiteral("assets/images/no_such.png"), QSizeF(30, 30));
     EXPECT_FALSE(asset.hasPicture());
     EXPECT_EQ(env.errorLogEntryCount(), 2);
-    QvImageView back(ImageSourceType::asset, QStringLiteral("assets/images/back.png"),
-                     QSizeF(25, 25));
+    QvImageView back(UiContext(env.context()), ImageSourceType::asset,
+                     QStringLiteral("assets/images/back.png"), QSizeF(25, 25));
     EXPECT_TRUE(back.hasPicture()) << "an installed asset";
 }
 

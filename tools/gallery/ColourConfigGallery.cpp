@@ -145,7 +145,8 @@ void addColourConfigEntries(Gallery& gallery) {
         [] {
             ColorPage* page = nullptr;
             QWidget* host = pageWithConfigs(page);
-            showToast(initWarningToastOptions(appText(ColorConfigComponent::kNoSelectText)), page)
+            showToast(galleryUi(),
+                      initWarningToastOptions(appText(ColorConfigComponent::kNoSelectText)), page)
                 ->completeSlideIn();
             return host;
         },

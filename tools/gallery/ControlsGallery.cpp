@@ -128,19 +128,20 @@ QWidget* keyCaps() {
     disabled.enabled = false;
     const QString ctrl = QStringLiteral("Ctrl");
     return sheet(
-        {{QStringLiteral("key: normal"), new KeyCapView(keyCap(ctrl), {}), {}},
-         {QStringLiteral("key: hover"), new KeyCapView(keyCap(ctrl), {}), hover},
-         {QStringLiteral("key: selected"), new KeyCapView(keyCap(ctrl, true), {}), {}},
-         {QStringLiteral("key: disabled"), new KeyCapView(disabled, {}), {}},
+        {{QStringLiteral("key: normal"), new KeyCapView(galleryUi(), keyCap(ctrl), {}), {}},
+         {QStringLiteral("key: hover"), new KeyCapView(galleryUi(), keyCap(ctrl), {}), hover},
+         {QStringLiteral("key: selected"), new KeyCapView(galleryUi(), keyCap(ctrl, true), {}), {}},
+         {QStringLiteral("key: disabled"), new KeyCapView(galleryUi(), disabled, {}), {}},
          {QStringLiteral("key: keyboard focus"),
-          new KeyCapView(keyCap(QStringLiteral("Shift")), {}), keyboardFocus},
+          new KeyCapView(galleryUi(), keyCap(QStringLiteral("Shift")), {}), keyboardFocus},
          {QStringLiteral("title tab: normal"),
-          new KeyCapView(titleTab(appText(QStringLiteral("subDevices")), false), {}),
+          new KeyCapView(galleryUi(), titleTab(appText(QStringLiteral("subDevices")), false), {}),
           {}},
          {QStringLiteral("title tab: hover"),
-          new KeyCapView(titleTab(appText(QStringLiteral("subDevices")), false), {}), hover},
+          new KeyCapView(galleryUi(), titleTab(appText(QStringLiteral("subDevices")), false), {}),
+          hover},
          {QStringLiteral("title tab: selected"),
-          new KeyCapView(titleTab(appText(QStringLiteral("HomePage")), true), {}),
+          new KeyCapView(galleryUi(), titleTab(appText(QStringLiteral("HomePage")), true), {}),
           {}}},
         3);
 }

@@ -108,7 +108,7 @@ std::vector<QWidget*> cancelAndConfirm() {
 
 QWidget* toastOnPage(const ToastOptions& options) {
     auto* page = new Backdrop;
-    showToast(options, page)->completeSlideIn();
+    showToast(galleryUi(), options, page)->completeSlideIn();
     return page;
 }
 

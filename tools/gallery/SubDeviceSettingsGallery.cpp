@@ -140,7 +140,8 @@ void addSubDeviceSettingsEntries(Gallery& gallery) {
             const auto lamp = placed(host, 0);
             lamp->mac.assign(6, 0);
             over(host, createEditNameCard(host->page->state(), host->page, lamp));
-            showToast(initToastOptions(host->page->state().saveSubDeviceNickName(
+            showToast(galleryUi(),
+                      initToastOptions(host->page->state().saveSubDeviceNickName(
                           *lamp, QStringLiteral("Shelf lamp"))),
                       host->page)
                 ->completeSlideIn();

@@ -84,13 +84,15 @@ ColorCardSelectView::ColorCardSelectView(ColorPageState& state, QWidget* parent)
     setObjectName(kKey);
     m_header->setObjectName(QStringLiteral("ColorPage-colorCardHeader"));
     const QSizeF icon(scaleWidth(kIconSize), scaleWidth(kIconSize));
-    m_edit = new QvImageView(ImageSourceType::asset, QStringLiteral("assets/images/edit.png"), icon,
-                             ImageFit::contain, m_header);
+    m_edit = new QvImageView(UiContext(state.context()), ImageSourceType::asset,
+                             QStringLiteral("assets/images/edit.png"), icon, ImageFit::contain,
+                             m_header);
     m_edit->setObjectName(QStringLiteral("ColorPage-colorCardEdit"));
     m_edit->setTappable(true);
     connect(m_edit, &QvImageView::tapped, this, [this] { m_state.tapEditColorCard(); });
-    m_delete = new QvImageView(ImageSourceType::asset, QStringLiteral("assets/images/delete.png"),
-                               icon, ImageFit::contain, m_header);
+    m_delete = new QvImageView(UiContext(state.context()), ImageSourceType::asset,
+                               QStringLiteral("assets/images/delete.png"), icon, ImageFit::contain,
+                               m_header);
     m_delete->setObjectName(QStringLiteral("ColorPage-colorCardDelete"));
     m_delete->setTappable(true);
     connect(m_delete, &QvImageView::tapped, this, [this] { m_state.tapDeleteColorCard(); });
@@ -158,7 +160,7 @@ QWidget* ColorCardSelectView::buildSections() {
     double y = 0;
     for (const ColorCardComponent::Section& section : m_shownSections) {
         const double picture = scaleWidth(kTitlePicture);
-        auto* icon = new QvImageView(ImageSourceType::asset, selectedPicture(section.key),
+        auto* icon = new QvImageView(ui, ImageSourceType::asset, selectedPicture(section.key),
                                      QSizeF(picture, picture), ImageFit::contain, list);
         const QFontMetrics metrics(titleFont);
         const int rowHeight = std::max(px(picture), metrics.height());

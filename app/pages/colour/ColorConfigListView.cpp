@@ -124,7 +124,7 @@ ColorConfigListView::ColorConfigListView(const UiContext& ui, ColorConfigCompone
     options.itemSpacing = scaleHeight(kEntryGap);
     m_list = new AnimatedListView({}, ListViewAnimationEnum::rightToCenter, 0, 0, options, this);
     m_list->setObjectName(QStringLiteral("ColorConfigComponent-list"));
-    m_add = new QvImageView(ImageSourceType::asset, kAddPicture,
+    m_add = new QvImageView(ui, ImageSourceType::asset, kAddPicture,
                             QSizeF(scaleHeight(kAddSize), scaleHeight(kAddSize)), ImageFit::contain,
                             this);
     m_add->setObjectName(QStringLiteral("ColorConfigComponent-buildAddItem"));
@@ -185,18 +185,19 @@ void ColorConfigListView::place() {
     m_add->move((width() - m_add->width()) / 2, top);
 }
 
-ColorConfigButtons::ColorConfigButtons(ColorConfigComponent& component, QWidget* parent)
+ColorConfigButtons::ColorConfigButtons(const UiContext& ui, ColorConfigComponent& component,
+                                       QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("ColorConfigComponent-_buildSaveAndDelete"));
     const QSizeF size(scaleWidth(kButtonSize), scaleHeight(kButtonSize));
     auto* save =
-        new QvImageView(ImageSourceType::asset, kSavePicture, size, ImageFit::contain, this);
+        new QvImageView(ui, ImageSourceType::asset, kSavePicture, size, ImageFit::contain, this);
     save->setObjectName(QStringLiteral("ColorConfigComponent-saveSelectedColorConfig"));
     save->setTappable(true);
     connect(save, &QvImageView::tapped, this,
             [&component] { component.saveSelectedColorConfig(); });
     auto* remove =
-        new QvImageView(ImageSourceType::asset, kDeletePicture, size, ImageFit::contain, this);
+        new QvImageView(ui, ImageSourceType::asset, kDeletePicture, size, ImageFit::contain, this);
     remove->setObjectName(QStringLiteral("ColorConfigComponent-deleteSelectedColorConfig"));
     remove->setTappable(true);
     connect(remove, &QvImageView::tapped, this,

@@ -82,7 +82,8 @@ class ColorConfigButtons : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ColorConfigButtons(ColorConfigComponent& component, QWidget* parent = nullptr);
+    ColorConfigButtons(const UiContext& ui, ColorConfigComponent& component,
+                       QWidget* parent = nullptr);
     QSize sizeHint() const override;
 };
 

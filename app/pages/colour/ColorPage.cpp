@@ -93,7 +93,7 @@ ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidg
     palette.setColor(QPalette::Window, QColor::fromRgba(style::kPanel));
     m_plainBackground->setPalette(palette);
     m_background =
-        new QvImageView(ImageSourceType::asset, kBackgroundPicture,
+        new QvImageView(ui(), ImageSourceType::asset, kBackgroundPicture,
                         QSizeF(scaleWidth(kBackgroundWidth), scaleHeight(kBackgroundHeight)),
                         ImageFit::contain, m_view);
     m_background->setObjectName(QStringLiteral("ColorPage-_buildBackground"));
@@ -138,7 +138,7 @@ ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidg
 
     ColorConfigComponent& configs = s.helper().colorConfigComponent;
     m_configList = new ColorConfigListView(ui(), configs, m_view);
-    m_configButtons = new ColorConfigButtons(configs, m_view);
+    m_configButtons = new ColorConfigButtons(ui(), configs, m_view);
     installConfigHooks();
 
     // The card view's header row is level with the switch: the switch
@@ -150,7 +150,7 @@ ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidg
             openChild(route, args, std::move(onResult));
         });
     s.setPowerOffTip([this] {
-        showToast(initToastOptions(appText(QStringLiteral("color_power_off_tip"))), this);
+        showToast(ui(), initToastOptions(appText(QStringLiteral("color_power_off_tip"))), this);
     });
 }
 
@@ -168,7 +168,7 @@ void ColorPage::installConfigHooks() {
         openConfigNameDialog(std::move(onConfirm));
     };
     hooks.showWarningToast = [this](const QString& textKey) {
-        showToast(initWarningToastOptions(appText(textKey)), this);
+        showToast(ui(), initWarningToastOptions(appText(textKey)), this);
     };
     state().helper().colorConfigComponent.setPageHooks(std::move(hooks));
 }

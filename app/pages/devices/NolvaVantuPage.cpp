@@ -27,6 +27,7 @@ MountingButton::MountingButton(NolvaVantuPageState& state, bool isReversalButton
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(qRound(scaleHeight(ds::kMountingLabelGap)));
     m_picture = modelPicture(
+        UiContext(state.context()),
         isReversalButton ? QStringLiteral("nolva_vantu/nolva_vantu_reversal_btn.dll")
                          : QStringLiteral("nolva_vantu/nolva_vantu_order_btn.dll"),
         ds::kMountingPictureWidth, ds::kMountingPictureHeight, ImageFit::contain, this);
@@ -89,7 +90,8 @@ NolvaVantuPage::NolvaVantuPage(std::optional<QVariantMap> arguments, QWidget* pa
     buttons->addStretch(1);
     column->addLayout(buttons);
     column->addSpacing(qRound(scaleHeight(ds::kMountingRowGap)));
-    m_tipRow = new ModelPageTipRow(NolvaVantuPageState::kPageName, ds::kMountingRowRightGap, view);
+    m_tipRow =
+        new ModelPageTipRow(ui(), NolvaVantuPageState::kPageName, ds::kMountingRowRightGap, view);
     connect(m_tipRow, &ModelPageTipRow::swapTapped, this, [this] { state().onSwapTap(); });
     column->addWidget(m_tipRow);
     column->addStretch(1);

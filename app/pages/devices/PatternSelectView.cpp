@@ -45,7 +45,7 @@ public:
         setFixedSize(px(side), px(side));
         if (picture.index >= 0) {
             auto* view =
-                new QvImageView(ImageSourceType::file, productPicturesFolder() + picture.path,
+                new QvImageView(ui, ImageSourceType::file, productPicturesFolder() + picture.path,
                                 QSizeF(side, side), ImageFit::contain, this);
             view->setAttribute(Qt::WA_TransparentForMouseEvents);
         } else {
@@ -120,7 +120,7 @@ PatternSelectView::PatternSelectView(ThreadContext& thread,
     cancel->setObjectName(QStringLiteral("patternCancel"));
     auto* sure = dialogButton(m_ui, appText(QStringLiteral("sure")), ds::kAccent, [this] {
         if (const QString failure = m_state.confirmPattern(); !failure.isEmpty()) {
-            showToast(initWarningToastOptions(failure), this);
+            showToast(m_ui, initWarningToastOptions(failure), this);
         }
     });
     sure->setObjectName(QStringLiteral("patternConfirm"));

@@ -43,8 +43,8 @@ ProductShowRow::ProductShowRow(ProductShowPanel& panel, const ProductShowItem& i
     : ControlWidget(nullptr), m_panel(panel), m_item(item) {
     setFixedSize(px(scaleWidth(ds::kPanelListWidth)), px(scaleHeight(ds::kRowHeight)));
     const double picture = scaleHeight(ds::kRowPictureSize);
-    m_picture = new QvImageView(item.picture.type, item.picture.path, QSizeF(picture, picture),
-                                ImageFit::contain, this);
+    m_picture = new QvImageView(m_panel.ui(), item.picture.type, item.picture.path,
+                                QSizeF(picture, picture), ImageFit::contain, this);
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_picture->move(px(scaleWidth(ds::kRowLeftGap)), px((height() - picture) / 2));
     setItem(item, ProductRowLook::plain);

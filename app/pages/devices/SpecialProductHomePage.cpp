@@ -24,7 +24,7 @@ SpecialBarItem::SpecialBarItem(SpecialProductHomePageState& state, QWidget* pare
     const double padding = scaleWidth(ds::kSpecialItemPadding);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(scaleHeight(ds::kSpecialItemGap));
-    m_picture = new QvImageView(ImageSourceType::asset, QString(),
+    m_picture = new QvImageView(UiContext(state.context()), ImageSourceType::asset, QString(),
                                 QSizeF(scaleWidth(ds::kSpecialItemPictureWidth),
                                        scaleHeight(ds::kSpecialItemPictureHeight)),
                                 ImageFit::cover, this);

@@ -29,8 +29,8 @@ SubDeviceAreaRow::SubDeviceAreaRow(SubDeviceAreaPageState& state, QWidget* page,
     : QWidget(parent), m_state(state), m_page(page) {
     setFixedSize(px(scaleWidth(ds::kAreaListWidth)), px(scaleHeight(ds::kDeviceRowHeight)));
     const double picture = scaleHeight(ds::kDevicePicture);
-    m_picture = new QvImageView(ImageSourceType::asset, QString(), QSizeF(picture, picture),
-                                ImageFit::contain, this);
+    m_picture = new QvImageView(UiContext(state.context()), ImageSourceType::asset, QString(),
+                                QSizeF(picture, picture), ImageFit::contain, this);
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_picture->move(px((scaleWidth(ds::kDevicePicture) - picture) / 2),
                     px(scaleHeight(ds::kDevicePictureTop)));

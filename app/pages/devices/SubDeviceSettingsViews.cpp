@@ -42,7 +42,7 @@ public:
         const double side = scaleWidth(ds::kLampTile);
         setFixedSize(px(side), px(side));
         const double pictureSide = scaleWidth(ds::kLampTilePicture);
-        auto* view = new QvImageView(ImageSourceType::asset, picture,
+        auto* view = new QvImageView(ui, ImageSourceType::asset, picture,
                                      QSizeF(pictureSide, pictureSide), ImageFit::contain, this);
         view->setAttribute(Qt::WA_TransparentForMouseEvents);
         view->move(px((side - pictureSide) / 2), px(side * 0.1));
@@ -101,7 +101,7 @@ BatteryView::BatteryView(const UiContext& ui, double value, QString text, QWidge
     setFixedSize(px(side), px(side));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_icon = new QvImageView(
-        ImageSourceType::asset, QStringLiteral("assets/images/battery_icon.png"),
+        ui, ImageSourceType::asset, QStringLiteral("assets/images/battery_icon.png"),
         QSizeF(scaleHeight(ds::kBatteryIconWidth), scaleHeight(ds::kBatteryIconHeight)),
         ImageFit::fill, this);
     placeIcon();
@@ -170,9 +170,10 @@ QWidget* buildDeviceMenu(SubDeviceAreaPageState& state, QWidget* context,
     column->addStretch(1);
     QPointer<QWidget> page(context);
     SubDeviceAreaPageState* owner = &state;
+    const UiContext ui(state.context());
     const auto entry = [&](const QString& picture, const QString& key, double side,
                            std::function<void()> onTap) {
-        auto* view = new QvImageView(ImageSourceType::asset, picture,
+        auto* view = new QvImageView(ui, ImageSourceType::asset, picture,
                                      QSizeF(scaleWidth(side), scaleWidth(side)));
         view->setObjectName(id + key);
         view->setTappable(true);
@@ -237,7 +238,7 @@ BaseAlertDialog* createEditNameCard(SubDeviceAreaPageState& state, QWidget* cont
                                   if (failure.isEmpty()) {
                                       ui.dismissDialogs();
                                   } else {
-                                      showToast(initWarningToastOptions(failure), page);
+                                      showToast(ui, initWarningToastOptions(failure), page);
                                   }
                               });
     sure->setObjectName(QStringLiteral("editNameConfirm"));
@@ -374,7 +375,7 @@ void LampSwitchDialogContent::setSwitch(bool on) {
         sendLampSwitch(m_thread, m_model, *m_subDevice, m_model.isSpotSelected, on);
     rebuild();
     if (!failure.isEmpty()) {
-        showToast(initWarningToastOptions(failure), m_page);
+        showToast(UiContext(m_thread), initWarningToastOptions(failure), m_page);
     }
 }
 

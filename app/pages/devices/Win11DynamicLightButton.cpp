@@ -35,8 +35,8 @@ Win11DynamicLightButton::Win11DynamicLightButton(const UiContext& ui, bool isWin
     : ControlWidget(parent), m_ui(ui), m_isWin11DL(isWin11DL), m_onTap(std::move(onTap)) {
     setObjectName(QStringLiteral("win11DynamicLightBtn"));
     const double side = scaleHeight(ds::kDynamicLightPicture);
-    m_picture = new QvImageView(ImageSourceType::asset, pictureFor(isWin11DL), QSizeF(side, side),
-                                ImageFit::contain, this);
+    m_picture = new QvImageView(ui, ImageSourceType::asset, pictureFor(isWin11DL),
+                                QSizeF(side, side), ImageFit::contain, this);
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     const double height = scaleHeight(ds::kDynamicLightHeight);
     m_picture->move(static_cast<int>(std::lround(scaleWidth(ds::kDynamicLightSidePadding))),
@@ -107,10 +107,11 @@ void Win11DynamicLightButton::activate(const QPointF&) {
 Win11DynamicLightButton* buildWin11DynamicLightBtn(bool isWin11DL, BasePageState& home,
                                                    std::function<void()> refreshCurrentModePage,
                                                    QWidget* parent) {
-    auto* button = new Win11DynamicLightButton(UiContext(home.context()), isWin11DL, {}, parent);
-    button->setOnTap([button, &home, refresh = std::move(refreshCurrentModePage)] {
+    const UiContext ui(home.context());
+    auto* button = new Win11DynamicLightButton(ui, isWin11DL, {}, parent);
+    button->setOnTap([ui, button, &home, refresh = std::move(refreshCurrentModePage)] {
         if (const QString failure = onWin11DynamicLightTap(home, refresh); !failure.isEmpty()) {
-            showToast(initWarningToastOptions(failure), button);
+            showToast(ui, initWarningToastOptions(failure), button);
         }
     });
     return button;

@@ -84,7 +84,7 @@ GameKeyDiyPage::GameKeyDiyPage(QVariantMap arguments, QWidget* parent)
       m_list(new QScrollArea(content())),
       m_listContent(new QWidget),
       m_listLayout(new QVBoxLayout(m_listContent)),
-      m_addButton(new QvImageView(ImageSourceType::asset,
+      m_addButton(new QvImageView(ui(), ImageSourceType::asset,
                                   QStringLiteral("assets/images/add_btn_2.png"),
                                   QSizeF(scaleHeight(kKeyDiyAddSize), scaleHeight(kKeyDiyAddSize)),
                                   ImageFit::contain, content())) {

@@ -91,9 +91,9 @@ QHBoxLayout* GameKeyItemEditor::buildHeader() {
         [this](double) { state().tapHeader(); }, content());
     m_strip->setFixedSize(px(scaleWidth(kStripWidth)), px(scaleHeight(kStripHeight)));
     header->addWidget(m_strip);
-    m_remove = new QvImageView(ImageSourceType::asset, QStringLiteral("assets/images/remove.png"),
-                               QSizeF(scaleHeight(kRemoveSize), scaleHeight(kRemoveSize)),
-                               ImageFit::contain, content());
+    m_remove = new QvImageView(
+        ui(), ImageSourceType::asset, QStringLiteral("assets/images/remove.png"),
+        QSizeF(scaleHeight(kRemoveSize), scaleHeight(kRemoveSize)), ImageFit::contain, content());
     m_remove->setObjectName(QStringLiteral("keyItemRemove"));
     m_remove->setTappable(true);
     connect(m_remove, &QvImageView::tapped, this, [this] { state().tapRemove(); });

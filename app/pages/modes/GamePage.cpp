@@ -58,10 +58,11 @@ constexpr double kHelpCardHeight = 780;  // its rows need less than the usual 10
 constexpr double kCaptureNoticeCentreX = 690;
 constexpr double kCaptureNoticeTop = 112;
 
-QvImageView* pictureButton(const QString& path, double size, const QString& key, QWidget* parent) {
+QvImageView* pictureButton(const UiContext& ui, const QString& path, double size,
+                           const QString& key, QWidget* parent) {
     auto* view =
-        new QvImageView(ImageSourceType::asset, path, QSizeF(scaleWidth(size), scaleHeight(size)),
-                        ImageFit::contain, parent);
+        new QvImageView(ui, ImageSourceType::asset, path,
+                        QSizeF(scaleWidth(size), scaleHeight(size)), ImageFit::contain, parent);
     view->setObjectName(key);
     view->setTappable(true);
     return view;
@@ -141,14 +142,14 @@ private:
 GamePage::GamePage(QWidget* parent)
     : StatefulPage(std::make_unique<GamePageState>(ThreadContext::current()), parent),
       m_picture(new ProductPictureView(ui(), content())),
-      m_helpButton(pictureButton(QStringLiteral("assets/images/question.png"), kHelpSize,
+      m_helpButton(pictureButton(ui(), QStringLiteral("assets/images/question.png"), kHelpSize,
                                  QStringLiteral("gameHelpButton"), content())),
-      m_editButton(pictureButton(QStringLiteral("assets/images/edit.png"), kEditSize,
+      m_editButton(pictureButton(ui(), QStringLiteral("assets/images/edit.png"), kEditSize,
                                  QStringLiteral("gameEditButton"), content())),
-      m_deleteButton(pictureButton(QStringLiteral("assets/images/delete.png"), kEditSize,
+      m_deleteButton(pictureButton(ui(), QStringLiteral("assets/images/delete.png"), kEditSize,
                                    QStringLiteral("gameDeleteButton"), content())),
       m_gameColumn(new QWidget(content())),
-      m_addButton(pictureButton(QStringLiteral("assets/images/add_btn_2.png"), kGameAddSize,
+      m_addButton(pictureButton(ui(), QStringLiteral("assets/images/add_btn_2.png"), kGameAddSize,
                                 QStringLiteral("gameAddButton"), m_gameColumn)),
       m_speedRow(new QWidget(content())) {
     setObjectName(QStringLiteral("GamePage"));

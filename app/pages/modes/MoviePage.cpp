@@ -30,7 +30,7 @@ MoviePage::MoviePage(QWidget* parent)
     for (int i = 0; i < MoviePageState::kScreenCount; ++i) {
         const MovieScreenOption& option = MoviePageState::kScreens[static_cast<std::size_t>(i)];
         auto* button =
-            new QvImageView(ImageSourceType::asset, MoviePageState::screenPicture(i, false),
+            new QvImageView(ui(), ImageSourceType::asset, MoviePageState::screenPicture(i, false),
                             QSizeF(scaleWidth(option.width), scaleHeight(option.height)),
                             ImageFit::fill, content());
         button->setObjectName(QStringLiteral("movieScreen_") + QString::number(i));

@@ -130,13 +130,14 @@ MusicPage::MusicPage(QWidget* parent)
     setObjectName(QStringLiteral("MusicPage"));
     m_editRow->setObjectName(QStringLiteral("musicEditRow"));
     const QSizeF icon(scaleHeight(kMusicIconSize), scaleHeight(kMusicIconSize));
-    m_edit = new QvImageView(ImageSourceType::asset, QStringLiteral("assets/images/edit.png"), icon,
-                             ImageFit::contain, m_editRow);
+    m_edit = new QvImageView(ui(), ImageSourceType::asset, QStringLiteral("assets/images/edit.png"),
+                             icon, ImageFit::contain, m_editRow);
     m_edit->setObjectName(QStringLiteral("musicEditButton"));
     m_edit->setTappable(true);
     connect(m_edit, &QvImageView::tapped, this, [this] { state().editCurrentMusic(); });
-    m_delete = new QvImageView(ImageSourceType::asset, QStringLiteral("assets/images/delete.png"),
-                               icon, ImageFit::contain, m_editRow);
+    m_delete =
+        new QvImageView(ui(), ImageSourceType::asset, QStringLiteral("assets/images/delete.png"),
+                        icon, ImageFit::contain, m_editRow);
     m_delete->setObjectName(QStringLiteral("musicDeleteButton"));
     m_delete->setTappable(true);
     connect(m_delete, &QvImageView::tapped, this, [this] { state().deleteCurrentMusic(); });

@@ -131,13 +131,14 @@ SceneColorPage::SceneColorPage(QWidget* parent)
     setObjectName(QStringLiteral("SceneColorPage"));
     m_editRow->setObjectName(QStringLiteral("sceneEditRow"));
     const QSizeF icon(scaleWidth(kSceneIconSize), scaleWidth(kSceneIconSize));
-    m_edit = new QvImageView(ImageSourceType::asset, QStringLiteral("assets/images/edit.png"), icon,
-                             ImageFit::contain, m_editRow);
+    m_edit = new QvImageView(ui(), ImageSourceType::asset, QStringLiteral("assets/images/edit.png"),
+                             icon, ImageFit::contain, m_editRow);
     m_edit->setObjectName(QStringLiteral("sceneEditButton"));
     m_edit->setTappable(true);
     connect(m_edit, &QvImageView::tapped, this, [this] { state().editCurrentScene(); });
-    m_delete = new QvImageView(ImageSourceType::asset, QStringLiteral("assets/images/delete.png"),
-                               icon, ImageFit::contain, m_editRow);
+    m_delete =
+        new QvImageView(ui(), ImageSourceType::asset, QStringLiteral("assets/images/delete.png"),
+                        icon, ImageFit::contain, m_editRow);
     m_delete->setObjectName(QStringLiteral("sceneDeleteButton"));
     m_delete->setTappable(true);
     connect(m_delete, &QvImageView::tapped, this, [this] { state().deleteCurrentScene(); });

@@ -47,7 +47,7 @@ VirtualInputView::VirtualInputView(const UiContext& ui, std::vector<int>& pressL
 KeyCapView* VirtualInputView::addCap(Cap cap, void (*choose)(std::vector<int>&, int, bool)) {
     const int code = cap.code;
     cap.view = new KeyCapView(
-        capOptions(cap),
+        m_ui, capOptions(cap),
         [this, code, choose](bool chosen) {
             choose(m_pressList, code, chosen);
             refresh();

@@ -31,7 +31,7 @@ HomePage::HomePage(HomePageState::TabPageFactory makePage, QWidget* parent)
     : StatefulPage(std::make_unique<HomePageState>(std::move(makePage), ThreadContext::current()),
                    parent),
       m_right(new QWidget(content())),
-      m_background(new QvImageView(ImageSourceType::asset,
+      m_background(new QvImageView(ui(), ImageSourceType::asset,
                                    QStringLiteral("assets/images/background_image2.jpg"),
                                    std::nullopt, ImageFit::cover, m_right)),
       m_noDeviceNote(new QWidget(m_right)),

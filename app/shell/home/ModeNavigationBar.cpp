@@ -28,7 +28,7 @@ ModeBarItem::ModeBarItem(const UiContext& ui, int tabIndex, const QString& name,
       m_tabIndex(tabIndex),
       m_name(name),
       m_icon(new QvImageView(
-          ImageSourceType::asset, QStringLiteral("assets/images/%1.png").arg(name),
+          ui, ImageSourceType::asset, QStringLiteral("assets/images/%1.png").arg(name),
           QSizeF(scaleWidth(style::kModeBarIconSize), scaleWidth(style::kModeBarIconSize)),
           ImageFit::contain, this)) {
     setObjectName(name);
@@ -98,7 +98,7 @@ ModeNavigationBar::ModeNavigationBar(const UiContext& ui, QWidget* parent)
     : QWidget(parent),
       m_ui(ui),
       m_power(new QvImageView(
-          ImageSourceType::asset, powerPicture(true),
+          ui, ImageSourceType::asset, powerPicture(true),
           QSizeF(scaleHeight(style::kPowerButtonSize), scaleHeight(style::kPowerButtonSize)),
           ImageFit::contain, this)) {
     setObjectName(QStringLiteral("modeNavigationBar"));

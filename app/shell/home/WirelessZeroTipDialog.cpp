@@ -22,7 +22,7 @@ QWidget* tipContent(const UiContext& ui) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(qRound(scaleHeight(style::kWirelessTipPictureGap)));
     auto* picture = new QvImageView(
-        ImageSourceType::asset, QStringLiteral("assets/images/tip_drag.png"),
+        ui, ImageSourceType::asset, QStringLiteral("assets/images/tip_drag.png"),
         QSizeF(scaleWidth(style::kWirelessTipPicture), scaleHeight(style::kWirelessTipPicture)));
     column->addWidget(picture, 0, Qt::AlignHCenter);
     auto* text = new QLabel(appText(QStringLiteral("wirelessZeroTip")));

@@ -27,7 +27,7 @@ AboutPage::AboutPage(QWidget* parent)
     m_text->setObjectName(QStringLiteral("aboutText"));
 
     auto* icon = new QvImageView(
-        ImageSourceType::asset, QStringLiteral("assets/images/icon.png"),
+        ui(), ImageSourceType::asset, QStringLiteral("assets/images/icon.png"),
         QSizeF(scaleHeight(style::kAboutIconWidth), scaleHeight(style::kAboutIconHeight)),
         ImageFit::fill, content());
     icon->setObjectName(QStringLiteral("aboutIcon"));

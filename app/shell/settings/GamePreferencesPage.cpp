@@ -21,7 +21,7 @@ namespace kelto {
 GamePreferenceRow::GamePreferenceRow(const UiContext& ui, Actions actions, QWidget* parent)
     : RoundedPanel(style::kGameRowFill, style::kSettingsCardRadius, parent),
       m_icon(new QvImageView(
-          ImageSourceType::file, {},
+          ui, ImageSourceType::file, {},
           QSizeF(scaleWidth(style::kGameIconSize), scaleHeight(style::kGameIconSize)),
           ImageFit::cover, this)),
       m_name(new QLabel(this)),
@@ -33,7 +33,7 @@ GamePreferenceRow::GamePreferenceRow(const UiContext& ui, Actions actions, QWidg
       m_audioText(new QLabel(this)),
       m_audioSwitch(newSettingsSwitch(false, std::move(actions.onMusicSync), this)),
       m_delete(new QvImageView(
-          ImageSourceType::asset, QStringLiteral("assets/images/app_close.png"),
+          ui, ImageSourceType::asset, QStringLiteral("assets/images/app_close.png"),
           QSizeF(scaleWidth(style::kGameDeleteSize), scaleHeight(style::kGameDeleteSize)),
           ImageFit::contain, this)) {
     setFixedSize(px(scaleWidth(style::kGameRowWidth)), px(scaleHeight(style::kGameRowHeight)));

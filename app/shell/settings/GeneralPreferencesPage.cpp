@@ -200,10 +200,11 @@ SettingsCard* GeneralPreferencesPage::buildBackgroundCard() {
         auto* boxRow = new QHBoxLayout(box);
         boxRow->setContentsMargins(0, 0, 0, 0);
         boxRow->setSpacing(0);
-        auto* picture = new QvImageView(ImageSourceType::asset, QString::fromLatin1(spec.picture),
-                                        QSizeF(scaleWidth(style::kBackgroundPictureWidth),
-                                               scaleHeight(style::kBackgroundPictureHeight)),
-                                        ImageFit::fill, box);
+        auto* picture =
+            new QvImageView(ui(), ImageSourceType::asset, QString::fromLatin1(spec.picture),
+                            QSizeF(scaleWidth(style::kBackgroundPictureWidth),
+                                   scaleHeight(style::kBackgroundPictureHeight)),
+                            ImageFit::fill, box);
         auto* text = new QLabel(box);
         setTextColor(text, style::kWhite);
         text->setFont(appFont(ui().textSizes().size21()));

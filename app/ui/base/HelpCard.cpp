@@ -89,7 +89,7 @@ QWidget* helpCardSolutionRow(const UiContext& ui, const QString& key,
         pictureRow->addStretch();
         for (const QString& picture : pictures) {
             // The height is fixed; the width follows the picture.
-            auto* view = new QvImageView(ImageSourceType::asset, picture);
+            auto* view = new QvImageView(ui, ImageSourceType::asset, picture);
             const QSize own = view->sizeHint();
             const double height = scaleHeight(kHelpPictureHeight);
             const double width = own.height() > 0 ? height * own.width() / own.height() : height;

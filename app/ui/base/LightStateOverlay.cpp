@@ -34,8 +34,8 @@ OverlayLook lookOf(LightOverlay overlay) {
 LightStateOverlay::LightStateOverlay(const UiContext& ui, QWidget* parent)
     : QWidget(parent),
       m_ui(ui),
-      m_picture(new QvImageView(ImageSourceType::asset, QString(), QSizeF(0, 0), ImageFit::contain,
-                                this)) {
+      m_picture(new QvImageView(ui, ImageSourceType::asset, QString(), QSizeF(0, 0),
+                                ImageFit::contain, this)) {
     setObjectName(QStringLiteral("lightStateOverlay"));
     // Nor do the keys reach the page's controls.
     setCoversSiblings(this);

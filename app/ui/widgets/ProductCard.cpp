@@ -17,7 +17,7 @@ namespace kelto {
 ProductCard::ProductCard(const UiContext& ui, ProductCardOptions options, QWidget* parent)
     : ControlWidget(parent), m_ui(ui), m_options(std::move(options)) {
     setObjectName(QStringLiteral("productCard"));
-    m_picture = new QvImageView(m_options.picture.type, m_options.picture.path,
+    m_picture = new QvImageView(ui, m_options.picture.type, m_options.picture.path,
                                 m_options.pictureSize, ImageFit::contain, this);
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     setOptions(m_options);
