@@ -1,5 +1,6 @@
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
+#include "ui/widgets/ColorCardTile.h"
 #include "ui/widgets/DialogButton.h"
 #include "ui/widgets/DownloadProgressView.h"
 #include "ui/widgets/KeyComboStrip.h"
@@ -82,6 +83,37 @@ TEST_F(SharedWidgetsTest, AnUnreadablePictureIsLoggedAndLeavesTheBoxEmpty) {
     QvImageView back(UiContext(env.context()), ImageSourceType::asset,
                      QStringLiteral("assets/images/back.png"), QSizeF(25, 25));
     EXPECT_TRUE(back.hasPicture()) << "an installed asset";
+}
+
+// A widget keeps the context it was built with: its fonts, its layout and its
+// pictures come from there, whichever thread context is current when it is
+// made, laid out or drawn.
+TEST_F(SharedWidgetsTest, AWidgetDrawsWithTheContextItWasBuiltWith) {
+    test::TestContext other;  // current until the scope below
+    layoutScaling(other.context()).setScreenMetrics({3840, 2160, 1.0});
+    layoutScaling(other.context()).computeWindowSize();
+    const ScopedThreadContext calling(env.context());
+    const UiContext built(other.context());
+    const int builtSize = appFont(textSizes(other.context()).size21()).pixelSize();
+    ASSERT_NE(builtSize, appFont(textSizes(env.context()).size21()).pixelSize());
+
+    std::unique_ptr<DialogButton> button(dialogButton(built, QStringLiteral("OK"), 0, {}));
+    EXPECT_EQ(button->font().pixelSize(), builtSize) << "its label at its own size";
+
+    ColorCardModel card;
+    card.name = QStringLiteral("own");
+    const ColorCardTileLook look{
+        .size = 80, .isSelected = false, .isTappable = false, .showName = true};
+    const ColorCardTile big(built, card, look, {});
+    const ColorCardTile usual(UiContext(env.context()), card, look, {});
+    EXPECT_GT(big.sizeHint().height(), usual.sizeHint().height()) << "its name at its own size";
+
+    const QString path = env.root() + QStringLiteral("/picture.svg");
+    test::writeFile(path, squareSvg("#00FF00"));
+    const QvImageView picture(built, ImageSourceType::file, path, QSizeF(20, 20));
+    EXPECT_TRUE(picture.hasPicture());
+    EXPECT_EQ(pictureCache(other.context()).size(), 1u);
+    EXPECT_EQ(pictureCache(env.context()).size(), 0u);
 }
 
 TEST_F(SharedWidgetsTest, TheDialogButtonIsAPillThatCallsItsTap) {
