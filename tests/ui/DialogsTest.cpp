@@ -102,9 +102,9 @@ TEST_F(DialogsTest, AStaleKeyIsDroppedWithoutClosingAnything) {
     delete manager.routeOf(key)->dialog();
     EXPECT_EQ(manager.routeOf(key), nullptr) << "the barrier went with its dialog";
     EXPECT_EQ(manager.openDialogs().size(), 1u) << "the key stays until the next close";
-    dismissAllDialogs();
+    manager.closeAllDialogs();
     EXPECT_TRUE(manager.openDialogs().empty());
-    dismissAllDialogs();  // nothing open: nothing happens
+    manager.closeAllDialogs();  // nothing open: nothing happens
     EXPECT_TRUE(manager.openDialogs().empty());
 }
 

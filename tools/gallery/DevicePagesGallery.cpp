@@ -271,7 +271,7 @@ QWidget* specialTab(const std::vector<int>& typeIds, bool linked,
 
 // A model page with its first-use tip closed.
 void closeTip(QWidget&) {
-    dismissAllDialogs();
+    dialogManager(ThreadContext::current()).closeAllDialogs();
 }
 
 }  // namespace

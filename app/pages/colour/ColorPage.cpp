@@ -321,7 +321,7 @@ void ColorPage::updateCards() {
         names.push_back(options.name);
     }
     // Two lamps of one model: the second and later ones carry a number.
-    names = numberedNames(names, keys);
+    names = numberedNames(state().context().service<NameNumbers>(), names, keys);
     for (std::size_t i = 0; i < cards.size(); ++i) {
         ProductCardOptions& options = cards[i];
         options.name = names[static_cast<qsizetype>(i)];

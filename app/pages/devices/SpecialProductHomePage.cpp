@@ -128,7 +128,7 @@ void SpecialProductHomePage::updatePage() {
         names.push_back(model.productName);
         keys.push_back(model.productIdentityID);
     }
-    const QStringList shown = numberedNames(names, keys);
+    const QStringList shown = numberedNames(state().context().service<NameNumbers>(), names, keys);
     for (std::size_t i = 0; i < models.size(); ++i) {
         m_items[i]->setModel(models[i], shown[static_cast<qsizetype>(i)]);
     }

@@ -88,12 +88,6 @@ inline DialogManager& dialogManager(ThreadContext& context) {
     return context.service<DialogManager>();
 }
 
-// Closes the calling thread's dialogs (tests and tools; widgets use their
-// UiContext's dismissDialogs).
-inline void dismissAllDialogs() {
-    dialogManager(ThreadContext::current()).closeAllDialogs();
-}
-
 // The spinning ring shown while an operation runs, with no card around it.
 class LoadingDialog : public QWidget {
     Q_OBJECT

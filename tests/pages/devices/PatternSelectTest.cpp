@@ -213,7 +213,7 @@ TEST_F(PatternSelectTest, AShapeThatIsNotKeptSaysWhyAndThePickerStays) {
         TreeLampUserConfigFileProxy onDisk(bench.env.context());
         EXPECT_TRUE(onDisk.getTreeLampList().value().empty()) << "nothing reached the file";
         qDeleteAll(toasts);
-        dismissAllDialogs();
+        dialogManager(bench.env.context()).closeAllDialogs();
         bench.advance(DialogManager::kShowDelayMs);
     }
 }
