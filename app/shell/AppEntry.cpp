@@ -65,7 +65,7 @@ int startApplication(NativeHost* host) {
     installMainThreadServices(context);
     const auto buildRoot = [&context, host]() {
         g_instance->root = new AppRoot(context, *host);
-        installUpdateDialogs(g_instance->root);
+        installUpdateDialogs(context, g_instance->root);
         startWidgetMap(context, g_instance->root);
         host->setRootView(g_instance->root);
     };

@@ -35,7 +35,7 @@ MainPage::MainPage(MainPageParts parts, QWidget* parent)
                 main.goToAutoPage(isAutoGame, isLinkage, identity);
             },
             [&main] { main.onClickTabView(MainPageState::kHomeTitle, true, false); }},
-        ThreadContext::current());
+        main.context());
     main.setNewSubDeviceNotifier(
         [notifier = m_newSubDeviceNotifier.get()](const ProductModelList& list) {
             notifier->onProductList(list);
@@ -48,7 +48,7 @@ MainPage::~MainPage() {
 
 void MainPage::updatePage() {
     MainPageState& main = state();
-    ThreadContext& context = ThreadContext::current();
+    ThreadContext& context = state().context();
     if (auto* tray = context.findService<TrayIconControl>()) {
         tray->setupTray(context.service<ConfigReadWrite>().getIsSysTray(), this);
     }
@@ -56,7 +56,8 @@ void MainPage::updatePage() {
     const MainPageBuild build = main.onBuild();
     if (build.showSplash) {
         if (!m_splash) {
-            m_splash = new BackgroundPictureView(QStringLiteral("MainPage"), content());
+            m_splash =
+                new BackgroundPictureView(state().context(), QStringLiteral("MainPage"), content());
             m_splash->setObjectName(QStringLiteral("splash"));
             m_splash->installEventFilter(this);
         }
@@ -100,7 +101,7 @@ void MainPage::showNextFileNotice() {
     m_shownFileNotice = notice;
     ToastOptions options = initErrorToastOptions(userFileNoticeText(*notice));
     options.displayMs = kFileNoticeDisplayMs;
-    m_fileNoticeToast = showToast(options, this);
+    m_fileNoticeToast = showToast(ui(), options, this);
     if (m_fileNoticeToast) {
         m_fileNoticeToast->setObjectName(QStringLiteral("userFileNotice"));
         connect(m_fileNoticeToast, &ToastView::removed, this, [this] {

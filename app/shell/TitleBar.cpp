@@ -37,8 +37,8 @@ constexpr double kBandExtra = 20;
 
 }  // namespace
 
-TitleTabButton::TitleTabButton(QWidget* parent) : ControlWidget(parent) {
-    setFont(appFont(textSizes(ThreadContext::current()).size27()));
+TitleTabButton::TitleTabButton(const UiContext& ui, QWidget* parent) : ControlWidget(parent) {
+    setFont(appFont(ui.textSizes().size27()));
 }
 
 void TitleTabButton::setSelected(bool selected) {
@@ -121,22 +121,22 @@ TitleBar::TitleBar(QWidget* parent)
 
     m_logoBlock = new QWidget(area);
     m_logoBlock->setObjectName(QStringLiteral("logo-block"));
-    m_logo = new QvImageView(ImageSourceType::asset, QLatin1String(kLogoPicture),
+    m_logo = new QvImageView(ui(), ImageSourceType::asset, QLatin1String(kLogoPicture),
                              QSizeF(s.logoWidth, s.logoHeight), ImageFit::contain, m_logoBlock);
     m_linkLogo =
-        new QvImageView(ImageSourceType::asset, QLatin1String(kLinkLogoPicture),
+        new QvImageView(ui(), ImageSourceType::asset, QLatin1String(kLinkLogoPicture),
                         QSizeF(s.linkLogoWidth, s.linkLogoHeight), ImageFit::contain, m_logoBlock);
     m_nameLabel = new QLabel(m_logoBlock);
     m_nameLabel->setObjectName(QStringLiteral("product-name"));
     m_nameLabel->setAlignment(Qt::AlignCenter);
-    m_nameLabel->setFont(appFont(textSizes(ThreadContext::current()).size18()));
+    m_nameLabel->setFont(appFont(ui().textSizes().size18()));
 
     m_minimise = new TitleBarMinimise([this] { state().onTitleBarMinimise(); }, area);
     m_minimise->setObjectName(QStringLiteral("minimise"));
-    m_minimise->setFont(appFont(textSizes(ThreadContext::current()).size21()));
+    m_minimise->setFont(appFont(ui().textSizes().size21()));
 
     const double closeSize = scaleHeight(kCloseSize);
-    m_close = new QvImageView(ImageSourceType::asset, QLatin1String(kClosePicture),
+    m_close = new QvImageView(ui(), ImageSourceType::asset, QLatin1String(kClosePicture),
                               QSizeF(closeSize, closeSize), ImageFit::contain, area);
     m_close->setObjectName(QStringLiteral("close"));
     m_close->setTappable(true);
@@ -147,7 +147,7 @@ void TitleBar::setTitles(const QStringList& titles, int entryCount, int selected
                          TitleBarState::TitleTap onTitleTap) {
     state().setTitles(titles, entryCount, selectedIndex, std::move(onTitleTap));
     while (m_tabs.size() < static_cast<std::size_t>(titles.size())) {
-        auto* tab = new TitleTabButton(content());
+        auto* tab = new TitleTabButton(ui(), content());
         const int position = static_cast<int>(m_tabs.size());
         connect(tab, &TitleTabButton::clicked, this, [this, position]() {
             if (!m_tabs[static_cast<std::size_t>(position)]->isSelected()) {

@@ -21,7 +21,7 @@ class QvImageView;
 class TitleTabButton final : public ControlWidget {
     Q_OBJECT
 public:
-    explicit TitleTabButton(QWidget* parent = nullptr);
+    explicit TitleTabButton(const UiContext& ui, QWidget* parent = nullptr);
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
     void setText(const QString& text);

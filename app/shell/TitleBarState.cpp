@@ -81,7 +81,8 @@ LogoBlock TitleBarState::logoBlock() const {
         keys.push_back(product->getIdentityID());
     }
     return {LogoBlock::Kind::logoWithName,
-            position < 0 ? name : numberedNames(names, keys)[position]};
+            position < 0 ? name
+                         : numberedNames(context().service<NameNumbers>(), names, keys)[position]};
 }
 
 void TitleBarState::onTitleBarPanStart(const QPointF& pointer) {

@@ -1,6 +1,5 @@
 #include "ui/NumberedNames.h"
 
-#include "runtime/ThreadContext.h"
 #include "ui/AppText.h"
 
 namespace kelto {
@@ -28,12 +27,11 @@ int NameNumbers::numberOf(const QString& name, const QString& key, const QString
     return number;
 }
 
-QStringList numberedNames(const QStringList& names, const QStringList& keys) {
+QStringList numberedNames(NameNumbers& numbers, const QStringList& names, const QStringList& keys) {
     QString format = appText(QStringLiteral("numberedName"));
     if (!format.contains(QStringLiteral("%2"))) {
         format = QStringLiteral("%1 (%2)");  // no language loaded yet
     }
-    NameNumbers& numbers = ThreadContext::current().service<NameNumbers>();
     const QSet<QString> shownNames(names.begin(), names.end());
     QSet<QString> shown;
     QStringList result;

@@ -32,7 +32,7 @@ private:
 // model can be told apart. keys name the entries (identities), in the order
 // of names. Only what is shown changes: names, identities and stored keys
 // stay as they are. A number that another entry already shows as its own
-// name is passed over.
-QStringList numberedNames(const QStringList& names, const QStringList& keys);
+// name is passed over. numbers keeps the entries' numbers for the run.
+QStringList numberedNames(NameNumbers& numbers, const QStringList& names, const QStringList& keys);
 
 }  // namespace kelto

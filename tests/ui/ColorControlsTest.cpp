@@ -111,7 +111,8 @@ TEST_F(ColorControlsTest, MySliderReportsDragsThroughTheFilterAndTheEndOfTheDrag
     o.value = 0.5;
     o.minShownFraction = 0.01;
     MySlider slider(
-        o, [&](double v) { changes.push_back(v); }, [&](double v) { ends.push_back(v); });
+        UiContext(env.context()), o, [&](double v) { changes.push_back(v); },
+        [&](double v) { ends.push_back(v); });
     const int y = slider.height() / 2;
     const int left =
         static_cast<int>(scaleWidth(style::kSliderIconSize) + scaleWidth(style::kSliderIconGap));
@@ -150,7 +151,7 @@ TEST_F(ColorControlsTest, TheChipRowOffersAddBelowEightAndRemoveAboveItsMinimum)
 
     std::vector<QString> taps;
     ColorChipRow row(
-        QStringLiteral("color"), {0xFFFF0000, 0xFF00FF00, 0xFF0000FF}, 1,
+        UiContext(env.context()), QStringLiteral("color"), {0xFFFF0000, 0xFF00FF00, 0xFF0000FF}, 1,
         [&](int i) { taps.push_back(QString::number(i)); },
         [&] { taps.push_back(QStringLiteral("add")); },
         [&] { taps.push_back(QStringLiteral("remove")); }, 4);
@@ -187,11 +188,11 @@ TEST_F(ColorControlsTest, CardNamesComeFromTheTableOnlyForBuiltInCards) {
     EXPECT_EQ(colorCardDisplayName(own), QStringLiteral("color"));
 
     int taps = 0;
-    ColorCardTile still(own,
+    ColorCardTile still(UiContext(env.context()), own,
                         {.size = 80, .isSelected = false, .isTappable = false, .showName = true},
                         [&] { ++taps; });
     QTest::mouseClick(&still, Qt::LeftButton);
-    ColorCardTile tappable(own,
+    ColorCardTile tappable(UiContext(env.context()), own,
                            {.size = 80, .isSelected = true, .isTappable = true, .showName = false},
                            [&] { ++taps; });
     QTest::mouseClick(&tappable, Qt::LeftButton);
@@ -200,7 +201,7 @@ TEST_F(ColorControlsTest, CardNamesComeFromTheTableOnlyForBuiltInCards) {
 }
 
 TEST_F(ColorControlsTest, TheTextInputTakesTwentyCharacters) {
-    TextInput input(QStringLiteral("sceneName"));
+    TextInput input(UiContext(env.context()), QStringLiteral("sceneName"));
     QLineEdit* field = input.lineEdit();
     QTest::keyClicks(field, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
     EXPECT_EQ(field->text(), QStringLiteral("abcdefghijklmnopqrst"));

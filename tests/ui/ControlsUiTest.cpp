@@ -121,7 +121,8 @@ TEST_F(ControlsUiTest, EveryControlSheetHasItsCells) {
 TEST_F(ControlsUiTest, TheOpenDropdownListIsWrittenWithAHighlightedRow) {
     const QStringList languages{QStringLiteral("English"), QStringLiteral("Français"),
                                 QStringLiteral("简体中文")};
-    DropdownField field(languages[1], languages, {}, scaleWidth(380), scaleHeight(50));
+    DropdownField field(UiContext(env.context()), languages[1], languages, {}, scaleWidth(380),
+                        scaleHeight(50));
     field.show();
     field.openMenu();
     QWidget* menu = field.menu();

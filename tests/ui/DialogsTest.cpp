@@ -28,7 +28,8 @@ protected:
 
     // A dialog that says which it is when it goes.
     QWidget* dialog(const char* name) {
-        auto* card = createTextDialogCard(QString::fromLatin1(name), QStringLiteral("text"), {});
+        auto* card = createTextDialogCard(UiContext(env.context()), QString::fromLatin1(name),
+                                          QStringLiteral("text"), {});
         QObject::connect(card, &QObject::destroyed, [this, name] { closed.push_back(name); });
         return card;
     }
@@ -101,9 +102,9 @@ TEST_F(DialogsTest, AStaleKeyIsDroppedWithoutClosingAnything) {
     delete manager.routeOf(key)->dialog();
     EXPECT_EQ(manager.routeOf(key), nullptr) << "the barrier went with its dialog";
     EXPECT_EQ(manager.openDialogs().size(), 1u) << "the key stays until the next close";
-    dismissAllDialogs();
+    manager.closeAllDialogs();
     EXPECT_TRUE(manager.openDialogs().empty());
-    dismissAllDialogs();  // nothing open: nothing happens
+    manager.closeAllDialogs();  // nothing open: nothing happens
     EXPECT_TRUE(manager.openDialogs().empty());
 }
 
@@ -120,9 +121,10 @@ TEST_F(DialogsTest, ADialogForAPageGoneBeforeItsDelayIsNeverShown) {
 TEST_F(DialogsTest, ATapOutsideTheCardLeavesTheDialogOpenAndTheLoadingRingReplacesIt) {
     bool confirmed = false;
     manager.showAppDialog(
-        page, createTextDialogCard(
-                  QStringLiteral("Title"), QStringLiteral("Body"),
-                  {dialogButton(QStringLiteral("OK"), 0xFF475DD5, [&] { confirmed = true; })}));
+        page, createTextDialogCard(UiContext(env.context()), QStringLiteral("Title"),
+                                   QStringLiteral("Body"),
+                                   {dialogButton(UiContext(env.context()), QStringLiteral("OK"),
+                                                 0xFF475DD5, [&] { confirmed = true; })}));
     env.scheduler().advance(100);
     ASSERT_EQ(routes().size(), 1u);
     QTest::mouseClick(routes()[0], Qt::LeftButton, {}, QPoint(5, 5));
@@ -133,7 +135,7 @@ TEST_F(DialogsTest, ATapOutsideTheCardLeavesTheDialogOpenAndTheLoadingRingReplac
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(confirmed);
 
-    showLoadingDialog(page);
+    showLoadingDialog(dialogManager(env.context()), page);
     EXPECT_TRUE(routes().empty());
     env.scheduler().advance(100);
     ASSERT_EQ(routes().size(), 1u);
@@ -145,7 +147,8 @@ TEST_F(DialogsTest, ATapOutsideTheCardLeavesTheDialogOpenAndTheLoadingRingReplac
 
 TEST_F(DialogsTest, TheTextCardHasTheStandardSizesAndOptions) {
     std::unique_ptr<BaseAlertDialog> card(createTextDialogCard(
-        QStringLiteral("Title"), QStringLiteral("Body"), {new DialogButton("A", 0x32000000)}));
+        UiContext(env.context()), QStringLiteral("Title"), QStringLiteral("Body"),
+        {new DialogButton(UiContext(env.context()), "A", 0x32000000)}));
     EXPECT_EQ(card->size(), QSize(qRound(scaleWidth(600)), qRound(scaleHeight(250))));
     const AlertDialogOptions& options = card->options();
     EXPECT_DOUBLE_EQ(options.topGap, scaleHeight(55));
@@ -157,7 +160,8 @@ TEST_F(DialogsTest, TheTextCardHasTheStandardSizesAndOptions) {
     EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("dialogText"))->text(),
               QStringLiteral("Body"));
 
-    std::unique_ptr<BaseAlertDialog> bare(createDialogCard(QStringLiteral("Only a title"), {}));
+    std::unique_ptr<BaseAlertDialog> bare(
+        createDialogCard(UiContext(env.context()), QStringLiteral("Only a title"), {}));
     EXPECT_EQ(bare->findChild<QLabel*>(QStringLiteral("dialogText")), nullptr);
 }
 
@@ -172,10 +176,10 @@ TEST_F(DialogsTest, ATextCardWithoutTextHasNoTextLineAndNoSizeWarning) {
                 warnings.push_back(message);
             }
         });
-    std::unique_ptr<BaseAlertDialog> empty(
-        createTextDialogCard(QStringLiteral("Up to date"), QString(), {}));
+    std::unique_ptr<BaseAlertDialog> empty(createTextDialogCard(
+        UiContext(env.context()), QStringLiteral("Up to date"), QString(), {}));
     std::unique_ptr<BaseAlertDialog> untitled(
-        createTextDialogCard(QString(), QStringLiteral("Body"), {}));
+        createTextDialogCard(UiContext(env.context()), QString(), QStringLiteral("Body"), {}));
     qInstallMessageHandler(previous);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
     EXPECT_EQ(empty->findChild<QLabel*>(QStringLiteral("dialogText")), nullptr);
@@ -185,9 +189,11 @@ TEST_F(DialogsTest, ATextCardWithoutTextHasNoTextLineAndNoSizeWarning) {
 }
 
 TEST_F(DialogsTest, SeveralToastsEachKeepTheirOwnTimers) {
-    ToastView* first = showToast(initToastOptions(QStringLiteral("Saved")), page);
+    ToastView* first =
+        showToast(UiContext(env.context()), initToastOptions(QStringLiteral("Saved")), page);
     env.scheduler().advance(1000);
-    ToastView* second = showToast(initErrorToastOptions(QStringLiteral("Failed")), page);
+    ToastView* second =
+        showToast(UiContext(env.context()), initErrorToastOptions(QStringLiteral("Failed")), page);
     ASSERT_TRUE(first && second);
     std::vector<std::string> removed;
     QObject::connect(first, &ToastView::removed, [&] { removed.push_back("first"); });
@@ -228,7 +234,7 @@ TEST_F(DialogsTest, ToastOptionsCarryTheirKindsColours) {
     EXPECT_EQ(tinted.iconSize, 20);
     EXPECT_EQ(toastStartOffset(ToastAnimationType::fromBottom), QPointF(0, 2));
     EXPECT_EQ(toastStartOffset(ToastAnimationType::fromTop), QPointF(0, -2));
-    EXPECT_EQ(showToast(info, nullptr), nullptr) << "nowhere to show it";
+    EXPECT_EQ(showToast(UiContext(env.context()), info, nullptr), nullptr) << "nowhere to show it";
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(NumberedNamesTest, TheSecondAndLaterOfANameCarryTheirNumber) {
             for (qsizetype i = 0; i < c.names.size(); ++i) {
                 keys.push_back(QStringLiteral("%1-%2").arg(QLatin1String(c.name)).arg(i));
             }
-            EXPECT_EQ(numberedNames(c.names, keys), c.shown);
+            EXPECT_EQ(numberedNames(env.context().service<NameNumbers>(), c.names, keys), c.shown);
         }
     }
 }
@@ -74,7 +74,9 @@ TEST(NumberedNamesTest, AnEntryKeepsItsNumberForTheRun) {
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.step);
-        EXPECT_EQ(numberedNames(QStringList(step.keys.size(), ble), step.keys), step.shown);
+        EXPECT_EQ(numberedNames(env.context().service<NameNumbers>(),
+                                QStringList(step.keys.size(), ble), step.keys),
+                  step.shown);
     }
 }
 

@@ -238,8 +238,9 @@ TEST_F(PageBaseTest, ALightPageShowsItsOverlayAtTheNextBuild) {
     EXPECT_EQ(overlay->geometry(), page->rect());
 
     // The layer lies above the page's own widgets, so it takes their taps.
-    auto* below = new QvImageView(ImageSourceType::asset, QString(), QSizeF(200, 200),
-                                  ImageFit::contain, page->findChild<QWidget*>("pageContent"));
+    auto* below = new QvImageView(UiContext(env.context()), ImageSourceType::asset, QString(),
+                                  QSizeF(200, 200), ImageFit::contain,
+                                  page->findChild<QWidget*>("pageContent"));
     below->show();
     EXPECT_EQ(page->childAt(100, 100), overlay);
 
@@ -271,7 +272,7 @@ TEST_F(PageBaseTest, AppStateStartsFromTheStoredLanguageAndNotifiesItsChange) {
 }
 
 TEST_F(PageBaseTest, TheBackgroundStartsDarkeningAfterItsDelay) {
-    auto view = std::make_unique<BackgroundPictureView>(QStringLiteral("MainPage"));
+    auto view = std::make_unique<BackgroundPictureView>(env.context(), QStringLiteral("MainPage"));
     EXPECT_EQ(view->state().hostName(), QStringLiteral("MainPage"));
     EXPECT_EQ(view->state().fadeMs(), 500);
     env.scheduler().advance(999);

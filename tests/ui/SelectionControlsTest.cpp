@@ -93,7 +93,7 @@ TEST_F(SelectionControlsTest, KeyCapViewReportsAClickAndAsksForTheLimitToast) {
     QWidget window;
     window.resize(600, 400);
     auto* cap = new KeyCapView(
-        o, [&](bool selected) { reports.push_back(selected); }, &window);
+        UiContext(env.context()), o, [&](bool selected) { reports.push_back(selected); }, &window);
     cap->resize(cap->sizeHint());
     window.show();
     const auto toasts = [&] { return window.findChildren<ToastView*>(); };
@@ -163,8 +163,8 @@ TEST_F(SelectionControlsTest, DropdownFieldChoosesFromItsListAndAClickOutsideCho
     std::vector<QString> chosen;
     const QStringList items{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")};
     DropdownField field(
-        QStringLiteral("One"), items, [&](const QString& value) { chosen.push_back(value); },
-        scaleWidth(380), scaleHeight(50));
+        UiContext(env.context()), QStringLiteral("One"), items,
+        [&](const QString& value) { chosen.push_back(value); }, scaleWidth(380), scaleHeight(50));
     field.show();
 
     QTest::mouseClick(&field, Qt::LeftButton);
@@ -202,7 +202,7 @@ TEST_F(SelectionControlsTest, DropdownFieldChoosesFromItsListAndAClickOutsideCho
 
 TEST_F(SelectionControlsTest, ADropdownWithNoItemsOpensNothing) {
     DropdownField field(
-        QString(), {}, [](const QString&) { FAIL(); }, 100, 30);
+        UiContext(env.context()), QString(), {}, [](const QString&) { FAIL(); }, 100, 30);
     QTest::mouseClick(&field, Qt::LeftButton);
     EXPECT_EQ(field.menu(), nullptr);
 }
@@ -249,7 +249,7 @@ TEST_F(SelectionControlsTest, SegmentTapsReportOnlyAChangeOfHalf) {
 
     std::vector<bool> reports;
     SegmentTabBar bar(
-        400, 60, QStringLiteral("a"), QStringLiteral("b"),
+        UiContext(env.context()), 400, 60, QStringLiteral("a"), QStringLiteral("b"),
         [&](bool first) { reports.push_back(first); }, true);
     QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(100, 30));
     QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(300, 30));
@@ -306,7 +306,7 @@ TEST_F(SelectionControlsTest, EveryTabChangeBuildsThePageAreaAnew) {
             return page;
         });
     }
-    CategoryTabView view(QStringLiteral("scene_scene"),
+    CategoryTabView view(UiContext(env.context()), QStringLiteral("scene_scene"),
                          {{QStringLiteral("scene_time"), {}, {}},
                           {QStringLiteral("scene_scene"), {}, {}},
                           {QStringLiteral("scene_game"), {}, {}}},
@@ -352,11 +352,11 @@ TEST_F(SelectionControlsTest, ALanguageChangeMeasuresTheTabsAgain) {
                                           AppLocale{QString::fromLatin1(language), {}, {}});
     };
     install("en");
-    CategoryTabView switched(QString(), tabs, {});
+    CategoryTabView switched(UiContext(env.context()), QString(), tabs, {});
     switched.show();
     const std::vector<int> english = widths(switched);
     install("fr");
-    CategoryTabView french(QString(), tabs, {});
+    CategoryTabView french(UiContext(env.context()), QString(), tabs, {});
     ASSERT_NE(widths(french), english) << "the French names are longer";
 
     QEvent change(QEvent::LanguageChange);

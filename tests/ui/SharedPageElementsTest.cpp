@@ -54,7 +54,7 @@ void type(QWidget* field, const QString& text) {
 
 TEST_F(SharedPageElementsTest, AnUntappableCardIgnoresTapsWhateverItsCallback) {
     int taps = 0;
-    ProductCard tile(card(false, false, &taps));
+    ProductCard tile(UiContext(env.context()), card(false, false, &taps));
     tile.show();
     QTest::mouseClick(&tile, Qt::LeftButton);
     tile.setFocus(Qt::TabFocusReason);
@@ -69,7 +69,7 @@ TEST_F(SharedPageElementsTest, AnUntappableCardIgnoresTapsWhateverItsCallback) {
 
 TEST_F(SharedPageElementsTest, ACardIsFilledOrOutlinedAroundItsPicture) {
     int taps = 0;
-    ProductCard plain(card(false, true, &taps));
+    ProductCard plain(UiContext(env.context()), card(false, true, &taps));
     EXPECT_EQ(plain.size(), QSize(qRound(scaleWidth(180)), qRound(scaleHeight(180))));
     EXPECT_EQ(plain.pictureView()->size(),
               QSize(qRound(scaleWidth(110)), qRound(scaleHeight(110))));
@@ -84,7 +84,7 @@ TEST_F(SharedPageElementsTest, ACardIsFilledOrOutlinedAroundItsPicture) {
     const QImage filled = plain.grab().toImage();
     EXPECT_EQ(filled.pixelColor(1, y).alpha(), 0x32);
     EXPECT_EQ(filled.pixelColor(6, y).alpha(), 0x32);
-    ProductCard selected(card(true, true, &taps));
+    ProductCard selected(UiContext(env.context()), card(true, true, &taps));
     const QImage outlined = selected.grab().toImage();
     EXPECT_EQ(outlined.pixelColor(1, y).rgba(), QColor(Qt::white).rgba());
     EXPECT_EQ(outlined.pixelColor(6, y).alpha(), 0);
@@ -111,7 +111,8 @@ TEST_F(SharedPageElementsTest, TheInputCardTakesTwentyCharactersAsAReaderCountsT
     controller->text = QStringLiteral("Desk");
     std::vector<QString> changes;
     std::unique_ptr<BaseAlertDialog> dialog(createInputDialogCard(
-        controller, QStringLiteral("Edit Lamp Name"), QStringLiteral("Please enter a name"), {},
+        UiContext(env.context()), controller, QStringLiteral("Edit Lamp Name"),
+        QStringLiteral("Please enter a name"), {},
         [&changes](const QString& text) { changes.push_back(text); }));
     EXPECT_EQ(dialog->size(), QSize(qRound(scaleWidth(600)), qRound(scaleHeight(350))));
     auto* field = dialog->findChild<InputCardField*>();
@@ -139,16 +140,16 @@ TEST_F(SharedPageElementsTest, TheInputCardTakesTwentyCharactersAsAReaderCountsT
     SCOPED_TRACE("a starting text over the limit is cut to twenty");
     auto longer = std::make_shared<InputTextController>();
     longer->text = QString(25, u'x');
-    std::unique_ptr<BaseAlertDialog> second(
-        createInputDialogCard(longer, QStringLiteral("t"), QStringLiteral("h"), {}, {}));
+    std::unique_ptr<BaseAlertDialog> second(createInputDialogCard(
+        UiContext(env.context()), longer, QStringLiteral("t"), QStringLiteral("h"), {}, {}));
     EXPECT_EQ(second->findChild<InputCardField*>()->text(), QString(20, u'x'));
     EXPECT_EQ(longer->text, QString(20, u'x'));
 }
 
 TEST_F(SharedPageElementsTest, TheUnderlineTakesTheAccentWhileTheFieldHasTheFocus) {
     auto controller = std::make_shared<InputTextController>();
-    std::unique_ptr<BaseAlertDialog> dialog(
-        createInputDialogCard(controller, QStringLiteral("t"), QStringLiteral("h"), {}, {}));
+    std::unique_ptr<BaseAlertDialog> dialog(createInputDialogCard(
+        UiContext(env.context()), controller, QStringLiteral("t"), QStringLiteral("h"), {}, {}));
     auto* field = dialog->findChild<InputCardField*>();
     ASSERT_NE(field, nullptr);
     dialog->show();
@@ -163,7 +164,7 @@ TEST_F(SharedPageElementsTest, TheUnderlineTakesTheAccentWhileTheFieldHasTheFocu
 }
 
 TEST_F(SharedPageElementsTest, TheNameInputCountsCharactersTheSameWay) {
-    TextInput input(QStringLiteral("name"));
+    TextInput input(UiContext(env.context()), QStringLiteral("name"));
     input.show();
     const QString face = QString::fromUcs4(U"\U0001F600");
     for (int i = 0; i < 21; ++i) {

@@ -1,5 +1,6 @@
 #include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
+#include "ui/widgets/ColorCardTile.h"
 #include "ui/widgets/DialogButton.h"
 #include "ui/widgets/DownloadProgressView.h"
 #include "ui/widgets/KeyComboStrip.h"
@@ -47,10 +48,10 @@ QByteArray squareSvg(const char* colour) {
 
 TEST_F(SharedWidgetsTest, AMissingFileKeepsItsBoxUntilTheFileAppears) {
     const QString path = env.root() + QStringLiteral("/later/product.dll");
-    QvImageView sized(ImageSourceType::file, path, QSizeF(120, 80));
+    QvImageView sized(UiContext(env.context()), ImageSourceType::file, path, QSizeF(120, 80));
     EXPECT_FALSE(sized.hasPicture());
     EXPECT_EQ(sized.size(), QSize(120, 80)) << "an empty box exactly width by height";
-    QvImageView unsized(ImageSourceType::file, path);
+    QvImageView unsized(UiContext(env.context()), ImageSourceType::file, path);
     EXPECT_EQ(unsized.size(), QSize(0, 0)) << "no size given: a box of no size";
     EXPECT_EQ(env.errorLogEntryCount(), 0) << "a missing file is no error";
 
@@ -72,22 +73,53 @@ TEST_F(SharedWidgetsTest, AnUnreadablePictureIsLoggedAndLeavesTheBoxEmpty) {
     const QString path = env.root() + QStringLiteral("/broken.png");
     test::writeFile(path, "not a picture");
     ErrorLogHandler().init();
-    QvImageView view(ImageSourceType::file, path, QSizeF(30, 30));
+    QvImageView view(UiContext(env.context()), ImageSourceType::file, path, QSizeF(30, 30));
     EXPECT_FALSE(view.hasPicture());
     EXPECT_EQ(view.size(), QSize(30, 30));
-    QvImageView asset(ImageSourceType::asset, QStringLiteral("assets/images/no_such.png"),
-                      QSizeF(30, 30));
+    QvImageView asset(UiContext(env.context()), ImageSourceType::asset,
+                      QStringLiteral("assets/images/no_such.png"), QSizeF(30, 30));
     EXPECT_FALSE(asset.hasPicture());
     EXPECT_EQ(env.errorLogEntryCount(), 2);
-    QvImageView back(ImageSourceType::asset, QStringLiteral("assets/images/back.png"),
-                     QSizeF(25, 25));
+    QvImageView back(UiContext(env.context()), ImageSourceType::asset,
+                     QStringLiteral("assets/images/back.png"), QSizeF(25, 25));
     EXPECT_TRUE(back.hasPicture()) << "an installed asset";
+}
+
+// A widget keeps the context it was built with: its fonts, its layout and its
+// pictures come from there, whichever thread context is current when it is
+// made, laid out or drawn.
+TEST_F(SharedWidgetsTest, AWidgetDrawsWithTheContextItWasBuiltWith) {
+    test::TestContext other;  // current until the scope below
+    layoutScaling(other.context()).setScreenMetrics({3840, 2160, 1.0});
+    layoutScaling(other.context()).computeWindowSize();
+    const ScopedThreadContext calling(env.context());
+    const UiContext built(other.context());
+    const int builtSize = appFont(textSizes(other.context()).size21()).pixelSize();
+    ASSERT_NE(builtSize, appFont(textSizes(env.context()).size21()).pixelSize());
+
+    std::unique_ptr<DialogButton> button(dialogButton(built, QStringLiteral("OK"), 0, {}));
+    EXPECT_EQ(button->font().pixelSize(), builtSize) << "its label at its own size";
+
+    ColorCardModel card;
+    card.name = QStringLiteral("own");
+    const ColorCardTileLook look{
+        .size = 80, .isSelected = false, .isTappable = false, .showName = true};
+    const ColorCardTile big(built, card, look, {});
+    const ColorCardTile usual(UiContext(env.context()), card, look, {});
+    EXPECT_GT(big.sizeHint().height(), usual.sizeHint().height()) << "its name at its own size";
+
+    const QString path = env.root() + QStringLiteral("/picture.svg");
+    test::writeFile(path, squareSvg("#00FF00"));
+    const QvImageView picture(built, ImageSourceType::file, path, QSizeF(20, 20));
+    EXPECT_TRUE(picture.hasPicture());
+    EXPECT_EQ(pictureCache(other.context()).size(), 1u);
+    EXPECT_EQ(pictureCache(env.context()).size(), 0u);
 }
 
 TEST_F(SharedWidgetsTest, TheDialogButtonIsAPillThatCallsItsTap) {
     int taps = 0;
-    std::unique_ptr<DialogButton> button(
-        dialogButton(QStringLiteral("Confirm"), style::kAccent, [&] { ++taps; }));
+    std::unique_ptr<DialogButton> button(dialogButton(
+        UiContext(env.context()), QStringLiteral("Confirm"), style::kAccent, [&] { ++taps; }));
     EXPECT_EQ(button->height(), qRound(scaleHeight(style::kDialogButtonHeight)));
     EXPECT_GE(button->width(), qRound(2 * scaleWidth(50)));
     QTest::mouseClick(button.get(), Qt::LeftButton);
@@ -138,7 +170,7 @@ TEST_F(SharedWidgetsTest, TheDownloadViewPollsUntilItIsGone) {
         ++reads;
         return progress;
     };
-    auto view = std::make_unique<DownloadProgressView>(source);
+    auto view = std::make_unique<DownloadProgressView>(UiContext(env.context()), source);
     EXPECT_EQ(view->percentText(), QStringLiteral("50%")) << "starts from the current progress";
     progress = 1.0;
     env.scheduler().advance(100);

@@ -128,14 +128,15 @@ void addColourConfigEntries(Gallery& gallery) {
             QWidget* host = pageWithConfigs(page);
             auto controller = std::make_shared<InputTextController>();
             controller->text = QStringLiteral("Movie night");
-            new DialogRoute(
-                host,
-                createInputDialogCard(
-                    controller, appText(QStringLiteral("newColorName")),
-                    appText(QStringLiteral("newColorNameHintText")),
-                    {dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton, {}),
-                     dialogButton(appText(QStringLiteral("sure")), style::kAccent, {})},
-                    {}));
+            new DialogRoute(host,
+                            createInputDialogCard(
+                                galleryUi(), controller, appText(QStringLiteral("newColorName")),
+                                appText(QStringLiteral("newColorNameHintText")),
+                                {dialogButton(galleryUi(), appText(QStringLiteral("cancel")),
+                                              style::kDismissButton, {}),
+                                 dialogButton(galleryUi(), appText(QStringLiteral("sure")),
+                                              style::kAccent, {})},
+                                {}));
             return host;
         },
         listAtRest);
@@ -144,7 +145,8 @@ void addColourConfigEntries(Gallery& gallery) {
         [] {
             ColorPage* page = nullptr;
             QWidget* host = pageWithConfigs(page);
-            showToast(initWarningToastOptions(appText(ColorConfigComponent::kNoSelectText)), page)
+            showToast(galleryUi(),
+                      initWarningToastOptions(appText(ColorConfigComponent::kNoSelectText)), page)
                 ->completeSlideIn();
             return host;
         },

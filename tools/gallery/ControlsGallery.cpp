@@ -128,19 +128,20 @@ QWidget* keyCaps() {
     disabled.enabled = false;
     const QString ctrl = QStringLiteral("Ctrl");
     return sheet(
-        {{QStringLiteral("key: normal"), new KeyCapView(keyCap(ctrl), {}), {}},
-         {QStringLiteral("key: hover"), new KeyCapView(keyCap(ctrl), {}), hover},
-         {QStringLiteral("key: selected"), new KeyCapView(keyCap(ctrl, true), {}), {}},
-         {QStringLiteral("key: disabled"), new KeyCapView(disabled, {}), {}},
+        {{QStringLiteral("key: normal"), new KeyCapView(galleryUi(), keyCap(ctrl), {}), {}},
+         {QStringLiteral("key: hover"), new KeyCapView(galleryUi(), keyCap(ctrl), {}), hover},
+         {QStringLiteral("key: selected"), new KeyCapView(galleryUi(), keyCap(ctrl, true), {}), {}},
+         {QStringLiteral("key: disabled"), new KeyCapView(galleryUi(), disabled, {}), {}},
          {QStringLiteral("key: keyboard focus"),
-          new KeyCapView(keyCap(QStringLiteral("Shift")), {}), keyboardFocus},
+          new KeyCapView(galleryUi(), keyCap(QStringLiteral("Shift")), {}), keyboardFocus},
          {QStringLiteral("title tab: normal"),
-          new KeyCapView(titleTab(appText(QStringLiteral("subDevices")), false), {}),
+          new KeyCapView(galleryUi(), titleTab(appText(QStringLiteral("subDevices")), false), {}),
           {}},
          {QStringLiteral("title tab: hover"),
-          new KeyCapView(titleTab(appText(QStringLiteral("subDevices")), false), {}), hover},
+          new KeyCapView(galleryUi(), titleTab(appText(QStringLiteral("subDevices")), false), {}),
+          hover},
          {QStringLiteral("title tab: selected"),
-          new KeyCapView(titleTab(appText(QStringLiteral("HomePage")), true), {}),
+          new KeyCapView(galleryUi(), titleTab(appText(QStringLiteral("HomePage")), true), {}),
           {}}},
         3);
 }
@@ -149,8 +150,8 @@ QWidget* dropdownFields() {
     const QStringList languages{QStringLiteral("English"), QStringLiteral("Français"),
                                 QStringLiteral("简体中文")};
     const auto field = [&](QRgb colour, double width) {
-        return new DropdownField(languages[0], languages, {}, scaleWidth(width), scaleHeight(50),
-                                 colour);
+        return new DropdownField(galleryUi(), languages[0], languages, {}, scaleWidth(width),
+                                 scaleHeight(50), colour);
     };
     return sheet(
         {{QStringLiteral("language: normal"), field(style::kControlFill, 380), {}},
@@ -165,8 +166,9 @@ QWidget* switchesAndSegments() {
         return new SwitchButton(on, {}, scaleWidth(70), scaleHeight(36), scaleHeight(30));
     };
     const auto segment = [](bool first) {
-        return new SegmentTabBar(scaleWidth(500), scaleHeight(60), QStringLiteral("singleColor"),
-                                 QStringLiteral("colorCard"), {}, first);
+        return new SegmentTabBar(galleryUi(), scaleWidth(500), scaleHeight(60),
+                                 QStringLiteral("singleColor"), QStringLiteral("colorCard"), {},
+                                 first);
     };
     return sheet({{QStringLiteral("switch: off"), toggle(false), {}},
                   {QStringLiteral("switch: on"), toggle(true), {}},
@@ -197,7 +199,7 @@ QWidget* categoryTabs() {
             page->setStyleSheet(QStringLiteral("color: #5a6375;"));
             return page;
         });
-        auto* v = new CategoryTabView(initial, tabs, pages);
+        auto* v = new CategoryTabView(galleryUi(), initial, tabs, pages);
         v->setFixedSize(qRound(scaleWidth(1100)), qRound(scaleHeight(260)));
         return v;
     };
@@ -227,7 +229,7 @@ MySliderOptions brightnessSlider(double value, double min, double max) {
 
 QWidget* sliders() {
     const auto slider = [](double value) {
-        return new MySlider(brightnessSlider(value, 10, 100), {}, {});
+        return new MySlider(galleryUi(), brightnessSlider(value, 10, 100), {}, {});
     };
     MySliderOptions temperature = brightnessSlider(4200, 2700, 6500);
     temperature.isGradient = true;
@@ -248,31 +250,33 @@ QWidget* sliders() {
         QApplication::sendEvent(&s, &down);
     };
     const auto hue = [](double value) {
-        return new HueSlider(scaleWidth(480), scaleHeight(24), value, {}, {});
+        return new HueSlider(galleryUi(), scaleWidth(480), scaleHeight(24), value, {}, {});
     };
     return sheet({{QStringLiteral("brightness 10..100 at min"), slider(10), {}},
                   {QStringLiteral("at 60"), slider(60), {}},
                   {QStringLiteral("hover"), slider(60), hover},
                   {QStringLiteral("dragging"), slider(75), press},
                   {QStringLiteral("keyboard focus"), slider(100), keyboardFocus},
-                  {QStringLiteral("gradient (temperature)"), new MySlider(temperature, {}, {}), {}},
+                  {QStringLiteral("gradient (temperature)"),
+                   new MySlider(galleryUi(), temperature, {}, {}),
+                   {}},
                   {QStringLiteral("hue 0"), hue(0), {}},
                   {QStringLiteral("hue 200, hover"), hue(200), hover},
                   {QStringLiteral("hue 300"), hue(300), {}},
                   {QStringLiteral("saturation and brightness"),
-                   buildSatBrightnessSliders(0.8, 0.45, {}, {}, {}, {}),
+                   buildSatBrightnessSliders(galleryUi(), 0.8, 0.45, {}, {}, {}, {}),
                    {}}},
                  2);
 }
 
 QWidget* chipRowsAndInputs() {
     const auto row = [](QVector<QRgb> colours, int selected, int max) {
-        return new ColorChipRow(QStringLiteral("color"), std::move(colours), selected, {}, {}, {},
-                                max);
+        return new ColorChipRow(galleryUi(), QStringLiteral("color"), std::move(colours), selected,
+                                {}, {}, {}, max);
     };
     const QVector<QRgb> eight{0xFFFF3B30, 0xFFFF9500, 0xFFFFCC00, 0xFF34C759,
                               0xFF00C7BE, 0xFF007AFF, 0xFF5856D6, 0xFFAF52DE};
-    auto* typed = buildTextInput(QStringLiteral("colorCardName"), true);
+    auto* typed = buildTextInput(galleryUi(), QStringLiteral("colorCardName"), true);
     typed->lineEdit()->setText(QStringLiteral("Evening glow"));
     return sheet(
         {{QStringLiteral("one colour (no remove)"), row({0xFF475DD5}, 0, 1), {}},
@@ -286,7 +290,9 @@ QWidget* chipRowsAndInputs() {
                   hover(*chip);
               }
           }},
-         {QStringLiteral("input: plain, hint"), buildTextInput(QStringLiteral("sceneName")), {}},
+         {QStringLiteral("input: plain, hint"),
+          buildTextInput(galleryUi(), QStringLiteral("sceneName")),
+          {}},
          {QStringLiteral("input: dark, typed, focused"), typed,
           [](QWidget& w) { static_cast<TextInput&>(w).lineEdit()->setFocus(Qt::TabFocusReason); }}},
         2);
@@ -310,10 +316,11 @@ QWidget* cardTiles() {
     const double size = scaleHeight(110);
     const auto tile = [&](const ColorCardModel& card, bool selected) {
         return buildColorCardTile(
-            card, {.size = size, .isSelected = selected, .isTappable = true, .showName = true}, {});
+            galleryUi(), card,
+            {.size = size, .isSelected = selected, .isTappable = true, .showName = true}, {});
     };
     const auto gradient = [](const ColorRgbList& colours) {
-        auto* t = new GradientTile(colours);
+        auto* t = new GradientTile(galleryUi(), colours);
         t->setFixedSize(qRound(scaleWidth(200)), qRound(scaleHeight(200)));
         return t;
     };

@@ -153,7 +153,7 @@ ProductCard* card(int typeId, bool selected, bool tappable) {
     options.size = QSizeF(scaleWidth(180), scaleHeight(180));
     options.pictureSize = QSizeF(scaleWidth(110), scaleHeight(110));
     options.isTappable = tappable;
-    return new ProductCard(options);
+    return new ProductCard(galleryUi(), options);
 }
 
 // A mode page behind the dialog's barrier.
@@ -211,7 +211,7 @@ QWidget* areaBoard() {
     QPalette palette = host->palette();
     palette.setColor(QPalette::Window, QColor(0x0C, 0x0E, 0x13));
     host->setPalette(palette);
-    auto* board = new SubDeviceAreaView(host);
+    auto* board = new SubDeviceAreaView(galleryUi(), host);
     board->move(24, 24);
     host->setFixedSize(board->width() + 48, board->height() + 48);
     SubDeviceAreaView::Inputs inputs;
@@ -271,7 +271,7 @@ QWidget* specialTab(const std::vector<int>& typeIds, bool linked,
 
 // A model page with its first-use tip closed.
 void closeTip(QWidget&) {
-    dismissAllDialogs();
+    dialogManager(ThreadContext::current()).closeAllDialogs();
 }
 
 }  // namespace
@@ -296,8 +296,8 @@ void addDevicePageEntries(Gallery& gallery) {
         return specialTab({10, 10}, true);
     });
     gallery.add(QStringLiteral("devices-dynamic-lighting"), [] {
-        return onPanel({{QStringLiteral("off"), new Win11DynamicLightButton(false)},
-                        {QStringLiteral("on"), new Win11DynamicLightButton(true)}});
+        return onPanel({{QStringLiteral("off"), new Win11DynamicLightButton(galleryUi(), false)},
+                        {QStringLiteral("on"), new Win11DynamicLightButton(galleryUi(), true)}});
     });
     gallery.add(QStringLiteral("widgets-product-card"), [] {
         return onPanel({{QStringLiteral("tile"), card(0, false, true)},
@@ -317,12 +317,14 @@ void addDevicePageEntries(Gallery& gallery) {
         controller->text = QStringLiteral("Desk lamp");
         auto* page = new DimPage;
         new DialogRoute(
-            page, createInputDialogCard(
-                      controller, appText(QStringLiteral("editSubDeviceNameTitle")),
-                      appText(QStringLiteral("editSubDeviceNameHintText")),
-                      {dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton, {}),
-                       dialogButton(appText(QStringLiteral("sure")), style::kAccent, {})},
-                      {}));
+            page,
+            createInputDialogCard(
+                galleryUi(), controller, appText(QStringLiteral("editSubDeviceNameTitle")),
+                appText(QStringLiteral("editSubDeviceNameHintText")),
+                {dialogButton(galleryUi(), appText(QStringLiteral("cancel")), style::kDismissButton,
+                              {}),
+                 dialogButton(galleryUi(), appText(QStringLiteral("sure")), style::kAccent, {})},
+                {}));
         return page;
     });
     gallery.add(QStringLiteral("devices-area-board"), [] { return areaBoard(); });

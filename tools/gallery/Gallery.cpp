@@ -38,6 +38,10 @@ Gallery allEntries() {
     return gallery;
 }
 
+UiContext galleryUi() {
+    return UiContext(ThreadContext::current());
+}
+
 void prepareGalleryContext() {
     ThreadContext& context = ThreadContext::current();
     layoutScaling(context).setScreenMetrics({1920, 1080, 1.0});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ProductModel.h"
+#include "ui/base/UiContext.h"
 
 #include <QImage>
 #include <QSize>
@@ -74,6 +75,9 @@ public:
 private:
     static void install(int languageKey);
 };
+
+// What the pictures' widgets are built with: the calling thread's.
+UiContext galleryUi();
 
 // What the pictures assume: the 1920 x 1080 screen at ratio 1, English texts
 // and the installed pictures next to the executable.

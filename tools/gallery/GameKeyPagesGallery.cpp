@@ -80,10 +80,11 @@ void keysShown(QWidget& root) {
 QWidget* editorWithError() {
     QWidget* host = editorPage();
     new DialogRoute(
-        host, createTextDialogCard(appText(QStringLiteral("game_model_error_tip")),
-                                   appText(QStringLiteral("game_model_error_key_same")),
-                                   {dialogButton(appText(QStringLiteral("game_model_error_reset")),
-                                                 style::kAccent, [] {})}));
+        host, createTextDialogCard(
+                  galleryUi(), appText(QStringLiteral("game_model_error_tip")),
+                  appText(QStringLiteral("game_model_error_key_same")),
+                  {dialogButton(galleryUi(), appText(QStringLiteral("game_model_error_reset")),
+                                style::kAccent, [] {})}));
     return host;
 }
 
@@ -91,8 +92,8 @@ QWidget* editorWithError() {
 class KeyChoiceHost final : public QWidget {
 public:
     KeyChoiceHost()
-        : m_keyboard(new VirtualKeyboardView(m_codes, 2, {}, this)),
-          m_mouse(new VirtualMouseView(m_codes, 2, {}, this)) {
+        : m_keyboard(new VirtualKeyboardView(galleryUi(), m_codes, 2, {}, this)),
+          m_mouse(new VirtualMouseView(galleryUi(), m_codes, 2, {}, this)) {
         const int margin = qRound(scaleWidth(20));
         const QSize keyboard(qRound(scaleWidth(720)), qRound(scaleHeight(180)));
         const QSize box(qRound(scaleWidth(300)), qRound(scaleHeight(200)));

@@ -126,7 +126,7 @@ void addMainPageEntries(Gallery& gallery) {
         MainPage* page = homeWithModes(1, true);
         WirelessZeroTip tip;
         tip.withGoToSetting = true;
-        new DialogRoute(page, createWirelessZeroTipDialog(tip));
+        new DialogRoute(page, createWirelessZeroTipDialog(galleryUi(), tip));
         return page;
     });
 }

@@ -293,7 +293,7 @@ void addModePageEntries(Gallery& gallery) {
             selectProducts({product(0, QStringLiteral("gallery-bar"))}, false);
             seedGameModes(80, false);
             QWidget* area = inModeArea<GamePage>();
-            new DialogRoute(area, createGameKeysHelpCard());
+            new DialogRoute(area, createGameKeysHelpCard(galleryUi()));
             return area;
         },
         [](QWidget& area) { gameListAtRest(area, false); });

@@ -84,7 +84,8 @@ QWidget* editorWithPicker(bool colourPicker) {
         appText(colourPicker ? QStringLiteral("colorChange") : QStringLiteral("musicChange"));
     const QStringList texts = colourPicker ? templateTexts(TemplateNameCatalog::colorTemplateNames)
                                            : templateTexts(TemplateNameCatalog::musicTemplateNames);
-    new DialogRoute(host, createTemplatePicker(colourPicker ? 0 : 2, title, texts, [](int) {}));
+    new DialogRoute(
+        host, createTemplatePicker(galleryUi(), colourPicker ? 0 : 2, title, texts, [](int) {}));
     return host;
 }
 

@@ -162,7 +162,7 @@ void addScenePageEntries(Gallery& gallery) {
         QWidget* host =
             inSceneArea<SceneDiyPage>(SceneDiyPageState::routeArguments(newScene(), false, 24));
         new DialogRoute(host,
-                        createTemplatePicker(5, appText(QStringLiteral("sceneChange")),
+                        createTemplatePicker(galleryUi(), 5, appText(QStringLiteral("sceneChange")),
                                              templateTexts(TemplateNameCatalog::sceneTemplateNames),
                                              [](int) {}));
         return host;

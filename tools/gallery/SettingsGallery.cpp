@@ -94,10 +94,11 @@ void addSettingsEntries(Gallery& gallery) {
         [] {
             SettingHomePage* page = settingsOn(0);
             auto* dialog = createDialogCard(
-                appText(QStringLiteral("exit")),
-                {dialogButton(appText(QStringLiteral("minimizeTray")), style::kAccent, {}),
-                 dialogButton(appText(QStringLiteral("exitApplication")), style::kDismissButton,
-                              {})});
+                galleryUi(), appText(QStringLiteral("exit")),
+                {dialogButton(galleryUi(), appText(QStringLiteral("minimizeTray")), style::kAccent,
+                              {}),
+                 dialogButton(galleryUi(), appText(QStringLiteral("exitApplication")),
+                              style::kDismissButton, {})});
             new DialogRoute(page, dialog);
             return page;
         },

@@ -88,7 +88,7 @@ void selectProduct(bool lightOpen) {
 
 QWidget* pageWithOverlay(LightOverlay overlay) {
     auto* page = new Backdrop;
-    auto* layer = new LightStateOverlay(page);
+    auto* layer = new LightStateOverlay(galleryUi(), page);
     layer->setGeometry(page->rect());
     layer->setOverlay(overlay);
     return page;
@@ -102,13 +102,13 @@ QWidget* onPage(QWidget* dialog) {
 }
 
 std::vector<QWidget*> cancelAndConfirm() {
-    return {dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton, {}),
-            dialogButton(appText(QStringLiteral("sure")), style::kAccent, {})};
+    return {dialogButton(galleryUi(), appText(QStringLiteral("cancel")), style::kDismissButton, {}),
+            dialogButton(galleryUi(), appText(QStringLiteral("sure")), style::kAccent, {})};
 }
 
 QWidget* toastOnPage(const ToastOptions& options) {
     auto* page = new Backdrop;
-    showToast(options, page)->completeSlideIn();
+    showToast(galleryUi(), options, page)->completeSlideIn();
     return page;
 }
 
@@ -163,29 +163,32 @@ void addShellEntries(Gallery& gallery) {
         return page;
     });
     gallery.add(QStringLiteral("background-picture"), [] {
-        auto* view = new BackgroundPictureView(QStringLiteral("MainPage"));
+        auto* view =
+            new BackgroundPictureView(ThreadContext::current(), QStringLiteral("MainPage"));
         view->resize(windowSize());
         return view;
     });
     gallery.add(QStringLiteral("dialog-text"), [] {
         return onPage(createTextDialogCard(
-            QStringLiteral("Update ready"),
+            galleryUi(), QStringLiteral("Update ready"),
             QStringLiteral("Restart Kelto now to finish the update?"), cancelAndConfirm()));
     });
     gallery.add(QStringLiteral("dialog-long-text"), [] {
         return onPage(createTextDialogCard(
-            QStringLiteral("Permissions"),
+            galleryUi(), QStringLiteral("Permissions"),
             QStringLiteral("Kelto is installed in a protected folder. To save your scenes and "
                            "settings it needs to restart with the rights to write there."),
             cancelAndConfirm()));
     });
     gallery.add(QStringLiteral("dialog-title-only"), [] {
-        return onPage(createDialogCard(QStringLiteral("Delete this scene?"), cancelAndConfirm()));
+        return onPage(createDialogCard(galleryUi(), QStringLiteral("Delete this scene?"),
+                                       cancelAndConfirm()));
     });
     gallery.add(QStringLiteral("dialog-scroll-row"), [] {
         std::vector<QWidget*> items;
         for (const char* name : {"Rainbow", "Ocean", "Sunset", "Forest", "Aurora", "Candle"}) {
-            items.push_back(dialogButton(QString::fromLatin1(name), style::kInactive, {}));
+            items.push_back(
+                dialogButton(galleryUi(), QString::fromLatin1(name), style::kInactive, {}));
         }
         AlertDialogOptions options = AlertDialogOptions::defaults();
         options.title = QStringLiteral("Choose a template");
@@ -195,9 +198,9 @@ void addShellEntries(Gallery& gallery) {
         auto* row = new ScrollRow(items, scaleWidth(20));
         row->setFixedSize(qRound(options.width - scaleWidth(60)), qRound(scaleHeight(80)));
         options.content = row;
-        options.buttons = {
-            dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton, {})};
-        return onPage(new BaseAlertDialog(std::move(options)));
+        options.buttons = {dialogButton(galleryUi(), appText(QStringLiteral("cancel")),
+                                        style::kDismissButton, {})};
+        return onPage(new BaseAlertDialog(galleryUi(), std::move(options)));
     });
     gallery.add(QStringLiteral("dialog-loading"), [] { return onPage(new LoadingDialog); });
     gallery.add(QStringLiteral("update-offer-must"), [] {
@@ -208,7 +211,7 @@ void addShellEntries(Gallery& gallery) {
                             true,
                             {},
                             {}};
-        return onPage(createUpdateDialog(prompt));
+        return onPage(createUpdateDialog(galleryUi(), prompt));
     });
     gallery.add(QStringLiteral("update-installer"), [] {
         UpdatePrompt prompt{QStringLiteral("installer"),
@@ -218,12 +221,12 @@ void addShellEntries(Gallery& gallery) {
                             false,
                             {},
                             {}};
-        return onPage(createUpdateDialog(prompt));
+        return onPage(createUpdateDialog(galleryUi(), prompt));
     });
     gallery.add(QStringLiteral("update-download"),
-                [] { return onPage(createDownloadDialog([] { return 0.45; })); });
+                [] { return onPage(createDownloadDialog(galleryUi(), [] { return 0.45; })); });
     gallery.add(QStringLiteral("update-already"),
-                [] { return onPage(createAlreadyUpdateDialog()); });
+                [] { return onPage(createAlreadyUpdateDialog(galleryUi())); });
     gallery.add(QStringLiteral("version-page"), [] {
         auto* page = BasePage::create<VersionUpdatePage>();
         page->setAutoFillBackground(true);
@@ -243,19 +246,21 @@ void addShellEntries(Gallery& gallery) {
         return toastOnPage(initWarningToastOptions(QStringLiteral("The file was not saved.")));
     });
     gallery.add(QStringLiteral("buttons"), [] {
-        return panelRow({dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton, {}),
-                         dialogButton(appText(QStringLiteral("sure")), style::kAccent, {}),
-                         new KeyComboStrip(keyRow(QStringLiteral("Ctrl  +  Q")), {}, {}),
-                         new KeyComboStrip(keyRow(QStringLiteral("Mouse left")),
-                                           {.text = {},
-                                            .value = 0.0,
-                                            .isSelected = true,
-                                            .layout = MyListButtonEnum::oneNewViewCenter},
-                                           {})});
+        return panelRow(
+            {dialogButton(galleryUi(), appText(QStringLiteral("cancel")), style::kDismissButton,
+                          {}),
+             dialogButton(galleryUi(), appText(QStringLiteral("sure")), style::kAccent, {}),
+             new KeyComboStrip(keyRow(QStringLiteral("Ctrl  +  Q")), {}, {}),
+             new KeyComboStrip(keyRow(QStringLiteral("Mouse left")),
+                               {.text = {},
+                                .value = 0.0,
+                                .isSelected = true,
+                                .layout = MyListButtonEnum::oneNewViewCenter},
+                               {})});
     });
     gallery.add(QStringLiteral("indicators"), [] {
-        return panelRow({new DownloadProgressView([] { return 0.5; }),
-                         new DownloadProgressView([] { return 1.0; }), levelRing(0),
+        return panelRow({new DownloadProgressView(galleryUi(), [] { return 0.5; }),
+                         new DownloadProgressView(galleryUi(), [] { return 1.0; }), levelRing(0),
                          levelRing(0.25), levelRing(0.7), new LoadingDialog});
     });
 }

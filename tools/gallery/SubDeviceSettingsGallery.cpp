@@ -109,8 +109,9 @@ QWidget* batteries() {
     row->setSpacing(40);
     for (int level : {0, 55, 100, 130}) {
         auto* column = new QVBoxLayout;
-        column->addWidget(buildBatteryView(true, level / 100.0, QString::number(level) + u'%'), 0,
-                          Qt::AlignHCenter);
+        column->addWidget(
+            buildBatteryView(galleryUi(), true, level / 100.0, QString::number(level) + u'%'), 0,
+            Qt::AlignHCenter);
         auto* label = new QLabel(QStringLiteral("%1").arg(level));
         label->setAlignment(Qt::AlignHCenter);
         column->addWidget(label);
@@ -139,7 +140,8 @@ void addSubDeviceSettingsEntries(Gallery& gallery) {
             const auto lamp = placed(host, 0);
             lamp->mac.assign(6, 0);
             over(host, createEditNameCard(host->page->state(), host->page, lamp));
-            showToast(initToastOptions(host->page->state().saveSubDeviceNickName(
+            showToast(galleryUi(),
+                      initToastOptions(host->page->state().saveSubDeviceNickName(
                           *lamp, QStringLiteral("Shelf lamp"))),
                       host->page)
                 ->completeSlideIn();
@@ -156,7 +158,8 @@ void addSubDeviceSettingsEntries(Gallery& gallery) {
             LampSwitchDialogModel& model = host->page->state().lampSwitchDialogModel();
             model.isSpotSelected = true;
             model.isOn = true;
-            return over(host, createLampSwitchCard(model, host->page, placed(host, 0)));
+            return over(host, createLampSwitchCard(ThreadContext::current(), model, host->page,
+                                                   placed(host, 0)));
         });
     }
     // A lamp renamed to nothing shows its model's name in its row.
@@ -170,20 +173,21 @@ void addSubDeviceSettingsEntries(Gallery& gallery) {
         LampSwitchDialogModel& model = host->page->state().lampSwitchDialogModel();
         model.isSpotSelected = false;
         model.isOn = false;
-        return over(host, createLampSwitchCard(model, host->page, placed(host, 1)));
+        return over(host, createLampSwitchCard(ThreadContext::current(), model, host->page,
+                                               placed(host, 1)));
     });
     gallery.add(QStringLiteral("devices-settings-pattern-9"), [] {
         PageHost* host = settingsPage();
-        return over(host, createTreeLampPatternCard(placed(host, 3)));
+        return over(host, createTreeLampPatternCard(ThreadContext::current(), placed(host, 3)));
     });
     gallery.add(QStringLiteral("devices-settings-pattern-12"), [] {
         PageHost* host = pageWith({{34, 3, 0}});
-        return over(host, createTreeLampPatternCard(placed(host, 0)));
+        return over(host, createTreeLampPatternCard(ThreadContext::current(), placed(host, 0)));
     });
     gallery.add(QStringLiteral("devices-notice-find"),
-                [] { return over(settingsPage(), createFindSubDevicesCard({})); });
+                [] { return over(settingsPage(), createFindSubDevicesCard(galleryUi(), {})); });
     gallery.add(QStringLiteral("devices-notice-unfind"),
-                [] { return over(settingsPage(), createUnFindSubDevicesCard()); });
+                [] { return over(settingsPage(), createUnFindSubDevicesCard(galleryUi())); });
 }
 
 }  // namespace kelto::gallery

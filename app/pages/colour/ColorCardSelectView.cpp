@@ -44,8 +44,9 @@ QString selectedPicture(const QString& key) {
 
 }  // namespace
 
-ColorCardAddTile::ColorCardAddTile(double size, std::function<void()> onTap, QWidget* parent)
-    : ControlWidget(parent), m_onTap(std::move(onTap)) {
+ColorCardAddTile::ColorCardAddTile(const UiContext& ui, double size, std::function<void()> onTap,
+                                   QWidget* parent)
+    : ControlWidget(parent), m_ui(ui), m_onTap(std::move(onTap)) {
     setObjectName(QStringLiteral("ColorPage-colorCardAddTile"));
     setCursor(Qt::PointingHandCursor);
     setFixedSize(px(size), px(size));
@@ -68,7 +69,7 @@ void ColorCardAddTile::paintEvent(QPaintEvent*) {
     if (isHovered()) {
         painter.fillRect(disc, QColor(255, 255, 255, 30));
     }
-    paintAssetPicture(painter, disc, kPicture, ImageFit::cover);
+    paintAssetPicture(painter, m_ui.pictures(), disc, kPicture, ImageFit::cover);
     painter.restore();
     if (showsFocusRing()) {
         paintFocusRing(painter, disc, disc.width() / 2);
@@ -83,13 +84,15 @@ ColorCardSelectView::ColorCardSelectView(ColorPageState& state, QWidget* parent)
     setObjectName(kKey);
     m_header->setObjectName(QStringLiteral("ColorPage-colorCardHeader"));
     const QSizeF icon(scaleWidth(kIconSize), scaleWidth(kIconSize));
-    m_edit = new QvImageView(ImageSourceType::asset, QStringLiteral("assets/images/edit.png"), icon,
-                             ImageFit::contain, m_header);
+    m_edit = new QvImageView(UiContext(state.context()), ImageSourceType::asset,
+                             QStringLiteral("assets/images/edit.png"), icon, ImageFit::contain,
+                             m_header);
     m_edit->setObjectName(QStringLiteral("ColorPage-colorCardEdit"));
     m_edit->setTappable(true);
     connect(m_edit, &QvImageView::tapped, this, [this] { m_state.tapEditColorCard(); });
-    m_delete = new QvImageView(ImageSourceType::asset, QStringLiteral("assets/images/delete.png"),
-                               icon, ImageFit::contain, m_header);
+    m_delete = new QvImageView(UiContext(state.context()), ImageSourceType::asset,
+                               QStringLiteral("assets/images/delete.png"), icon, ImageFit::contain,
+                               m_header);
     m_delete->setObjectName(QStringLiteral("ColorPage-colorCardDelete"));
     m_delete->setTappable(true);
     connect(m_delete, &QvImageView::tapped, this, [this] { m_state.tapDeleteColorCard(); });
@@ -144,6 +147,7 @@ void ColorCardSelectView::updateView() {
 
 // Every section under the other: its title row, its grid, then a gap.
 QWidget* ColorCardSelectView::buildSections() {
+    const UiContext ui(m_state.context());
     auto* list = new QWidget;
     // The grid keeps clear of the scroll bar: a name in the last column
     // would run under it and be cut.
@@ -152,11 +156,11 @@ QWidget* ColorCardSelectView::buildSections() {
     const double cellWidth = (width - (kColumns - 1) * spacing) / kColumns;
     const double cellHeight = cellWidth / kTileAspect;
     const double tileSize = scaleWidth(ColorCardComponent::kTileSize);
-    const QFont titleFont = appFont(textSizes(ThreadContext::current()).size23(), QFont::DemiBold);
+    const QFont titleFont = appFont(ui.textSizes().size23(), QFont::DemiBold);
     double y = 0;
     for (const ColorCardComponent::Section& section : m_shownSections) {
         const double picture = scaleWidth(kTitlePicture);
-        auto* icon = new QvImageView(ImageSourceType::asset, selectedPicture(section.key),
+        auto* icon = new QvImageView(ui, ImageSourceType::asset, selectedPicture(section.key),
                                      QSizeF(picture, picture), ImageFit::contain, list);
         const QFontMetrics metrics(titleFont);
         const int rowHeight = std::max(px(picture), metrics.height());
@@ -181,7 +185,7 @@ QWidget* ColorCardSelectView::buildSections() {
         };
         for (const ColorCardModel& card : section.cards) {
             auto* tile = buildColorCardTile(
-                card,
+                ui, card,
                 {.size = tileSize,
                  .isSelected = card.id == m_shownSelectedId,
                  .isTappable = true,
@@ -196,7 +200,7 @@ QWidget* ColorCardSelectView::buildSections() {
         }
         if (section.showAdd) {
             auto* add = new ColorCardAddTile(
-                tileSize, [this] { m_state.tapAddColorCard(); }, list);
+                ui, tileSize, [this] { m_state.tapAddColorCard(); }, list);
             centreIn(add, position++);
         }
         const int rows = (position + kColumns - 1) / kColumns;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/colour/ColorCardComponent.h"
+#include "ui/base/UiContext.h"
 #include "ui/widgets/ControlPainting.h"
 
 #include <QWidget>
@@ -21,13 +22,15 @@ class ColorCardAddTile : public ControlWidget {
 public:
     static inline const QString kPicture = QStringLiteral("assets/images/add_btn_3.png");
 
-    ColorCardAddTile(double size, std::function<void()> onTap, QWidget* parent = nullptr);
+    ColorCardAddTile(const UiContext& ui, double size, std::function<void()> onTap,
+                     QWidget* parent = nullptr);
 
 protected:
     void activate(const QPointF& position) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    UiContext m_ui;
     std::function<void()> m_onTap;
 };
 

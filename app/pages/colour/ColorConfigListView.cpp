@@ -57,9 +57,11 @@ QConicalGradient configSweepGradient(const QPointF& centre, const ColorRgbList& 
     return sweep;
 }
 
-ColorConfigItemView::ColorConfigItemView(ColorConfigItem item, std::function<void()> onTap,
+ColorConfigItemView::ColorConfigItemView(const UiContext& ui, ColorConfigItem item,
+                                         std::function<void()> onTap,
                                          std::function<void(bool)> onHover, QWidget* parent)
     : ControlWidget(parent),
+      m_ui(ui),
       m_item(std::move(item)),
       m_onTap(std::move(onTap)),
       m_onHover(std::move(onHover)) {
@@ -110,19 +112,19 @@ void ColorConfigItemView::paintEvent(QPaintEvent*) {
     painter.setPen(style::color(style::kWhite));
     const QRectF name(0, circle.bottom() + scaleHeight(kNameGap), width(),
                       height() - circle.bottom() - scaleHeight(kNameGap));
-    paintElidedText(painter, name, m_item.name,
-                    appFont(textSizes(ThreadContext::current()).size18()), 1,
+    paintElidedText(painter, name, m_item.name, appFont(m_ui.textSizes().size18()), 1,
                     Qt::AlignHCenter | Qt::AlignTop);
 }
 
-ColorConfigListView::ColorConfigListView(ColorConfigComponent& component, QWidget* parent)
-    : QWidget(parent), m_component(component) {
+ColorConfigListView::ColorConfigListView(const UiContext& ui, ColorConfigComponent& component,
+                                         QWidget* parent)
+    : QWidget(parent), m_ui(ui), m_component(component) {
     setObjectName(QStringLiteral("ColorConfigComponent-_buildColorList"));
     AnimatedListOptions options;
     options.itemSpacing = scaleHeight(kEntryGap);
     m_list = new AnimatedListView({}, ListViewAnimationEnum::rightToCenter, 0, 0, options, this);
     m_list->setObjectName(QStringLiteral("ColorConfigComponent-list"));
-    m_add = new QvImageView(ImageSourceType::asset, kAddPicture,
+    m_add = new QvImageView(ui, ImageSourceType::asset, kAddPicture,
                             QSizeF(scaleHeight(kAddSize), scaleHeight(kAddSize)), ImageFit::contain,
                             this);
     m_add->setObjectName(QStringLiteral("ColorConfigComponent-buildAddItem"));
@@ -139,7 +141,7 @@ void ColorConfigListView::updateList() {
         for (std::size_t i = 0; i < items.size(); ++i) {
             const int index = static_cast<int>(i);
             auto* view = new ColorConfigItemView(
-                items[i], [this, index] { m_component.tapItem(index); },
+                m_ui, items[i], [this, index] { m_component.tapItem(index); },
                 [this, index](bool entered) { m_component.hoverItem(index, entered); });
             view->setObjectName(QStringLiteral("ColorConfigComponent-buildBarItem-%1").arg(index));
             m_views.push_back(view);
@@ -183,18 +185,19 @@ void ColorConfigListView::place() {
     m_add->move((width() - m_add->width()) / 2, top);
 }
 
-ColorConfigButtons::ColorConfigButtons(ColorConfigComponent& component, QWidget* parent)
+ColorConfigButtons::ColorConfigButtons(const UiContext& ui, ColorConfigComponent& component,
+                                       QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("ColorConfigComponent-_buildSaveAndDelete"));
     const QSizeF size(scaleWidth(kButtonSize), scaleHeight(kButtonSize));
     auto* save =
-        new QvImageView(ImageSourceType::asset, kSavePicture, size, ImageFit::contain, this);
+        new QvImageView(ui, ImageSourceType::asset, kSavePicture, size, ImageFit::contain, this);
     save->setObjectName(QStringLiteral("ColorConfigComponent-saveSelectedColorConfig"));
     save->setTappable(true);
     connect(save, &QvImageView::tapped, this,
             [&component] { component.saveSelectedColorConfig(); });
     auto* remove =
-        new QvImageView(ImageSourceType::asset, kDeletePicture, size, ImageFit::contain, this);
+        new QvImageView(ui, ImageSourceType::asset, kDeletePicture, size, ImageFit::contain, this);
     remove->setObjectName(QStringLiteral("ColorConfigComponent-deleteSelectedColorConfig"));
     remove->setTappable(true);
     connect(remove, &QvImageView::tapped, this,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/colour/ColorConfigComponent.h"
+#include "ui/base/UiContext.h"
 #include "ui/widgets/ControlPainting.h"
 
 #include <QConicalGradient>
@@ -25,7 +26,7 @@ class ColorConfigItemView : public ControlWidget {
     Q_OBJECT
 
 public:
-    ColorConfigItemView(ColorConfigItem item, std::function<void()> onTap,
+    ColorConfigItemView(const UiContext& ui, ColorConfigItem item, std::function<void()> onTap,
                         std::function<void(bool entered)> onHover, QWidget* parent = nullptr);
 
     const ColorConfigItem& item() const { return m_item; }
@@ -38,6 +39,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    UiContext m_ui;
     ColorConfigItem m_item;
     std::function<void()> m_onTap;
     std::function<void(bool)> m_onHover;
@@ -49,7 +51,8 @@ class ColorConfigListView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ColorConfigListView(ColorConfigComponent& component, QWidget* parent = nullptr);
+    ColorConfigListView(const UiContext& ui, ColorConfigComponent& component,
+                        QWidget* parent = nullptr);
 
     // Follows the component's items: new item widgets only when what they
     // show changed, the borders in place.
@@ -65,6 +68,7 @@ protected:
 private:
     void place();
 
+    UiContext m_ui;
     ColorConfigComponent& m_component;
     AnimatedListView* m_list;
     QvImageView* m_add;
@@ -78,7 +82,8 @@ class ColorConfigButtons : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ColorConfigButtons(ColorConfigComponent& component, QWidget* parent = nullptr);
+    ColorConfigButtons(const UiContext& ui, ColorConfigComponent& component,
+                       QWidget* parent = nullptr);
     QSize sizeHint() const override;
 };
 

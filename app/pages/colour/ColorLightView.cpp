@@ -23,7 +23,8 @@ QColor qColour(const ColorRgbModel& c) {
 
 }  // namespace
 
-ColorLightView::ColorLightView(QWidget* parent) : ControlWidget(parent) {
+ColorLightView::ColorLightView(const UiContext& ui, QWidget* parent)
+    : ControlWidget(parent), m_ui(ui) {
     setMouseTracking(true);
 }
 
@@ -181,7 +182,8 @@ void ColorLightView::paintEvent(QPaintEvent*) {
         } else {
             painter.drawRoundedRect(item.bar, kBarRadius, kBarRadius);
         }
-        paintAssetPicture(painter, item.mark, cell.isSelected ? kSelectedMark : kUnselectedMark);
+        paintAssetPicture(painter, m_ui.pictures(), item.mark,
+                          cell.isSelected ? kSelectedMark : kUnselectedMark);
         const bool focused = showsFocusRing() && static_cast<int>(i) == m_focusedItem;
         if (static_cast<int>(i) == m_hoveredItem || focused) {
             painter.setBrush(Qt::NoBrush);

@@ -2,6 +2,7 @@
 
 #include "model/ColorRgbModel.h"
 #include "pages/colour/ColorLightGeometry.h"
+#include "ui/base/UiContext.h"
 #include "ui/widgets/ControlPainting.h"
 
 #include <functional>
@@ -25,7 +26,7 @@ public:
     static inline const QString kUnselectedMark =
         QStringLiteral("assets/images/unselected_icon.png");
 
-    explicit ColorLightView(QWidget* parent = nullptr);
+    explicit ColorLightView(const UiContext& ui, QWidget* parent = nullptr);
 
     // The outline of a product with these cell counts; colours and
     // selections are flat, in strip order (missing ones: blue, unselected).
@@ -60,6 +61,7 @@ private:
     void tap(const LedSegmentItem& item);
     void moveFocus(int step);
 
+    UiContext m_ui;
     LedOutline m_outline;
     std::vector<Cell> m_cells;  // by item, in m_outline's order
     OnClick m_onClick;

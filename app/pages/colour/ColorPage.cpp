@@ -93,18 +93,18 @@ ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidg
     palette.setColor(QPalette::Window, QColor::fromRgba(style::kPanel));
     m_plainBackground->setPalette(palette);
     m_background =
-        new QvImageView(ImageSourceType::asset, kBackgroundPicture,
+        new QvImageView(ui(), ImageSourceType::asset, kBackgroundPicture,
                         QSizeF(scaleWidth(kBackgroundWidth), scaleHeight(kBackgroundHeight)),
                         ImageFit::contain, m_view);
     m_background->setObjectName(QStringLiteral("ColorPage-_buildBackground"));
 
     m_switch = new SegmentTabBar(
-        scaleWidth(kSwitchWidth), scaleHeight(kSwitchHeight), QStringLiteral("singleColor"),
+        ui(), scaleWidth(kSwitchWidth), scaleHeight(kSwitchHeight), QStringLiteral("singleColor"),
         QStringLiteral("colorCard"), [this](bool single) { state().switchColorMode(single); }, true,
         m_view);
     m_switch->setObjectName(QStringLiteral("ColorPage-buildSingleColorCardSwitch"));
 
-    m_outline = new ColorLightView(m_view);
+    m_outline = new ColorLightView(ui(), m_view);
     m_outline->setObjectName(QStringLiteral("ColorPage-_buildColorView-ColorLightView"));
     m_outline->setOnClick([this](int index, bool) { state().tapCell(index); });
 
@@ -119,7 +119,7 @@ ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidg
     for (int i = 0; i < 2; ++i) {
         const int tile = i == 0 ? 1 : 0;  // the first card stands for the upper half
         m_halves[static_cast<std::size_t>(i)] = new ProductCard(
-            cardOptions(false, {}, {}, [this, tile] { state().tapHalf(tile); }), m_halvesRow);
+            ui(), cardOptions(false, {}, {}, [this, tile] { state().tapHalf(tile); }), m_halvesRow);
         m_halves[static_cast<std::size_t>(i)]->setObjectName(
             QStringLiteral("ColorPage-halfCard-%1").arg(i));
     }
@@ -131,13 +131,14 @@ ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidg
                              kSelectAllOffColor, [this] { state().tapListSelectAll(); });
     m_listSelectAll->setParent(m_view);
 
-    m_hsv = new HsvColorPanel(s.helper().hsvColorComponent, m_view);
+    m_hsv = new HsvColorPanel(ui(), s.helper().hsvColorComponent, m_view);
     m_cardSelect = new ColorCardSelectView(s, m_view);
-    m_device = new OperatedWirelessDeviceView(s.helper().wirelessColorComponent, m_view);
+    m_device = new OperatedWirelessDeviceView(ui(), s.context().service<SubdeviceConfigFileProxy>(),
+                                              s.helper().wirelessColorComponent, m_view);
 
     ColorConfigComponent& configs = s.helper().colorConfigComponent;
-    m_configList = new ColorConfigListView(configs, m_view);
-    m_configButtons = new ColorConfigButtons(configs, m_view);
+    m_configList = new ColorConfigListView(ui(), configs, m_view);
+    m_configButtons = new ColorConfigButtons(ui(), configs, m_view);
     installConfigHooks();
 
     // The card view's header row is level with the switch: the switch
@@ -149,7 +150,7 @@ ColorPage::ColorPage(ColorPageEnum pageMode, const QVariantMap& arguments, QWidg
             openChild(route, args, std::move(onResult));
         });
     s.setPowerOffTip([this] {
-        showToast(initToastOptions(appText(QStringLiteral("color_power_off_tip"))), this);
+        showToast(ui(), initToastOptions(appText(QStringLiteral("color_power_off_tip"))), this);
     });
 }
 
@@ -167,7 +168,7 @@ void ColorPage::installConfigHooks() {
         openConfigNameDialog(std::move(onConfirm));
     };
     hooks.showWarningToast = [this](const QString& textKey) {
-        showToast(initWarningToastOptions(appText(textKey)), this);
+        showToast(ui(), initWarningToastOptions(appText(textKey)), this);
     };
     state().helper().colorConfigComponent.setPageHooks(std::move(hooks));
 }
@@ -175,23 +176,23 @@ void ColorPage::installConfigHooks() {
 void ColorPage::openConfigNameDialog(std::function<bool()> onConfirm) {
     auto controller = std::make_shared<InputTextController>();
     std::vector<QWidget*> buttons = {
-        dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton,
-                     [] { dismissAllDialogs(); }),
-        dialogButton(appText(QStringLiteral("sure")), style::kAccent,
-                     [onConfirm = std::move(onConfirm)] {
+        dialogButton(ui(), appText(QStringLiteral("cancel")), style::kDismissButton,
+                     [&dialogs = ui().dialogs()] { dialogs.closeAllDialogs(); }),
+        dialogButton(ui(), appText(QStringLiteral("sure")), style::kAccent,
+                     [&dialogs = ui().dialogs(), onConfirm = std::move(onConfirm)] {
                          // A save that failed keeps the dialog and its name.
                          if (onConfirm()) {
-                             dismissAllDialogs();
+                             dialogs.closeAllDialogs();
                          }
                      }),
     };
-    dialogManager(ThreadContext::current())
-        .showAppDialog(this, createInputDialogCard(
-                                 controller, appText(QStringLiteral("newColorName")),
-                                 appText(QStringLiteral("newColorNameHintText")),
-                                 std::move(buttons), [this](const QString& text) {
-                                     state().helper().colorConfigComponent.setInputColorName(text);
-                                 }));
+    ui().dialogs().showAppDialog(
+        this,
+        createInputDialogCard(ui(), controller, appText(QStringLiteral("newColorName")),
+                              appText(QStringLiteral("newColorNameHintText")), std::move(buttons),
+                              [this](const QString& text) {
+                                  state().helper().colorConfigComponent.setInputColorName(text);
+                              }));
 }
 
 void ColorPage::openChild(const QString& route, const QVariantMap& arguments,
@@ -309,7 +310,7 @@ void ColorPage::updateCards() {
             const auto& subDevice = card.wireless->subDeviceModel;
             keys.push_back(subDevice ? subDevice->getIdentityIDMac() : QString());
             if (devices == nullptr) {
-                devices = &ThreadContext::current().service<SubdeviceConfigFileProxy>();
+                devices = &state().context().service<SubdeviceConfigFileProxy>();
             }
             options =
                 cardOptions(card.wireless->isSelect,
@@ -320,14 +321,14 @@ void ColorPage::updateCards() {
         names.push_back(options.name);
     }
     // Two lamps of one model: the second and later ones carry a number.
-    names = numberedNames(names, keys);
+    names = numberedNames(state().context().service<NameNumbers>(), names, keys);
     for (std::size_t i = 0; i < cards.size(); ++i) {
         ProductCardOptions& options = cards[i];
         options.name = names[static_cast<qsizetype>(i)];
         if (i < m_cards.size()) {
             m_cards[i]->setOptions(options);
         } else {
-            m_cards.push_back(new ProductCard(options, m_listArea));
+            m_cards.push_back(new ProductCard(ui(), options, m_listArea));
             m_cards.back()->show();
         }
         m_cards[i]->setObjectName(QStringLiteral("ColorPage-productCard-%1").arg(i));

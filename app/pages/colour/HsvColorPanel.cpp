@@ -26,7 +26,7 @@ constexpr double kSliderWidth = 305;   // w
 constexpr double kSliderHeight = 60;   // h
 constexpr double kMinShownFraction = 0.01;
 
-MySlider* levelSlider(const QString& icon, double value, const QString& key,
+MySlider* levelSlider(const UiContext& ui, const QString& icon, double value, const QString& key,
                       std::function<void(double)> onChanged, std::function<void(double)> onEnd,
                       QWidget* parent) {
     MySliderOptions options;
@@ -37,7 +37,7 @@ MySlider* levelSlider(const QString& icon, double value, const QString& key,
     options.max = HsvColorComponent::kMaxLevel;
     options.iconPath = icon;
     options.minShownFraction = kMinShownFraction;
-    auto* slider = new MySlider(options, std::move(onChanged), std::move(onEnd), parent);
+    auto* slider = new MySlider(ui, options, std::move(onChanged), std::move(onEnd), parent);
     slider->setObjectName(key);
     return slider;
 }
@@ -82,7 +82,7 @@ void HueButton::paintEvent(QPaintEvent*) {
     }
 }
 
-HsvColorPanel::HsvColorPanel(HsvColorComponent& component, QWidget* parent)
+HsvColorPanel::HsvColorPanel(const UiContext& ui, HsvColorComponent& component, QWidget* parent)
     : QWidget(parent), m_component(component) {
     setObjectName(kKey);
     for (std::size_t i = 0; i < m_hues.size(); ++i) {
@@ -92,11 +92,11 @@ HsvColorPanel::HsvColorPanel(HsvColorComponent& component, QWidget* parent)
         m_hues[i]->setObjectName(QStringLiteral("ColorPage-_buildColorRect-%1").arg(hue));
     }
     m_sat = levelSlider(
-        QStringLiteral("assets/images/sat.png"), component.sat,
+        ui, QStringLiteral("assets/images/sat.png"), component.sat,
         QStringLiteral("ColorPage-satSlider"), [this](double v) { m_component.onSatChanged(v); },
         [this](double v) { m_component.onSatChangeEnd(v); }, this);
     m_brightness = levelSlider(
-        QStringLiteral("assets/images/brightness.png"), component.brightness,
+        ui, QStringLiteral("assets/images/brightness.png"), component.brightness,
         QStringLiteral("ColorPage-brightnessSlider"),
         [this](double v) { m_component.onBrightnessChanged(v); },
         [this](double v) { m_component.onBrightnessChangeEnd(v); }, this);

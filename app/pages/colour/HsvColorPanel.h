@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/base/UiContext.h"
 #include "ui/widgets/ControlPainting.h"
 
 #include <QRgb>
@@ -46,7 +47,7 @@ class HsvColorPanel : public QWidget {
 public:
     static inline const QString kKey = QStringLiteral("ColorPage-_buildColorSlider");
 
-    explicit HsvColorPanel(HsvColorComponent& component, QWidget* parent = nullptr);
+    HsvColorPanel(const UiContext& ui, HsvColorComponent& component, QWidget* parent = nullptr);
 
     // The owner's rebuild: the rings and the sliders from the component.
     void updatePanel(bool sideBySide);

@@ -31,16 +31,18 @@ constexpr double kOperatedSelectAllFont = 21;
 
 }  // namespace
 
-OperatedWirelessDeviceView::OperatedWirelessDeviceView(WirelessColorComponent& component,
+OperatedWirelessDeviceView::OperatedWirelessDeviceView(const UiContext& ui,
+                                                       SubdeviceConfigFileProxy& devices,
+                                                       WirelessColorComponent& component,
                                                        QWidget* parent)
-    : QWidget(parent), m_component(component), m_column(new QWidget(this)) {
+    : QWidget(parent), m_devices(devices), m_component(component), m_column(new QWidget(this)) {
     setObjectName(kKey);
     ProductCardOptions options;
     options.isTappable = false;
     options.size = QSizeF(scaleWidth(kOperatedCardSize), scaleWidth(kOperatedCardSize));
     options.pictureSize =
         QSizeF(scaleWidth(kOperatedCardPicture), scaleWidth(kOperatedCardPicture));
-    m_card = new ProductCard(options, this);
+    m_card = new ProductCard(ui, options, this);
     m_card->setObjectName(QStringLiteral("ColorPage-operatedDeviceCard"));
 
     m_column->setObjectName(kPerLedKey);
@@ -55,7 +57,7 @@ OperatedWirelessDeviceView::OperatedWirelessDeviceView(WirelessColorComponent& c
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
                                            "{ background: transparent; }") +
                             style::scrollBarStyleSheet());
-    m_leds = new ColorLightView;
+    m_leds = new ColorLightView(ui);
     m_leds->setObjectName(QStringLiteral("ColorPage-tesk4Leds"));
     m_leds->setOnClick(
         [this](int index, bool isSelect) { m_component.onTesk4LedTap(index, isSelect); });
@@ -87,9 +89,7 @@ void OperatedWirelessDeviceView::updateView(int maxHeight) {
         options.isSelected = model->isSelect;
         if (const auto& subDevice = model->subDeviceModel) {
             options.picture = getProductImg(*subDevice);
-            options.name =
-                ThreadContext::current().service<SubdeviceConfigFileProxy>().getSubdeviceShownName(
-                    *subDevice);
+            options.name = m_devices.getSubdeviceShownName(*subDevice);
         }
         m_card->setOptions(options);
         m_card->setGeometry(0, 0, px(scaleWidth(kOperatedCardSize)),

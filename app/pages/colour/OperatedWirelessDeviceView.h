@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/base/UiContext.h"
+
 #include <QWidget>
 
 class QScrollArea;
@@ -9,6 +11,7 @@ namespace kelto {
 class ColorLightView;
 class ProductCard;
 class RoundTextButton;
+class SubdeviceConfigFileProxy;
 class WirelessColorComponent;
 
 // The view of the operated sub-device: its tile (not tappable: the picker
@@ -23,8 +26,8 @@ public:
     static inline const QString kPerLedKey =
         QStringLiteral("ColorPage-buildNolvaTesk4ColorWirelessProductView");
 
-    explicit OperatedWirelessDeviceView(WirelessColorComponent& component,
-                                        QWidget* parent = nullptr);
+    OperatedWirelessDeviceView(const UiContext& ui, SubdeviceConfigFileProxy& devices,
+                               WirelessColorComponent& component, QWidget* parent = nullptr);
 
     // The owner's rebuild; maxHeight bounds the LED column, which scrolls
     // beyond it.
@@ -38,6 +41,7 @@ public:
     RoundTextButton* selectAllButton() const { return m_selectAll; }
 
 private:
+    SubdeviceConfigFileProxy& m_devices;
     WirelessColorComponent& m_component;
     ProductCard* m_card;
     QWidget* m_column;

@@ -22,12 +22,12 @@ BarFamilyPage::BarFamilyPage(const BarFamilyModel& family, std::optional<QVarian
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addSpacing(qRound(scaleHeight(ds::kModelPageTop)));
-    m_picture = modelPicture(family.picture, ds::kModelPictureWidth, family.pictureHeight,
+    m_picture = modelPicture(ui(), family.picture, ds::kModelPictureWidth, family.pictureHeight,
                              family.fit, view);
     m_picture->setObjectName(family.pageName + QStringLiteral("-picture"));
     column->addWidget(m_picture, 0, Qt::AlignHCenter);
     column->addSpacing(qRound(scaleHeight(ds::kModelPictureGap)));
-    m_tipRow = new ModelPageTipRow(family.pageName, ds::kModelRowRightGap, view);
+    m_tipRow = new ModelPageTipRow(ui(), family.pageName, ds::kModelRowRightGap, view);
     connect(m_tipRow, &ModelPageTipRow::swapTapped, this, [this] { state().onSwapTap(); });
     column->addWidget(m_tipRow);
     column->addStretch(1);

@@ -25,7 +25,8 @@ QLabel* tipLabel(QWidget* parent) {
 
 }  // namespace
 
-ModelPageTipRow::ModelPageTipRow(const QString& pageName, double rightGap, QWidget* parent)
+ModelPageTipRow::ModelPageTipRow(const UiContext& ui, const QString& pageName, double rightGap,
+                                 QWidget* parent)
     : QWidget(parent) {
     setObjectName(pageName + QStringLiteral("-Row2"));
     auto* row = new QHBoxLayout(this);
@@ -46,7 +47,7 @@ ModelPageTipRow::ModelPageTipRow(const QString& pageName, double rightGap, QWidg
     row->addSpacing(qRound(scaleWidth(ds::kModelTipRightGap)));
 
     const double button = scaleHeight(ds::kModelSwapButton);
-    m_swap = new QvImageView(ImageSourceType::asset,
+    m_swap = new QvImageView(ui, ImageSourceType::asset,
                              QStringLiteral("assets/images/leftRightReversalColor.png"),
                              QSizeF(button, button), ImageFit::contain, this);
     m_swap->setObjectName(pageName + QStringLiteral("-buildNavigationBar-power"));
@@ -61,11 +62,11 @@ void ModelPageTipRow::updateTexts() {
     m_second->setText(appText(QStringLiteral("nolva_vantu_left_right_reversal_tip_2")));
 }
 
-QvImageView* modelPicture(const QString& relativePath, double designWidth, double designHeight,
-                          ImageFit fit, QWidget* parent) {
+QvImageView* modelPicture(const UiContext& ui, const QString& relativePath, double designWidth,
+                          double designHeight, ImageFit fit, QWidget* parent) {
     const QString path =
         relativePath.isEmpty() ? QString() : productPicturesFolder() + relativePath;
-    return new QvImageView(ImageSourceType::file, path,
+    return new QvImageView(ui, ImageSourceType::file, path,
                            QSizeF(scaleWidth(designWidth), scaleHeight(designHeight)), fit, parent);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/base/UiContext.h"
 #include "ui/widgets/PictureCache.h"
 
 #include <QWidget>
@@ -17,7 +18,8 @@ class ModelPageTipRow : public QWidget {
 
 public:
     // pageName prefixes the element keys; rightGap is design width.
-    ModelPageTipRow(const QString& pageName, double rightGap, QWidget* parent = nullptr);
+    ModelPageTipRow(const UiContext& ui, const QString& pageName, double rightGap,
+                    QWidget* parent = nullptr);
 
     // The texts of the current language.
     void updateTexts();
@@ -33,7 +35,7 @@ private:
 };
 
 // A picture of the product pictures folder in a box of design size.
-QvImageView* modelPicture(const QString& relativePath, double designWidth, double designHeight,
-                          ImageFit fit, QWidget* parent);
+QvImageView* modelPicture(const UiContext& ui, const QString& relativePath, double designWidth,
+                          double designHeight, ImageFit fit, QWidget* parent);
 
 }  // namespace kelto

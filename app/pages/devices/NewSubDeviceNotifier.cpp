@@ -70,42 +70,44 @@ void NewSubDeviceNotifier::showFindSubDevicesDialog(QWidget* context,
     isScanClicked(m_context) = false;
     const Lifetime::Watch alive = m_lifetime.watch();
     dialogManager(m_context).showAppDialog(
-        context, createFindSubDevicesCard([alive, goToSetting = std::move(goToSetting)] {
-            if (alive && goToSetting) {
-                goToSetting();
-            }
-        }));
+        context, createFindSubDevicesCard(UiContext(m_context),
+                                          [alive, goToSetting = std::move(goToSetting)] {
+                                              if (alive && goToSetting) {
+                                                  goToSetting();
+                                              }
+                                          }));
 }
 
 void NewSubDeviceNotifier::showUnFindSubDevicesDialog(QWidget* context) {
     isScanClicked(m_context) = false;
-    dialogManager(m_context).showAppDialog(context, createUnFindSubDevicesCard());
+    dialogManager(m_context).showAppDialog(context,
+                                           createUnFindSubDevicesCard(UiContext(m_context)));
 }
 
-BaseAlertDialog* createFindSubDevicesCard(std::function<void()> goToSetting) {
-    auto* goButton = dialogButton(appText(QStringLiteral("goToSetting")), style::kAccent,
-                                  [goToSetting = std::move(goToSetting)] {
+BaseAlertDialog* createFindSubDevicesCard(const UiContext& ui, std::function<void()> goToSetting) {
+    auto* goButton = dialogButton(ui, appText(QStringLiteral("goToSetting")), style::kAccent,
+                                  [ui, goToSetting = std::move(goToSetting)] {
                                       if (goToSetting) {
                                           goToSetting();
                                       }
-                                      dismissAllDialogs();
+                                      ui.dismissDialogs();
                                   });
     goButton->setObjectName(QStringLiteral("goToSetting"));
-    auto* cancel =
-        dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton, dismissAllDialogs);
+    auto* cancel = dialogButton(ui, appText(QStringLiteral("cancel")), style::kDismissButton,
+                                [ui] { ui.dismissDialogs(); });
     cancel->setObjectName(QStringLiteral("findSubDevicesCancel"));
-    BaseAlertDialog* card = createTextDialogCard(appText(QStringLiteral("findSubDevicesNumber")),
-                                                 QString(), {cancel, goButton});
+    BaseAlertDialog* card = createTextDialogCard(
+        ui, appText(QStringLiteral("findSubDevicesNumber")), QString(), {cancel, goButton});
     card->setObjectName(QStringLiteral("findSubDevicesDialog"));
     return card;
 }
 
-BaseAlertDialog* createUnFindSubDevicesCard() {
-    auto* cancel =
-        dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton, dismissAllDialogs);
+BaseAlertDialog* createUnFindSubDevicesCard(const UiContext& ui) {
+    auto* cancel = dialogButton(ui, appText(QStringLiteral("cancel")), style::kDismissButton,
+                                [ui] { ui.dismissDialogs(); });
     cancel->setObjectName(QStringLiteral("unFindSubDevicesCancel"));
-    BaseAlertDialog* card = createTextDialogCard(appText(QStringLiteral("unFindSubDevicesNumber")),
-                                                 QString(), {cancel});
+    BaseAlertDialog* card = createTextDialogCard(
+        ui, appText(QStringLiteral("unFindSubDevicesNumber")), QString(), {cancel});
     card->setObjectName(QStringLiteral("unFindSubDevicesDialog"));
     return card;
 }

@@ -3,6 +3,7 @@
 #include "model/ProductModel.h"
 #include "runtime/Lifetime.h"
 #include "runtime/ThreadContext.h"
+#include "ui/base/UiContext.h"
 
 #include <QObject>
 #include <QPointer>
@@ -31,8 +32,8 @@ class BaseAlertDialog;
 // The notices' cards: "Discovering new light" with Cancel and Go to Setting
 // (which runs goToSetting and closes the dialogs), "Not discovering new
 // light" with Cancel.
-BaseAlertDialog* createFindSubDevicesCard(std::function<void()> goToSetting);
-BaseAlertDialog* createUnFindSubDevicesCard();
+BaseAlertDialog* createFindSubDevicesCard(const UiContext& ui, std::function<void()> goToSetting);
+BaseAlertDialog* createUnFindSubDevicesCard(const UiContext& ui);
 
 // The main page's side of the notices: the main page gives it these.
 struct NewSubDeviceNotifierHost {

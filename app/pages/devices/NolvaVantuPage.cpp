@@ -27,6 +27,7 @@ MountingButton::MountingButton(NolvaVantuPageState& state, bool isReversalButton
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(qRound(scaleHeight(ds::kMountingLabelGap)));
     m_picture = modelPicture(
+        UiContext(state.context()),
         isReversalButton ? QStringLiteral("nolva_vantu/nolva_vantu_reversal_btn.dll")
                          : QStringLiteral("nolva_vantu/nolva_vantu_order_btn.dll"),
         ds::kMountingPictureWidth, ds::kMountingPictureHeight, ImageFit::contain, this);
@@ -89,7 +90,8 @@ NolvaVantuPage::NolvaVantuPage(std::optional<QVariantMap> arguments, QWidget* pa
     buttons->addStretch(1);
     column->addLayout(buttons);
     column->addSpacing(qRound(scaleHeight(ds::kMountingRowGap)));
-    m_tipRow = new ModelPageTipRow(NolvaVantuPageState::kPageName, ds::kMountingRowRightGap, view);
+    m_tipRow =
+        new ModelPageTipRow(ui(), NolvaVantuPageState::kPageName, ds::kMountingRowRightGap, view);
     connect(m_tipRow, &ModelPageTipRow::swapTapped, this, [this] { state().onSwapTap(); });
     column->addWidget(m_tipRow);
     column->addStretch(1);
@@ -116,17 +118,16 @@ void NolvaVantuPage::showFirstUseTipDialog() {
     options.crossAxisAlignment = Qt::AlignLeft;
     auto* text = new QLabel(appText(QStringLiteral("nolvaVantuTip")));
     text->setObjectName(QStringLiteral("dialogText"));
-    text->setFont(appFont(textSizes(ThreadContext::current()).size23()));
+    text->setFont(appFont(ui().textSizes().size23()));
     setTextColor(text, ds::kBlack);
     text->setWordWrap(true);
     const int textWidth = qRound(options.width - options.paddingLeft - options.paddingRight);
     text->setFixedWidth(textWidth);
     text->setMinimumHeight(text->heightForWidth(textWidth));
     options.content = text;
-    options.buttons = {dialogButton(appText(QStringLiteral("cancel")), ds::kDismissButton,
-                                    [] { dismissAllDialogs(); })};
-    dialogManager(ThreadContext::current())
-        .showAppDialog(this, new BaseAlertDialog(std::move(options)));
+    options.buttons = {dialogButton(ui(), appText(QStringLiteral("cancel")), ds::kDismissButton,
+                                    [&dialogs = ui().dialogs()] { dialogs.closeAllDialogs(); })};
+    ui().dialogs().showAppDialog(this, new BaseAlertDialog(ui(), std::move(options)));
 }
 
 }  // namespace kelto

@@ -37,14 +37,15 @@ double tileGap() {
 // that is accent blue while chosen.
 class PatternTile : public TappableTile {
 public:
-    PatternTile(const TreeLampPictureModel& picture, std::function<void()> onTap)
-        : TappableTile(std::move(onTap)), m_index(picture.index) {
+    PatternTile(const UiContext& ui, const TreeLampPictureModel& picture,
+                std::function<void()> onTap)
+        : TappableTile(std::move(onTap)), m_ui(ui), m_index(picture.index) {
         setObjectName(QStringLiteral("patternTile-%1").arg(picture.index));
         const double side = tileSize();
         setFixedSize(px(side), px(side));
         if (picture.index >= 0) {
             auto* view =
-                new QvImageView(ImageSourceType::file, productPicturesFolder() + picture.path,
+                new QvImageView(ui, ImageSourceType::file, productPicturesFolder() + picture.path,
                                 QSizeF(side, side), ImageFit::contain, this);
             view->setAttribute(Qt::WA_TransparentForMouseEvents);
         } else {
@@ -60,7 +61,7 @@ protected:
         painter.fillRect(rect(), ds::color(isSelected() ? ds::kAccent : ds::kPatternTileIdle));
         if (!m_text.isEmpty()) {
             painter.setPen(ds::color(ds::kWhite));
-            painter.setFont(appFont(textSizes(ThreadContext::current()).size15()));
+            painter.setFont(appFont(m_ui.textSizes().size15()));
             painter.drawText(rect(), Qt::AlignCenter, m_text);
         }
         if (showsFocusRing()) {
@@ -69,14 +70,16 @@ protected:
     }
 
 private:
+    UiContext m_ui;
     int m_index;
     QString m_text;
 };
 
 }  // namespace
 
-PatternSelectView::PatternSelectView(std::shared_ptr<SubDeviceModel> subDevice, QWidget* parent)
-    : QWidget(parent), m_state(std::move(subDevice), ThreadContext::current()) {
+PatternSelectView::PatternSelectView(ThreadContext& thread,
+                                     std::shared_ptr<SubDeviceModel> subDevice, QWidget* parent)
+    : QWidget(parent), m_ui(thread), m_state(std::move(subDevice), thread) {
     setObjectName(QStringLiteral("PatternSelectView"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -84,7 +87,7 @@ PatternSelectView::PatternSelectView(std::shared_ptr<SubDeviceModel> subDevice, 
 
     auto* title = new QLabel(appText(QStringLiteral("pattern_select")));
     title->setObjectName(QStringLiteral("patternSelectTitle"));
-    title->setFont(appFont(textSizes(ThreadContext::current()).size27(), QFont::Bold));
+    title->setFont(appFont(m_ui.textSizes().size27(), QFont::Bold));
     setTextColor(title, ds::kBlack);
     column->addWidget(title, 0, Qt::AlignHCenter);
     column->addSpacing(px(scaleHeight(ds::kPatternTitleGap)));
@@ -112,12 +115,12 @@ PatternSelectView::PatternSelectView(std::shared_ptr<SubDeviceModel> subDevice, 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(px(scaleWidth(ds::kPatternButtonSpacing)));
     buttons->addStretch(1);
-    auto* cancel = dialogButton(appText(QStringLiteral("cancel")), ds::kDismissButton,
+    auto* cancel = dialogButton(m_ui, appText(QStringLiteral("cancel")), ds::kDismissButton,
                                 [this] { m_state.cancel(); });
     cancel->setObjectName(QStringLiteral("patternCancel"));
-    auto* sure = dialogButton(appText(QStringLiteral("sure")), ds::kAccent, [this] {
+    auto* sure = dialogButton(m_ui, appText(QStringLiteral("sure")), ds::kAccent, [this] {
         if (const QString failure = m_state.confirmPattern(); !failure.isEmpty()) {
-            showToast(initWarningToastOptions(failure), this);
+            showToast(m_ui, initWarningToastOptions(failure), this);
         }
     });
     sure->setObjectName(QStringLiteral("patternConfirm"));
@@ -146,7 +149,7 @@ void PatternSelectView::buildPatternTiles(QWidget* grid) {
 
 QWidget* PatternSelectView::buildPatternTile(const TreeLampPictureModel& picture) {
     const int index = picture.index;
-    return new PatternTile(picture, [this, index] { onTileTap(index); });
+    return new PatternTile(m_ui, picture, [this, index] { onTileTap(index); });
 }
 
 void PatternSelectView::onTileTap(int index) {

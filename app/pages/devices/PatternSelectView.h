@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/devices/PatternSelectState.h"
+#include "ui/base/UiContext.h"
 
 #include <QWidget>
 
@@ -15,8 +16,8 @@ class PatternSelectView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PatternSelectView(std::shared_ptr<SubDeviceModel> subDevice,
-                               QWidget* parent = nullptr);
+    PatternSelectView(ThreadContext& thread, std::shared_ptr<SubDeviceModel> subDevice,
+                      QWidget* parent = nullptr);
 
     PatternSelectState& state() { return m_state; }
     void onTileTap(int index);
@@ -26,6 +27,7 @@ private:
     QWidget* buildPatternTile(const TreeLampPictureModel& picture);
     void rebuild();
 
+    UiContext m_ui;
     PatternSelectState m_state;
     std::vector<QWidget*> m_tiles;
 };

@@ -24,12 +24,12 @@ Plim310Page::Plim310Page(std::optional<QVariantMap> arguments, QWidget* parent)
     column->setSpacing(0);
     column->addSpacing(qRound(scaleHeight(ds::kModelPageTop)));
     // An empty box of the same size until the direction is known.
-    m_picture = modelPicture(QString(), ds::kModelPictureWidth, ds::kModelPictureHeight,
+    m_picture = modelPicture(ui(), QString(), ds::kModelPictureWidth, ds::kModelPictureHeight,
                              ImageFit::cover, view);
     m_picture->setObjectName(name + QStringLiteral("-buildDirectionPicture"));
     column->addWidget(m_picture, 0, Qt::AlignHCenter);
     column->addSpacing(qRound(scaleHeight(ds::kModelPictureGap)));
-    m_tipRow = new ModelPageTipRow(name, ds::kModelRowRightGap, view);
+    m_tipRow = new ModelPageTipRow(ui(), name, ds::kModelRowRightGap, view);
     connect(m_tipRow, &ModelPageTipRow::swapTapped, this, [this] { state().onReversal(); });
     column->addWidget(m_tipRow);
     column->addStretch(1);

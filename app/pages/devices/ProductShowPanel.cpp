@@ -43,8 +43,8 @@ ProductShowRow::ProductShowRow(ProductShowPanel& panel, const ProductShowItem& i
     : ControlWidget(nullptr), m_panel(panel), m_item(item) {
     setFixedSize(px(scaleWidth(ds::kPanelListWidth)), px(scaleHeight(ds::kRowHeight)));
     const double picture = scaleHeight(ds::kRowPictureSize);
-    m_picture = new QvImageView(item.picture.type, item.picture.path, QSizeF(picture, picture),
-                                ImageFit::contain, this);
+    m_picture = new QvImageView(m_panel.ui(), item.picture.type, item.picture.path,
+                                QSizeF(picture, picture), ImageFit::contain, this);
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_picture->move(px(scaleWidth(ds::kRowLeftGap)), px((height() - picture) / 2));
     setItem(item, ProductRowLook::plain);
@@ -76,7 +76,7 @@ void ProductShowRow::paintEvent(QPaintEvent*) {
                         scaleWidth(ds::kRowPictureGap);
     painter.setPen(ds::color(ds::kWhite));
     paintElidedText(painter, QRectF(left, 0, scaleWidth(ds::kRowLabelWidth), h), m_item.label,
-                    appFont(textSizes(ThreadContext::current()).size23()), ds::kRowLabelLines,
+                    appFont(m_panel.ui().textSizes().size23()), ds::kRowLabelLines,
                     Qt::AlignLeft | Qt::AlignVCenter);
     if (showsFocusRing()) {
         paintFocusRing(painter, QRectF(rect()).adjusted(2, 2, -2, -2), h / 2);
@@ -101,8 +101,9 @@ void ProductShowRow::hoverChanged(bool hovered) {
     }
 }
 
-ProductShowPanel::ProductShowPanel(SelectProductHelper& helper, QWidget* parent)
-    : QWidget(parent), m_helper(&helper) {
+ProductShowPanel::ProductShowPanel(const UiContext& ui, SelectProductHelper& helper,
+                                   QWidget* parent)
+    : QWidget(parent), m_ui(ui), m_helper(&helper) {
     setObjectName(QStringLiteral("productShowNavigationBar"));
     setMinimumHeight(px(scaleHeight(ds::kPanelHeight)));
     auto* column = new QVBoxLayout(this);
@@ -111,7 +112,7 @@ ProductShowPanel::ProductShowPanel(SelectProductHelper& helper, QWidget* parent)
     column->addSpacing(px(scaleHeight(ds::kPanelTopGap)));
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("productShowTitle"));
-    m_title->setFont(appFont(textSizes(ThreadContext::current()).size27()));
+    m_title->setFont(appFont(m_ui.textSizes().size27()));
     m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     m_title->setContentsMargins(px(scaleWidth(ds::kPanelTitleLeft)), 0, 0, 0);
     column->addWidget(m_title);

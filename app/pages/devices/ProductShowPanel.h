@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/devices/SelectProductHelper.h"
+#include "ui/base/UiContext.h"
 #include "ui/widgets/ControlPainting.h"
 
 #include <QLabel>
@@ -45,7 +46,7 @@ class ProductShowPanel : public QWidget {
     Q_OBJECT
 
 public:
-    ProductShowPanel(SelectProductHelper& helper, QWidget* parent = nullptr);
+    ProductShowPanel(const UiContext& ui, SelectProductHelper& helper, QWidget* parent = nullptr);
 
     // The rows as the helper built them last: updated in place, or made anew
     // when other products are listed.
@@ -58,6 +59,7 @@ public:
     std::vector<ProductShowRow*> rows() const;
 
     SelectProductHelper* helper() const { return m_helper; }
+    const UiContext& ui() const { return m_ui; }
     // The helper is going: rows no longer forward input.
     void detachHelper() { m_helper = nullptr; }
 
@@ -69,6 +71,7 @@ private:
     void makeRows();
     bool rowsMatch() const;
 
+    UiContext m_ui;
     SelectProductHelper* m_helper;
     QLabel* m_title;
     AnimatedListView* m_list;

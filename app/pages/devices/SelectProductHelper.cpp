@@ -84,7 +84,7 @@ void SelectProductHelper::initProductShowList(BasePageState& home) {
         names.push_back(product->productName);
         keys.push_back(product->getIdentityID());
     }
-    const QStringList labels = numberedNames(names, keys);
+    const QStringList labels = numberedNames(m_context.service<NameNumbers>(), names, keys);
     for (int i = 0; i < count; ++i) {
         const ProductModel& product = *products[static_cast<std::size_t>(i)];
         m_productShowList.push_back(
@@ -106,7 +106,7 @@ void SelectProductHelper::refreshProductShowList(BasePageState& home) {
 
 ProductShowPanel* SelectProductHelper::buildProductShowNavigationBar(QWidget* parent) {
     if (!m_panel) {
-        m_panel = new ProductShowPanel(*this, parent);
+        m_panel = new ProductShowPanel(UiContext(m_context), *this, parent);
     }
     return m_panel;
 }

@@ -24,7 +24,7 @@ SpecialBarItem::SpecialBarItem(SpecialProductHomePageState& state, QWidget* pare
     const double padding = scaleWidth(ds::kSpecialItemPadding);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(scaleHeight(ds::kSpecialItemGap));
-    m_picture = new QvImageView(ImageSourceType::asset, QString(),
+    m_picture = new QvImageView(UiContext(state.context()), ImageSourceType::asset, QString(),
                                 QSizeF(scaleWidth(ds::kSpecialItemPictureWidth),
                                        scaleHeight(ds::kSpecialItemPictureHeight)),
                                 ImageFit::cover, this);
@@ -128,7 +128,7 @@ void SpecialProductHomePage::updatePage() {
         names.push_back(model.productName);
         keys.push_back(model.productIdentityID);
     }
-    const QStringList shown = numberedNames(names, keys);
+    const QStringList shown = numberedNames(state().context().service<NameNumbers>(), names, keys);
     for (std::size_t i = 0; i < models.size(); ++i) {
         m_items[i]->setModel(models[i], shown[static_cast<qsizetype>(i)]);
     }

@@ -29,8 +29,8 @@ SubDeviceAreaRow::SubDeviceAreaRow(SubDeviceAreaPageState& state, QWidget* page,
     : QWidget(parent), m_state(state), m_page(page) {
     setFixedSize(px(scaleWidth(ds::kAreaListWidth)), px(scaleHeight(ds::kDeviceRowHeight)));
     const double picture = scaleHeight(ds::kDevicePicture);
-    m_picture = new QvImageView(ImageSourceType::asset, QString(), QSizeF(picture, picture),
-                                ImageFit::contain, this);
+    m_picture = new QvImageView(UiContext(state.context()), ImageSourceType::asset, QString(),
+                                QSizeF(picture, picture), ImageFit::contain, this);
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_picture->move(px((scaleWidth(ds::kDevicePicture) - picture) / 2),
                     px(scaleHeight(ds::kDevicePictureTop)));
@@ -71,7 +71,8 @@ void SubDeviceAreaRow::fillSlots() {
         menu->setParent(m_menuSlot);
         menu->setGeometry(m_menuSlot->rect());
         menu->show();
-        QWidget* battery = buildBatteryView(hasBattery(subDevice.pid), 0, QString());
+        QWidget* battery =
+            buildBatteryView(UiContext(m_state.context()), hasBattery(subDevice.pid), 0, QString());
         battery->setParent(m_batterySlot);
         battery->move(0, 0);
         battery->show();
@@ -101,7 +102,7 @@ void SubDeviceAreaRow::paintEvent(QPaintEvent*) {
     const double labelTop =
         scaleHeight(ds::kDevicePictureTop + ds::kDevicePicture + ds::kDeviceAreaLabelGap);
     painter.setPen(ds::color(ds::kDeviceAreaLabel));
-    painter.setFont(appFont(textSizes(ThreadContext::current()).size15()));
+    painter.setFont(appFont(UiContext(m_state.context()).textSizes().size15()));
     painter.drawText(QRectF(0, labelTop, column, boxHeight - labelTop),
                      Qt::AlignHCenter | Qt::AlignTop, getAreaName(m_row.subDevice->areaIndex));
     painter.setPen(ds::color(ds::kWhite));
@@ -120,10 +121,10 @@ SubDeviceAreaPage::SubDeviceAreaPage(QWidget* parent)
 
     m_tip = new QLabel(view);
     m_tip->setObjectName(QStringLiteral("areaSettingTip"));
-    m_tip->setFont(appFont(textSizes(ThreadContext::current()).size23()));
+    m_tip->setFont(appFont(ui().textSizes().size23()));
     setTextColor(m_tip, ds::kWhite);
 
-    m_areaView = new SubDeviceAreaView(view);
+    m_areaView = new SubDeviceAreaView(ui(), view);
 
     const QString buttonKey = QStringLiteral("buildBtnView1");
     m_scanButton = buildRoundTextButton(ds::kAreaButtonText, QString(), buttonKey, ds::kAccent,
@@ -155,7 +156,7 @@ SubDeviceAreaPage::SubDeviceAreaPage(QWidget* parent)
     m_infoView->viewport()->setPalette(clear);
     m_infoView->viewport()->setAutoFillBackground(false);
 
-    state().setLoadingPresenter([this] { showLoadingDialog(this); });
+    state().setLoadingPresenter([this] { showLoadingDialog(ui().dialogs(), this); });
     placeChildren();
 }
 

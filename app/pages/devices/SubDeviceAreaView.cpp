@@ -39,14 +39,6 @@ constexpr double kScrollBarHeight = 4;  // logical, in the row's bottom margin
 constexpr std::array<int, kSubDeviceAreaCount> kKeyboardAreaOrder = {5, 4, 3, 2, 1, 0, 6};
 constexpr double kKeyboardRingOutset = 4;  // logical, round an area
 
-QFont labelFont() {
-    return appFont(textSizes(ThreadContext::current()).size23());
-}
-
-double labelHeight() {
-    return QFontMetricsF(labelFont()).height();
-}
-
 }  // namespace
 
 QRectF SubDeviceAreaGeometry::bucketRect() const {
@@ -108,7 +100,16 @@ SubDeviceModelList bucketDevices(const SubDeviceModelList& unplaced) {
     return shown;
 }
 
-SubDeviceAreaView::SubDeviceAreaView(QWidget* parent) : QWidget(parent) {
+QFont SubDeviceAreaView::labelFont() const {
+    return appFont(m_ui.textSizes().size23());
+}
+
+double SubDeviceAreaView::labelHeight() const {
+    return QFontMetricsF(labelFont()).height();
+}
+
+SubDeviceAreaView::SubDeviceAreaView(const UiContext& ui, QWidget* parent)
+    : QWidget(parent), m_ui(ui) {
     setObjectName(QStringLiteral("SubDeviceAreaView"));
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -303,11 +304,11 @@ void SubDeviceAreaView::endDrag(const std::shared_ptr<SubDeviceModel>& subDevice
 }
 
 void SubDeviceAreaView::showAreaLimitDialog() {
-    dialogManager(ThreadContext::current())
-        .showAppDialog(
-            this, createDialogCard(limitText(), {dialogButton(appText(QStringLiteral("cancel")),
-                                                              style::kDismissButton,
-                                                              [] { dismissAllDialogs(); })}));
+    m_ui.dialogs().showAppDialog(
+        this, createDialogCard(
+                  m_ui, limitText(),
+                  {dialogButton(m_ui, appText(QStringLiteral("cancel")), style::kDismissButton,
+                                [ui = m_ui] { ui.dismissDialogs(); })}));
 }
 
 QMimeData* SubDeviceAreaView::mimeDataFor(const SubDeviceModel& subDevice) {
@@ -614,7 +615,7 @@ QImage SubDeviceAreaView::devicePicture(const SubDeviceModel& subDevice, QSizeF 
     if (const auto cached = m_pictures.constFind(key); cached != m_pictures.constEnd()) {
         return *cached;
     }
-    const auto picture = pictureCache(ThreadContext::current()).load(path);
+    const auto picture = m_ui.pictures().load(path);
     QImage image = picture ? picture->render(size, static_cast<ImageFit>(fit), ratio) : QImage();
     m_pictures.insert(key, image);
     return image;
@@ -689,7 +690,8 @@ void SubDeviceAreaView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipRect(rect());
-    paintAssetPicture(painter, m_geometry.pictureRect(), kPicture, ImageFit::contain);
+    paintAssetPicture(painter, m_ui.pictures(), m_geometry.pictureRect(), kPicture,
+                      ImageFit::contain);
     for (const SubDeviceArea& area : kSubDeviceAreas) {
         paintArea(painter, area.index);
     }

@@ -2,6 +2,7 @@
 
 #include "model/AreaColorModel.h"
 #include "model/SubDeviceModel.h"
+#include "ui/base/UiContext.h"
 
 #include <QHash>
 #include <QImage>
@@ -112,7 +113,7 @@ public:
         int areaIndex = -1;  // 0..6, or 255 in the bucket
     };
 
-    explicit SubDeviceAreaView(QWidget* parent = nullptr);
+    explicit SubDeviceAreaView(const UiContext& ui, QWidget* parent = nullptr);
 
     // The page's build: takes the inputs, refills areaDevices and repaints.
     void setInputs(Inputs inputs);
@@ -183,7 +184,10 @@ private:
     void paintLabel(QPainter& painter, const QRectF& box, const QString& text,
                     Qt::Alignment alignment) const;
     QImage devicePicture(const SubDeviceModel& subDevice, QSizeF size, int fit) const;
+    QFont labelFont() const;
+    double labelHeight() const;
 
+    UiContext m_ui;
     SubDeviceAreaGeometry m_geometry;
     Inputs m_inputs;
     std::map<int, SubDeviceModelList> m_areaDevices;

@@ -32,21 +32,17 @@ namespace ds = devices::style;
 
 namespace {
 
-QFont batteryFont() {
-    return appFont(textSizes(ThreadContext::current()).size12());
-}
-
 // A lamp of the switch dialog: its picture over its name on a rounded
 // tile, accent while selected.
 class LampTile : public TappableTile {
 public:
-    LampTile(const QString& picture, const QString& label, std::function<void()> onTap,
-             QWidget* parent = nullptr)
-        : TappableTile(std::move(onTap), parent), m_label(label) {
+    LampTile(const UiContext& ui, const QString& picture, const QString& label,
+             std::function<void()> onTap, QWidget* parent = nullptr)
+        : TappableTile(std::move(onTap), parent), m_ui(ui), m_label(label) {
         const double side = scaleWidth(ds::kLampTile);
         setFixedSize(px(side), px(side));
         const double pictureSide = scaleWidth(ds::kLampTilePicture);
-        auto* view = new QvImageView(ImageSourceType::asset, picture,
+        auto* view = new QvImageView(ui, ImageSourceType::asset, picture,
                                      QSizeF(pictureSide, pictureSide), ImageFit::contain, this);
         view->setAttribute(Qt::WA_TransparentForMouseEvents);
         view->move(px((side - pictureSide) / 2), px(side * 0.1));
@@ -65,7 +61,7 @@ protected:
         const QRectF area(inset, labelTop, width() - 2 * inset, height() - labelTop);
         // A longer label (a translation) wraps, and shrinks until it fits.
         constexpr int kFlags = Qt::AlignCenter | Qt::TextWordWrap;
-        QFont font = appFont(textSizes(ThreadContext::current()).size18());
+        QFont font = appFont(m_ui.textSizes().size18());
         for (int step = 0; step < 6; ++step) {
             const QRectF needed = QFontMetricsF(font).boundingRect(area, kFlags, m_label);
             if (needed.width() <= area.width() && needed.height() <= area.height()) {
@@ -81,6 +77,7 @@ protected:
     }
 
 private:
+    UiContext m_ui;
     QString m_label;
 };
 
@@ -93,14 +90,18 @@ QString textOr(const char* key, const char* fallback) {
 
 }  // namespace
 
-BatteryView::BatteryView(double value, QString text, QWidget* parent)
-    : QWidget(parent), m_value(value), m_text(std::move(text)) {
+QFont BatteryView::batteryFont() const {
+    return appFont(m_ui.textSizes().size12());
+}
+
+BatteryView::BatteryView(const UiContext& ui, double value, QString text, QWidget* parent)
+    : QWidget(parent), m_ui(ui), m_value(value), m_text(std::move(text)) {
     setObjectName(QStringLiteral("batteryView"));
     const double side = scaleHeight(ds::kDeviceBattery);
     setFixedSize(px(side), px(side));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_icon = new QvImageView(
-        ImageSourceType::asset, QStringLiteral("assets/images/battery_icon.png"),
+        ui, ImageSourceType::asset, QStringLiteral("assets/images/battery_icon.png"),
         QSizeF(scaleHeight(ds::kBatteryIconWidth), scaleHeight(ds::kBatteryIconHeight)),
         ImageFit::fill, this);
     placeIcon();
@@ -142,9 +143,9 @@ void BatteryView::paintEvent(QPaintEvent*) {
                      Qt::AlignLeft | Qt::AlignVCenter, m_text);
 }
 
-QWidget* buildBatteryView(bool show, double value, const QString& text) {
+QWidget* buildBatteryView(const UiContext& ui, bool show, double value, const QString& text) {
     if (show) {
-        return new BatteryView(value, text);
+        return new BatteryView(ui, value, text);
     }
     auto* space = new QWidget;
     space->setObjectName(QStringLiteral("batterySpace"));
@@ -169,9 +170,10 @@ QWidget* buildDeviceMenu(SubDeviceAreaPageState& state, QWidget* context,
     column->addStretch(1);
     QPointer<QWidget> page(context);
     SubDeviceAreaPageState* owner = &state;
+    const UiContext ui(state.context());
     const auto entry = [&](const QString& picture, const QString& key, double side,
                            std::function<void()> onTap) {
-        auto* view = new QvImageView(ImageSourceType::asset, picture,
+        auto* view = new QvImageView(ui, ImageSourceType::asset, picture,
                                      QSizeF(scaleWidth(side), scaleWidth(side)));
         view->setObjectName(id + key);
         view->setTappable(true);
@@ -193,7 +195,7 @@ QWidget* buildDeviceMenu(SubDeviceAreaPageState& state, QWidget* context,
                   ? QStringLiteral("assets/images/pic.png")
                   : QStringLiteral("assets/images/subdevice_setting.png"),
               QStringLiteral("--subdevice_ShowSetting"), ds::kMenuIcon, [owner, page, subDevice] {
-                  onSettingsClick(owner->lampSwitchDialogModel(), page,
+                  onSettingsClick(owner->context(), owner->lampSwitchDialogModel(), page,
                                   owner->currentSubDevice(subDevice));
               });
         column->addSpacing(px(scaleHeight(ds::kMenuGap)));
@@ -208,7 +210,7 @@ QWidget* buildDeviceMenu(SubDeviceAreaPageState& state, QWidget* context,
 void showEditNameDialog(SubDeviceAreaPageState& state, QWidget* context,
                         const std::shared_ptr<SubDeviceModel>& subDevice) {
     if (subDevice) {
-        dialogManager(ThreadContext::current())
+        dialogManager(state.context())
             .showAppDialog(context, createEditNameCard(state, context, subDevice));
     }
 }
@@ -219,85 +221,96 @@ BaseAlertDialog* createEditNameCard(SubDeviceAreaPageState& state, QWidget* cont
     controller->text = state.storedSubDeviceName(*subDevice);
     QPointer<QWidget> page(context);
     SubDeviceAreaPageState* owner = &state;
-    auto* cancel = dialogButton(state.cancelText(), style::kDismissButton, dismissAllDialogs);
+    const UiContext ui(state.context());
+    auto* cancel =
+        dialogButton(ui, state.cancelText(), style::kDismissButton, [ui] { ui.dismissDialogs(); });
     cancel->setObjectName(QStringLiteral("editNameCancel"));
     // The text at the moment of the tap: unchanged, the name it started with.
     // A name that was not stored keeps the dialog open with the typed text.
-    auto* sure = dialogButton(
-        appText(QStringLiteral("sure")), style::kAccent, [page, owner, controller, subDevice] {
-            if (!page) {
-                dismissAllDialogs();
-                return;
-            }
-            const QString failure = owner->saveSubDeviceNickName(*subDevice, controller->text);
-            if (failure.isEmpty()) {
-                dismissAllDialogs();
-            } else {
-                showToast(initWarningToastOptions(failure), page);
-            }
-        });
+    auto* sure = dialogButton(ui, appText(QStringLiteral("sure")), style::kAccent,
+                              [ui, page, owner, controller, subDevice] {
+                                  if (!page) {
+                                      ui.dismissDialogs();
+                                      return;
+                                  }
+                                  const QString failure =
+                                      owner->saveSubDeviceNickName(*subDevice, controller->text);
+                                  if (failure.isEmpty()) {
+                                      ui.dismissDialogs();
+                                  } else {
+                                      showToast(ui, initWarningToastOptions(failure), page);
+                                  }
+                              });
     sure->setObjectName(QStringLiteral("editNameConfirm"));
     BaseAlertDialog* card = createInputDialogCard(
-        controller, appText(QStringLiteral("editSubDeviceNameTitle")),
+        ui, controller, appText(QStringLiteral("editSubDeviceNameTitle")),
         appText(QStringLiteral("editSubDeviceNameHintText")), {cancel, sure}, {});
     card->setObjectName(QStringLiteral("editSubDeviceNameDialog"));
     return card;
 }
 
-void onSettingsClick(LampSwitchDialogModel& model, QWidget* context,
+void onSettingsClick(ThreadContext& thread, LampSwitchDialogModel& model, QWidget* context,
                      const std::shared_ptr<SubDeviceModel>& subDevice) {
     if (!subDevice) {
         return;
     }
     if (isTreeLampType(subDevice->pid)) {
-        showTreeLampPatternDialog(context, subDevice);
+        showTreeLampPatternDialog(thread, context, subDevice);
     } else if (hasSettings(subDevice->pid)) {
-        showLampSwitchDialog(model, context, subDevice);
+        showLampSwitchDialog(thread, model, context, subDevice);
     }
 }
 
-void showTreeLampPatternDialog(QWidget* context, const std::shared_ptr<SubDeviceModel>& subDevice) {
-    dialogManager(ThreadContext::current())
-        .showAppDialog(context, createTreeLampPatternCard(subDevice));
+void showTreeLampPatternDialog(ThreadContext& thread, QWidget* context,
+                               const std::shared_ptr<SubDeviceModel>& subDevice) {
+    dialogManager(thread).showAppDialog(context, createTreeLampPatternCard(thread, subDevice));
 }
 
-BaseAlertDialog* createTreeLampPatternCard(const std::shared_ptr<SubDeviceModel>& subDevice) {
+BaseAlertDialog* createTreeLampPatternCard(ThreadContext& thread,
+                                           const std::shared_ptr<SubDeviceModel>& subDevice) {
     AlertDialogOptions options = AlertDialogOptions::defaults();
     options.showTitle = false;
     options.width = scaleWidth(ds::kPatternDialogWidth);
     options.height = scaleHeight(ds::kPatternDialogHeight);
     options.topGap = scaleHeight(ds::kPatternDialogTopGap);
-    options.content = new PatternSelectView(subDevice);
-    auto* card = new BaseAlertDialog(std::move(options));
+    options.content = new PatternSelectView(thread, subDevice);
+    auto* card = new BaseAlertDialog(UiContext(thread), std::move(options));
     card->setObjectName(QStringLiteral("treeLampPatternDialog"));
     return card;
 }
 
-void showLampSwitchDialog(LampSwitchDialogModel& model, QWidget* context,
+void showLampSwitchDialog(ThreadContext& thread, LampSwitchDialogModel& model, QWidget* context,
                           const std::shared_ptr<SubDeviceModel>& subDevice) {
     model.isSpotSelected = true;
     model.isOn = getStoredLampSwitch(model, *subDevice);
-    dialogManager(ThreadContext::current())
-        .showAppDialog(context, createLampSwitchCard(model, context, subDevice));
+    dialogManager(thread).showAppDialog(context,
+                                        createLampSwitchCard(thread, model, context, subDevice));
 }
 
-BaseAlertDialog* createLampSwitchCard(LampSwitchDialogModel& model, QWidget* context,
+BaseAlertDialog* createLampSwitchCard(ThreadContext& thread, LampSwitchDialogModel& model,
+                                      QWidget* context,
                                       const std::shared_ptr<SubDeviceModel>& subDevice) {
     AlertDialogOptions options = AlertDialogOptions::defaults();
     options.showTitle = false;
     options.width = scaleWidth(ds::kLampDialogWidth);
     options.height = scaleHeight(ds::kLampDialogHeight);
     options.topGap = scaleHeight(ds::kLampDialogTopGap);
-    options.content = new LampSwitchDialogContent(model, context, subDevice);
-    auto* card = new BaseAlertDialog(std::move(options));
+    options.content = new LampSwitchDialogContent(thread, model, context, subDevice);
+    auto* card = new BaseAlertDialog(UiContext(thread), std::move(options));
     card->setObjectName(QStringLiteral("lampSwitchDialog"));
     return card;
 }
 
-LampSwitchDialogContent::LampSwitchDialogContent(LampSwitchDialogModel& model, QWidget* page,
+LampSwitchDialogContent::LampSwitchDialogContent(ThreadContext& thread,
+                                                 LampSwitchDialogModel& model, QWidget* page,
                                                  std::shared_ptr<SubDeviceModel> subDevice,
                                                  QWidget* parent)
-    : QWidget(parent), m_model(model), m_page(page), m_subDevice(std::move(subDevice)) {
+    : QWidget(parent),
+      m_thread(thread),
+      m_model(model),
+      m_page(page),
+      m_subDevice(std::move(subDevice)) {
+    const UiContext ui(thread);
     setObjectName(QStringLiteral("lampSwitchDialogContent"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -306,11 +319,11 @@ LampSwitchDialogContent::LampSwitchDialogContent(LampSwitchDialogModel& model, Q
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(px(scaleWidth(ds::kLampTileGap)));
     tiles->addStretch(1);
-    m_spotTile = new LampTile(QStringLiteral("assets/fake/spot_light_icon.dll"),
+    m_spotTile = new LampTile(ui, QStringLiteral("assets/fake/spot_light_icon.dll"),
                               appText(QStringLiteral("nolva_orbel")), [this] { selectLamp(true); });
     m_spotTile->setObjectName(QStringLiteral("spotLampTile"));
     m_ambientTile =
-        new LampTile(QStringLiteral("assets/fake/ambient_light_icon.dll"),
+        new LampTile(ui, QStringLiteral("assets/fake/ambient_light_icon.dll"),
                      appText(QStringLiteral("ambient_light")), [this] { selectLamp(false); });
     m_ambientTile->setObjectName(QStringLiteral("ambientLampTile"));
     tiles->addWidget(m_spotTile);
@@ -322,12 +335,13 @@ LampSwitchDialogContent::LampSwitchDialogContent(LampSwitchDialogModel& model, Q
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(ds::kLampButtonGap);
     buttons->addStretch(1);
-    m_on = dialogButton(textOr("switch_on", "ON"), ds::kAccent, [this] { setSwitch(true); });
+    m_on = dialogButton(ui, textOr("switch_on", "ON"), ds::kAccent, [this] { setSwitch(true); });
     m_on->setObjectName(QStringLiteral("lampSwitchOn"));
-    m_off =
-        dialogButton(textOr("switch_off", "OFF"), ds::kDismissButton, [this] { setSwitch(false); });
+    m_off = dialogButton(ui, textOr("switch_off", "OFF"), ds::kDismissButton,
+                         [this] { setSwitch(false); });
     m_off->setObjectName(QStringLiteral("lampSwitchOff"));
-    auto* cancel = dialogButton(textOr("cancel", "cancel"), ds::kDismissButton, dismissAllDialogs);
+    auto* cancel = dialogButton(ui, textOr("cancel", "cancel"), ds::kDismissButton,
+                                [ui] { ui.dismissDialogs(); });
     cancel->setObjectName(QStringLiteral("lampSwitchCancel"));
     // The standard button padding would take the three past the card's edges.
     const int fitWidth = (px(scaleWidth(ds::kLampDialogWidth - 2 * ds::kLampDialogSideMargin)) -
@@ -358,10 +372,10 @@ void LampSwitchDialogContent::setSwitch(bool on) {
     }
     // Sent even when the state does not change: the lamp may have missed it.
     const QString failure =
-        sendLampSwitch(ThreadContext::current(), m_model, *m_subDevice, m_model.isSpotSelected, on);
+        sendLampSwitch(m_thread, m_model, *m_subDevice, m_model.isSpotSelected, on);
     rebuild();
     if (!failure.isEmpty()) {
-        showToast(initWarningToastOptions(failure), m_page);
+        showToast(UiContext(m_thread), initWarningToastOptions(failure), m_page);
     }
 }
 

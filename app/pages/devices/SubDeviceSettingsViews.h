@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/devices/SubDeviceSettings.h"
+#include "ui/base/UiContext.h"
 
 #include <QPointer>
 #include <QString>
@@ -22,7 +23,7 @@ class BatteryView : public QWidget {
     Q_OBJECT
 
 public:
-    BatteryView(double value, QString text, QWidget* parent = nullptr);
+    BatteryView(const UiContext& ui, double value, QString text, QWidget* parent = nullptr);
 
     double value() const { return m_value; }
     const QString& text() const { return m_text; }
@@ -34,14 +35,16 @@ protected:
 
 private:
     void placeIcon();
+    QFont batteryFont() const;
 
+    UiContext m_ui;
     double m_value;
     QString m_text;
     QvImageView* m_icon;
 };
 
 // A BatteryView when show holds, else an empty space of the same size.
-QWidget* buildBatteryView(bool show, double value, const QString& text);
+QWidget* buildBatteryView(const UiContext& ui, bool show, double value, const QString& text);
 
 // The menu column beside a placed sub-device's row: rename, the settings
 // (types with settings only) and unbind; an unplaced sub-device gets an
@@ -53,18 +56,21 @@ void showEditNameDialog(SubDeviceAreaPageState& state, QWidget* context,
                         const std::shared_ptr<SubDeviceModel>& subDevice);
 // The tree lamps open the pattern picker, the single-colour lamps the lamp
 // switch; any other type has no settings.
-void onSettingsClick(LampSwitchDialogModel& model, QWidget* context,
+void onSettingsClick(ThreadContext& thread, LampSwitchDialogModel& model, QWidget* context,
                      const std::shared_ptr<SubDeviceModel>& subDevice);
-void showTreeLampPatternDialog(QWidget* context, const std::shared_ptr<SubDeviceModel>& subDevice);
-void showLampSwitchDialog(LampSwitchDialogModel& model, QWidget* context,
+void showTreeLampPatternDialog(ThreadContext& thread, QWidget* context,
+                               const std::shared_ptr<SubDeviceModel>& subDevice);
+void showLampSwitchDialog(ThreadContext& thread, LampSwitchDialogModel& model, QWidget* context,
                           const std::shared_ptr<SubDeviceModel>& subDevice);
 
 // The cards that those dialogs show (the gallery shows them too).
 BaseAlertDialog* createEditNameCard(SubDeviceAreaPageState& state, QWidget* context,
                                     const std::shared_ptr<SubDeviceModel>& subDevice);
-BaseAlertDialog* createTreeLampPatternCard(const std::shared_ptr<SubDeviceModel>& subDevice);
+BaseAlertDialog* createTreeLampPatternCard(ThreadContext& thread,
+                                           const std::shared_ptr<SubDeviceModel>& subDevice);
 // Shows the model as it stands (the show sets it to the spot lamp first).
-BaseAlertDialog* createLampSwitchCard(LampSwitchDialogModel& model, QWidget* context,
+BaseAlertDialog* createLampSwitchCard(ThreadContext& thread, LampSwitchDialogModel& model,
+                                      QWidget* context,
                                       const std::shared_ptr<SubDeviceModel>& subDevice);
 
 // The lamp switch dialog's content: the spot and ambient lamp tiles, ON,
@@ -73,7 +79,7 @@ class LampSwitchDialogContent : public QWidget {
     Q_OBJECT
 
 public:
-    LampSwitchDialogContent(LampSwitchDialogModel& model, QWidget* page,
+    LampSwitchDialogContent(ThreadContext& thread, LampSwitchDialogModel& model, QWidget* page,
                             std::shared_ptr<SubDeviceModel> subDevice, QWidget* parent = nullptr);
 
     void selectLamp(bool isSpot);
@@ -83,6 +89,7 @@ private:
     void rebuild();
     bool isUsable() const { return m_page != nullptr && m_subDevice != nullptr; }
 
+    ThreadContext& m_thread;
     LampSwitchDialogModel& m_model;
     QPointer<QWidget> m_page;  // the model lives as long as the page
     std::shared_ptr<SubDeviceModel> m_subDevice;

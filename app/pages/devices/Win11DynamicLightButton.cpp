@@ -28,19 +28,15 @@ QString pictureFor(bool isWin11DL) {
                      : QStringLiteral("assets/images/win11_dynamic_light_off.png");
 }
 
-QFont buttonLabelFont() {
-    return appFont(textSizes(ThreadContext::current()).size23());
-}
-
 }  // namespace
 
-Win11DynamicLightButton::Win11DynamicLightButton(bool isWin11DL, std::function<void()> onTap,
-                                                 QWidget* parent)
-    : ControlWidget(parent), m_isWin11DL(isWin11DL), m_onTap(std::move(onTap)) {
+Win11DynamicLightButton::Win11DynamicLightButton(const UiContext& ui, bool isWin11DL,
+                                                 std::function<void()> onTap, QWidget* parent)
+    : ControlWidget(parent), m_ui(ui), m_isWin11DL(isWin11DL), m_onTap(std::move(onTap)) {
     setObjectName(QStringLiteral("win11DynamicLightBtn"));
     const double side = scaleHeight(ds::kDynamicLightPicture);
-    m_picture = new QvImageView(ImageSourceType::asset, pictureFor(isWin11DL), QSizeF(side, side),
-                                ImageFit::contain, this);
+    m_picture = new QvImageView(ui, ImageSourceType::asset, pictureFor(isWin11DL),
+                                QSizeF(side, side), ImageFit::contain, this);
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     const double height = scaleHeight(ds::kDynamicLightHeight);
     m_picture->move(static_cast<int>(std::lround(scaleWidth(ds::kDynamicLightSidePadding))),
@@ -57,6 +53,10 @@ void Win11DynamicLightButton::setWin11DL(bool isWin11DL) {
     update();
 }
 
+QFont Win11DynamicLightButton::labelFont() const {
+    return appFont(m_ui.textSizes().size23());
+}
+
 QString Win11DynamicLightButton::label() const {
     const QString text = appText(kLabelKey);
     return text == kLabelKey ? QStringLiteral("Dynamic Lighting") : text;
@@ -65,7 +65,7 @@ QString Win11DynamicLightButton::label() const {
 QSize Win11DynamicLightButton::sizeHint() const {
     const double width = 2 * scaleWidth(ds::kDynamicLightSidePadding) +
                          scaleHeight(ds::kDynamicLightPicture) + scaleWidth(ds::kDynamicLightGap) +
-                         QFontMetricsF(buttonLabelFont()).horizontalAdvance(label());
+                         QFontMetricsF(labelFont()).horizontalAdvance(label());
     return {static_cast<int>(std::ceil(width)),
             static_cast<int>(std::lround(scaleHeight(ds::kDynamicLightHeight)))};
 }
@@ -90,7 +90,7 @@ void Win11DynamicLightButton::paintEvent(QPaintEvent*) {
     const double left = scaleWidth(ds::kDynamicLightSidePadding) +
                         scaleHeight(ds::kDynamicLightPicture) + scaleWidth(ds::kDynamicLightGap);
     painter.setPen(ds::color(ds::kWhite));
-    painter.setFont(buttonLabelFont());
+    painter.setFont(labelFont());
     painter.drawText(QRectF(left, 0, box.width() - left, box.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, label());
     if (showsFocusRing()) {
@@ -107,10 +107,11 @@ void Win11DynamicLightButton::activate(const QPointF&) {
 Win11DynamicLightButton* buildWin11DynamicLightBtn(bool isWin11DL, BasePageState& home,
                                                    std::function<void()> refreshCurrentModePage,
                                                    QWidget* parent) {
-    auto* button = new Win11DynamicLightButton(isWin11DL, {}, parent);
-    button->setOnTap([button, &home, refresh = std::move(refreshCurrentModePage)] {
+    const UiContext ui(home.context());
+    auto* button = new Win11DynamicLightButton(ui, isWin11DL, {}, parent);
+    button->setOnTap([ui, button, &home, refresh = std::move(refreshCurrentModePage)] {
         if (const QString failure = onWin11DynamicLightTap(home, refresh); !failure.isEmpty()) {
-            showToast(initWarningToastOptions(failure), button);
+            showToast(ui, initWarningToastOptions(failure), button);
         }
     });
     return button;
@@ -118,8 +119,8 @@ Win11DynamicLightButton* buildWin11DynamicLightBtn(bool isWin11DL, BasePageState
 
 QString onWin11DynamicLightTap(BasePageState& home,
                                const std::function<void()>& refreshCurrentModePage) {
-    RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
-    if (runTimeSelectionState(ThreadContext::current()).isLinkage) {
+    RunTimeProductVariable& registry = runTimeProductVariable(home.context());
+    if (runTimeSelectionState(home.context()).isLinkage) {
         return {};
     }
     const std::shared_ptr<ProductModel> current = registry.getCurrentOneProductModel();
@@ -127,7 +128,7 @@ QString onWin11DynamicLightTap(BasePageState& home,
     if (led == nullptr || !registry.isWin11DlProduct(led->pid)) {
         return {};
     }
-    Win11DynamicLightController& controller = win11DynamicLightController(ThreadContext::current());
+    Win11DynamicLightController& controller = win11DynamicLightController(home.context());
     const Expected<void> saved = toggleWin11DynamicLight(controller, *led);
     if (refreshCurrentModePage) {
         refreshCurrentModePage();

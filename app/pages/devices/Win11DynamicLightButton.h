@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/base/UiContext.h"
 #include "ui/widgets/ControlPainting.h"
 
 #include <QString>
@@ -17,8 +18,8 @@ class Win11DynamicLightButton : public ControlWidget {
     Q_OBJECT
 
 public:
-    explicit Win11DynamicLightButton(bool isWin11DL, std::function<void()> onTap = {},
-                                     QWidget* parent = nullptr);
+    Win11DynamicLightButton(const UiContext& ui, bool isWin11DL, std::function<void()> onTap = {},
+                            QWidget* parent = nullptr);
 
     void setWin11DL(bool isWin11DL);
     bool isWin11DL() const { return m_isWin11DL; }
@@ -33,6 +34,9 @@ protected:
     void activate(const QPointF& position) override;
 
 private:
+    QFont labelFont() const;
+
+    UiContext m_ui;
     bool m_isWin11DL;
     std::function<void()> m_onTap;
     QvImageView* m_picture;

@@ -45,7 +45,7 @@ ColorCardDiyPage::ColorCardDiyPage(QVariantMap arguments, QWidget* parent)
 
     // The preview: the card's tile as the colour pages show it, without its
     // name and not tappable.
-    m_preview = buildColorCardTile(state().card(),
+    m_preview = buildColorCardTile(ui(), state().card(),
                                    {.size = scaleWidth(kPreviewSize),
                                     .isSelected = false,
                                     .isTappable = false,
@@ -55,7 +55,7 @@ ColorCardDiyPage::ColorCardDiyPage(QVariantMap arguments, QWidget* parent)
     column->addWidget(m_preview, 0, Qt::AlignLeft);
     column->addSpacing(px(scaleHeight(kPreviewToNameGap)));
 
-    m_name = buildTextInput(QStringLiteral("colorCardName"), true, m_column);
+    m_name = buildTextInput(ui(), QStringLiteral("colorCardName"), true, m_column);
     m_name->setObjectName(QStringLiteral("colorCardNameInput"));
     connect(m_name->lineEdit(), &QLineEdit::textChanged, this,
             [this](const QString& text) { state().setName(text); });

@@ -64,8 +64,9 @@ EffectColourControls::EffectColourControls(EffectEditorBase& editor, Gaps gaps, 
     column->addWidget(m_chips, 0, Qt::AlignLeft);
     column->addSpacing(px(scaleHeight(gaps.chipsToHue)));
 
+    const UiContext ui(editor.context());
     m_hue = new HueSlider(
-        scaleWidth(kHueWidth), scaleHeight(kHueHeight), m_editor.hue(),
+        ui, scaleWidth(kHueWidth), scaleHeight(kHueHeight), m_editor.hue(),
         [this](double v) { m_editor.hueChanged(v); },
         [this](double v) { m_editor.hueChangeEnd(v); }, this);
     m_hue->setObjectName(QStringLiteral("hueSlider"));
@@ -73,7 +74,7 @@ EffectColourControls::EffectColourControls(EffectEditorBase& editor, Gaps gaps, 
     column->addSpacing(px(scaleHeight(gaps.hueToSaturation)));
 
     QWidget* satBrightness = buildSatBrightnessSliders(
-        m_editor.saturation(), m_editor.brightness(),
+        ui, m_editor.saturation(), m_editor.brightness(),
         [this](double v) { m_editor.saturationChanged(v); },
         [this](double v) { m_editor.saturationChangeEnd(v); },
         [this](double v) { m_editor.brightnessChanged(v); },

@@ -50,8 +50,9 @@ QStringList templateTexts(std::span<const std::string_view> names) {
     return texts;
 }
 
-TemplatePickerRow::TemplatePickerRow(QString text, std::function<void()> onTap, QWidget* parent)
-    : ControlWidget(parent), m_text(std::move(text)), m_onTap(std::move(onTap)) {
+TemplatePickerRow::TemplatePickerRow(const UiContext& ui, QString text, std::function<void()> onTap,
+                                     QWidget* parent)
+    : ControlWidget(parent), m_ui(ui), m_text(std::move(text)), m_onTap(std::move(onTap)) {
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(qRound(scaleHeight(kPickerRowHeight)));
 }
@@ -95,16 +96,17 @@ void TemplatePickerRow::paintEvent(QPaintEvent*) {
         painter.fillPath(path, style::color(m_highlighted ? style::kAccent : kPickerHover));
     }
     painter.setPen(style::color(m_highlighted ? style::kWhite : style::kBlack));
-    painter.setFont(appFont(textSizes(ThreadContext::current()).size21()));
+    painter.setFont(appFont(m_ui.textSizes().size21()));
     painter.drawText(box, Qt::AlignCenter, m_text);
     if (showsFocusRing()) {
         paintFocusRing(painter, box, kPickerRowRadius);
     }
 }
 
-TemplatePickerList::TemplatePickerList(const QStringList& texts, int selectedIndex,
-                                       std::function<void(int)> onPick, QWidget* parent)
-    : QScrollArea(parent), m_highlighted(selectedIndex), m_onPick(std::move(onPick)) {
+TemplatePickerList::TemplatePickerList(const UiContext& ui, const QStringList& texts,
+                                       int selectedIndex, std::function<void(int)> onPick,
+                                       QWidget* parent)
+    : QScrollArea(parent), m_ui(ui), m_highlighted(selectedIndex), m_onPick(std::move(onPick)) {
     setObjectName(QStringLiteral("templatePickerList"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -120,7 +122,7 @@ TemplatePickerList::TemplatePickerList(const QStringList& texts, int selectedInd
     column->setSpacing(0);
     for (int i = 0; i < texts.size(); ++i) {
         auto* row = new TemplatePickerRow(
-            texts[i], [this, i] { pick(i); }, body);
+            m_ui, texts[i], [this, i] { pick(i); }, body);
         row->setObjectName(QStringLiteral("templatePickerRow_") + QString::number(i));
         row->setHighlighted(i == selectedIndex);
         row->setDivider(i > 0);
@@ -147,10 +149,10 @@ void TemplatePickerList::pick(int index) {
     if (onPick) {
         onPick(index);
     }
-    dismissAllDialogs();
+    m_ui.dismissDialogs();
 }
 
-BaseAlertDialog* createTemplatePicker(int selectedIndex, const QString& title,
+BaseAlertDialog* createTemplatePicker(const UiContext& ui, int selectedIndex, const QString& title,
                                       const QStringList& texts, std::function<void(int)> onPick) {
     AlertDialogOptions options = AlertDialogOptions::defaults();
     options.title = title;
@@ -158,25 +160,26 @@ BaseAlertDialog* createTemplatePicker(int selectedIndex, const QString& title,
     options.height = 0;
     options.topGap = scaleHeight(kPickerTopGap);
     options.bottomGap = scaleHeight(kPickerBottomGap);
-    options.content = new TemplatePickerList(texts, selectedIndex, std::move(onPick));
-    DialogButton* cancel = dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton,
-                                        [] { dismissAllDialogs(); });
+    options.content = new TemplatePickerList(ui, texts, selectedIndex, std::move(onPick));
+    DialogButton* cancel = dialogButton(ui, appText(QStringLiteral("cancel")),
+                                        style::kDismissButton, [ui] { ui.dismissDialogs(); });
     cancel->setObjectName(QStringLiteral("templatePickerCancel"));
     options.buttons = {cancel};
-    auto* dialog = new BaseAlertDialog(std::move(options));
+    auto* dialog = new BaseAlertDialog(ui, std::move(options));
     dialog->setObjectName(QStringLiteral("templatePicker"));
     return dialog;
 }
 
-void showTemplatePicker(QWidget* context, int selectedIndex, const QString& title,
-                        const QStringList& texts, std::function<void(int)> onPick) {
-    dialogManager(ThreadContext::current())
-        .showAppDialog(context,
-                       createTemplatePicker(selectedIndex, title, texts, std::move(onPick)));
+void showTemplatePicker(const UiContext& ui, QWidget* context, int selectedIndex,
+                        const QString& title, const QStringList& texts,
+                        std::function<void(int)> onPick) {
+    ui.dialogs().showAppDialog(
+        context, createTemplatePicker(ui, selectedIndex, title, texts, std::move(onPick)));
 }
 
-void showColorTemplatePicker(QWidget* context, int selectedIndex, std::function<void(int)> onPick) {
-    showTemplatePicker(context, selectedIndex, appText(QStringLiteral("colorChange")),
+void showColorTemplatePicker(const UiContext& ui, QWidget* context, int selectedIndex,
+                             std::function<void(int)> onPick) {
+    showTemplatePicker(ui, context, selectedIndex, appText(QStringLiteral("colorChange")),
                        templateTexts(TemplateNameCatalog::colorTemplateNames), std::move(onPick));
 }
 
@@ -202,27 +205,28 @@ std::function<void(int)> whileOwned(QWidget* owner, std::function<void(int)> ste
 }  // namespace
 
 void openColourTemplatePicker(QWidget* owner, EffectEditorBase& editor) {
-    showColorTemplatePicker(owner, editor.colourTemplateIndex(),
+    showColorTemplatePicker(UiContext(editor.context()), owner, editor.colourTemplateIndex(),
                             whileOwned(owner, [&editor](int i) { editor.pickColourTemplate(i); }));
 }
 
 void openEffectTemplatePicker(QWidget* owner, EffectEditorBase& editor) {
     const EffectEditorTraits& traits = editor.traits();
-    showTemplatePicker(owner, editor.effectTemplateIndex(), appText(traits.effectTitleKey),
-                       templateTexts(traits.effectTemplateNames),
+    showTemplatePicker(UiContext(editor.context()), owner, editor.effectTemplateIndex(),
+                       appText(traits.effectTitleKey), templateTexts(traits.effectTemplateNames),
                        whileOwned(owner, [&editor](int i) { editor.pickEffectTemplate(i); }));
 }
 
 QWidget* buildEditorChipRow(QWidget* owner, EffectEditorBase& editor, QWidget* parent) {
     return buildColorChipRow(
-        QStringLiteral("color"), rgbListToColors(editor.colours()), editor.colorIndex(),
-        whileOwned(owner, [&editor](int i) { editor.selectColour(i); }),
+        UiContext(editor.context()), QStringLiteral("color"), rgbListToColors(editor.colours()),
+        editor.colorIndex(), whileOwned(owner, [&editor](int i) { editor.selectColour(i); }),
         whileOwned(owner, std::function<void()>([&editor] { editor.addColour(); })),
         whileOwned(owner, std::function<void()>([&editor] { editor.removeColour(); })),
         std::max(1, editor.traits().minColours), parent);
 }
 
-MySlider* buildSpeedSlider(double speed, std::function<void(double)> onSpeed, QWidget* parent) {
+MySlider* buildSpeedSlider(const UiContext& ui, double speed, std::function<void(double)> onSpeed,
+                           QWidget* parent) {
     MySliderOptions options;
     options.width = scaleWidth(kSpeedSliderWidth);
     options.height = scaleHeight(kSpeedSliderHeight);
@@ -232,7 +236,7 @@ MySlider* buildSpeedSlider(double speed, std::function<void(double)> onSpeed, QW
     options.iconPath = QStringLiteral("assets/images/speed.png");
     options.minShownFraction = kSpeedMinShownFraction;
     auto* slider = new MySlider(
-        options, [](double) {}, std::move(onSpeed), parent);
+        ui, options, [](double) {}, std::move(onSpeed), parent);
     slider->setObjectName(QStringLiteral("speedSlider"));
     return slider;
 }

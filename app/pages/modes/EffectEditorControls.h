@@ -28,7 +28,8 @@ class TemplatePickerRow : public ControlWidget {
     Q_OBJECT
 
 public:
-    TemplatePickerRow(QString text, std::function<void()> onTap, QWidget* parent = nullptr);
+    TemplatePickerRow(const UiContext& ui, QString text, std::function<void()> onTap,
+                      QWidget* parent = nullptr);
 
     void setHighlighted(bool highlighted);
     bool isHighlighted() const { return m_highlighted; }
@@ -42,6 +43,7 @@ protected:
     void hoverChanged(bool hovered) override;
 
 private:
+    UiContext m_ui;
     QString m_text;
     std::function<void()> m_onTap;
     bool m_highlighted = false;
@@ -55,8 +57,8 @@ class TemplatePickerList : public QScrollArea {
     Q_OBJECT
 
 public:
-    TemplatePickerList(const QStringList& texts, int selectedIndex, std::function<void(int)> onPick,
-                       QWidget* parent = nullptr);
+    TemplatePickerList(const UiContext& ui, const QStringList& texts, int selectedIndex,
+                       std::function<void(int)> onPick, QWidget* parent = nullptr);
 
     int highlightedIndex() const { return m_highlighted; }
     const std::vector<TemplatePickerRow*>& rows() const { return m_rows; }
@@ -64,6 +66,7 @@ public:
 private:
     void pick(int index);
 
+    UiContext m_ui;
     std::vector<TemplatePickerRow*> m_rows;
     int m_highlighted;
     std::function<void(int)> m_onPick;
@@ -71,14 +74,16 @@ private:
 
 // The picker's card: the title over the list of texts, selectedIndex
 // highlighted, and a cancel button.
-BaseAlertDialog* createTemplatePicker(int selectedIndex, const QString& title,
+BaseAlertDialog* createTemplatePicker(const UiContext& ui, int selectedIndex, const QString& title,
                                       const QStringList& texts, std::function<void(int)> onPick);
 // The picker through the dialog manager: it replaces the open dialogs and
 // shows 100 ms later over context's window.
-void showTemplatePicker(QWidget* context, int selectedIndex, const QString& title,
-                        const QStringList& texts, std::function<void(int)> onPick);
+void showTemplatePicker(const UiContext& ui, QWidget* context, int selectedIndex,
+                        const QString& title, const QStringList& texts,
+                        std::function<void(int)> onPick);
 // The picker of the fifteen colour templates, titled "colorChange".
-void showColorTemplatePicker(QWidget* context, int selectedIndex, std::function<void(int)> onPick);
+void showColorTemplatePicker(const UiContext& ui, QWidget* context, int selectedIndex,
+                             std::function<void(int)> onPick);
 
 // An editor's two template buttons: the picker of its record's template,
 // over owner (the widget that owns editor), whose pick goes to editor while
@@ -92,7 +97,7 @@ QWidget* buildEditorChipRow(QWidget* owner, EffectEditorBase& editor, QWidget* p
 // The speed slider (speed.png, 320 x 20, 1..100): a speed s stands at
 // 0.99 s + 1 and reads s %. Drags change nothing; the release reports the
 // slider's value to onSpeed (the caller keeps its whole part).
-MySlider* buildSpeedSlider(double speed, std::function<void(double)> onSpeed,
+MySlider* buildSpeedSlider(const UiContext& ui, double speed, std::function<void(double)> onSpeed,
                            QWidget* parent = nullptr);
 
 }  // namespace kelto

@@ -46,7 +46,7 @@ EffectEditorPage::EffectEditorPage(std::unique_ptr<EffectEditorBase> state,
                                    EffectEditorPageTexts texts, QWidget* parent)
     : BasePage(std::move(state), parent),
       m_texts(std::move(texts)),
-      m_cover(new GradientTile(editor().colours(), content())),
+      m_cover(new GradientTile(ui(), editor().colours(), content())),
       m_column(new QWidget(content())),
       m_modeView(new QWidget(content())) {
     m_cover->setObjectName(QStringLiteral("effectCover"));
@@ -56,7 +56,7 @@ EffectEditorPage::EffectEditorPage(std::unique_ptr<EffectEditorBase> state,
     auto* column = new QVBoxLayout(m_column);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_name = buildTextInput(m_texts.nameLabelKey, true, m_column);
+    m_name = buildTextInput(ui(), m_texts.nameLabelKey, true, m_column);
     m_name->setObjectName(QStringLiteral("effectNameInput"));
     connect(m_name->lineEdit(), &QLineEdit::textChanged, this,
             [this](const QString& text) { editor().setName(text); });
@@ -69,7 +69,7 @@ EffectEditorPage::EffectEditorPage(std::unique_ptr<EffectEditorBase> state,
     column->addSpacing(px(scaleHeight(kSatToSpeedGap)));
 
     m_speed = buildSpeedSlider(
-        editor().speed(), [this](double v) { editor().speedChangeEnd(v); }, m_column);
+        ui(), editor().speed(), [this](double v) { editor().speedChangeEnd(v); }, m_column);
     column->addWidget(m_speed, 0, Qt::AlignLeft);
 
     auto* modes = new QVBoxLayout(m_modeView);

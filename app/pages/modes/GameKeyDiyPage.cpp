@@ -46,7 +46,7 @@ constexpr double kKeyDiySaveText = 21;
 // The mode's cover: the game page's picture of its place, in a circle.
 class CoverView final : public QWidget {
 public:
-    explicit CoverView(QWidget* parent) : QWidget(parent) {
+    CoverView(const UiContext& ui, QWidget* parent) : QWidget(parent), m_ui(ui) {
         setObjectName(QStringLiteral("gameKeyCover"));
         setAttribute(Qt::WA_TranslucentBackground);
     }
@@ -65,10 +65,11 @@ protected:
         QPainterPath circle;
         circle.addEllipse(QRectF(rect()));
         painter.setClipPath(circle);
-        paintAssetPicture(painter, QRectF(rect()), m_picture, ImageFit::cover);
+        paintAssetPicture(painter, m_ui.pictures(), QRectF(rect()), m_picture, ImageFit::cover);
     }
 
 private:
+    UiContext m_ui;
     QString m_picture;
 };
 
@@ -78,12 +79,12 @@ GameKeyDiyPage::GameKeyDiyPage(QVariantMap arguments, QWidget* parent)
     : StatefulPage(
           std::make_unique<GameKeyDiyPageState>(std::move(arguments), ThreadContext::current()),
           parent),
-      m_cover(new CoverView(content())),
-      m_name(buildTextInput(QStringLiteral("gameName"), true, content())),
+      m_cover(new CoverView(ui(), content())),
+      m_name(buildTextInput(ui(), QStringLiteral("gameName"), true, content())),
       m_list(new QScrollArea(content())),
       m_listContent(new QWidget),
       m_listLayout(new QVBoxLayout(m_listContent)),
-      m_addButton(new QvImageView(ImageSourceType::asset,
+      m_addButton(new QvImageView(ui(), ImageSourceType::asset,
                                   QStringLiteral("assets/images/add_btn_2.png"),
                                   QSizeF(scaleHeight(kKeyDiyAddSize), scaleHeight(kKeyDiyAddSize)),
                                   ImageFit::contain, content())) {
@@ -205,12 +206,12 @@ void GameKeyDiyPage::showNewItem() {
 }
 
 void GameKeyDiyPage::showError(const QString& messageKey) {
-    dialogManager(ThreadContext::current())
-        .showAppDialog(this,
-                       createTextDialogCard(
-                           appText(QStringLiteral("game_model_error_tip")), appText(messageKey),
-                           {dialogButton(appText(QStringLiteral("game_model_error_reset")),
-                                         style::kAccent, [] { dismissAllDialogs(); })}));
+    ui().dialogs().showAppDialog(
+        this,
+        createTextDialogCard(
+            ui(), appText(QStringLiteral("game_model_error_tip")), appText(messageKey),
+            {dialogButton(ui(), appText(QStringLiteral("game_model_error_reset")), style::kAccent,
+                          [&dialogs = ui().dialogs()] { dialogs.closeAllDialogs(); })}));
 }
 
 void GameKeyDiyPage::place() {

@@ -81,7 +81,7 @@ QHBoxLayout* GameKeyItemEditor::buildHeader() {
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(px(scaleWidth(kRemoveGap)));
-    m_combination = new CombinationLabelView;
+    m_combination = new CombinationLabelView(ui());
     m_strip = new KeyComboStrip(
         m_combination,
         {.text = QString(),
@@ -91,9 +91,9 @@ QHBoxLayout* GameKeyItemEditor::buildHeader() {
         [this](double) { state().tapHeader(); }, content());
     m_strip->setFixedSize(px(scaleWidth(kStripWidth)), px(scaleHeight(kStripHeight)));
     header->addWidget(m_strip);
-    m_remove = new QvImageView(ImageSourceType::asset, QStringLiteral("assets/images/remove.png"),
-                               QSizeF(scaleHeight(kRemoveSize), scaleHeight(kRemoveSize)),
-                               ImageFit::contain, content());
+    m_remove = new QvImageView(
+        ui(), ImageSourceType::asset, QStringLiteral("assets/images/remove.png"),
+        QSizeF(scaleHeight(kRemoveSize), scaleHeight(kRemoveSize)), ImageFit::contain, content());
     m_remove->setObjectName(QStringLiteral("keyItemRemove"));
     m_remove->setTappable(true);
     connect(m_remove, &QvImageView::tapped, this, [this] { state().tapRemove(); });
@@ -109,13 +109,13 @@ QHBoxLayout* GameKeyItemEditor::buildKeys() {
     keys->setContentsMargins(0, 0, 0, 0);
     keys->setSpacing(px(scaleWidth(kKeysGap)));
     m_keyboard =
-        new VirtualKeyboardView(state().currentKeyBoardCodes(),
+        new VirtualKeyboardView(ui(), state().currentKeyBoardCodes(),
                                 GameKeyItemEditorState::kMaxKeyCount, keysChanged, m_details);
     m_keyboard->setFixedSize(px(scaleWidth(kKeyboardWidth)), px(scaleHeight(kKeyboardHeight)));
     keys->addWidget(m_keyboard, 0, Qt::AlignVCenter);
     auto* mouseBox = new QWidget(m_details);
     mouseBox->setFixedSize(px(scaleWidth(kMouseBoxWidth)), px(scaleHeight(kMouseBoxHeight)));
-    m_mouse = new VirtualMouseView(state().currentKeyBoardCodes(),
+    m_mouse = new VirtualMouseView(ui(), state().currentKeyBoardCodes(),
                                    GameKeyItemEditorState::kMaxKeyCount, keysChanged, mouseBox);
     const QSize mouse(px(scaleWidth(kMouseWidth)), px(scaleHeight(kMouseHeight)));
     m_mouse->setGeometry((mouseBox->width() - mouse.width()) / 2,
@@ -132,7 +132,7 @@ void GameKeyItemEditor::buildColours(QVBoxLayout* details) {
     details->addSpacing(px(scaleHeight(kKeyItemChipsToHueGap)));
 
     m_hue = new HueSlider(
-        scaleWidth(kKeyItemHueWidth), scaleHeight(kKeyItemHueHeight), state().hue(),
+        ui(), scaleWidth(kKeyItemHueWidth), scaleHeight(kKeyItemHueHeight), state().hue(),
         [this](double v) { state().hueChanged(v); }, [this](double v) { state().hueChangeEnd(v); },
         m_details);
     m_hue->setObjectName(QStringLiteral("hueSlider"));
@@ -148,7 +148,7 @@ QHBoxLayout* GameKeyItemEditor::buildSlidersAndModes() {
     auto* sliders = new QVBoxLayout;
     sliders->setSpacing(px(scaleHeight(kKeyItemSatToSpeedGap)));
     QWidget* satBrightness = buildSatBrightnessSliders(
-        state().saturation(), state().brightness(),
+        ui(), state().saturation(), state().brightness(),
         [this](double v) { state().saturationChanged(v); },
         [this](double v) { state().saturationChangeEnd(v); },
         [this](double v) { state().brightnessChanged(v); },
@@ -157,7 +157,7 @@ QHBoxLayout* GameKeyItemEditor::buildSlidersAndModes() {
     m_brightness = satBrightness->findChild<MySlider*>(QStringLiteral("brightnessSlider"));
     sliders->addWidget(satBrightness, 0, Qt::AlignLeft);
     m_speed = buildSpeedSlider(
-        state().speed(), [this](double v) { state().speedChangeEnd(v); }, m_details);
+        ui(), state().speed(), [this](double v) { state().speedChangeEnd(v); }, m_details);
     sliders->addWidget(m_speed, 0, Qt::AlignLeft);
     bottom->addLayout(sliders);
     bottom->addStretch(1);

@@ -58,10 +58,11 @@ constexpr double kHelpCardHeight = 780;  // its rows need less than the usual 10
 constexpr double kCaptureNoticeCentreX = 690;
 constexpr double kCaptureNoticeTop = 112;
 
-QvImageView* pictureButton(const QString& path, double size, const QString& key, QWidget* parent) {
+QvImageView* pictureButton(const UiContext& ui, const QString& path, double size,
+                           const QString& key, QWidget* parent) {
     auto* view =
-        new QvImageView(ImageSourceType::asset, path, QSizeF(scaleWidth(size), scaleHeight(size)),
-                        ImageFit::contain, parent);
+        new QvImageView(ui, ImageSourceType::asset, path,
+                        QSizeF(scaleWidth(size), scaleHeight(size)), ImageFit::contain, parent);
     view->setObjectName(key);
     view->setTappable(true);
     return view;
@@ -97,8 +98,8 @@ protected:
         const double border = scaleHeight(kGameBorder);
         const double side = scaleHeight(kGamePictureSize);
         const QRectF circle((width() - side) / 2.0, border, side, side);
-        if (const auto picture =
-                pictureCache(ThreadContext::current()).load(assetFilePath(m_picturePath))) {
+        const UiContext ui(m_state.context());
+        if (const auto picture = ui.pictures().load(assetFilePath(m_picturePath))) {
             const qreal ratio = devicePixelRatioF();
             if (m_rendered.isNull() || m_rendered.size() != (circle.size() * ratio).toSize()) {
                 m_rendered = picture->render(circle.size(), ImageFit::cover, ratio);
@@ -122,7 +123,7 @@ protected:
             paintFocusRing(painter, ring, ring.width() / 2);
         }
         painter.setPen(style::color(style::kWhite));
-        const QFont font = appFont(textSizes(ThreadContext::current()).size18());
+        const QFont font = appFont(ui.textSizes().size18());
         painter.setFont(font);
         const double top = circle.bottom() + border + scaleHeight(kGameNameGap);
         const QString name =
@@ -140,15 +141,15 @@ private:
 
 GamePage::GamePage(QWidget* parent)
     : StatefulPage(std::make_unique<GamePageState>(ThreadContext::current()), parent),
-      m_picture(new ProductPictureView(content())),
-      m_helpButton(pictureButton(QStringLiteral("assets/images/question.png"), kHelpSize,
+      m_picture(new ProductPictureView(ui(), content())),
+      m_helpButton(pictureButton(ui(), QStringLiteral("assets/images/question.png"), kHelpSize,
                                  QStringLiteral("gameHelpButton"), content())),
-      m_editButton(pictureButton(QStringLiteral("assets/images/edit.png"), kEditSize,
+      m_editButton(pictureButton(ui(), QStringLiteral("assets/images/edit.png"), kEditSize,
                                  QStringLiteral("gameEditButton"), content())),
-      m_deleteButton(pictureButton(QStringLiteral("assets/images/delete.png"), kEditSize,
+      m_deleteButton(pictureButton(ui(), QStringLiteral("assets/images/delete.png"), kEditSize,
                                    QStringLiteral("gameDeleteButton"), content())),
       m_gameColumn(new QWidget(content())),
-      m_addButton(pictureButton(QStringLiteral("assets/images/add_btn_2.png"), kGameAddSize,
+      m_addButton(pictureButton(ui(), QStringLiteral("assets/images/add_btn_2.png"), kGameAddSize,
                                 QStringLiteral("gameAddButton"), m_gameColumn)),
       m_speedRow(new QWidget(content())) {
     setObjectName(QStringLiteral("GamePage"));
@@ -168,13 +169,13 @@ GamePage::GamePage(QWidget* parent)
 
     for (int i = 0; i < static_cast<int>(m_speedTiles.size()); ++i) {
         m_speedTiles[static_cast<std::size_t>(i)] = new SpeedChoiceTile(
-            i, QStringLiteral("gameSpeed_%1").arg(i), speedChoiceHooks(page, i), m_speedRow);
+            ui(), i, QStringLiteral("gameSpeed_%1").arg(i), speedChoiceHooks(page, i), m_speedRow);
     }
 
     m_syncColumn = new SoundSyncColumn(
-        QStringLiteral("game"), page.isGameSyncMusic(),
+        ui(), QStringLiteral("game"), page.isGameSyncMusic(),
         [&page](bool v) { page.onSyncMusicChanged(v); }, content());
-    m_captureNotice = new ScreenCaptureNoticeView(content());
+    m_captureNotice = new ScreenCaptureNoticeView(ui(), content());
     m_captureNotice->setObjectName(QStringLiteral("gameCaptureNotice"));
 
     page.setListAnimation([this] { m_gameList->startAnimation(); });
@@ -211,7 +212,7 @@ QSize GamePage::sizeHint() const {
 }
 
 void GamePage::showHelpDialog() {
-    dialogManager(ThreadContext::current()).showAppDialog(this, createGameKeysHelpCard());
+    ui().dialogs().showAppDialog(this, createGameKeysHelpCard(ui()));
 }
 
 void GamePage::updatePage() {
@@ -348,30 +349,30 @@ void GamePage::layOut() {
     m_captureNotice->placeAt(scaleWidth(kCaptureNoticeCentreX), scaleHeight(kCaptureNoticeTop));
 }
 
-QWidget* createGameKeysHelpCard() {
+QWidget* createGameKeysHelpCard(const UiContext& ui) {
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("gameKeysHelp"));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(scaleHeight(10)));
-    column->addWidget(helpCardText(QStringLiteral("gameQuestion"), true));
+    column->addWidget(helpCardText(ui, QStringLiteral("gameQuestion"), true));
     column->addWidget(helpCardDivider());
-    column->addWidget(helpCardText(QStringLiteral("gameWaylandQuestion"), false));
-    column->addWidget(helpCardText(QStringLiteral("gameWaylandAnswer"), false));
+    column->addWidget(helpCardText(ui, QStringLiteral("gameWaylandQuestion"), false));
+    column->addWidget(helpCardText(ui, QStringLiteral("gameWaylandAnswer"), false));
     column->addSpacing(px(scaleHeight(30)));
-    column->addWidget(helpCardText(QStringLiteral("gameWaylandSolutions"), true));
+    column->addWidget(helpCardText(ui, QStringLiteral("gameWaylandSolutions"), true));
     column->addWidget(helpCardDivider());
     column->addSpacing(px(scaleHeight(10)));
-    column->addWidget(helpCardSolutionRow(QStringLiteral("gameWaylandSolution1"),
+    column->addWidget(helpCardSolutionRow(ui, QStringLiteral("gameWaylandSolution1"),
                                           {QStringLiteral("assets/images/x11Session.png")}));
     column->addSpacing(px(scaleHeight(30)));
-    column->addWidget(helpCardSolutionRow(QStringLiteral("gameWaylandSolution2"), {}));
+    column->addWidget(helpCardSolutionRow(ui, QStringLiteral("gameWaylandSolution2"), {}));
     column->addStretch();
 
     AlertDialogOptions options = helpCardOptions(content, kHelpCardHeight);
-    options.buttons = {dialogButton(appText(QStringLiteral("cancel")), style::kSecondaryText,
-                                    [] { dismissAllDialogs(); })};
-    return new BaseAlertDialog(std::move(options));
+    options.buttons = {dialogButton(ui, appText(QStringLiteral("cancel")), style::kSecondaryText,
+                                    [ui] { ui.dismissDialogs(); })};
+    return new BaseAlertDialog(ui, std::move(options));
 }
 
 }  // namespace kelto

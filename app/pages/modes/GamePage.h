@@ -66,6 +66,6 @@ private:
 
 // The help dialog's card: why game keys are not heard on this desktop and
 // what helps. Only a cancel button: a restart with other rights would not.
-QWidget* createGameKeysHelpCard();
+QWidget* createGameKeysHelpCard(const UiContext& ui);
 
 }  // namespace kelto

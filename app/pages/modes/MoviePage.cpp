@@ -30,7 +30,7 @@ MoviePage::MoviePage(QWidget* parent)
     for (int i = 0; i < MoviePageState::kScreenCount; ++i) {
         const MovieScreenOption& option = MoviePageState::kScreens[static_cast<std::size_t>(i)];
         auto* button =
-            new QvImageView(ImageSourceType::asset, MoviePageState::screenPicture(i, false),
+            new QvImageView(ui(), ImageSourceType::asset, MoviePageState::screenPicture(i, false),
                             QSizeF(scaleWidth(option.width), scaleHeight(option.height)),
                             ImageFit::fill, content());
         button->setObjectName(QStringLiteral("movieScreen_") + QString::number(i));
@@ -44,7 +44,7 @@ MoviePage::MoviePage(QWidget* parent)
     column->addStretch(1);
 
     // Outside the column: it must not push the row when it comes and goes.
-    m_captureNotice = new ScreenCaptureNoticeView(content());
+    m_captureNotice = new ScreenCaptureNoticeView(ui(), content());
     m_captureNotice->setObjectName(QStringLiteral("movieCaptureNotice"));
 }
 

@@ -42,9 +42,10 @@ constexpr int kTileNameLines = 2;
 
 }  // namespace
 
-MusicTileView::MusicTileView(MusicTile tile, std::function<void()> onTap,
+MusicTileView::MusicTileView(const UiContext& ui, MusicTile tile, std::function<void()> onTap,
                              std::function<void(bool)> onHover, QWidget* parent)
     : ControlWidget(parent),
+      m_ui(ui),
       m_tile(std::move(tile)),
       m_onTap(std::move(onTap)),
       m_onHover(std::move(onHover)) {
@@ -53,7 +54,7 @@ MusicTileView::MusicTileView(MusicTile tile, std::function<void()> onTap,
                  px(scaleHeight(kTilePicture + kTileFrameGrow + kTileNameGap + kTileNameHeight)));
     if (m_tile.kind == MusicTile::Kind::user) {
         // The gradient under the customise picture, as every user record shows it.
-        auto* disc = new GradientTile(m_tile.colours, this);
+        auto* disc = new GradientTile(m_ui, m_tile.colours, this);
         disc->setAttribute(Qt::WA_TransparentForMouseEvents);
         disc->setGeometry(pictureRect().toAlignedRect());
     }
@@ -97,7 +98,7 @@ void MusicTileView::paintEvent(QPaintEvent*) {
         QPainterPath circle;
         circle.addEllipse(picture);
         painter.setClipPath(circle);
-        paintAssetPicture(painter, picture, m_tile.picture, ImageFit::cover);
+        paintAssetPicture(painter, m_ui.pictures(), picture, m_tile.picture, ImageFit::cover);
         painter.restore();
     }
     if (m_tile.kind == MusicTile::Kind::add) {
@@ -118,8 +119,7 @@ void MusicTileView::paintEvent(QPaintEvent*) {
     painter.setPen(style::color(style::kWhite));
     const QRectF name(0, frameRect().bottom() + scaleHeight(kTileNameGap), width(),
                       scaleHeight(kTileNameHeight));
-    paintElidedText(painter, name, m_tile.name,
-                    appFont(textSizes(ThreadContext::current()).size18()), kTileNameLines,
+    paintElidedText(painter, name, m_tile.name, appFont(m_ui.textSizes().size18()), kTileNameLines,
                     Qt::AlignHCenter | Qt::AlignTop);
 }
 
@@ -130,13 +130,14 @@ MusicPage::MusicPage(QWidget* parent)
     setObjectName(QStringLiteral("MusicPage"));
     m_editRow->setObjectName(QStringLiteral("musicEditRow"));
     const QSizeF icon(scaleHeight(kMusicIconSize), scaleHeight(kMusicIconSize));
-    m_edit = new QvImageView(ImageSourceType::asset, QStringLiteral("assets/images/edit.png"), icon,
-                             ImageFit::contain, m_editRow);
+    m_edit = new QvImageView(ui(), ImageSourceType::asset, QStringLiteral("assets/images/edit.png"),
+                             icon, ImageFit::contain, m_editRow);
     m_edit->setObjectName(QStringLiteral("musicEditButton"));
     m_edit->setTappable(true);
     connect(m_edit, &QvImageView::tapped, this, [this] { state().editCurrentMusic(); });
-    m_delete = new QvImageView(ImageSourceType::asset, QStringLiteral("assets/images/delete.png"),
-                               icon, ImageFit::contain, m_editRow);
+    m_delete =
+        new QvImageView(ui(), ImageSourceType::asset, QStringLiteral("assets/images/delete.png"),
+                        icon, ImageFit::contain, m_editRow);
     m_delete->setObjectName(QStringLiteral("musicDeleteButton"));
     m_delete->setTappable(true);
     connect(m_delete, &QvImageView::tapped, this, [this] { state().deleteCurrentMusic(); });
@@ -150,7 +151,7 @@ MusicPage::MusicPage(QWidget* parent)
                              scaleWidth(kGridColumnGap), options, m_listBox);
     m_list->setObjectName(QStringLiteral("musicGrid"));
 
-    m_soundNotice = new ScreenCaptureNoticeView(content());
+    m_soundNotice = new ScreenCaptureNoticeView(ui(), content());
     m_soundNotice->setObjectName(QStringLiteral("musicSoundNotice"));
 
     state().setListOperations({[this] { m_list->startAnimation(); },
@@ -190,7 +191,7 @@ void MusicPage::updateTiles() {
         for (const MusicTile& tile : m_shownTiles) {
             const int index = tile.index;
             auto* view = new MusicTileView(
-                tile, [this, index] { state().tapTile(index); },
+                ui(), tile, [this, index] { state().tapTile(index); },
                 [this, index](bool hovered) {
                     if (hovered) {
                         state().hoverTile(index);

@@ -20,8 +20,8 @@ class MusicTileView : public ControlWidget {
     Q_OBJECT
 
 public:
-    MusicTileView(MusicTile tile, std::function<void()> onTap, std::function<void(bool)> onHover,
-                  QWidget* parent = nullptr);
+    MusicTileView(const UiContext& ui, MusicTile tile, std::function<void()> onTap,
+                  std::function<void(bool)> onHover, QWidget* parent = nullptr);
 
     const MusicTile& tile() const { return m_tile; }
     void setFrameColour(QRgb colour);
@@ -36,6 +36,7 @@ private:
     QRectF frameRect() const;
     QRectF pictureRect() const;
 
+    UiContext m_ui;
     MusicTile m_tile;
     std::function<void()> m_onTap;
     std::function<void(bool)> m_onHover;

@@ -16,8 +16,8 @@ bool samePictures(const ProductPictureChoice& a, const ProductPictureChoice& b) 
 
 }  // namespace
 
-ProductPictureView::ProductPictureView(QWidget* parent)
-    : QWidget(parent), m_fade(new QVariantAnimation(this)) {
+ProductPictureView::ProductPictureView(const UiContext& ui, QWidget* parent)
+    : QWidget(parent), m_ui(ui), m_fade(new QVariantAnimation(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -27,7 +27,7 @@ ProductPictureView::ProductPictureView(QWidget* parent)
 }
 
 ProductPictureView::Layer ProductPictureView::loadLayer(const ProductImageSource& source,
-                                                        bool isDark, bool isOverlay) {
+                                                        bool isDark, bool isOverlay) const {
     Layer layer;
     layer.source = source;
     layer.isDark = isDark;
@@ -36,10 +36,9 @@ ProductPictureView::Layer ProductPictureView::loadLayer(const ProductImageSource
         return layer;
     }
     if (source.type == ImageSourceType::asset) {
-        layer.picture = pictureCache(ThreadContext::current()).load(assetFilePath(source.path));
+        layer.picture = m_ui.pictures().load(assetFilePath(source.path));
     } else if (QFileInfo::exists(source.path)) {
-        layer.picture =
-            pictureCache(ThreadContext::current()).load(QFileInfo(source.path).absoluteFilePath());
+        layer.picture = m_ui.pictures().load(QFileInfo(source.path).absoluteFilePath());
     }
     return layer;
 }

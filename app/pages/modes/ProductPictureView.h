@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/modes/ScreenSyncPageOps.h"
+#include "ui/base/UiContext.h"
 
 #include <QImage>
 #include <QWidget>
@@ -24,7 +25,7 @@ class ProductPictureView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ProductPictureView(QWidget* parent = nullptr);
+    explicit ProductPictureView(const UiContext& ui, QWidget* parent = nullptr);
 
     // The page's rebuild; unchanged pictures keep their drawings.
     void setPictures(const ProductPictureChoice& choice);
@@ -53,9 +54,10 @@ private:
         bool isDark = false;
         bool isOverlay = false;
     };
-    static Layer loadLayer(const ProductImageSource& source, bool isDark, bool isOverlay);
+    Layer loadLayer(const ProductImageSource& source, bool isDark, bool isOverlay) const;
     void draw(class QPainter& painter, Layer& layer, const QRectF& box);
 
+    UiContext m_ui;
     ProductPictureChoice m_choice;
     std::vector<Layer> m_layers;
     double m_overlayTop = 0;

@@ -45,15 +45,15 @@ bool isUserScene(const SceneItemModel& item) {
 
 }  // namespace
 
-SceneTileView::SceneTileView(std::optional<SceneItemModel> item, double cellSize,
-                             std::function<void()> onTap, QWidget* parent)
-    : ControlWidget(parent), m_item(std::move(item)), m_onTap(std::move(onTap)) {
+SceneTileView::SceneTileView(const UiContext& ui, std::optional<SceneItemModel> item,
+                             double cellSize, std::function<void()> onTap, QWidget* parent)
+    : ControlWidget(parent), m_ui(ui), m_item(std::move(item)), m_onTap(std::move(onTap)) {
     setCursor(Qt::PointingHandCursor);
     setFixedSize(px(cellSize), px(cellSize));
     setObjectName(m_item ? QStringLiteral("sceneTile_") + QString::number(m_item->scene.id)
                          : QStringLiteral("sceneAddTile"));
     if (m_item && isUserScene(*m_item)) {
-        auto* disc = new GradientTile(m_item->scene.colors, this);
+        auto* disc = new GradientTile(m_ui, m_item->scene.colors, this);
         disc->setAttribute(Qt::WA_TransparentForMouseEvents);
         disc->setGeometry(pictureRect().toAlignedRect());
     }
@@ -98,8 +98,8 @@ void SceneTileView::paintEvent(QPaintEvent*) {
             painter.setBrush(style::color(style::kInactive));  // under a missing picture
             painter.drawEllipse(picture);
         }
-        paintAssetPicture(painter, picture, m_item ? m_item->picture : kSceneAddPicture,
-                          ImageFit::cover);
+        paintAssetPicture(painter, m_ui.pictures(), picture,
+                          m_item ? m_item->picture : kSceneAddPicture, ImageFit::cover);
         painter.restore();
     }
     if (!m_item) {
@@ -120,9 +120,8 @@ void SceneTileView::paintEvent(QPaintEvent*) {
     painter.setPen(style::color(m_selected ? style::kWhite : style::kSecondaryText));
     const QRectF name(0, frameRect().bottom() + scaleHeight(kSceneTileNameGap), width(),
                       scaleHeight(kSceneTileNameHeight));
-    paintElidedText(painter, name, m_item->scene.name,
-                    appFont(textSizes(ThreadContext::current()).size21()), kSceneTileNameLines,
-                    Qt::AlignHCenter | Qt::AlignTop);
+    paintElidedText(painter, name, m_item->scene.name, appFont(m_ui.textSizes().size21()),
+                    kSceneTileNameLines, Qt::AlignHCenter | Qt::AlignTop);
 }
 
 SceneColorPage::SceneColorPage(QWidget* parent)
@@ -132,13 +131,14 @@ SceneColorPage::SceneColorPage(QWidget* parent)
     setObjectName(QStringLiteral("SceneColorPage"));
     m_editRow->setObjectName(QStringLiteral("sceneEditRow"));
     const QSizeF icon(scaleWidth(kSceneIconSize), scaleWidth(kSceneIconSize));
-    m_edit = new QvImageView(ImageSourceType::asset, QStringLiteral("assets/images/edit.png"), icon,
-                             ImageFit::contain, m_editRow);
+    m_edit = new QvImageView(ui(), ImageSourceType::asset, QStringLiteral("assets/images/edit.png"),
+                             icon, ImageFit::contain, m_editRow);
     m_edit->setObjectName(QStringLiteral("sceneEditButton"));
     m_edit->setTappable(true);
     connect(m_edit, &QvImageView::tapped, this, [this] { state().editCurrentScene(); });
-    m_delete = new QvImageView(ImageSourceType::asset, QStringLiteral("assets/images/delete.png"),
-                               icon, ImageFit::contain, m_editRow);
+    m_delete =
+        new QvImageView(ui(), ImageSourceType::asset, QStringLiteral("assets/images/delete.png"),
+                        icon, ImageFit::contain, m_editRow);
     m_delete->setObjectName(QStringLiteral("sceneDeleteButton"));
     m_delete->setTappable(true);
     connect(m_delete, &QvImageView::tapped, this, [this] { state().deleteCurrentScene(); });
@@ -182,12 +182,12 @@ QWidget* SceneColorPage::buildGrid(int tab) {
     };
     for (const SceneItemModel& item : shown.items) {
         const int id = item.scene.id;
-        auto* tile = new SceneTileView(item, cell, [this, id] { state().tapScene(id); });
+        auto* tile = new SceneTileView(ui(), item, cell, [this, id] { state().tapScene(id); });
         tile->setSelected(id == state().currentSceneId());
         addCell(tile);
     }
     if (shown.hasAddTile) {
-        addCell(new SceneTileView(std::nullopt, cell, [this] { state().addScene(); }));
+        addCell(new SceneTileView(ui(), std::nullopt, cell, [this] { state().addScene(); }));
     }
     scroll->setWidget(cells);
     return scroll;
@@ -211,7 +211,7 @@ void SceneColorPage::updatePage() {
         for (int tab = 0; tab < static_cast<int>(SceneColorPageState::sceneTabs().size()); ++tab) {
             grids.emplace_back([this, tab] { return buildGrid(tab); });
         }
-        m_tabView = new CategoryTabView(s.initialTabName(), SceneColorPageState::sceneTabs(),
+        m_tabView = new CategoryTabView(ui(), s.initialTabName(), SceneColorPageState::sceneTabs(),
                                         std::move(grids), m_tabBox);
         m_tabView->setObjectName(QStringLiteral("sceneTabView"));
         m_tabView->show();

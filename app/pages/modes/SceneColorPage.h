@@ -22,8 +22,8 @@ class SceneTileView : public ControlWidget {
 
 public:
     // A scene's tile; without an item, the add tile.
-    SceneTileView(std::optional<SceneItemModel> item, double cellSize, std::function<void()> onTap,
-                  QWidget* parent = nullptr);
+    SceneTileView(const UiContext& ui, std::optional<SceneItemModel> item, double cellSize,
+                  std::function<void()> onTap, QWidget* parent = nullptr);
 
     const std::optional<SceneItemModel>& item() const { return m_item; }
     void setSelected(bool selected);
@@ -37,6 +37,7 @@ private:
     QRectF frameRect() const;
     QRectF pictureRect() const;
 
+    UiContext m_ui;
     std::optional<SceneItemModel> m_item;
     std::function<void()> m_onTap;
     bool m_selected = false;

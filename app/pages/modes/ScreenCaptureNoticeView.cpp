@@ -18,14 +18,6 @@ namespace {
 
 const QString kSignPath = QStringLiteral("assets/icons/warning.svg");
 
-QFont reasonFont() {
-    return appFont(textSizes(ThreadContext::current()).size21(), QFont::DemiBold);
-}
-
-QFont remedyFont() {
-    return appFont(textSizes(ThreadContext::current()).size18());
-}
-
 QRectF wrappedText(const QFont& font, const QString& text, double left, double top, double width) {
     const QRectF box = QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 1e6),
                                                         Qt::TextWordWrap | Qt::AlignLeft, text);
@@ -34,7 +26,16 @@ QRectF wrappedText(const QFont& font, const QString& text, double left, double t
 
 }  // namespace
 
-ScreenCaptureNoticeView::ScreenCaptureNoticeView(QWidget* parent) : QWidget(parent) {
+QFont ScreenCaptureNoticeView::reasonFont() const {
+    return appFont(m_ui.textSizes().size21(), QFont::DemiBold);
+}
+
+QFont ScreenCaptureNoticeView::remedyFont() const {
+    return appFont(m_ui.textSizes().size18());
+}
+
+ScreenCaptureNoticeView::ScreenCaptureNoticeView(const UiContext& ui, QWidget* parent)
+    : QWidget(parent), m_ui(ui) {
     // A notice, not a control: clicks reach the page beneath.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
@@ -146,7 +147,8 @@ void ScreenCaptureNoticeView::paintEvent(QPaintEvent*) {
     const double signSide = scaleHeight(style::kCaptureNoticeIconSize);
     const qreal ratio = devicePixelRatioF();
     if (m_sign.isNull() || m_sign.width() != std::lround(signSide * ratio)) {
-        m_sign = renderTintedIcon(kSignPath, QSizeF(signSide, signSide), ratio, style::kToastError);
+        m_sign = renderTintedIcon(m_ui.pictures(), kSignPath, QSizeF(signSide, signSide), ratio,
+                                  style::kToastError);
     }
     if (!m_sign.isNull()) {
         painter.drawImage(parts.disc.center() - QPointF(signSide, signSide) / 2.0, m_sign);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/modes/ScreenSyncPageOps.h"
+#include "ui/base/UiContext.h"
 
 #include <QImage>
 #include <QWidget>
@@ -18,7 +19,7 @@ class ScreenCaptureNoticeView final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ScreenCaptureNoticeView(QWidget* parent = nullptr);
+    explicit ScreenCaptureNoticeView(const UiContext& ui, QWidget* parent = nullptr);
 
     void showNotice(const std::optional<ScreenCaptureNotice>& notice);
     const std::optional<ScreenCaptureNotice>& notice() const { return m_notice; }
@@ -45,7 +46,10 @@ private:
     Parts partsFor(double width) const;
     void nameTexts();
     static double textLeft();
+    QFont reasonFont() const;
+    QFont remedyFont() const;
 
+    UiContext m_ui;
     std::optional<ScreenCaptureNotice> m_notice;
     QImage m_sign;
 };

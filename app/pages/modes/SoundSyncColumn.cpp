@@ -27,9 +27,10 @@ constexpr double kTitleMaxWidth = 185;
 
 }  // namespace
 
-SoundSyncColumn::SoundSyncColumn(const QString& keyPrefix, bool value,
+SoundSyncColumn::SoundSyncColumn(const UiContext& ui, const QString& keyPrefix, bool value,
                                  std::function<void(bool)> onChanged, QWidget* parent)
     : QWidget(parent),
+      m_ui(ui),
       m_switch(new SwitchButton(value, std::move(onChanged), scaleWidth(kSoundSwitchWidth),
                                 scaleHeight(kSoundSwitchHeight), scaleHeight(kSwitchKnob))),
       m_title(new QLabel),
@@ -51,8 +52,8 @@ SoundSyncColumn::SoundSyncColumn(const QString& keyPrefix, bool value,
 
 void SoundSyncColumn::showValue(bool value) {
     m_switch->setValue(value);
-    m_title->setFont(appFont(textSizes(ThreadContext::current()).size21()));
-    m_note->setFont(appFont(textSizes(ThreadContext::current()).size18()));
+    m_title->setFont(appFont(m_ui.textSizes().size21()));
+    m_note->setFont(appFont(m_ui.textSizes().size18()));
     m_title->setText(appText(QStringLiteral("syncBtnText1")));
     m_note->setText(appText(QStringLiteral("syncBtnText2")));
     fitWrappedLabel(m_title, static_cast<int>(std::lround(scaleWidth(kTitleMaxWidth))));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/base/UiContext.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -19,8 +21,8 @@ public:
     // keyPrefix names the column, its switch and title: "<prefix>MusicColumn",
     // "<prefix>MusicSwitch", "<prefix>MusicTitle". A title longer than the
     // room beside the scene pictures wraps.
-    SoundSyncColumn(const QString& keyPrefix, bool value, std::function<void(bool)> onChanged,
-                    QWidget* parent = nullptr);
+    SoundSyncColumn(const UiContext& ui, const QString& keyPrefix, bool value,
+                    std::function<void(bool)> onChanged, QWidget* parent = nullptr);
 
     // The page's rebuild: the switch's value and the texts in the current
     // language.
@@ -28,6 +30,7 @@ public:
     SwitchButton* switchButton() const { return m_switch; }
 
 private:
+    UiContext m_ui;
     SwitchButton* m_switch;
     QLabel* m_title;
     QLabel* m_note;

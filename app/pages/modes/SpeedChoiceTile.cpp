@@ -14,8 +14,9 @@ namespace {
 constexpr QRgb kHoverFill = 0x64475DD5;  // the accent at alpha 0x64
 }  // namespace
 
-SpeedChoiceTile::SpeedChoiceTile(int index, const QString& objectName, Hooks hooks, QWidget* parent)
-    : ControlWidget(parent), m_index(index), m_hooks(std::move(hooks)) {
+SpeedChoiceTile::SpeedChoiceTile(const UiContext& ui, int index, const QString& objectName,
+                                 Hooks hooks, QWidget* parent)
+    : ControlWidget(parent), m_ui(ui), m_index(index), m_hooks(std::move(hooks)) {
     setObjectName(objectName);
 }
 
@@ -47,8 +48,7 @@ void SpeedChoiceTile::paintEvent(QPaintEvent*) {
     painter.setBrush(style::color(fill));
     painter.drawEllipse(circle);
     const SpeedOption& option = speedOptions()[static_cast<std::size_t>(m_index)];
-    if (const auto picture =
-            pictureCache(ThreadContext::current()).load(assetFilePath(option.picture))) {
+    if (const auto picture = m_ui.pictures().load(assetFilePath(option.picture))) {
         const qreal ratio = devicePixelRatioF();
         if (m_rendered.isNull() || m_rendered.size() != (circle.size() * ratio).toSize()) {
             m_rendered = picture->render(circle.size(), ImageFit::contain, ratio);
@@ -59,7 +59,7 @@ void SpeedChoiceTile::paintEvent(QPaintEvent*) {
         paintFocusRing(painter, circle, side / 2);
     }
     painter.setPen(style::color(style::kWhite));
-    painter.setFont(appFont(textSizes(ThreadContext::current()).size18()));
+    painter.setFont(appFont(m_ui.textSizes().size18()));
     const double labelTop = side + scaleHeight(kLabelGap);
     painter.drawText(QRectF(0, labelTop, width(), height() - labelTop),
                      Qt::AlignHCenter | Qt::AlignTop, appText(option.labelKey));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/base/UiContext.h"
 #include "ui/widgets/ControlPainting.h"
 
 #include <QImage>
@@ -32,7 +33,8 @@ public:
     };
 
     // index: the choice of speedOptions(); objectName: the tile's element key.
-    SpeedChoiceTile(int index, const QString& objectName, Hooks hooks, QWidget* parent = nullptr);
+    SpeedChoiceTile(const UiContext& ui, int index, const QString& objectName, Hooks hooks,
+                    QWidget* parent = nullptr);
 
     void setBoxSize(QSize size) { setFixedSize(size); }
 
@@ -42,6 +44,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    UiContext m_ui;
     int m_index;
     Hooks m_hooks;
     QImage m_rendered;

@@ -57,7 +57,7 @@ protected:
 
 SyncPage::SyncPage(QWidget* parent)
     : StatefulPage(std::make_unique<SyncPageState>(ThreadContext::current()), parent),
-      m_picture(new ProductPictureView(content())),
+      m_picture(new ProductPictureView(ui(), content())),
       m_speedPanel(new SpeedPanel(content())) {
     setObjectName(QStringLiteral("SyncPage"));
     m_picture->setObjectName(QStringLiteral("syncProductPicture"));
@@ -66,8 +66,9 @@ SyncPage::SyncPage(QWidget* parent)
     SyncPageState& page = state();
     std::vector<QWidget*> tiles;
     for (int i = 0; i < static_cast<int>(m_speedTiles.size()); ++i) {
-        m_speedTiles[static_cast<std::size_t>(i)] = new SpeedChoiceTile(
-            i, speedOptions()[static_cast<std::size_t>(i)].labelKey, speedChoiceHooks(page, i));
+        m_speedTiles[static_cast<std::size_t>(i)] =
+            new SpeedChoiceTile(ui(), i, speedOptions()[static_cast<std::size_t>(i)].labelKey,
+                                speedChoiceHooks(page, i));
         tiles.push_back(m_speedTiles[static_cast<std::size_t>(i)]);
     }
     AnimatedListOptions listOptions;
@@ -87,15 +88,15 @@ SyncPage::SyncPage(QWidget* parent)
     slider.minShownFraction = 0.01;
     slider.iconPath = QStringLiteral("assets/images/brightness.png");
     m_brightness = new MySlider(
-        slider, [&page](double v) { page.onBrightnessChanged(v); },
+        ui(), slider, [&page](double v) { page.onBrightnessChanged(v); },
         [&page](double v) { page.onBrightnessChangeEnd(v); }, content());
     m_brightness->setObjectName(QStringLiteral("syncBrightnessSlider"));
 
     m_syncColumn = new SoundSyncColumn(
-        QStringLiteral("sync"), page.isSyncMusic(), [&page](bool v) { page.onSyncMusicChanged(v); },
-        content());
+        ui(), QStringLiteral("sync"), page.isSyncMusic(),
+        [&page](bool v) { page.onSyncMusicChanged(v); }, content());
 
-    m_captureNotice = new ScreenCaptureNoticeView(content());
+    m_captureNotice = new ScreenCaptureNoticeView(ui(), content());
     m_captureNotice->setObjectName(QStringLiteral("syncCaptureNotice"));
 }
 

@@ -33,9 +33,10 @@ constexpr double kMouseCorner = 90;
 
 }  // namespace
 
-VirtualInputView::VirtualInputView(std::vector<int>& pressList, int maxKeyCount,
-                                   OnChanged onChanged, QWidget* parent)
+VirtualInputView::VirtualInputView(const UiContext& ui, std::vector<int>& pressList,
+                                   int maxKeyCount, OnChanged onChanged, QWidget* parent)
     : QWidget(parent),
+      m_ui(ui),
       m_pressList(pressList),
       m_maxKeyCount(maxKeyCount),
       m_onChanged(std::move(onChanged)) {
@@ -46,7 +47,7 @@ VirtualInputView::VirtualInputView(std::vector<int>& pressList, int maxKeyCount,
 KeyCapView* VirtualInputView::addCap(Cap cap, void (*choose)(std::vector<int>&, int, bool)) {
     const int code = cap.code;
     cap.view = new KeyCapView(
-        capOptions(cap),
+        m_ui, capOptions(cap),
         [this, code, choose](bool chosen) {
             choose(m_pressList, code, chosen);
             refresh();
@@ -61,7 +62,7 @@ KeyCapView* VirtualInputView::addCap(Cap cap, void (*choose)(std::vector<int>&, 
 
 void VirtualInputView::applyShared(KeyCapOptions& options, int code) const {
     options.selected = options.enabled && containsCode(m_pressList, code);
-    options.fontSize = textSizes(ThreadContext::current()).size18();
+    options.fontSize = m_ui.textSizes().size18();
     options.limitReached = m_isFull;
     options.limitText = keyLimitText(m_maxKeyCount);
     options.showLimitToast = true;
@@ -84,9 +85,9 @@ KeyCapView* VirtualInputView::capOf(int code) const {
     return nullptr;
 }
 
-VirtualKeyboardView::VirtualKeyboardView(std::vector<int>& pressList, int maxKeyCount,
-                                         OnChanged onChanged, QWidget* parent)
-    : VirtualInputView(pressList, maxKeyCount, std::move(onChanged), parent) {
+VirtualKeyboardView::VirtualKeyboardView(const UiContext& ui, std::vector<int>& pressList,
+                                         int maxKeyCount, OnChanged onChanged, QWidget* parent)
+    : VirtualInputView(ui, pressList, maxKeyCount, std::move(onChanged), parent) {
     setObjectName(QStringLiteral("virtualKeyboard"));
     int row = 0;
     int place = 0;
@@ -145,9 +146,9 @@ void VirtualKeyboardView::resizeEvent(QResizeEvent*) {
     }
 }
 
-VirtualMouseView::VirtualMouseView(std::vector<int>& pressList, int maxKeyCount,
-                                   OnChanged onChanged, QWidget* parent)
-    : VirtualInputView(pressList, maxKeyCount, std::move(onChanged), parent) {
+VirtualMouseView::VirtualMouseView(const UiContext& ui, std::vector<int>& pressList,
+                                   int maxKeyCount, OnChanged onChanged, QWidget* parent)
+    : VirtualInputView(ui, pressList, maxKeyCount, std::move(onChanged), parent) {
     setObjectName(QStringLiteral("virtualMouse"));
     addCap({nullptr, leftMouseButtonCode(), true, 0}, &chooseMouseButton)
         ->setObjectName(QStringLiteral("virtualMouseLeft"));
@@ -195,8 +196,8 @@ struct LabelLayout {
     QSizeF size;
 };
 
-LabelLayout layOutLabels(const QStringList& labels) {
-    const QFontMetricsF metrics(appFont(textSizes(ThreadContext::current()).size18()));
+LabelLayout layOutLabels(const QFont& font, const QStringList& labels) {
+    const QFontMetricsF metrics(font);
     const double padX = scaleWidth(kLabelPaddingX);
     const double padY = scaleHeight(kLabelPaddingY);
     const double gap = scaleWidth(kKeyboardLabelGap);
@@ -219,7 +220,8 @@ LabelLayout layOutLabels(const QStringList& labels) {
 
 }  // namespace
 
-CombinationLabelView::CombinationLabelView(QWidget* parent) : QWidget(parent) {
+CombinationLabelView::CombinationLabelView(const UiContext& ui, QWidget* parent)
+    : QWidget(parent), m_ui(ui) {
     setObjectName(QStringLiteral("combinationLabel"));
     setAttribute(Qt::WA_TranslucentBackground);
 }
@@ -234,7 +236,7 @@ void CombinationLabelView::setLabels(const QStringList& labels) {
 }
 
 QSize CombinationLabelView::sizeHint() const {
-    const QSizeF size = layOutLabels(m_labels).size;
+    const QSizeF size = layOutLabels(appFont(m_ui.textSizes().size18()), m_labels).size;
     return {static_cast<int>(std::ceil(size.width())) + 2,
             static_cast<int>(std::ceil(size.height())) + 2};
 }
@@ -242,8 +244,9 @@ QSize CombinationLabelView::sizeHint() const {
 void CombinationLabelView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(appFont(textSizes(ThreadContext::current()).size18()));
-    const LabelLayout layout = layOutLabels(m_labels);
+    const QFont font = appFont(m_ui.textSizes().size18());
+    painter.setFont(font);
+    const LabelLayout layout = layOutLabels(font, m_labels);
     const QPointF origin((width() - layout.size.width()) / 2,
                          (height() - layout.size.height()) / 2);
     const QColor white = style::color(style::kWhite);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/modes/VirtualKeys.h"
+#include "ui/base/UiContext.h"
 
 #include <QWidget>
 
@@ -30,8 +31,8 @@ public:
     KeyCapView* capOf(int code) const;
 
 protected:
-    VirtualInputView(std::vector<int>& pressList, int maxKeyCount, OnChanged onChanged,
-                     QWidget* parent);
+    VirtualInputView(const UiContext& ui, std::vector<int>& pressList, int maxKeyCount,
+                     OnChanged onChanged, QWidget* parent);
 
     struct Cap {
         KeyCapView* view = nullptr;
@@ -49,6 +50,7 @@ protected:
     std::vector<Cap> m_caps;
 
 private:
+    UiContext m_ui;
     std::vector<int>& m_pressList;
     int m_maxKeyCount;
     OnChanged m_onChanged;
@@ -61,8 +63,8 @@ class VirtualKeyboardView final : public VirtualInputView {
     Q_OBJECT
 
 public:
-    VirtualKeyboardView(std::vector<int>& pressList, int maxKeyCount, OnChanged onChanged,
-                        QWidget* parent = nullptr);
+    VirtualKeyboardView(const UiContext& ui, std::vector<int>& pressList, int maxKeyCount,
+                        OnChanged onChanged, QWidget* parent = nullptr);
 
 protected:
     KeyCapOptions capOptions(const Cap& cap) const override;
@@ -75,8 +77,8 @@ class VirtualMouseView final : public VirtualInputView {
     Q_OBJECT
 
 public:
-    VirtualMouseView(std::vector<int>& pressList, int maxKeyCount, OnChanged onChanged,
-                     QWidget* parent = nullptr);
+    VirtualMouseView(const UiContext& ui, std::vector<int>& pressList, int maxKeyCount,
+                     OnChanged onChanged, QWidget* parent = nullptr);
 
 protected:
     KeyCapOptions capOptions(const Cap& cap) const override;
@@ -89,7 +91,7 @@ class CombinationLabelView final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit CombinationLabelView(QWidget* parent = nullptr);
+    explicit CombinationLabelView(const UiContext& ui, QWidget* parent = nullptr);
 
     void setLabels(const QStringList& labels);
     const QStringList& labels() const { return m_labels; }
@@ -100,6 +102,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    UiContext m_ui;
     QStringList m_labels;
 };
 

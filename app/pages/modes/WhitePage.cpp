@@ -55,8 +55,8 @@ MySliderOptions sliderOptions(double value, double min, double max, const char* 
 // its name under it.
 class WhitePresetButton : public ControlWidget {
 public:
-    WhitePresetButton(int index, std::function<void()> onTap, QWidget* parent)
-        : ControlWidget(parent), m_index(index), m_onTap(std::move(onTap)) {
+    WhitePresetButton(const UiContext& ui, int index, std::function<void()> onTap, QWidget* parent)
+        : ControlWidget(parent), m_ui(ui), m_index(index), m_onTap(std::move(onTap)) {
         setObjectName(QStringLiteral("whitePreset_") + QString::number(index));
         setCursor(Qt::PointingHandCursor);
         // Side by side, the buttons stand kPresetGap apart.
@@ -95,12 +95,12 @@ protected:
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(disc.adjusted(1.5, 1.5, -1.5, -1.5));
         }
-        paintAssetPicture(painter, disc, QString::fromLatin1(preset.picture));
+        paintAssetPicture(painter, m_ui.pictures(), disc, QString::fromLatin1(preset.picture));
         if (showsFocusRing()) {
             paintFocusRing(painter, disc, side / 2);
         }
         painter.setPen(style::color(style::kWhite));
-        painter.setFont(appFont(textSizes(ThreadContext::current()).size18()));
+        painter.setFont(appFont(m_ui.textSizes().size18()));
         painter.drawText(QRectF(0, disc.bottom() + scaleHeight(kPresetLabelGap), width(),
                                 scaleHeight(kPresetLabelHeight)),
                          Qt::AlignHCenter | Qt::AlignTop,
@@ -108,6 +108,7 @@ protected:
     }
 
 private:
+    UiContext m_ui;
     int m_index;
     std::function<void()> m_onTap;
     bool m_selected = false;
@@ -115,7 +116,7 @@ private:
 
 WhitePage::WhitePage(QWidget* parent)
     : StatefulPage(std::make_unique<WhitePageState>(ThreadContext::current()), parent),
-      m_picture(new ProductPictureView(content())),
+      m_picture(new ProductPictureView(ui(), content())),
       m_controls(new QWidget(content())) {
     setObjectName(WhitePageState::kKey);
     m_picture->setObjectName(QStringLiteral("whiteProductPicture"));
@@ -131,7 +132,7 @@ WhitePage::WhitePage(QWidget* parent)
     presets->setSpacing(0);
     for (int i = 0; i < WhitePageState::kPresetCount; ++i) {
         m_presets[static_cast<std::size_t>(i)] = new WhitePresetButton(
-            i, [this, i] { state().selectPreset(i, true); }, m_presetRow);
+            ui(), i, [this, i] { state().selectPreset(i, true); }, m_presetRow);
         presets->addWidget(m_presets[static_cast<std::size_t>(i)]);
     }
     presets->addStretch(1);
@@ -151,7 +152,7 @@ WhitePage::WhitePage(QWidget* parent)
                                   toColor(WhitePageState::kCoolEndColor)};
     temperature.thumbColor = toColor(state().sliderColor());
     m_temperature = new MySlider(
-        temperature, [this](double v) { state().temperatureChanged(v); },
+        ui(), temperature, [this](double v) { state().temperatureChanged(v); },
         [this](double v) { state().temperatureChangeEnd(v); }, m_temperatureRow);
     m_temperature->setObjectName(QStringLiteral("whiteTemperatureSlider"));
     temperatureColumn->addWidget(m_temperature, 0, Qt::AlignLeft);
@@ -159,6 +160,7 @@ WhitePage::WhitePage(QWidget* parent)
 
     column->addSpacing(qRound(scaleHeight(kRowGap)));
     m_brightness = new MySlider(
+        ui(),
         sliderOptions(state().output().whiteBrightness, WhitePageState::kMinWhitePercent,
                       WhitePageState::kMaxWhitePercent, "assets/images/brightness.png"),
         [this](double v) { state().brightnessChanged(v); },
@@ -199,9 +201,8 @@ void WhitePage::placeControls() {
     m_controls->setFixedWidth(qRound(scaleWidth(kControlsWidth)));
     m_controls->adjustSize();
     const double left = scaleWidth(s.isMixedPicture() ? kControlsLeftMixed : kControlsLeft);
-    const double bottom =
-        scaleHeight(currentManagerHasTreeLamp(ThreadContext::current()) ? kControlsBottomTreeLamp
-                                                                        : kControlsBottom);
+    const double bottom = scaleHeight(
+        currentManagerHasTreeLamp(state().context()) ? kControlsBottomTreeLamp : kControlsBottom);
     m_controls->move(qRound(left), qRound(height() - bottom - m_controls->height()));
     m_controls->raise();
 }

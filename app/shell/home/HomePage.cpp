@@ -31,13 +31,13 @@ HomePage::HomePage(HomePageState::TabPageFactory makePage, QWidget* parent)
     : StatefulPage(std::make_unique<HomePageState>(std::move(makePage), ThreadContext::current()),
                    parent),
       m_right(new QWidget(content())),
-      m_background(new QvImageView(ImageSourceType::asset,
+      m_background(new QvImageView(ui(), ImageSourceType::asset,
                                    QStringLiteral("assets/images/background_image2.jpg"),
                                    std::nullopt, ImageFit::cover, m_right)),
       m_noDeviceNote(new QWidget(m_right)),
       m_noDeviceTitle(new QLabel(m_noDeviceNote)),
       m_noDeviceTip(new QLabel(m_noDeviceNote)),
-      m_modeBar(new ModeNavigationBar(content())) {
+      m_modeBar(new ModeNavigationBar(ui(), content())) {
     setObjectName(QStringLiteral("HomePage"));
     m_right->setObjectName(QStringLiteral("homeContent"));
     m_background->setObjectName(QStringLiteral("noDeviceBackground"));
@@ -60,7 +60,7 @@ HomePage::HomePage(HomePageState::TabPageFactory makePage, QWidget* parent)
         QStringLiteral("color: %1;").arg(style::color(style::kDarkPageNote).name()));
     HomePageState& home = state();
     home.showWirelessZeroTip = [this](const WirelessZeroTip& tip) {
-        showWirelessZeroTipDialog(this, tip);
+        showWirelessZeroTipDialog(ui(), this, tip);
     };
     m_modeBar->onTap = [&home](int tab) {
         if (HomePageModel* model = home.model()) {
@@ -111,8 +111,8 @@ void HomePage::updatePage() {
     }
     m_background->setVisible(!model->isShowContent);
     const HomePageState::NoDeviceNote note = home.noDeviceNote();
-    m_noDeviceTitle->setFont(appFont(textSizes(ThreadContext::current()).size27(), QFont::Bold));
-    m_noDeviceTip->setFont(appFont(textSizes(ThreadContext::current()).size21()));
+    m_noDeviceTitle->setFont(appFont(ui().textSizes().size27(), QFont::Bold));
+    m_noDeviceTip->setFont(appFont(ui().textSizes().size21()));
     m_noDeviceTitle->setText(note.titleKey.isEmpty() ? QString() : appText(note.titleKey));
     m_noDeviceTitle->setVisible(!note.titleKey.isEmpty());
     QString tip = note.tipKey.isEmpty() ? QString() : appText(note.tipKey);
@@ -150,11 +150,11 @@ void HomePage::updatePage() {
 // Lighting can hold (linkage off).
 void HomePage::updateDynamicLightingButton() {
     HomePageState& home = state();
-    RunTimeProductVariable& registry = runTimeProductVariable(ThreadContext::current());
+    RunTimeProductVariable& registry = runTimeProductVariable(state().context());
     const auto current = registry.getCurrentOneProductModel();
     const auto* led = dynamic_cast<const LedProductModel*>(current.get());
-    const bool shown = !runTimeSelectionState(ThreadContext::current()).isLinkage &&
-                       led != nullptr && registry.isWin11DlProduct(current->pid);
+    const bool shown = !runTimeSelectionState(state().context()).isLinkage && led != nullptr &&
+                       registry.isWin11DlProduct(current->pid);
     if (shown && !m_dynamicLightButton) {
         m_dynamicLightButton = buildWin11DynamicLightBtn(
             led->isWin11DL, home,

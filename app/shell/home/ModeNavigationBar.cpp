@@ -22,12 +22,13 @@ QString powerPicture(bool on) {
 
 }  // namespace
 
-ModeBarItem::ModeBarItem(int tabIndex, const QString& name, QWidget* parent)
+ModeBarItem::ModeBarItem(const UiContext& ui, int tabIndex, const QString& name, QWidget* parent)
     : ControlWidget(parent),
+      m_ui(ui),
       m_tabIndex(tabIndex),
       m_name(name),
       m_icon(new QvImageView(
-          ImageSourceType::asset, QStringLiteral("assets/images/%1.png").arg(name),
+          ui, ImageSourceType::asset, QStringLiteral("assets/images/%1.png").arg(name),
           QSizeF(scaleWidth(style::kModeBarIconSize), scaleWidth(style::kModeBarIconSize)),
           ImageFit::contain, this)) {
     setObjectName(name);
@@ -63,7 +64,7 @@ void ModeBarItem::paintEvent(QPaintEvent*) {
     }
     const QString label = appText(m_name);
     painter.setPen(style::color(style::kWhite));
-    painter.setFont(appFont(textSizes(ThreadContext::current()).size21()));
+    painter.setFont(appFont(m_ui.textSizes().size21()));
     const double textLeft = scaleWidth(style::kModeBarLeadingGap + style::kModeBarIconSize +
                                        style::kModeBarIconTextGap);
     painter.drawText(QRectF(textLeft, 0, width() - textLeft, height()),
@@ -93,10 +94,11 @@ void ModeBarItem::activate(const QPointF&) {
     }
 }
 
-ModeNavigationBar::ModeNavigationBar(QWidget* parent)
+ModeNavigationBar::ModeNavigationBar(const UiContext& ui, QWidget* parent)
     : QWidget(parent),
+      m_ui(ui),
       m_power(new QvImageView(
-          ImageSourceType::asset, powerPicture(true),
+          ui, ImageSourceType::asset, powerPicture(true),
           QSizeF(scaleHeight(style::kPowerButtonSize), scaleHeight(style::kPowerButtonSize)),
           ImageFit::contain, this)) {
     setObjectName(QStringLiteral("modeNavigationBar"));
@@ -121,7 +123,7 @@ void ModeNavigationBar::setItems(const std::vector<Item>& items, int selectedInd
         }
         m_items.clear();
         for (const Item& item : items) {
-            auto* widget = new ModeBarItem(item.tabIndex, item.name, this);
+            auto* widget = new ModeBarItem(m_ui, item.tabIndex, item.name, this);
             widget->onTap = [this](int tab) {
                 if (onTap) {
                     onTap(tab);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/base/UiContext.h"
 #include "ui/widgets/ControlPainting.h"
 
 #include <QWidget>
@@ -17,7 +18,7 @@ class QvImageView;
 class ModeBarItem final : public ControlWidget {
     Q_OBJECT
 public:
-    ModeBarItem(int tabIndex, const QString& name, QWidget* parent = nullptr);
+    ModeBarItem(const UiContext& ui, int tabIndex, const QString& name, QWidget* parent = nullptr);
 
     int tabIndex() const { return m_tabIndex; }
     void setMarks(bool selected, bool hovered);
@@ -34,6 +35,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    UiContext m_ui;
     int m_tabIndex;
     QString m_name;
     QvImageView* m_icon;
@@ -51,7 +53,7 @@ public:
         QString name;
     };
 
-    explicit ModeNavigationBar(QWidget* parent = nullptr);
+    explicit ModeNavigationBar(const UiContext& ui, QWidget* parent = nullptr);
 
     // Rebuilds the items when the list changed; marks and power follow.
     void setItems(const std::vector<Item>& items, int selectedIndex, int hoveredIndex);
@@ -79,6 +81,7 @@ private:
     // The tab of the item under the pointer, or -1.
     int itemUnderPointer() const;
 
+    UiContext m_ui;
     std::vector<ModeBarItem*> m_items;
     QWidget* m_topWidget = nullptr;
     QvImageView* m_power;

@@ -15,31 +15,31 @@ namespace kelto {
 
 namespace {
 
-QWidget* tipContent() {
+QWidget* tipContent(const UiContext& ui) {
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("wirelessZeroTip"));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(qRound(scaleHeight(style::kWirelessTipPictureGap)));
     auto* picture = new QvImageView(
-        ImageSourceType::asset, QStringLiteral("assets/images/tip_drag.png"),
+        ui, ImageSourceType::asset, QStringLiteral("assets/images/tip_drag.png"),
         QSizeF(scaleWidth(style::kWirelessTipPicture), scaleHeight(style::kWirelessTipPicture)));
     column->addWidget(picture, 0, Qt::AlignHCenter);
     auto* text = new QLabel(appText(QStringLiteral("wirelessZeroTip")));
     text->setObjectName(QStringLiteral("dialogText"));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
-    text->setFont(appFont(textSizes(ThreadContext::current()).size21()));
+    text->setFont(appFont(ui.textSizes().size21()));
     text->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
     text->setFixedWidth(qRound(scaleWidth(style::kWirelessTipTextWidth)));
     column->addWidget(text, 0, Qt::AlignHCenter);
     return content;
 }
 
-std::function<void()> dismissingThen(std::function<void()> action) {
-    return [action = std::move(action)] {
+std::function<void()> dismissingThen(const UiContext& ui, std::function<void()> action) {
+    return [ui, action = std::move(action)] {
         const std::function<void()> run = action;  // the dialog may go with its buttons
-        dismissAllDialogs();
+        ui.dismissDialogs();
         if (run) {
             run();
         }
@@ -48,7 +48,7 @@ std::function<void()> dismissingThen(std::function<void()> action) {
 
 }  // namespace
 
-BaseAlertDialog* createWirelessZeroTipDialog(const WirelessZeroTip& tip) {
+BaseAlertDialog* createWirelessZeroTipDialog(const UiContext& ui, const WirelessZeroTip& tip) {
     AlertDialogOptions options = AlertDialogOptions::defaults();
     options.showTitle = false;
     options.height = scaleHeight(style::kWirelessTipHeight);
@@ -56,19 +56,20 @@ BaseAlertDialog* createWirelessZeroTipDialog(const WirelessZeroTip& tip) {
     options.width = scaleWidth(style::kWirelessTipWidth);
     options.bottomGap = scaleHeight(style::kWirelessTipBottomGap);
     options.titleGap = 25;
-    options.content = tipContent();
-    options.buttons.push_back(dialogButton(appText(QStringLiteral("cancel")), style::kDismissButton,
-                                           dismissingThen(tip.onCancel)));
+    options.content = tipContent(ui);
+    options.buttons.push_back(dialogButton(ui, appText(QStringLiteral("cancel")),
+                                           style::kDismissButton,
+                                           dismissingThen(ui, tip.onCancel)));
     if (tip.withGoToSetting) {
-        options.buttons.push_back(dialogButton(appText(QStringLiteral("goToSetting")),
-                                               style::kAccent, dismissingThen(tip.onGoToSetting)));
+        options.buttons.push_back(dialogButton(ui, appText(QStringLiteral("goToSetting")),
+                                               style::kAccent,
+                                               dismissingThen(ui, tip.onGoToSetting)));
     }
-    return new BaseAlertDialog(std::move(options));
+    return new BaseAlertDialog(ui, std::move(options));
 }
 
-void showWirelessZeroTipDialog(QWidget* context, const WirelessZeroTip& tip) {
-    dialogManager(ThreadContext::current())
-        .showAppDialog(context, createWirelessZeroTipDialog(tip));
+void showWirelessZeroTipDialog(const UiContext& ui, QWidget* context, const WirelessZeroTip& tip) {
+    ui.dialogs().showAppDialog(context, createWirelessZeroTipDialog(ui, tip));
 }
 
 }  // namespace kelto

@@ -27,20 +27,20 @@ AboutPage::AboutPage(QWidget* parent)
     m_text->setObjectName(QStringLiteral("aboutText"));
 
     auto* icon = new QvImageView(
-        ImageSourceType::asset, QStringLiteral("assets/images/icon.png"),
+        ui(), ImageSourceType::asset, QStringLiteral("assets/images/icon.png"),
         QSizeF(scaleHeight(style::kAboutIconWidth), scaleHeight(style::kAboutIconHeight)),
         ImageFit::fill, content());
     icon->setObjectName(QStringLiteral("aboutIcon"));
     m_name->setText(QStringLiteral("Kelto"));  // the product's name is not translated
     setTextColor(m_name, style::kWhite);
-    m_name->setFont(appFont(textSizes(ThreadContext::current()).size23(), QFont::Bold));
+    m_name->setFont(appFont(ui().textSizes().size23(), QFont::Bold));
     setTextColor(m_version, style::kSecondaryText);
-    m_version->setFont(appFont(textSizes(ThreadContext::current()).size21()));
+    m_version->setFont(appFont(ui().textSizes().size21()));
     m_card->applyScale(style::kAboutCardHeight, style::kAboutCardTopPadding);
     setTextColor(m_title, style::kWhite);
-    m_title->setFont(appFont(textSizes(ThreadContext::current()).size23(), QFont::Bold));
+    m_title->setFont(appFont(ui().textSizes().size23(), QFont::Bold));
     setTextColor(m_text, style::kSecondaryText);
-    m_text->setFont(appFont(textSizes(ThreadContext::current()).size21()));
+    m_text->setFont(appFont(ui().textSizes().size21()));
     m_text->setWordWrap(true);
 
     auto* page = new QVBoxLayout(content());

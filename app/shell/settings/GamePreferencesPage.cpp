@@ -18,22 +18,22 @@
 
 namespace kelto {
 
-GamePreferenceRow::GamePreferenceRow(Actions actions, QWidget* parent)
+GamePreferenceRow::GamePreferenceRow(const UiContext& ui, Actions actions, QWidget* parent)
     : RoundedPanel(style::kGameRowFill, style::kSettingsCardRadius, parent),
       m_icon(new QvImageView(
-          ImageSourceType::file, {},
+          ui, ImageSourceType::file, {},
           QSizeF(scaleWidth(style::kGameIconSize), scaleHeight(style::kGameIconSize)),
           ImageFit::cover, this)),
       m_name(new QLabel(this)),
       m_autoText(newTwoPartLabel(this)),
       m_autoSwitch(newSettingsSwitch(false, std::move(actions.onAutoGame), this)),
-      m_gameModeField(new DropdownField({}, {}, {}, scaleWidth(style::kGameModeFieldWidth),
+      m_gameModeField(new DropdownField(ui, {}, {}, {}, scaleWidth(style::kGameModeFieldWidth),
                                         scaleHeight(style::kGameModeFieldHeight), style::kAccent,
                                         this)),
       m_audioText(new QLabel(this)),
       m_audioSwitch(newSettingsSwitch(false, std::move(actions.onMusicSync), this)),
       m_delete(new QvImageView(
-          ImageSourceType::asset, QStringLiteral("assets/images/app_close.png"),
+          ui, ImageSourceType::asset, QStringLiteral("assets/images/app_close.png"),
           QSizeF(scaleWidth(style::kGameDeleteSize), scaleHeight(style::kGameDeleteSize)),
           ImageFit::contain, this)) {
     setFixedSize(px(scaleWidth(style::kGameRowWidth)), px(scaleHeight(style::kGameRowHeight)));
@@ -47,14 +47,14 @@ GamePreferenceRow::GamePreferenceRow(Actions actions, QWidget* parent)
     connect(m_delete, &QvImageView::tapped, this, std::move(actions.onDelete));
 
     setTextColor(m_name, style::kWhite);
-    m_name->setFont(appFont(textSizes(ThreadContext::current()).size23(), QFont::Bold));
-    m_autoText->setFont(appFont(textSizes(ThreadContext::current()).size21()));
+    m_name->setFont(appFont(ui.textSizes().size23(), QFont::Bold));
+    m_autoText->setFont(appFont(ui.textSizes().size21()));
     // Two lines of the text need a little more than the box at some sizes:
     // the row has the room, so it may grow rather than cut them.
     m_autoText->setFixedWidth(px(scaleWidth(style::kGameAutoTextWidth)));
     m_autoText->setMinimumHeight(px(scaleHeight(style::kGameAutoTextHeight)));
     setTextColor(m_audioText, style::kWhite);
-    m_audioText->setFont(appFont(textSizes(ThreadContext::current()).size21()));
+    m_audioText->setFont(appFont(ui.textSizes().size21()));
     m_audioText->setFixedSize(px(scaleWidth(style::kGameAudioTextWidth)),
                               px(scaleHeight(style::kGameAudioTextHeight)));
     m_audioText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -133,12 +133,12 @@ GamePreferencesPage::GamePreferencesPage(QWidget* parent)
     m_list->setObjectName(QStringLiteral("gamePreferenceList"));
     m_card->applyScale(style::kGameCardHeight, style::kSettingsCardTopPadding);
     setTextColor(m_title, style::kWhite);
-    m_title->setFont(appFont(textSizes(ThreadContext::current()).size23(), QFont::Bold));
+    m_title->setFont(appFont(ui().textSizes().size23(), QFont::Bold));
     setTextColor(m_text, style::kSecondaryText);
-    m_text->setFont(appFont(textSizes(ThreadContext::current()).size21()));
+    m_text->setFont(appFont(ui().textSizes().size21()));
     m_addButton->setFixedSize(px(scaleWidth(style::kGameAddButtonWidth)),
                               px(scaleHeight(style::kSettingsPillHeight)));
-    m_addButton->setFont(appFont(textSizes(ThreadContext::current()).size23()));
+    m_addButton->setFont(appFont(ui().textSizes().size23()));
     m_list->setFixedSize(px(scaleWidth(style::kGameRowWidth)),
                          px(scaleHeight(style::kGameListHeight)));
     connect(m_addButton, &QAbstractButton::clicked, this, [this] { addProgram(); });
@@ -211,7 +211,7 @@ GamePreferenceRow* GamePreferencesPage::newRow(int row) {
         [this, row](int mode) { state().chooseGameMode(row, mode); },
         [this, row] { state().deleteEntry(row); },
     };
-    return new GamePreferenceRow(std::move(actions));
+    return new GamePreferenceRow(ui(), std::move(actions));
 }
 
 void GamePreferencesPage::updatePage() {

@@ -32,7 +32,7 @@ public:
         std::function<void(int)> onGameMode;
         std::function<void()> onDelete;
     };
-    GamePreferenceRow(Actions actions, QWidget* parent = nullptr);
+    GamePreferenceRow(const UiContext& ui, Actions actions, QWidget* parent = nullptr);
 
     void showEntry(const GamePreferenceModel& entry, const QStringList& gameModeNames,
                    const QString& gameModeName);

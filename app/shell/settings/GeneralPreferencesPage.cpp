@@ -89,7 +89,7 @@ QLabel* GeneralPreferencesPage::newTitle(QWidget* card, const char* key) {
     title->setObjectName(QStringLiteral("sectionTitle_") + QLatin1String(key));
     m_titleKeys.push_back(key);
     setTextColor(title, style::kWhite);
-    title->setFont(appFont(textSizes(ThreadContext::current()).size23(), QFont::Bold));
+    title->setFont(appFont(ui().textSizes().size23(), QFont::Bold));
     m_titles.push_back(title);
     return title;
 }
@@ -104,9 +104,9 @@ SettingsCard* GeneralPreferencesPage::buildLanguageCard() {
     m_selectLanguage = new QLabel(card);
     m_selectLanguage->setObjectName(QStringLiteral("selectLanguageText"));
     setTextColor(m_selectLanguage, style::kWhite);
-    m_selectLanguage->setFont(appFont(textSizes(ThreadContext::current()).size21()));
+    m_selectLanguage->setFont(appFont(ui().textSizes().size21()));
     m_languageField =
-        new DropdownField({}, {}, {}, scaleWidth(style::kLanguageFieldWidth),
+        new DropdownField(ui(), {}, {}, {}, scaleWidth(style::kLanguageFieldWidth),
                           scaleHeight(style::kLanguageFieldHeight), style::kControlFill, card);
     m_languageField->setObjectName(QStringLiteral("languageField"));
     m_languageField->setOnChosenIndex([this](int index) { state().chooseLanguage(index); });
@@ -147,7 +147,7 @@ SettingsCard* GeneralPreferencesPage::buildBehaviourCard() {
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
         QLabel* text = newTwoPartLabel(card);
-        text->setFont(appFont(textSizes(ThreadContext::current()).size21()));
+        text->setFont(appFont(ui().textSizes().size21()));
         text->setFixedSize(px(scaleWidth(style::kSwitchRowTextWidth)),
                            px(scaleHeight(style::kSwitchRowTextHeight)));
         auto* toggle = newSettingsSwitch(
@@ -175,7 +175,7 @@ SettingsCard* GeneralPreferencesPage::buildBackgroundCard() {
     m_backgroundText->setObjectName(QStringLiteral("backgroundLightingText"));
     m_backgroundText->setWordWrap(true);
     setTextColor(m_backgroundText, style::kSecondaryText);
-    m_backgroundText->setFont(appFont(textSizes(ThreadContext::current()).size21()));
+    m_backgroundText->setFont(appFont(ui().textSizes().size21()));
     card->column()->addWidget(m_backgroundText);
     struct Row {
         const char* name;
@@ -200,13 +200,14 @@ SettingsCard* GeneralPreferencesPage::buildBackgroundCard() {
         auto* boxRow = new QHBoxLayout(box);
         boxRow->setContentsMargins(0, 0, 0, 0);
         boxRow->setSpacing(0);
-        auto* picture = new QvImageView(ImageSourceType::asset, QString::fromLatin1(spec.picture),
-                                        QSizeF(scaleWidth(style::kBackgroundPictureWidth),
-                                               scaleHeight(style::kBackgroundPictureHeight)),
-                                        ImageFit::fill, box);
+        auto* picture =
+            new QvImageView(ui(), ImageSourceType::asset, QString::fromLatin1(spec.picture),
+                            QSizeF(scaleWidth(style::kBackgroundPictureWidth),
+                                   scaleHeight(style::kBackgroundPictureHeight)),
+                            ImageFit::fill, box);
         auto* text = new QLabel(box);
         setTextColor(text, style::kWhite);
-        text->setFont(appFont(textSizes(ThreadContext::current()).size21()));
+        text->setFont(appFont(ui().textSizes().size21()));
         boxRow->addWidget(picture, 0, Qt::AlignVCenter);
         boxRow->addSpacing(px(scaleWidth(style::kBackgroundPictureGap)));
         boxRow->addWidget(text, 1, Qt::AlignVCenter);
@@ -226,18 +227,18 @@ SettingsCard* GeneralPreferencesPage::buildBackgroundCard() {
 }
 
 void GeneralPreferencesPage::showCloseBehaviourDialog() {
-    ThreadContext& context = ThreadContext::current();
-    auto* hide = dialogButton(appText(QStringLiteral("minimizeTray")), style::kAccent, [&context] {
-        GeneralPreferencesPageState::chooseCloseBehaviour(true, context);
-    });
+    ThreadContext& context = state().context();
+    auto* hide = dialogButton(
+        ui(), appText(QStringLiteral("minimizeTray")), style::kAccent,
+        [&context] { GeneralPreferencesPageState::chooseCloseBehaviour(true, context); });
     hide->setObjectName(QStringLiteral("minimizeTrayButton"));
     auto* quit = dialogButton(
-        appText(QStringLiteral("exitApplication")), style::kDismissButton,
+        ui(), appText(QStringLiteral("exitApplication")), style::kDismissButton,
         [&context] { GeneralPreferencesPageState::chooseCloseBehaviour(false, context); });
     quit->setObjectName(QStringLiteral("exitApplicationButton"));
-    BaseAlertDialog* card = createDialogCard(appText(QStringLiteral("exit")), {hide, quit});
+    BaseAlertDialog* card = createDialogCard(ui(), appText(QStringLiteral("exit")), {hide, quit});
     card->setObjectName(QStringLiteral("closeBehaviourDialog"));
-    dialogManager(context).showAppDialog(this, card);
+    ui().dialogs().showAppDialog(this, card);
 }
 
 void GeneralPreferencesPage::updatePage() {
@@ -257,7 +258,7 @@ void GeneralPreferencesPage::updatePage() {
         row.text->setText(appText(QString::fromLatin1(row.key)));
         row.toggle->setValue((state().*row.value)());
     }
-    m_resetButton->setFont(appFont(textSizes(ThreadContext::current()).size23()));
+    m_resetButton->setFont(appFont(ui().textSizes().size23()));
     m_resetButton->setText(appText(QStringLiteral("resetDefault")));
     if (state().listAnimationCount() != m_shownAnimations) {
         m_shownAnimations = state().listAnimationCount();

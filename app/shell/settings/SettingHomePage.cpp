@@ -16,9 +16,9 @@
 
 namespace kelto {
 
-SettingTabItem::SettingTabItem(std::function<void()> onTap, std::function<void(bool)> onHover,
-                               QWidget* parent)
-    : ControlWidget(parent), m_onTap(std::move(onTap)), m_onHover(std::move(onHover)) {
+SettingTabItem::SettingTabItem(const UiContext& ui, std::function<void()> onTap,
+                               std::function<void(bool)> onHover, QWidget* parent)
+    : ControlWidget(parent), m_ui(ui), m_onTap(std::move(onTap)), m_onHover(std::move(onHover)) {
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -69,7 +69,7 @@ void SettingTabItem::paintEvent(QPaintEvent*) {
         band(0, style::kInactive);
     }
     painter.setPen(style::color(style::kWhite));
-    painter.setFont(appFont(textSizes(ThreadContext::current()).size23()));
+    painter.setFont(appFont(m_ui.textSizes().size23()));
     const double titleLeft = scaleWidth(style::kSettingsTabTitleGap);
     painter.drawText(QRectF(titleLeft, top, width() - titleLeft, bandHeight),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_title);
@@ -113,9 +113,9 @@ SettingHomePage::SettingHomePage(QWidget* parent)
     column->addSpacing(0);  // the top gap, sized in updatePage
     const QStringList& keys = SettingHomePageState::tabKeys();
     for (int i = 0; i < keys.size(); ++i) {
-        auto* item =
-            new SettingTabItem([this, i] { state().onClickTabView(i); },
-                               [this, i](bool in) { state().onTabHover(i, in); }, m_tabColumn);
+        auto* item = new SettingTabItem(
+            ui(), [this, i] { state().onClickTabView(i); },
+            [this, i](bool in) { state().onTabHover(i, in); }, m_tabColumn);
         item->setObjectName(QStringLiteral("settingTab_") + keys[i]);
         column->addWidget(item);
         m_tabs.push_back(item);

@@ -22,8 +22,8 @@ class SettingTabItem final : public ControlWidget {
     Q_OBJECT
 
 public:
-    SettingTabItem(std::function<void()> onTap, std::function<void(bool)> onHover,
-                   QWidget* parent = nullptr);
+    SettingTabItem(const UiContext& ui, std::function<void()> onTap,
+                   std::function<void(bool)> onHover, QWidget* parent = nullptr);
 
     void setLook(const QString& title, bool selected, bool hovered);
     const QString& title() const { return m_title; }
@@ -36,6 +36,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    UiContext m_ui;
     std::function<void()> m_onTap;
     std::function<void(bool)> m_onHover;
     QString m_title;

@@ -87,7 +87,7 @@ void VersionUpdatePage::updatePage() {
     names->itemAt(1)->spacerItem()->changeSize(0, qRound(scaleHeight(kVersionNameGap)));
     names->itemAt(3)->spacerItem()->changeSize(0, qRound(scaleHeight(kTipGap)));
 
-    TextSizes& sizes = textSizes(ThreadContext::current());
+    TextSizes& sizes = ui().textSizes();
     m_heading->setFont(appFont(sizes.size23(), QFont::Bold));
     m_appName->setFont(appFont(sizes.size23()));
     m_tip->setFont(appFont(sizes.size21()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/update/UpdatePrompts.h"
+#include "ui/base/UiContext.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,19 +15,19 @@ class UpdateManager;
 
 // The offer of an update or of a downloaded installer: the text card with the
 // prompt's two buttons.
-BaseAlertDialog* createUpdateDialog(const UpdatePrompt& prompt);
+BaseAlertDialog* createUpdateDialog(const UiContext& ui, const UpdatePrompt& prompt);
 // "Loading..." with the download's ring (reading progress every 100 ms) and
 // the button that leaves the download running in the background.
-BaseAlertDialog* createDownloadDialog(std::function<double()> progress);
+BaseAlertDialog* createDownloadDialog(const UiContext& ui, std::function<double()> progress);
 // "It is already the latest version" with one cancel.
-BaseAlertDialog* createAlreadyUpdateDialog();
+BaseAlertDialog* createAlreadyUpdateDialog(const UiContext& ui);
 
 // The update flow's dialogs, shown through the dialog manager over the window
 // of context: the update and installer offers, the download with its
 // progress, the loading ring and the "latest version" card.
 class UpdateDialogs final : public UpdatePrompts {
 public:
-    UpdateDialogs(UpdateManager& manager, QWidget* context);
+    UpdateDialogs(UpdateManager& manager, const UiContext& ui, QWidget* context);
 
     void showUpdatePrompt(const UpdatePrompt& prompt) override;
     void showDownloadProgress() override;
@@ -36,11 +37,12 @@ public:
 
 private:
     UpdateManager& m_manager;
+    UiContext m_ui;
     QPointer<QWidget> m_context;
 };
 
 // Makes the dialogs of context's window the update manager's, for the rest of
-// the thread's run.
-void installUpdateDialogs(QWidget* context);
+// thread's run.
+void installUpdateDialogs(ThreadContext& thread, QWidget* context);
 
 }  // namespace kelto

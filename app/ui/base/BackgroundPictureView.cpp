@@ -24,9 +24,10 @@ void BackgroundPictureState::onPageStart() {
     });
 }
 
-BackgroundPictureView::BackgroundPictureView(const QString& hostName, QWidget* parent)
+BackgroundPictureView::BackgroundPictureView(ThreadContext& context, const QString& hostName,
+                                             QWidget* parent)
     : QWidget(parent),
-      m_host(*this, std::make_unique<BackgroundPictureState>(hostName, ThreadContext::current()),
+      m_host(*this, std::make_unique<BackgroundPictureState>(hostName, context),
              [this] { rebuild(); }) {
     setObjectName(QStringLiteral("backgroundPicture"));
     m_host.mount(nullptr);
@@ -59,7 +60,7 @@ void BackgroundPictureView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
     if (m_rendered.isNull() || m_rendered.size() != (QSizeF(size()) * ratio).toSize()) {
-        if (auto picture = pictureCache(ThreadContext::current())
+        if (auto picture = pictureCache(m_host.state().context())
                                .load(assetFilePath(QString::fromLatin1(kBackgroundPicture)))) {
             m_rendered = picture->render(QSizeF(size()), ImageFit::cover, ratio);
         }

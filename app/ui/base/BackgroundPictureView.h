@@ -40,7 +40,8 @@ class BackgroundPictureView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit BackgroundPictureView(const QString& hostName, QWidget* parent = nullptr);
+    BackgroundPictureView(ThreadContext& context, const QString& hostName,
+                          QWidget* parent = nullptr);
     ~BackgroundPictureView() override;
 
     BackgroundPictureState& state() const;

@@ -16,10 +16,10 @@
 namespace kelto {
 namespace {
 
-QLabel* blackText(const QString& text, int weight, const char* objectName) {
+QLabel* blackText(const UiContext& ui, const QString& text, int weight, const char* objectName) {
     auto* label = new QLabel(text);
     label->setObjectName(QString::fromLatin1(objectName));
-    label->setFont(appFont(textSizes(ThreadContext::current()).size23(), weight));
+    label->setFont(appFont(ui.textSizes().size23(), weight));
     label->setStyleSheet(QStringLiteral("color: #000000; background: transparent;"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -45,7 +45,7 @@ AlertDialogOptions AlertDialogOptions::defaults() {
     return options;
 }
 
-BaseAlertDialog::BaseAlertDialog(AlertDialogOptions options, QWidget* parent)
+BaseAlertDialog::BaseAlertDialog(const UiContext& ui, AlertDialogOptions options, QWidget* parent)
     : QWidget(parent), m_options(std::move(options)) {
     setObjectName(QStringLiteral("alertDialog"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -68,7 +68,7 @@ BaseAlertDialog::BaseAlertDialog(AlertDialogOptions options, QWidget* parent)
     const Qt::Alignment across = m_options.crossAxisAlignment;
     addGap(column, m_options.topGap);
     if (m_options.showTitle) {
-        m_title = blackText(m_options.title, QFont::Bold, "dialogTitle");
+        m_title = blackText(ui, m_options.title, QFont::Bold, "dialogTitle");
         fitWrappedLabel(m_title, textWidthOf(m_options));
         column->addWidget(m_title, 0, across);
         addGap(column, m_options.titleGap);
@@ -109,8 +109,8 @@ void BaseAlertDialog::paintEvent(QPaintEvent*) {
     painter.fillPath(card, style::color(style::kWhite));
 }
 
-BaseAlertDialog* createTextDialogCard(const QString& title, const QString& text,
-                                      std::vector<QWidget*> buttons) {
+BaseAlertDialog* createTextDialogCard(const UiContext& ui, const QString& title,
+                                      const QString& text, std::vector<QWidget*> buttons) {
     AlertDialogOptions options = AlertDialogOptions::defaults();
     options.title = title;
     options.height = scaleHeight(style::kTextDialogHeight);
@@ -118,22 +118,23 @@ BaseAlertDialog* createTextDialogCard(const QString& title, const QString& text,
     options.bottomGap = scaleHeight(style::kTextDialogBottomGap);
     // No text (an answer that is all title): no text line under the title.
     if (!text.isEmpty()) {
-        QLabel* label = blackText(text, QFont::Normal, "dialogText");
+        QLabel* label = blackText(ui, text, QFont::Normal, "dialogText");
         fitWrappedLabel(label, textWidthOf(options));
         options.content = label;
     }
     options.buttons = std::move(buttons);
-    return new BaseAlertDialog(std::move(options));
+    return new BaseAlertDialog(ui, std::move(options));
 }
 
-BaseAlertDialog* createDialogCard(const QString& title, std::vector<QWidget*> buttons) {
+BaseAlertDialog* createDialogCard(const UiContext& ui, const QString& title,
+                                  std::vector<QWidget*> buttons) {
     AlertDialogOptions options = AlertDialogOptions::defaults();
     options.title = title;
     options.height = scaleHeight(style::kTextDialogHeight);
     options.topGap = scaleHeight(style::kTextDialogTopGap);
     options.bottomGap = scaleHeight(style::kTextDialogBottomGap);
     options.buttons = std::move(buttons);
-    return new BaseAlertDialog(std::move(options));
+    return new BaseAlertDialog(ui, std::move(options));
 }
 
 ScrollRow::ScrollRow(std::vector<QWidget*> children, double spacing,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/base/UiContext.h"
+
 #include <QScrollArea>
 #include <QString>
 #include <QWidget>
@@ -37,7 +39,7 @@ class BaseAlertDialog : public QWidget {
     Q_OBJECT
 
 public:
-    explicit BaseAlertDialog(AlertDialogOptions options, QWidget* parent = nullptr);
+    BaseAlertDialog(const UiContext& ui, AlertDialogOptions options, QWidget* parent = nullptr);
 
     const AlertDialogOptions& options() const { return m_options; }
     QLabel* titleLabel() const { return m_title; }
@@ -52,10 +54,11 @@ private:
 
 // The card of most dialogs: the text in black at the body size under the
 // title; 600 x 250 with gaps of 55 above and 35 below (design).
-BaseAlertDialog* createTextDialogCard(const QString& title, const QString& text,
-                                      std::vector<QWidget*> buttons);
+BaseAlertDialog* createTextDialogCard(const UiContext& ui, const QString& title,
+                                      const QString& text, std::vector<QWidget*> buttons);
 // The same card with no content: a title and a row of buttons.
-BaseAlertDialog* createDialogCard(const QString& title, std::vector<QWidget*> buttons);
+BaseAlertDialog* createDialogCard(const UiContext& ui, const QString& title,
+                                  std::vector<QWidget*> buttons);
 
 // A row that scrolls sideways, its children spaced evenly apart, with a
 // bottom margin for the scroll bar. The scroll bar is the caller's to drive.

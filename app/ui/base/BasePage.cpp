@@ -25,10 +25,10 @@ BasePage::BasePage(std::unique_ptr<BasePageState> state, QWidget* parent)
     setObjectName(pageState().typeName());
     pageState().setPopRequest([this] { popPage(); });
     pageState().setWarningToastRequest(
-        [this](const QString& text) { showToast(initWarningToastOptions(text), this); });
+        [this](const QString& text) { showToast(ui(), initWarningToastOptions(text), this); });
     m_content->setObjectName(QStringLiteral("pageContent"));
     if (dynamic_cast<LightPageState*>(&pageState())) {
-        m_overlay = new LightStateOverlay(this);
+        m_overlay = new LightStateOverlay(ui(), this);
     }
 }
 
@@ -75,7 +75,7 @@ void BasePage::rebuild() {
     }
     if (pageState().isShowBack() && !m_backButton) {
         m_backButton = new QvImageView(
-            ImageSourceType::asset, QStringLiteral("assets/images/back.png"),
+            ui(), ImageSourceType::asset, QStringLiteral("assets/images/back.png"),
             QSizeF(scaleWidth(style::kBackButtonSize), scaleHeight(style::kBackButtonSize)),
             ImageFit::contain, this);
         m_backButton->setObjectName(QStringLiteral("backButton"));

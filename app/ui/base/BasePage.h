@@ -2,6 +2,7 @@
 
 #include "ui/base/BasePageState.h"
 #include "ui/base/PageStateHost.h"
+#include "ui/base/UiContext.h"
 
 #include <QWidget>
 
@@ -40,6 +41,8 @@ public:
     void onPageClose() final;
 
     BasePageState& pageState() const { return m_host.state(); }
+    // What the page's widgets are built with: its state's thread.
+    UiContext ui() const { return UiContext(pageState().context()); }
     bool hasLightOverlay() const { return m_overlay != nullptr; }
 
     // Updates the widgets from the state once the current event is done;

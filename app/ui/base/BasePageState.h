@@ -36,6 +36,8 @@ public:
 
     // The name of the state's class in the debug log.
     virtual QString typeName() const;
+    // The thread the state was made on; its page builds its widgets with it.
+    ThreadContext& context() const { return m_context; }
 
     bool isShowBack() const { return m_isShowBack; }
     bool popWithResult() const { return m_popWithResult; }
@@ -97,8 +99,6 @@ protected:
     // once the page (which owns the state) is gone.
     TimerId after(int delayMs, std::function<void()> step);
     void cancel(TimerId id);
-
-    ThreadContext& context() const { return m_context; }
 
 private:
     ThreadContext& m_context;

@@ -188,8 +188,8 @@ void LoadingDialog::paintEvent(QPaintEvent*) {
     painter.drawArc(ring, qRound(start * 16), qRound(-sweep * 16));
 }
 
-void showLoadingDialog(QWidget* context) {
-    dialogManager(ThreadContext::current()).showAppDialog(context, new LoadingDialog);
+void showLoadingDialog(DialogManager& dialogs, QWidget* context) {
+    dialogs.showAppDialog(context, new LoadingDialog);
 }
 
 }  // namespace kelto

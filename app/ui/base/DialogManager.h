@@ -88,11 +88,6 @@ inline DialogManager& dialogManager(ThreadContext& context) {
     return context.service<DialogManager>();
 }
 
-// The standard action of the dialogs' close and cancel buttons.
-inline void dismissAllDialogs() {
-    dialogManager(ThreadContext::current()).closeAllDialogs();
-}
-
 // The spinning ring shown while an operation runs, with no card around it.
 class LoadingDialog : public QWidget {
     Q_OBJECT
@@ -107,7 +102,7 @@ private:
     double m_phase = 0;  // 0..1, one turn of the ring
 };
 
-// Shows the loading ring through showAppDialog; it stays until closed.
-void showLoadingDialog(QWidget* context);
+// Shows the loading ring through dialogs' showAppDialog; it stays until closed.
+void showLoadingDialog(DialogManager& dialogs, QWidget* context);
 
 }  // namespace kelto

@@ -48,12 +48,11 @@ protected:
 
 }  // namespace
 
-QLabel* helpCardText(const QString& key, bool bold) {
+QLabel* helpCardText(const UiContext& ui, const QString& key, bool bold) {
     auto* label = new QLabel(appText(key));
     label->setObjectName(key);
     label->setWordWrap(true);
-    label->setFont(
-        appFont(textSizes(ThreadContext::current()).size23(), bold ? QFont::Bold : QFont::Normal));
+    label->setFont(appFont(ui.textSizes().size23(), bold ? QFont::Bold : QFont::Normal));
     label->setStyleSheet(
         QStringLiteral("QLabel { color: %1; }").arg(style::color(kDarkText).name()));
     return label;
@@ -66,7 +65,8 @@ QFrame* helpCardDivider() {
     return line;
 }
 
-QWidget* helpCardSolutionRow(const QString& key, const std::vector<QString>& pictures) {
+QWidget* helpCardSolutionRow(const UiContext& ui, const QString& key,
+                             const std::vector<QString>& pictures) {
     auto* row = new QWidget;
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(0, 0, 0, 0);
@@ -78,7 +78,7 @@ QWidget* helpCardSolutionRow(const QString& key, const std::vector<QString>& pic
     dotColumn->addWidget(new BulletDot);
     dotColumn->addStretch();
     line->addLayout(dotColumn);
-    QLabel* label = helpCardText(key, false);
+    QLabel* label = helpCardText(ui, key, false);
     label->setFixedWidth(static_cast<int>(scaleWidth(kSolutionTextWidth)));
     line->addWidget(label);
     line->addStretch();
@@ -89,7 +89,7 @@ QWidget* helpCardSolutionRow(const QString& key, const std::vector<QString>& pic
         pictureRow->addStretch();
         for (const QString& picture : pictures) {
             // The height is fixed; the width follows the picture.
-            auto* view = new QvImageView(ImageSourceType::asset, picture);
+            auto* view = new QvImageView(ui, ImageSourceType::asset, picture);
             const QSize own = view->sizeHint();
             const double height = scaleHeight(kHelpPictureHeight);
             const double width = own.height() > 0 ? height * own.width() / own.height() : height;

@@ -29,16 +29,13 @@ OverlayLook lookOf(LightOverlay overlay) {
             style::kPowerOffPictureHeight, "color_power_off_tip"};
 }
 
-QFont tipFont() {
-    return appFont(textSizes(ThreadContext::current()).size23(), QFont::Bold);
-}
-
 }  // namespace
 
-LightStateOverlay::LightStateOverlay(QWidget* parent)
+LightStateOverlay::LightStateOverlay(const UiContext& ui, QWidget* parent)
     : QWidget(parent),
-      m_picture(new QvImageView(ImageSourceType::asset, QString(), QSizeF(0, 0), ImageFit::contain,
-                                this)) {
+      m_ui(ui),
+      m_picture(new QvImageView(ui, ImageSourceType::asset, QString(), QSizeF(0, 0),
+                                ImageFit::contain, this)) {
     setObjectName(QStringLiteral("lightStateOverlay"));
     // Nor do the keys reach the page's controls.
     setCoversSiblings(this);
@@ -71,6 +68,10 @@ QString LightStateOverlay::textKey() const {
 QRectF LightStateOverlay::cardRect() const {
     const QSizeF card(scaleWidth(style::kOverlayCardWidth), scaleHeight(style::kOverlayCardHeight));
     return {QPointF((width() - card.width()) / 2, (height() - card.height()) / 2), card};
+}
+
+QFont LightStateOverlay::tipFont() const {
+    return appFont(m_ui.textSizes().size23(), QFont::Bold);
 }
 
 // The picture, the gap and the text form one column centred in the card.

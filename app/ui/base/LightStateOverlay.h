@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/base/LightPageState.h"
+#include "ui/base/UiContext.h"
 
 #include <QWidget>
 
@@ -15,7 +16,7 @@ class LightStateOverlay : public QWidget {
     Q_OBJECT
 
 public:
-    explicit LightStateOverlay(QWidget* parent = nullptr);
+    explicit LightStateOverlay(const UiContext& ui, QWidget* parent = nullptr);
 
     void setOverlay(LightOverlay overlay);
     LightOverlay overlay() const { return m_overlay; }
@@ -33,7 +34,9 @@ private:
     QRectF cardRect() const;
     QRectF textRect() const;
     void place();
+    QFont tipFont() const;
 
+    UiContext m_ui;
     LightOverlay m_overlay = LightOverlay::none;
     QvImageView* m_picture;
 };

@@ -10,7 +10,7 @@ namespace kelto {
 PageStateHost::PageStateHost(QWidget& widget, std::unique_ptr<BasePageState> state,
                              std::function<void()> rebuild)
     : m_widget(widget),
-      m_context(ThreadContext::current()),
+      m_context(state->context()),
       m_state(std::move(state)),
       m_rebuild(std::move(rebuild)) {}
 

@@ -90,10 +90,10 @@ ToastOptions initWarningToastOptions(const QString& message) {
     return baseOptions(message, ToastIcon::warning, style::kToastError);
 }
 
-ToastView::ToastView(ToastOptions options, QWidget* window)
+ToastView::ToastView(const UiContext& ui, ToastOptions options, QWidget* window)
     : QWidget(window),
       m_options(std::move(options)),
-      m_context(ThreadContext::current()),
+      m_ui(ui),
       m_slide(new QVariantAnimation(this)),
       m_glyphSize(m_options.animateIcon ? style::kToastGlyphFrom : m_options.iconSize) {
     setObjectName(QStringLiteral("toast"));
@@ -121,7 +121,7 @@ ToastView::ToastView(ToastOptions options, QWidget* window)
     }
     window->installEventFilter(this);
     if (m_options.autoDismiss) {
-        m_context.scheduler().after(m_options.displayMs, this, [this] { slideOut(); });
+        m_ui.scheduler().after(m_options.displayMs, this, [this] { slideOut(); });
     }
     place();
     show();
@@ -181,7 +181,7 @@ void ToastView::slideOut() {
     if (m_slide->state() != QAbstractAnimation::Running) {
         m_slide->start();
     }
-    m_context.scheduler().after(m_options.animationMs, this, [this] {
+    m_ui.scheduler().after(m_options.animationMs, this, [this] {
         m_shown = false;
         hide();
         Q_EMIT removed();
@@ -200,8 +200,8 @@ const QImage& ToastView::glyph() {
     const qreal ratio = devicePixelRatioF();
     const int pixels = static_cast<int>(std::ceil(style::kToastGlyphTo * ratio * 2));
     if (m_glyph.isNull() || m_glyph.width() != pixels) {
-        m_glyph = renderTintedIcon(iconPath(m_options.icon), QSizeF(pixels, pixels), 1.0,
-                                   m_options.iconColor);
+        m_glyph = renderTintedIcon(m_ui.pictures(), iconPath(m_options.icon),
+                                   QSizeF(pixels, pixels), 1.0, m_options.iconColor);
     }
     return m_glyph;
 }
@@ -253,11 +253,11 @@ void ToastView::paintEvent(QPaintEvent*) {
         Qt::AlignVCenter | Qt::AlignLeft, m_options.message);
 }
 
-ToastView* showToast(const ToastOptions& toast, QWidget* context) {
+ToastView* showToast(const UiContext& ui, const ToastOptions& toast, QWidget* context) {
     if (!context) {
         return nullptr;
     }
-    return new ToastView(toast, context->window());
+    return new ToastView(ui, toast, context->window());
 }
 
 }  // namespace kelto

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/ThreadContext.h"
+#include "ui/base/UiContext.h"
 
 #include <QEasingCurve>
 #include <QImage>
@@ -57,7 +57,7 @@ class ToastView : public QWidget {
     Q_OBJECT
 
 public:
-    ToastView(ToastOptions options, QWidget* window);
+    ToastView(const UiContext& ui, ToastOptions options, QWidget* window);
 
     const ToastOptions& options() const { return m_options; }
     // False from the moment its removal starts.
@@ -83,7 +83,7 @@ private:
     const QImage& glyph();
 
     ToastOptions m_options;
-    ThreadContext& m_context;
+    UiContext m_ui;
     QVariantAnimation* m_slide;
     QVariantAnimation* m_pulse = nullptr;
     double m_slideProgress = 0;  // 0 at the start offset, 1 in place
@@ -96,6 +96,6 @@ private:
 
 // Shows the toast centred in context's window; nullptr (nothing shown) when
 // there is no window to show it on.
-ToastView* showToast(const ToastOptions& toast, QWidget* context);
+ToastView* showToast(const UiContext& ui, const ToastOptions& toast, QWidget* context);
 
 }  // namespace kelto

@@ -63,7 +63,7 @@ public:
     const MyTabModel& tab() const { return m_state.tabs()[static_cast<std::size_t>(m_index)]; }
 
     double preferredWidth() const {
-        const QFontMetricsF metrics(appFont(textSizes(ThreadContext::current()).size27()));
+        const QFontMetricsF metrics(appFont(m_view.ui().textSizes().size27()));
         const double text = std::max(scaleWidth(style::kTabTextMinWidth),
                                      metrics.horizontalAdvance(appText(tab().name)));
         return std::ceil(2 * scaleWidth(style::kTabSideGap) + m_state.iconSize() +
@@ -82,7 +82,8 @@ protected:
         const double side = scaleWidth(style::kTabSideGap);
         const QRectF icon(r.left() + side, r.center().y() - m_state.iconSize() / 2,
                           m_state.iconSize(), m_state.iconSize());
-        paintAssetPicture(painter, icon, selected ? tab().selectedPicture : tab().unselectedPicture,
+        paintAssetPicture(painter, m_view.ui().pictures(), icon,
+                          selected ? tab().selectedPicture : tab().unselectedPicture,
                           ImageFit::contain);
         const double gap = scaleWidth(style::kTabIconTextGap);
         const QRectF text(icon.right() + gap, r.top(), r.right() - side - icon.right() - gap,
@@ -92,7 +93,7 @@ protected:
             colour = style::kSecondaryText;
         }
         painter.setPen(style::color(colour));
-        painter.setFont(appFont(textSizes(ThreadContext::current()).size27()));
+        painter.setFont(appFont(m_view.ui().textSizes().size27()));
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(appText(tab().name), Qt::ElideRight,
                                                           static_cast<int>(text.width() + 1)));
@@ -149,7 +150,7 @@ public:
         if (index < 0 || index >= static_cast<int>(m_tabs.size())) {
             return {};
         }
-        const ScreenMetrics& screen = layoutScaling(ThreadContext::current()).screenMetrics();
+        const ScreenMetrics& screen = m_view.ui().layout().screenMetrics();
         const double scaleFactor =
             std::min(screen.width / style::kDesignWidth, screen.height / style::kDesignHeight);
         const double inset = m_state.calculateBottomInset(scaleFactor, screen.height);
@@ -219,9 +220,10 @@ private:
     QVariantAnimation* m_slide;
 };
 
-CategoryTabView::CategoryTabView(const QString& initialName, std::vector<MyTabModel> tabs,
-                                 std::vector<PageFactory> pages, QWidget* parent)
-    : QWidget(parent), m_state(initialName, std::move(tabs)), m_pages(std::move(pages)) {
+CategoryTabView::CategoryTabView(const UiContext& ui, const QString& initialName,
+                                 std::vector<MyTabModel> tabs, std::vector<PageFactory> pages,
+                                 QWidget* parent)
+    : QWidget(parent), m_ui(ui), m_state(initialName, std::move(tabs)), m_pages(std::move(pages)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

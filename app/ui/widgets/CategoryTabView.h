@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/base/UiContext.h"
 #include "ui/widgets/ControlPainting.h"
 
 #include <QString>
@@ -64,9 +65,10 @@ class CategoryTabView : public QWidget {
 public:
     using PageFactory = std::function<QWidget*()>;
 
-    CategoryTabView(const QString& initialName, std::vector<MyTabModel> tabs,
+    CategoryTabView(const UiContext& ui, const QString& initialName, std::vector<MyTabModel> tabs,
                     std::vector<PageFactory> pages, QWidget* parent = nullptr);
 
+    const UiContext& ui() const { return m_ui; }
     const CategoryTabState& state() const { return m_state; }
     void selectTab(int index);
     // The selected tab's page made anew (its owner's data changed).
@@ -77,6 +79,7 @@ public:
 private:
     void rebuildPage();
 
+    UiContext m_ui;
     CategoryTabState m_state;
     std::vector<PageFactory> m_pages;
     CategoryTabRow* m_row;

@@ -76,9 +76,10 @@ QString colorCardPicture(const ColorCardModel& card) {
            QStringLiteral(".png");
 }
 
-ColorCardTile::ColorCardTile(ColorCardModel card, ColorCardTileLook look,
+ColorCardTile::ColorCardTile(const UiContext& ui, ColorCardModel card, ColorCardTileLook look,
                              std::function<void()> onTap, QWidget* parent)
     : ControlWidget(parent),
+      m_ui(ui),
       m_size(look.size),
       m_selected(look.isSelected),
       m_card(std::move(card)),
@@ -109,21 +110,21 @@ QRectF ColorCardTile::nameBox() const {
 
 // A long name takes a second line where the tile has room for it.
 int ColorCardTile::nameLines() const {
-    const QFontMetricsF metrics(appFont(textSizes(ThreadContext::current()).size23()));
+    const QFontMetricsF metrics(appFont(m_ui.textSizes().size23()));
     return std::clamp(static_cast<int>(nameBox().height() / metrics.height()), 1, kCardNameLines);
 }
 
 bool ColorCardTile::nameFits() const {
-    return !m_showName || fitsInLines(colorCardDisplayName(m_card),
-                                      appFont(textSizes(ThreadContext::current()).size23()),
-                                      nameBox().width(), nameLines());
+    return !m_showName ||
+           fitsInLines(colorCardDisplayName(m_card), appFont(m_ui.textSizes().size23()),
+                       nameBox().width(), nameLines());
 }
 
 QSize ColorCardTile::sizeHint() const {
     double w = discSize();
     double h = discSize();
     if (m_showName) {
-        const QFontMetricsF metrics(appFont(textSizes(ThreadContext::current()).size23()));
+        const QFontMetricsF metrics(appFont(m_ui.textSizes().size23()));
         w = std::max(w, metrics.horizontalAdvance(colorCardDisplayName(m_card)));
         h += scaleHeight(style::kCardNameGap) + metrics.height();
     }
@@ -160,7 +161,7 @@ void ColorCardTile::paintEvent(QPaintEvent*) {
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(outer.adjusted(border / 2, border / 2, -border / 2, -border / 2));
         }
-        paintAssetPicture(painter, outer, QString::fromLatin1(kCustomizePicture));
+        paintAssetPicture(painter, m_ui.pictures(), outer, QString::fromLatin1(kCustomizePicture));
     } else {
         painter.setPen(Qt::NoPen);
         if (m_selected) {
@@ -175,13 +176,14 @@ void ColorCardTile::paintEvent(QPaintEvent*) {
         painter.setClipPath(circle);
         painter.setBrush(style::color(style::kInactive));  // under a missing picture
         painter.drawEllipse(picture);
-        paintAssetPicture(painter, picture, colorCardPicture(m_card), ImageFit::cover);
+        paintAssetPicture(painter, m_ui.pictures(), picture, colorCardPicture(m_card),
+                          ImageFit::cover);
         painter.restore();
     }
     if (m_showName) {
         painter.setPen(style::color(style::kWhite));
         paintElidedText(painter, nameBox(), colorCardDisplayName(m_card),
-                        appFont(textSizes(ThreadContext::current()).size23()), nameLines(),
+                        appFont(m_ui.textSizes().size23()), nameLines(),
                         Qt::AlignHCenter | Qt::AlignTop);
     }
     if (showsFocusRing()) {
@@ -189,8 +191,8 @@ void ColorCardTile::paintEvent(QPaintEvent*) {
     }
 }
 
-GradientTile::GradientTile(const ColorRgbList& colours, QWidget* parent)
-    : QWidget(parent), m_stops(gradientTileColors(colours)) {
+GradientTile::GradientTile(const UiContext& ui, const ColorRgbList& colours, QWidget* parent)
+    : QWidget(parent), m_ui(ui), m_stops(gradientTileColors(colours)) {
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
@@ -215,7 +217,7 @@ void GradientTile::paintEvent(QPaintEvent*) {
     QPainterPath circle;
     circle.addEllipse(disc);
     painter.setClipPath(circle);
-    paintAssetPicture(painter,
+    paintAssetPicture(painter, m_ui.pictures(),
                       QRectF(QPointF(disc.center().x() - picture.width() / 2,
                                      disc.center().y() - picture.height() / 2),
                              picture),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ColorCardModel.h"
+#include "ui/base/UiContext.h"
 #include "ui/widgets/ControlPainting.h"
 
 #include <QGradient>
@@ -41,8 +42,8 @@ class ColorCardTile : public ControlWidget {
     Q_OBJECT
 
 public:
-    ColorCardTile(ColorCardModel card, ColorCardTileLook look, std::function<void()> onTap,
-                  QWidget* parent = nullptr);
+    ColorCardTile(const UiContext& ui, ColorCardModel card, ColorCardTileLook look,
+                  std::function<void()> onTap, QWidget* parent = nullptr);
 
     const ColorCardModel& card() const { return m_card; }
     // The tile follows a changed card (an editor's preview).
@@ -61,6 +62,7 @@ private:
     QRectF nameBox() const;
     int nameLines() const;
 
+    UiContext m_ui;
     double m_size;
     bool m_selected;
     ColorCardModel m_card;
@@ -68,9 +70,10 @@ private:
     std::function<void()> m_onTap;
 };
 
-inline ColorCardTile* buildColorCardTile(ColorCardModel card, ColorCardTileLook look,
-                                         std::function<void()> onTap, QWidget* parent = nullptr) {
-    return new ColorCardTile(std::move(card), look, std::move(onTap), parent);
+inline ColorCardTile* buildColorCardTile(const UiContext& ui, ColorCardModel card,
+                                         ColorCardTileLook look, std::function<void()> onTap,
+                                         QWidget* parent = nullptr) {
+    return new ColorCardTile(ui, std::move(card), look, std::move(onTap), parent);
 }
 
 // A colour list as a gradient disc with the customise picture on it; the
@@ -79,7 +82,7 @@ class GradientTile : public QWidget {
     Q_OBJECT
 
 public:
-    explicit GradientTile(const ColorRgbList& colours, QWidget* parent = nullptr);
+    GradientTile(const UiContext& ui, const ColorRgbList& colours, QWidget* parent = nullptr);
     void setColours(const ColorRgbList& colours);
     const QVector<QRgb>& stops() const { return m_stops; }
 
@@ -87,6 +90,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    UiContext m_ui;
     QVector<QRgb> m_stops;
 };
 

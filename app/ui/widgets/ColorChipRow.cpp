@@ -20,9 +20,10 @@ ChipRowButtons chipRowButtons(int colourCount, int max) {
     return {colourCount<style::kMaxChipColors, colourCount> max};
 }
 
-ColorChip::ColorChip(QRgb colour, bool selected, QString picture, std::function<void()> onTap,
-                     QWidget* parent)
+ColorChip::ColorChip(const UiContext& ui, QRgb colour, bool selected, QString picture,
+                     std::function<void()> onTap, QWidget* parent)
     : ControlWidget(parent),
+      m_ui(ui),
       m_colour(colour),
       m_selected(selected),
       m_picture(std::move(picture)),
@@ -48,7 +49,7 @@ void ColorChip::paintEvent(QPaintEvent*) {
         painter.drawEllipse(chip.adjusted(-3, -3, 3, 3));
     }
     if (!m_picture.isEmpty()) {
-        paintAssetPicture(painter, chip, m_picture);
+        paintAssetPicture(painter, m_ui.pictures(), chip, m_picture);
     } else {
         const double ring = style::kChipRingWidth;
         painter.setPen(QPen(style::color(m_selected ? style::kWhite : style::kChipRing), ring));
@@ -60,9 +61,10 @@ void ColorChip::paintEvent(QPaintEvent*) {
     }
 }
 
-ColorChipRow::ColorChipRow(QString titleKey, QVector<QRgb> colours, int selectedIndex,
-                           std::function<void(int)> onSelect, std::function<void()> onAdd,
-                           std::function<void()> onRemove, int max, QWidget* parent)
+ColorChipRow::ColorChipRow(const UiContext& ui, QString titleKey, QVector<QRgb> colours,
+                           int selectedIndex, std::function<void(int)> onSelect,
+                           std::function<void()> onAdd, std::function<void()> onRemove, int max,
+                           QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("colorChipRow"));
     auto* row = new QHBoxLayout(this);
@@ -70,13 +72,13 @@ ColorChipRow::ColorChipRow(QString titleKey, QVector<QRgb> colours, int selected
     row->setSpacing(0);
     auto* title = new QLabel(appText(titleKey), this);
     title->setObjectName(QStringLiteral("colorChipTitle"));
-    title->setFont(appFont(textSizes(ThreadContext::current()).size23()));
+    title->setFont(appFont(ui.textSizes().size23()));
     title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     row->addWidget(title);
     row->addSpacing(static_cast<int>(std::lround(scaleWidth(style::kChipTitleGap))));
     for (int i = 0; i < colours.size(); ++i) {
         auto* chip = new ColorChip(
-            colours[i], i == selectedIndex, QString(),
+            ui, colours[i], i == selectedIndex, QString(),
             [onSelect, i] {
                 if (onSelect) {
                     onSelect(i);
@@ -88,14 +90,14 @@ ColorChipRow::ColorChipRow(QString titleKey, QVector<QRgb> colours, int selected
     }
     const ChipRowButtons buttons = chipRowButtons(static_cast<int>(colours.size()), max);
     if (buttons.add) {
-        auto* add =
-            new ColorChip(0, false, QString::fromLatin1(kChipAddPicture), std::move(onAdd), this);
+        auto* add = new ColorChip(ui, 0, false, QString::fromLatin1(kChipAddPicture),
+                                  std::move(onAdd), this);
         add->setObjectName(QStringLiteral("colorChipAdd"));
         row->addWidget(add);
     }
     if (buttons.remove) {
-        auto* remove =
-            new ColorChip(0, false, QString::fromLatin1(kRemovePicture), std::move(onRemove), this);
+        auto* remove = new ColorChip(ui, 0, false, QString::fromLatin1(kRemovePicture),
+                                     std::move(onRemove), this);
         remove->setObjectName(QStringLiteral("colorChipRemove"));
         row->addWidget(remove);
     }

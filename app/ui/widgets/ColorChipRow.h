@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Style.h"
+#include "ui/base/UiContext.h"
 #include "ui/widgets/ControlPainting.h"
 
 #include <QString>
@@ -24,8 +25,8 @@ class ColorChip : public ControlWidget {
 
 public:
     // A colour chip; a picture button when picture is not empty.
-    ColorChip(QRgb colour, bool selected, QString picture, std::function<void()> onTap,
-              QWidget* parent);
+    ColorChip(const UiContext& ui, QRgb colour, bool selected, QString picture,
+              std::function<void()> onTap, QWidget* parent);
     bool isSelected() const { return m_selected; }
     QRgb colour() const { return m_colour; }
 
@@ -34,6 +35,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    UiContext m_ui;
     QRgb m_colour;
     bool m_selected;
     QString m_picture;
@@ -47,17 +49,17 @@ class ColorChipRow : public QWidget {
     Q_OBJECT
 
 public:
-    ColorChipRow(QString titleKey, QVector<QRgb> colours, int selectedIndex,
+    ColorChipRow(const UiContext& ui, QString titleKey, QVector<QRgb> colours, int selectedIndex,
                  std::function<void(int)> onSelect, std::function<void()> onAdd,
                  std::function<void()> onRemove, int max = 1, QWidget* parent = nullptr);
 };
 
 // The row's children in order, made in a row widget.
-inline QWidget* buildColorChipRow(QString title, QVector<QRgb> colours, int selectedIndex,
-                                  std::function<void(int)> onSelect, std::function<void()> onAdd,
-                                  std::function<void()> onRemove, int max = 1,
-                                  QWidget* parent = nullptr) {
-    return new ColorChipRow(std::move(title), std::move(colours), selectedIndex,
+inline QWidget* buildColorChipRow(const UiContext& ui, QString title, QVector<QRgb> colours,
+                                  int selectedIndex, std::function<void(int)> onSelect,
+                                  std::function<void()> onAdd, std::function<void()> onRemove,
+                                  int max = 1, QWidget* parent = nullptr) {
+    return new ColorChipRow(ui, std::move(title), std::move(colours), selectedIndex,
                             std::move(onSelect), std::move(onAdd), std::move(onRemove), max,
                             parent);
 }

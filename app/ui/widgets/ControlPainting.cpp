@@ -11,12 +11,12 @@
 
 namespace kelto {
 
-void paintAssetPicture(QPainter& painter, const QRectF& box, const QString& assetPath,
-                       ImageFit fit) {
+void paintAssetPicture(QPainter& painter, PictureCache& pictures, const QRectF& box,
+                       const QString& assetPath, ImageFit fit) {
     if (box.isEmpty()) {
         return;
     }
-    const auto picture = pictureCache(ThreadContext::current()).load(assetFilePath(assetPath));
+    const auto picture = pictures.load(assetFilePath(assetPath));
     if (!picture) {
         return;
     }

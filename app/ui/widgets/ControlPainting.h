@@ -10,10 +10,10 @@ class QPainter;
 
 namespace kelto {
 
-// An asset picture drawn into box at the painter's device pixel ratio; a
-// missing picture draws nothing.
-void paintAssetPicture(QPainter& painter, const QRectF& box, const QString& assetPath,
-                       ImageFit fit = ImageFit::contain);
+// An asset picture of pictures drawn into box at the painter's device pixel
+// ratio; a missing picture draws nothing.
+void paintAssetPicture(QPainter& painter, PictureCache& pictures, const QRectF& box,
+                       const QString& assetPath, ImageFit fit = ImageFit::contain);
 
 void paintFocusRing(QPainter& painter, const QRectF& box, double radius);
 // Tab, Backtab or an arrow gave the focus: the control shows its ring (a

@@ -16,11 +16,12 @@
 
 namespace kelto {
 
-DialogButton::DialogButton(const QString& label, QRgb backgroundColor, QWidget* parent)
+DialogButton::DialogButton(const UiContext& ui, const QString& label, QRgb backgroundColor,
+                           QWidget* parent)
     : QAbstractButton(parent), m_backgroundColor(backgroundColor) {
     setObjectName(QStringLiteral("dialogButton"));
     setText(label);
-    setFont(appFont(textSizes(ThreadContext::current()).size21()));
+    setFont(appFont(ui.textSizes().size21()));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(sizeHint());
@@ -76,9 +77,9 @@ void DialogButton::focusOutEvent(QFocusEvent* event) {
     QAbstractButton::focusOutEvent(event);
 }
 
-DialogButton* dialogButton(const QString& label, QRgb backgroundColor,
+DialogButton* dialogButton(const UiContext& ui, const QString& label, QRgb backgroundColor,
                            std::function<void()> onTap) {
-    auto* button = new DialogButton(label, backgroundColor);
+    auto* button = new DialogButton(ui, label, backgroundColor);
     if (onTap) {
         QObject::connect(button, &QAbstractButton::clicked, button,
                          [tap = std::move(onTap)] { tap(); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/base/UiContext.h"
+
 #include <QAbstractButton>
 #include <QRgb>
 
@@ -15,7 +17,8 @@ class DialogButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    DialogButton(const QString& label, QRgb backgroundColor, QWidget* parent = nullptr);
+    DialogButton(const UiContext& ui, const QString& label, QRgb backgroundColor,
+                 QWidget* parent = nullptr);
 
     QRgb backgroundColor() const { return m_backgroundColor; }
     // A switch's buttons show its state in their fill.
@@ -38,6 +41,7 @@ private:
 
 // A DialogButton whose tap calls onTap. Callers pass style::kDismissButton
 // (cancel, close) or style::kAccent (confirm).
-DialogButton* dialogButton(const QString& label, QRgb backgroundColor, std::function<void()> onTap);
+DialogButton* dialogButton(const UiContext& ui, const QString& label, QRgb backgroundColor,
+                           std::function<void()> onTap);
 
 }  // namespace kelto

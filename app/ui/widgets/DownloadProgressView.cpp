@@ -24,15 +24,16 @@ void drawArcFromTop(QPainter& painter, const QRectF& ring, double fraction) {
 
 }  // namespace
 
-DownloadProgressView::DownloadProgressView(std::function<double()> progressSource, QWidget* parent)
-    : QWidget(parent), m_source(std::move(progressSource)) {
+DownloadProgressView::DownloadProgressView(const UiContext& ui,
+                                           std::function<double()> progressSource, QWidget* parent)
+    : QWidget(parent), m_ui(ui), m_source(std::move(progressSource)) {
     setObjectName(QStringLiteral("downloadProgress"));
     setAttribute(Qt::WA_TranslucentBackground);
     const int side = qRound(scaleWidth(style::kProgressSize));
     setFixedSize(side, side);
     poll();
     // Bound to the view: a disposed view stops polling.
-    ThreadContext::current().scheduler().every(style::kProgressPollMs, this, [this] { poll(); });
+    m_ui.scheduler().every(style::kProgressPollMs, this, [this] { poll(); });
 }
 
 void DownloadProgressView::poll() {
@@ -56,7 +57,7 @@ void DownloadProgressView::paintEvent(QPaintEvent*) {
     pen.setCapStyle(Qt::FlatCap);
     painter.setPen(pen);
     drawArcFromTop(painter, ring, m_progress);
-    painter.setFont(appFont(textSizes(ThreadContext::current()).size21()));
+    painter.setFont(appFont(m_ui.textSizes().size21()));
     painter.drawText(rect(), Qt::AlignCenter, percentText());
 }
 

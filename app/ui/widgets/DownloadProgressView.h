@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/base/UiContext.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -12,8 +14,8 @@ class DownloadProgressView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit DownloadProgressView(std::function<double()> progressSource,
-                                  QWidget* parent = nullptr);
+    DownloadProgressView(const UiContext& ui, std::function<double()> progressSource,
+                         QWidget* parent = nullptr);
 
     double progress() const { return m_progress; }
     // progress x 100, rounded, and "%".
@@ -25,6 +27,7 @@ protected:
 private:
     void poll();
 
+    UiContext m_ui;
     std::function<double()> m_source;
     double m_progress = 0;
 };

@@ -132,7 +132,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(style::color(style::kMenuFill));
         painter.drawRoundedRect(QRectF(rect()), style::kMenuRadius, style::kMenuRadius);
-        painter.setFont(appFont(textSizes(ThreadContext::current()).size23()));
+        painter.setFont(appFont(m_field.m_ui.textSizes().size23()));
         const double side = scaleWidth(style::kDropdownPadding);
         const QStringList& items = m_field.m_choice.items();
         for (int i = 0; i < items.size(); ++i) {
@@ -157,10 +157,11 @@ private:
     bool m_detached = false;
 };
 
-DropdownField::DropdownField(QString value, QStringList items,
+DropdownField::DropdownField(const UiContext& ui, QString value, QStringList items,
                              std::function<void(const QString&)> onChanged, double width,
                              double height, QRgb colour, QWidget* parent)
     : ControlWidget(parent),
+      m_ui(ui),
       m_value(std::move(value)),
       m_items(std::move(items)),
       m_onChanged(std::move(onChanged)),
@@ -264,10 +265,10 @@ void DropdownField::paintEvent(QPaintEvent*) {
     const QSizeF arrow(scaleWidth(style::kDropdownArrow), scaleHeight(style::kDropdownArrow));
     const QRectF arrowBox(box.right() - side - arrow.width(), box.center().y() - arrow.height() / 2,
                           arrow.width(), arrow.height());
-    paintAssetPicture(painter, arrowBox, QString::fromLatin1(kExpandPicture));
+    paintAssetPicture(painter, m_ui.pictures(), arrowBox, QString::fromLatin1(kExpandPicture));
     if (!m_value.isEmpty()) {
         painter.setPen(style::color(style::kWhite));
-        painter.setFont(appFont(textSizes(ThreadContext::current()).size23()));
+        painter.setFont(appFont(m_ui.textSizes().size23()));
         const QRectF text(
             box.left() + side, box.top(),
             arrowBox.left() - scaleWidth(style::kDropdownArrowGap) - box.left() - side,

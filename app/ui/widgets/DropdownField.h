@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Style.h"
+#include "ui/base/UiContext.h"
 #include "ui/widgets/ControlPainting.h"
 
 #include <QPointer>
@@ -45,9 +46,9 @@ class DropdownField : public ControlWidget {
 
 public:
     // width and height in window pixels.
-    DropdownField(QString value, QStringList items, std::function<void(const QString&)> onChanged,
-                  double width, double height, QRgb colour = style::kControlFill,
-                  QWidget* parent = nullptr);
+    DropdownField(const UiContext& ui, QString value, QStringList items,
+                  std::function<void(const QString&)> onChanged, double width, double height,
+                  QRgb colour = style::kControlFill, QWidget* parent = nullptr);
     ~DropdownField() override;
 
     void setValue(const QString& value);
@@ -76,6 +77,7 @@ private:
     void menuChose(int index);
     void menuDismissed();
 
+    UiContext m_ui;
     QString m_value;
     QStringList m_items;
     std::function<void(const QString&)> m_onChanged;

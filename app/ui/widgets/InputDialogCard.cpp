@@ -11,10 +11,10 @@
 
 namespace kelto {
 
-InputCardField::InputCardField(QWidget* parent) : QLineEdit(parent) {
+InputCardField::InputCardField(const UiContext& ui, QWidget* parent) : QLineEdit(parent) {
     setObjectName(QStringLiteral("inputDialogField"));
     setFrame(false);
-    setFont(appFont(textSizes(ThreadContext::current()).size23()));
+    setFont(appFont(ui.textSizes().size23()));
     setValidator(new CodePointLengthValidator(style::kInputMaxLength, this));
     QPalette colours = palette();
     colours.setColor(QPalette::Text, style::color(style::kInputCardText));
@@ -48,7 +48,8 @@ void InputCardField::focusOutEvent(QFocusEvent* event) {
     update();
 }
 
-BaseAlertDialog* createInputDialogCard(std::shared_ptr<InputTextController> controller,
+BaseAlertDialog* createInputDialogCard(const UiContext& ui,
+                                       std::shared_ptr<InputTextController> controller,
                                        const QString& title, const QString& hint,
                                        std::vector<QWidget*> buttons,
                                        std::function<void(const QString&)> onChanged) {
@@ -60,7 +61,7 @@ BaseAlertDialog* createInputDialogCard(std::shared_ptr<InputTextController> cont
     options.crossAxisAlignment = Qt::AlignHCenter;
     options.buttons = std::move(buttons);
 
-    auto* field = new InputCardField;
+    auto* field = new InputCardField(ui);
     field->setObjectName(QStringLiteral("inputDialogField"));
     field->setPlaceholderText(hint);
     field->setFixedSize(
@@ -99,7 +100,7 @@ BaseAlertDialog* createInputDialogCard(std::shared_ptr<InputTextController> cont
         QObject::connect(field, &QLineEdit::returnPressed, confirm, &QAbstractButton::click);
     }
     options.content = field;
-    auto* card = new BaseAlertDialog(std::move(options));
+    auto* card = new BaseAlertDialog(ui, std::move(options));
     card->setObjectName(QStringLiteral("inputDialogCard"));
     field->setFocus();
     return card;

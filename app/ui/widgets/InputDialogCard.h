@@ -26,7 +26,7 @@ class InputCardField : public QLineEdit {
     Q_OBJECT
 
 public:
-    explicit InputCardField(QWidget* parent = nullptr);
+    explicit InputCardField(const UiContext& ui, QWidget* parent = nullptr);
     QRgb underlineColor() const;
 
 protected:
@@ -39,7 +39,8 @@ protected:
 // the buttons in a row (350 high, the standard width). The field starts
 // with the controller's text; every change is written to the controller
 // and reported to onChanged.
-BaseAlertDialog* createInputDialogCard(std::shared_ptr<InputTextController> controller,
+BaseAlertDialog* createInputDialogCard(const UiContext& ui,
+                                       std::shared_ptr<InputTextController> controller,
                                        const QString& title, const QString& hint,
                                        std::vector<QWidget*> buttons,
                                        std::function<void(const QString&)> onChanged);

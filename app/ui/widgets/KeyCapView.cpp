@@ -53,8 +53,12 @@ QString KeyCapState::shownLabel() const {
     return m_options.enabled ? m_options.label : QString();
 }
 
-KeyCapView::KeyCapView(KeyCapOptions options, std::function<void(bool)> onChanged, QWidget* parent)
-    : ControlWidget(parent), m_state(std::move(options)), m_onChanged(std::move(onChanged)) {
+KeyCapView::KeyCapView(const UiContext& ui, KeyCapOptions options,
+                       std::function<void(bool)> onChanged, QWidget* parent)
+    : ControlWidget(parent),
+      m_ui(ui),
+      m_state(std::move(options)),
+      m_onChanged(std::move(onChanged)) {
     setInteractive(m_state.options().enabled);
 }
 
@@ -78,7 +82,7 @@ void KeyCapView::activate(const QPointF&) {
             }
             break;
         case KeyCapTap::refusedToast:
-            showToast(initToastOptions(m_state.options().limitText), this);
+            showToast(m_ui, initToastOptions(m_state.options().limitText), this);
             break;
         case KeyCapTap::refused:
         case KeyCapTap::ignored:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Style.h"
+#include "ui/base/UiContext.h"
 #include "ui/widgets/ControlPainting.h"
 
 #include <QMarginsF>
@@ -69,7 +70,7 @@ class KeyCapView : public ControlWidget {
     Q_OBJECT
 
 public:
-    KeyCapView(KeyCapOptions options, std::function<void(bool)> onChanged,
+    KeyCapView(const UiContext& ui, KeyCapOptions options, std::function<void(bool)> onChanged,
                QWidget* parent = nullptr);
 
     void setOptions(KeyCapOptions options);
@@ -83,6 +84,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    UiContext m_ui;
     KeyCapState m_state;
     std::function<void(bool)> m_onChanged;
 };

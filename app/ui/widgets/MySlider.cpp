@@ -80,10 +80,12 @@ double SliderValue::end(double value) {
     return value;
 }
 
-SliderControl::SliderControl(double value, double min, double max, Callback onChanged,
-                             Callback onChangeEnd, bool filterDrags, QWidget* parent)
+SliderControl::SliderControl(const UiContext& ui, double value, double min, double max,
+                             Callback onChanged, Callback onChangeEnd, bool filterDrags,
+                             QWidget* parent)
     : ControlWidget(parent),
-      m_value(value, ThreadContext::current().clock(), filterDrags),
+      m_ui(ui),
+      m_value(value, ui.clock(), filterDrags),
       m_min(min),
       m_max(max),
       m_onChanged(std::move(onChanged)),
@@ -206,9 +208,9 @@ QLinearGradient trackGradient(const QRectF& track, const QVector<QRgb>& colours)
 
 }  // namespace
 
-MySlider::MySlider(MySliderOptions options, Callback onChanged, Callback onChangeEnd,
-                   QWidget* parent)
-    : SliderControl(options.value, options.min, options.max, std::move(onChanged),
+MySlider::MySlider(const UiContext& ui, MySliderOptions options, Callback onChanged,
+                   Callback onChangeEnd, QWidget* parent)
+    : SliderControl(ui, options.value, options.min, options.max, std::move(onChanged),
                     std::move(onChangeEnd), true, parent),
       m_options(std::move(options)) {
     setFixedSize(sizeHint());
@@ -248,7 +250,8 @@ void MySlider::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const double iconSize = scaleWidth(style::kSliderIconSize);
     const double iconHeight = scaleHeight(style::kSliderIconSize);
-    paintAssetPicture(painter, QRectF(0, (height() - iconHeight) / 2, iconSize, iconHeight),
+    paintAssetPicture(painter, ui().pictures(),
+                      QRectF(0, (height() - iconHeight) / 2, iconSize, iconHeight),
                       m_options.iconPath, ImageFit::cover);
 
     const SliderTrack slider = track();
@@ -295,15 +298,16 @@ void MySlider::paintEvent(QPaintEvent*) {
     if (m_options.showValue) {
         const double left = slider.box().right() + scaleWidth(style::kSliderValueGap);
         painter.setPen(style::color(style::kWhite));
-        painter.setFont(appFont(textSizes(ThreadContext::current()).size21()));
+        painter.setFont(appFont(ui().textSizes().size21()));
         painter.drawText(QRectF(left, 0, scaleWidth(style::kSliderValueWidth), height()),
                          Qt::AlignLeft | Qt::AlignVCenter, shownLabel());
     }
 }
 
-HueSlider::HueSlider(double width, double height, double value, Callback onChanged,
-                     Callback onChangeEnd, QWidget* parent)
-    : SliderControl(value, 0, kMaxHue, std::move(onChanged), std::move(onChangeEnd), false, parent),
+HueSlider::HueSlider(const UiContext& ui, double width, double height, double value,
+                     Callback onChanged, Callback onChangeEnd, QWidget* parent)
+    : SliderControl(ui, value, 0, kMaxHue, std::move(onChanged), std::move(onChangeEnd), false,
+                    parent),
       m_width(width),
       m_height(height) {
     setFixedSize(sizeHint());
@@ -361,7 +365,7 @@ void HueSlider::paintEvent(QPaintEvent*) {
     }
 }
 
-QWidget* buildSatBrightnessSliders(double saturation, double brightness,
+QWidget* buildSatBrightnessSliders(const UiContext& ui, double saturation, double brightness,
                                    SliderControl::Callback onSaturationChanged,
                                    SliderControl::Callback onSaturationChangeEnd,
                                    SliderControl::Callback onBrightnessChanged,
@@ -382,11 +386,11 @@ QWidget* buildSatBrightnessSliders(double saturation, double brightness,
         return o;
     };
     auto* sat =
-        new MySlider(options(saturation, "assets/images/sat.png"), std::move(onSaturationChanged),
-                     std::move(onSaturationChangeEnd), column);
+        new MySlider(ui, options(saturation, "assets/images/sat.png"),
+                     std::move(onSaturationChanged), std::move(onSaturationChangeEnd), column);
     sat->setObjectName(QStringLiteral("saturationSlider"));
     auto* bright =
-        new MySlider(options(brightness, "assets/images/brightness.png"),
+        new MySlider(ui, options(brightness, "assets/images/brightness.png"),
                      std::move(onBrightnessChanged), std::move(onBrightnessChangeEnd), column);
     bright->setObjectName(QStringLiteral("brightnessSlider"));
     layout->addWidget(sat);

@@ -2,6 +2,7 @@
 
 #include "runtime/Clock.h"
 #include "ui/Style.h"
+#include "ui/base/UiContext.h"
 #include "ui/widgets/ControlPainting.h"
 
 #include <QRectF>
@@ -78,8 +79,8 @@ class SliderControl : public ControlWidget {
 public:
     using Callback = std::function<void(double)>;
 
-    SliderControl(double value, double min, double max, Callback onChanged, Callback onChangeEnd,
-                  bool filterDrags, QWidget* parent);
+    SliderControl(const UiContext& ui, double value, double min, double max, Callback onChanged,
+                  Callback onChangeEnd, bool filterDrags, QWidget* parent);
 
     double value() const { return m_value.value(); }
     void setValue(double value);
@@ -97,11 +98,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
     double thumbX() const { return track().thumbX(value(), m_min, m_max); }
+    const UiContext& ui() const { return m_ui; }
 
 private:
     void dragTo(double x);
     void step(double fraction);
 
+    UiContext m_ui;
     SliderValue m_value;
     double m_min;
     double m_max;
@@ -129,7 +132,7 @@ class MySlider : public SliderControl {
     Q_OBJECT
 
 public:
-    MySlider(MySliderOptions options, Callback onChanged, Callback onChangeEnd,
+    MySlider(const UiContext& ui, MySliderOptions options, Callback onChanged, Callback onChangeEnd,
              QWidget* parent = nullptr);
 
     const MySliderOptions& options() const { return m_options; }
@@ -151,8 +154,8 @@ class HueSlider : public SliderControl {
     Q_OBJECT
 
 public:
-    HueSlider(double width, double height, double value, Callback onChanged, Callback onChangeEnd,
-              QWidget* parent = nullptr);
+    HueSlider(const UiContext& ui, double width, double height, double value, Callback onChanged,
+              Callback onChangeEnd, QWidget* parent = nullptr);
 
     static constexpr double kMaxHue = 360;
     QSize sizeHint() const override;
@@ -168,7 +171,7 @@ private:
 };
 
 // The saturation and brightness pair of the editors, both 0..1.
-QWidget* buildSatBrightnessSliders(double saturation, double brightness,
+QWidget* buildSatBrightnessSliders(const UiContext& ui, double saturation, double brightness,
                                    SliderControl::Callback onSaturationChanged,
                                    SliderControl::Callback onSaturationChangeEnd,
                                    SliderControl::Callback onBrightnessChanged,

@@ -134,8 +134,9 @@ void PictureCache::trim() {
     }
 }
 
-QImage renderTintedIcon(const QString& assetPath, QSizeF box, qreal devicePixelRatio, QRgb color) {
-    const auto picture = pictureCache(ThreadContext::current()).load(assetFilePath(assetPath));
+QImage renderTintedIcon(PictureCache& pictures, const QString& assetPath, QSizeF box,
+                        qreal devicePixelRatio, QRgb color) {
+    const auto picture = pictures.load(assetFilePath(assetPath));
     if (!picture) {
         return {};
     }

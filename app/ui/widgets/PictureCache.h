@@ -78,6 +78,7 @@ QString assetFilePath(const QString& assetPath);
 
 // An icon of the installed assets drawn in one colour (its shape kept, its
 // own colours dropped); a null image when the file is missing.
-QImage renderTintedIcon(const QString& assetPath, QSizeF box, qreal devicePixelRatio, QRgb color);
+QImage renderTintedIcon(PictureCache& pictures, const QString& assetPath, QSizeF box,
+                        qreal devicePixelRatio, QRgb color);
 
 }  // namespace kelto

@@ -13,18 +13,11 @@
 #include <cmath>
 
 namespace kelto {
-namespace {
 
-QFont nameFont() {
-    return appFont(textSizes(ThreadContext::current()).size18());
-}
-
-}  // namespace
-
-ProductCard::ProductCard(ProductCardOptions options, QWidget* parent)
-    : ControlWidget(parent), m_options(std::move(options)) {
+ProductCard::ProductCard(const UiContext& ui, ProductCardOptions options, QWidget* parent)
+    : ControlWidget(parent), m_ui(ui), m_options(std::move(options)) {
     setObjectName(QStringLiteral("productCard"));
-    m_picture = new QvImageView(m_options.picture.type, m_options.picture.path,
+    m_picture = new QvImageView(ui, m_options.picture.type, m_options.picture.path,
                                 m_options.pictureSize, ImageFit::contain, this);
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     setOptions(m_options);
@@ -41,6 +34,10 @@ void ProductCard::setOptions(ProductCardOptions options) {
     setFixedSize(m_options.size.toSize());
     placePicture();
     update();
+}
+
+QFont ProductCard::nameFont() const {
+    return appFont(m_ui.textSizes().size18());
 }
 
 double ProductCard::nameHeight() const {

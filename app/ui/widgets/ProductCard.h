@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ProductImageSource.h"
+#include "ui/base/UiContext.h"
 #include "ui/widgets/ControlPainting.h"
 
 #include <QSizeF>
@@ -30,7 +31,7 @@ class ProductCard : public ControlWidget {
     Q_OBJECT
 
 public:
-    explicit ProductCard(ProductCardOptions options, QWidget* parent = nullptr);
+    ProductCard(const UiContext& ui, ProductCardOptions options, QWidget* parent = nullptr);
 
     // The parent's rebuild: new values, the same tile.
     void setOptions(ProductCardOptions options);
@@ -44,8 +45,10 @@ protected:
 
 private:
     double nameHeight() const;
+    QFont nameFont() const;
     void placePicture();
 
+    UiContext m_ui;
     ProductCardOptions m_options;
     QvImageView* m_picture;
 };

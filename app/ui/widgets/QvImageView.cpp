@@ -9,9 +9,14 @@
 
 namespace kelto {
 
-QvImageView::QvImageView(ImageSourceType sourceType, const QString& path,
+QvImageView::QvImageView(const UiContext& ui, ImageSourceType sourceType, const QString& path,
                          std::optional<QSizeF> size, ImageFit fit, QWidget* parent)
-    : ControlWidget(parent), m_sourceType(sourceType), m_path(path), m_size(size), m_fit(fit) {
+    : ControlWidget(parent),
+      m_ui(ui),
+      m_sourceType(sourceType),
+      m_path(path),
+      m_size(size),
+      m_fit(fit) {
     setTappable(false);
     refresh();
 }
@@ -49,9 +54,9 @@ void QvImageView::refresh() {
     if (m_path.isEmpty()) {
         // no picture yet
     } else if (m_sourceType == ImageSourceType::asset) {
-        picture = pictureCache(ThreadContext::current()).load(assetFilePath(m_path));
+        picture = m_ui.pictures().load(assetFilePath(m_path));
     } else if (QFileInfo::exists(m_path)) {
-        picture = pictureCache(ThreadContext::current()).load(QFileInfo(m_path).absoluteFilePath());
+        picture = m_ui.pictures().load(QFileInfo(m_path).absoluteFilePath());
     }
     if (picture != m_picture) {
         m_picture = std::move(picture);

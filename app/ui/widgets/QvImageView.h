@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ProductEnums.h"
+#include "ui/base/UiContext.h"
 #include "ui/widgets/ControlPainting.h"
 #include "ui/widgets/PictureCache.h"
 
@@ -22,7 +23,7 @@ class QvImageView : public ControlWidget {
 public:
     // size: the box in window pixels (already scaled); without one the box
     // is the picture's own size.
-    QvImageView(ImageSourceType sourceType, const QString& path,
+    QvImageView(const UiContext& ui, ImageSourceType sourceType, const QString& path,
                 std::optional<QSizeF> size = std::nullopt, ImageFit fit = ImageFit::contain,
                 QWidget* parent = nullptr);
 
@@ -51,6 +52,7 @@ protected:
     void activate(const QPointF& position) override;
 
 private:
+    UiContext m_ui;
     ImageSourceType m_sourceType;
     QString m_path;
     std::optional<QSizeF> m_size;

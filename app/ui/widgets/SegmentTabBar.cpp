@@ -38,10 +38,11 @@ QEasingCurve settlingCurve() {
 
 }  // namespace
 
-SegmentTabBar::SegmentTabBar(double width, double height, QString firstLabel, QString secondLabel,
-                             std::function<void(bool)> onChanged, bool isFirstSelected,
-                             QWidget* parent)
+SegmentTabBar::SegmentTabBar(const UiContext& ui, double width, double height, QString firstLabel,
+                             QString secondLabel, std::function<void(bool)> onChanged,
+                             bool isFirstSelected, QWidget* parent)
     : ControlWidget(parent),
+      m_ui(ui),
       m_firstLabel(std::move(firstLabel)),
       m_secondLabel(std::move(secondLabel)),
       m_onChanged(std::move(onChanged)),
@@ -145,7 +146,7 @@ void SegmentTabBar::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(highlight, radius, radius);
 
     painter.setPen(style::color(style::kWhite));
-    painter.setFont(appFont(textSizes(ThreadContext::current()).size27()));
+    painter.setFont(appFont(m_ui.textSizes().size27()));
     const QString labels[2] = {appText(m_firstLabel), appText(m_secondLabel)};
     for (int i = 0; i < 2; ++i) {
         const QRectF half(box.left() + i * halfWidth, box.top(), halfWidth, box.height());

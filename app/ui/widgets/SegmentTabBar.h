@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/base/UiContext.h"
 #include "ui/widgets/ControlPainting.h"
 
 #include <QString>
@@ -32,8 +33,8 @@ class SegmentTabBar : public ControlWidget {
 
 public:
     // Sizes in window pixels; the labels are translation keys.
-    SegmentTabBar(double width, double height, QString firstLabel, QString secondLabel,
-                  std::function<void(bool)> onChanged, bool isFirstSelected,
+    SegmentTabBar(const UiContext& ui, double width, double height, QString firstLabel,
+                  QString secondLabel, std::function<void(bool)> onChanged, bool isFirstSelected,
                   QWidget* parent = nullptr);
 
     void setFirstSelected(bool isFirstSelected);
@@ -54,6 +55,7 @@ private:
     void slideTo(bool first);
     void tapHalf(bool firstHalf);
 
+    UiContext m_ui;
     QString m_firstLabel;
     QString m_secondLabel;
     std::function<void(bool)> m_onChanged;

@@ -81,15 +81,15 @@ private:
 
 }  // namespace
 
-TextInput::TextInput(const QString& labelKey, bool isDarkStyle, QWidget* parent)
+TextInput::TextInput(const UiContext& ui, const QString& labelKey, bool isDarkStyle,
+                     QWidget* parent)
     : QWidget(parent), m_dark(isDarkStyle) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* label = new QLabel(appText(labelKey), this);
     label->setObjectName(QStringLiteral("textInputLabel"));
-    label->setFont(appFont(isDarkStyle ? textSizes(ThreadContext::current()).size27()
-                                       : textSizes(ThreadContext::current()).size23()));
+    label->setFont(appFont(isDarkStyle ? ui.textSizes().size27() : ui.textSizes().size23()));
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     column->addWidget(label);
     column->addSpacing(px(scaleHeight(style::kInputLabelGap)));
@@ -108,7 +108,7 @@ TextInput::TextInput(const QString& labelKey, bool isDarkStyle, QWidget* parent)
     m_field->setPlaceholderText(appText(QStringLiteral("Enter text")));
     m_field->setFrame(false);
     m_field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_field->setFont(appFont(textSizes(ThreadContext::current()).size23()));
+    m_field->setFont(appFont(ui.textSizes().size23()));
     // The caret takes the text colour in Qt; the accent shows as the selection.
     const QRgb text = isDarkStyle ? style::kWhite : style::kInputTextLight;
     const QRgb hint = isDarkStyle ? style::kInputHintDark : style::kInputHintLight;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/base/UiContext.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -15,7 +17,8 @@ class TextInput : public QWidget {
 
 public:
     // labelKey: a translation key.
-    TextInput(const QString& labelKey, bool isDarkStyle = false, QWidget* parent = nullptr);
+    TextInput(const UiContext& ui, const QString& labelKey, bool isDarkStyle = false,
+              QWidget* parent = nullptr);
 
     QLineEdit* lineEdit() const { return m_field; }
     bool isDarkStyle() const { return m_dark; }
@@ -25,9 +28,9 @@ private:
     QLineEdit* m_field;
 };
 
-inline TextInput* buildTextInput(const QString& labelKey, bool isDarkStyle = false,
-                                 QWidget* parent = nullptr) {
-    return new TextInput(labelKey, isDarkStyle, parent);
+inline TextInput* buildTextInput(const UiContext& ui, const QString& labelKey,
+                                 bool isDarkStyle = false, QWidget* parent = nullptr) {
+    return new TextInput(ui, labelKey, isDarkStyle, parent);
 }
 
 }  // namespace kelto

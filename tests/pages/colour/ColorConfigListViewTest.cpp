@@ -40,7 +40,8 @@ protected:
 // the circle) is still mostly the first colour, three quarters (the right)
 // mostly the last. Qt's own direction would give the reverse.
 TEST_F(ColorConfigListViewTest, TheSweepRunsClockwiseFromTheBottom) {
-    ColorConfigItemView item({QStringLiteral("Two"), {kRed, kBlue}, 0}, {}, {});
+    ColorConfigItemView item(UiContext(env.context()), {QStringLiteral("Two"), {kRed, kBlue}, 0},
+                             {}, {});
     item.resize(item.size());
     QImage picture(item.size(), QImage::Format_ARGB32);
     picture.fill(Qt::black);
@@ -63,7 +64,7 @@ TEST(ColorConfigListWidgetTest, TheListFollowsTheItemsAndATapSelectsOne) {
         R"({"colors":[)" + entry(1, "A") + "," + entry(2, "B") + "," + entry(3, "C") + "]}");
     ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     ColorConfigComponent& configs = helper.colorConfigComponent;
-    ColorConfigListView view(configs);
+    ColorConfigListView view(UiContext(bench.env.context()), configs);
     configs.buildConfigItems();
     view.updateList();
     ASSERT_EQ(view.list()->items().size(), 3u);
@@ -89,7 +90,7 @@ TEST(ColorConfigListWidgetTest, AnAddedEntryBeyondTheFourShownIsScrolledIntoView
                                 entry(3, "C") + "," + entry(4, "D") + "]}");
     ColorPageHelper helper(bench.env.context(), bench.colorModeController());
     ColorConfigComponent& configs = helper.colorConfigComponent;
-    ColorConfigListView view(configs);
+    ColorConfigListView view(UiContext(bench.env.context()), configs);
     std::function<bool()> confirm;
     ColorConfigComponent::PageHooks hooks;
     hooks.reloadAllItems = [&view] { view.requestReload(); };

@@ -213,7 +213,7 @@ protected:
 };
 
 TEST_F(ColorLightViewTest, MissingCellsShowBlueAndUnselected) {
-    ColorLightView view;
+    ColorLightView view{UiContext(env.context())};
     const ColorRgbModel red{255, 0, 0};
     view.setOutline(counts(1, 1, 2, 1, 1, 0), {red, red}, {true}, false, false);
     EXPECT_EQ(view.shownColour(0), red);
@@ -227,7 +227,7 @@ TEST_F(ColorLightViewTest, MissingCellsShowBlueAndUnselected) {
 }
 
 TEST_F(ColorLightViewTest, ATapReportsTheCellAndItsFlippedState) {
-    ColorLightView view;
+    ColorLightView view{UiContext(env.context())};
     const AreaCounts cells = counts(2, 3, 6, 3, 2, 1);
     std::vector<bool> selected(17, false);
     selected[10] = true;

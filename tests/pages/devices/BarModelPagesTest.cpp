@@ -349,7 +349,7 @@ TEST_F(ModelPagesTest, AChoiceThatIsNotWrittenSaysSoAndTheLampKeepsIt) {
                   QStringLiteral("Not saved: %1 could not be written.").arg(QLatin1String(c.file)));
         EXPECT_EQ(userFile(c.file), before);
         qDeleteAll(toasts);
-        dismissAllDialogs();
+        dialogManager(bench.env.context()).closeAllDialogs();
     }
 }
 
@@ -367,7 +367,7 @@ TEST_F(ModelPagesTest, TheFirstUseTipShowsOncePerRun) {
     EXPECT_FALSE(barLightReversalRecorder(ThreadContext::current()).isFirstTip());
     EXPECT_EQ(bench.openDialogs(), 1u);
     EXPECT_EQ(compact(userFile("nolvaVantuUserConfig.json")), stored);
-    dismissAllDialogs();
+    dialogManager(bench.env.context()).closeAllDialogs();
 
     // Once per run: the same product again, or another one, gets no tip and
     // no empty record.
@@ -392,7 +392,7 @@ TEST(ModelPagesTipTest, AProductWithoutARecordGetsAnEmptyOneWithTheTip) {
                   bench.env.readUserFile(QStringLiteral("nolvaVantuUserConfig.json")))),
               record("NolvaVantu", bar->getIdentityID(), true, false))
         << "what the page shows: a direction that is neither mounting is hanging";
-    dismissAllDialogs();
+    dialogManager(bench.env.context()).closeAllDialogs();
     delete home;
 }
 

@@ -117,7 +117,7 @@ TEST_F(PatternSelectTest, TappedTilesAndCancelChangeNothingAndTheNextOpeningStar
     const auto device = lamp(33);
     static_cast<TreeLampModel&>(*device).selectPicIndex = 2;
     {
-        PatternSelectView view(device);
+        PatternSelectView view(bench.env.context(), device);
         auto* tile = view.findChild<QWidget*>(QStringLiteral("patternTile-4"));
         ASSERT_NE(tile, nullptr);
         QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
@@ -129,7 +129,7 @@ TEST_F(PatternSelectTest, TappedTilesAndCancelChangeNothingAndTheNextOpeningStar
     EXPECT_TRUE(records().empty());
     EXPECT_TRUE(bench.sender.commands.empty());
 
-    PatternSelectView again(device);
+    PatternSelectView again(bench.env.context(), device);
     EXPECT_EQ(again.state().selectedIndex(), -1);
     auto* confirm = again.findChild<QWidget*>(QStringLiteral("patternConfirm"));
     QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
@@ -150,7 +150,7 @@ TEST_F(PatternSelectTest, TheNextOpeningStartsOnTheStoredShape) {
     }
     bench.sender.commands.clear();
     {
-        PatternSelectView view(device);
+        PatternSelectView view(bench.env.context(), device);
         EXPECT_EQ(view.state().selectedIndex(), 5);
         auto* tile = view.findChild<QWidget*>(QStringLiteral("patternTile-5"));
         ASSERT_NE(tile, nullptr);
@@ -193,7 +193,7 @@ TEST_F(PatternSelectTest, AShapeThatIsNotKeptSaysWhyAndThePickerStays) {
             device->mac.assign(6, 0);
         }
         dialogManager(ThreadContext::current())
-            .showAppDialog(&bench.window, createTreeLampPatternCard(device));
+            .showAppDialog(&bench.window, createTreeLampPatternCard(bench.env.context(), device));
         bench.advance(DialogManager::kShowDelayMs);
         auto* view = bench.window.findChild<PatternSelectView*>();
         ASSERT_NE(view, nullptr);
@@ -213,7 +213,7 @@ TEST_F(PatternSelectTest, AShapeThatIsNotKeptSaysWhyAndThePickerStays) {
         TreeLampUserConfigFileProxy onDisk(bench.env.context());
         EXPECT_TRUE(onDisk.getTreeLampList().value().empty()) << "nothing reached the file";
         qDeleteAll(toasts);
-        dismissAllDialogs();
+        dialogManager(bench.env.context()).closeAllDialogs();
         bench.advance(DialogManager::kShowDelayMs);
     }
 }

@@ -42,7 +42,8 @@ protected:
     State& showPage() {
         state = std::make_unique<State>(bench.env.context());
         element = std::make_unique<ForwardingElement>(*state);
-        state->setLoadingPresenter([this] { showLoadingDialog(&bench.window); });
+        state->setLoadingPresenter(
+            [this] { showLoadingDialog(dialogManager(bench.env.context()), &bench.window); });
         state->initBasePageState(element.get());
         return *state;
     }

@@ -72,7 +72,7 @@ class SubDeviceAreaViewTest : public ::testing::Test {
 protected:
     SubDeviceAreaViewTest() {
         manager = bench.addManager({});
-        view = new SubDeviceAreaView(&bench.window);
+        view = new SubDeviceAreaView(UiContext(bench.env.context()), &bench.window);
     }
 
     std::shared_ptr<SubDeviceModel> lamp(int index, int area, int macEnd = 0) {

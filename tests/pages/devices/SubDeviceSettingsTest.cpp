@@ -222,7 +222,7 @@ TEST_F(SubDeviceSettingsTest, ANameOrSwitchThatIsNotKeptSaysSoAndKeepsTheDialog)
         EXPECT_TRUE(onDisk.getSubdeviceList().value().empty()) << "nothing reached the file";
         EXPECT_TRUE(bench.env.errorLog().contains(c.macKnown ? "subdeviceConfig.json"
                                                              : "MAC not known yet"));
-        dismissAllDialogs();
+        dialogManager(bench.env.context()).closeAllDialogs();
         qDeleteAll(toasts);
         store().setBeforeCommitHook({});
         delete page;

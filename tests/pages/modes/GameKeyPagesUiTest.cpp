@@ -83,9 +83,11 @@ class KeyChoice {
 public:
     explicit KeyChoice(QWidget* parent)
         : keyboard(new VirtualKeyboardView(
-              codes, 2, [this](std::vector<int>&) { changed(); }, parent)),
+              UiContext(ThreadContext::current()), codes, 2,
+              [this](std::vector<int>&) { changed(); }, parent)),
           mouse(new VirtualMouseView(
-              codes, 2, [this](std::vector<int>&) { changed(); }, parent)) {
+              UiContext(ThreadContext::current()), codes, 2,
+              [this](std::vector<int>&) { changed(); }, parent)) {
         keyboard->setGeometry(0, 0, 720, 180);
         mouse->setGeometry(760, 20, 80, 125);
     }
@@ -473,7 +475,7 @@ TEST_F(GameKeyPagesUiTest, TheHoverBandFollowsTheRowsAScrollMovesUnderThePointer
         texts.append(QStringLiteral("Template %1").arg(i));
     }
     auto* list = new TemplatePickerList(
-        texts, 0, [](int) {}, &window);
+        UiContext(ThreadContext::current()), texts, 0, [](int) {}, &window);
     window.show();
     settle();
     TemplatePickerRow* first = list->rows()[0];
@@ -499,7 +501,8 @@ TEST_F(GameKeyPagesUiTest, TheTemplatePickerShowsWholeRowsAndNoEmptyBandUnderCan
     for (int i = 0; i < 15; ++i) {
         texts.append(QStringLiteral("Template %1").arg(i));
     }
-    BaseAlertDialog* card = createTemplatePicker(0, QStringLiteral("Title"), texts, [](int) {});
+    BaseAlertDialog* card = createTemplatePicker(UiContext(ThreadContext::current()), 0,
+                                                 QStringLiteral("Title"), texts, [](int) {});
     card->setParent(&window);
     window.show();
     card->show();

@@ -167,7 +167,7 @@ TEST(MusicDiyPageStateTest, SpeedSliderShowsTheStoredSpeedAndAReleaseStoresItsWh
         ASSERT_EQ(percentageLabel(value, 1, 100, 0.01), QString::number(speed) + '%');
     }
     MusicBench bench(2, 0);
-    MySlider* slider = buildSpeedSlider(50, [](double) {});
+    MySlider* slider = buildSpeedSlider(UiContext(bench.screen.env.context()), 50, [](double) {});
     EXPECT_DOUBLE_EQ(slider->value(), 50.5);
     EXPECT_EQ(slider->shownLabel(), QStringLiteral("50%"));
     EXPECT_EQ(slider->options().iconPath, QStringLiteral("assets/images/speed.png"));

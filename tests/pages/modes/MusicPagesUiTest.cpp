@@ -213,8 +213,8 @@ TEST_F(MusicPagesUiTest, TheEditorsButtonsOpenTheirPickersAndAPickClosesThem) {
 TEST_F(MusicPagesUiTest, TheCancelButtonClosesAPickerWithoutAPick) {
     QWidget context;
     int picks = 0;
-    showTemplatePicker(&context, 2, QStringLiteral("title"), {"a", "b", "c"},
-                       [&picks](int) { ++picks; });
+    showTemplatePicker(UiContext(ThreadContext::current()), &context, 2, QStringLiteral("title"),
+                       {"a", "b", "c"}, [&picks](int) { ++picks; });
     advance(100);
     ASSERT_EQ(dialogManager(ThreadContext::current()).openDialogs().size(), 1u);
     auto* cancel = context.window()->findChild<QWidget*>(QStringLiteral("templatePickerCancel"));

@@ -395,7 +395,7 @@ TEST_F(HomePageTest, FocusPassedOnFromAHiddenControlShowsNoRing) {
 // to head the list: the item under the pointer is now "Movie", and the
 // hover band goes there, not to the "Game" item one place further down.
 TEST_F(HomePageTest, TheModeBarHoverFollowsThePointerWhenAnItemIsAddedAbove) {
-    ModeNavigationBar bar;
+    ModeNavigationBar bar{UiContext(bench.env.context())};
     bar.resize(qRound(scaleWidth(320)), qRound(scaleHeight(1080)));
     int hovered = -1;
     bar.onHover = [&hovered](int tab, bool entered) {

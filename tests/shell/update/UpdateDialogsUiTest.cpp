@@ -28,7 +28,7 @@ protected:
         window.setPalette(ground);
         window.setAutoFillBackground(true);
         window.show();
-        dialogs = std::make_unique<UpdateDialogs>(manager(), &window);
+        dialogs = std::make_unique<UpdateDialogs>(manager(), UiContext(env.context()), &window);
         manager().setPrompts(dialogs.get());
     }
     ~UpdateDialogsUiTest() override { manager().setPrompts(nullptr); }
