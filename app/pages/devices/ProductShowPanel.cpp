@@ -112,7 +112,7 @@ ProductShowPanel::ProductShowPanel(SelectProductHelper& helper, QWidget* parent)
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("productShowTitle"));
     m_title->setFont(appFont(textSizes(ThreadContext::current()).size27()));
-    m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    m_title->setStyleSheet(ds::labelStyleSheet(ds::kWhite));
     m_title->setContentsMargins(px(scaleWidth(ds::kPanelTitleLeft)), 0, 0, 0);
     column->addWidget(m_title);
     column->addSpacing(px(scaleHeight(ds::kPanelTitleGap)));

@@ -90,7 +90,7 @@ TextInput::TextInput(const QString& labelKey, bool isDarkStyle, QWidget* parent)
     label->setObjectName(QStringLiteral("textInputLabel"));
     label->setFont(appFont(isDarkStyle ? textSizes(ThreadContext::current()).size27()
                                        : textSizes(ThreadContext::current()).size23()));
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    label->setStyleSheet(style::labelStyleSheet(style::kWhite));
     column->addWidget(label);
     column->addSpacing(px(scaleHeight(style::kInputLabelGap)));
 
