@@ -32,7 +32,7 @@ inline constexpr QRgb kToastFill = 0xFFF8F9FD;    // the light theme colour the 
 inline constexpr QRgb kToastShadow = 0x1F1B2233;  // a theme colour at 12 %
 inline constexpr int kToastIconDiscAlpha = 20;
 
-inline constexpr QRgb kLightCardText = 0xFF1B2233;     // that theme colour: text on the light cards
+inline constexpr QRgb kLightCardText = 0xFF1B2233;     // text on the light cards
 inline constexpr QRgb kLightCardRule = 0xFFD5D9E3;     // a rule between a light card's parts
 inline constexpr QRgb kWindowBackground = 0x00000000;  // the frameless window: none of its own
 
