@@ -54,12 +54,19 @@ void BM_SaveRecordOf200RecordList(benchmark::State& state) {
 
     BenchStore store(context);
     for (int i = 0; i < 200; ++i) {
-        store.saveRecord(
-            BenchRecord{i, QStringLiteral("record %1").arg(i), std::vector<int>(24, i)});
+        if (!store.saveRecord(
+                BenchRecord{i, QStringLiteral("record %1").arg(i), std::vector<int>(24, i)})) {
+            state.SkipWithError("the list file was not written");
+            return;
+        }
     }
     int n = 0;
     for (auto _ : state) {
-        store.saveRecord(BenchRecord{n % 200, QStringLiteral("changed"), std::vector<int>(24, n)});
+        if (!store.saveRecord(
+                BenchRecord{n % 200, QStringLiteral("changed"), std::vector<int>(24, n)})) {
+            state.SkipWithError("a save was not written");
+            break;
+        }
         ++n;
     }
 }

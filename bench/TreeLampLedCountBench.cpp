@@ -28,7 +28,8 @@ public:
         m_context.service<AppConfig>().setPaths(paths);
         QDir().mkpath(paths.userFolderPath());
         for (int i = 0; i < 20; ++i) {
-            store().saveTreeLamp({QStringLiteral("-%1-2-3-4-5-6").arg(i), i % 9});
+            written =
+                written && store().saveTreeLamp({QStringLiteral("-%1-2-3-4-5-6").arg(i), i % 9});
         }
         lamp = std::dynamic_pointer_cast<TreeLampModel>(createProductModel(33));
         lamp->pid = 33;
@@ -40,6 +41,7 @@ public:
     }
 
     std::shared_ptr<TreeLampModel> lamp;
+    bool written = true;  // the lamps' file holds its twenty lamps
 
 private:
     QTemporaryDir m_dir;
@@ -50,6 +52,10 @@ private:
 
 void BM_TreeLampLedCountUnchangedFile(benchmark::State& state) {
     LampFile file;
+    if (!file.written) {
+        state.SkipWithError("the lamps' file was not written");
+        return;
+    }
     for (auto _ : state) {
         benchmark::DoNotOptimize(getAllLightNum(*file.lamp));
     }
@@ -58,12 +64,19 @@ BENCHMARK(BM_TreeLampLedCountUnchangedFile);
 
 void BM_TreeLampLedCountAfterASave(benchmark::State& state) {
     LampFile file;
+    if (!file.written) {
+        state.SkipWithError("the lamps' file was not written");
+        return;
+    }
     // A second store writes, as the main thread does; the lamp's store re-reads.
     TreeLampUserConfigFileProxy writer(ThreadContext::current());
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        writer.saveTreeLamp({QStringLiteral("-0-2-3-4-5-6"), n++ % 9});
+        if (!writer.saveTreeLamp({QStringLiteral("-0-2-3-4-5-6"), n++ % 9})) {
+            state.SkipWithError("a save was not written");
+            break;
+        }
         state.ResumeTiming();
         benchmark::DoNotOptimize(getAllLightNum(*file.lamp));
     }

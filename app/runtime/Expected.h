@@ -12,9 +12,10 @@ struct Error {
 };
 
 // A value or the reason there is none; for failures that callers expect
-// (a malformed file, a frame that does not validate).
+// (a malformed file, a frame that does not validate). A result left unread
+// does not compile: a failed save must reach the user.
 template <class T>
-class Expected {
+class [[nodiscard]] Expected {
 public:
     Expected(T value) : m_state(std::move(value)) {}      // NOLINT: implicit by design
     Expected(Error error) : m_state(std::move(error)) {}  // NOLINT
@@ -37,7 +38,7 @@ private:
 };
 
 template <>
-class Expected<void> {
+class [[nodiscard]] Expected<void> {
 public:
     Expected() = default;
     Expected(Error error) : m_error(std::move(error)), m_failed(true) {}  // NOLINT

@@ -7,6 +7,7 @@
 #include "shell/AppExitController.h"
 #include "shell/AppHost.h"
 #include "shell/update/UpdateManager.h"
+#include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 
 #include <QDir>
@@ -21,7 +22,7 @@ WindowOptions AppStartup::windowOptionsFor(QSizeF size) {
     // Fixed: the window cannot be resized.
     options.minimumSize = size;
     options.maximumSize = size;
-    options.backgroundColor = 0x00000000;
+    options.backgroundColor = style::kWindowBackground;
     options.title = QLatin1String(kMainWindowTitle);
     options.titleBarHidden = true;
     options.windowButtonVisible = false;

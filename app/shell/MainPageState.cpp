@@ -39,6 +39,8 @@ constexpr int kColumnSwitchDelayMs = 100;
 constexpr int kListEventRefreshDelayMs = 10;
 constexpr int kUpdateFlowDelayMs = 3000;
 constexpr int kUpdatePendingMs = 500;
+// A refresh of what the home page shows, its column left as it is.
+constexpr HomeRefreshOptions kRefreshContentOnly{};
 
 }  // namespace
 
@@ -219,32 +221,34 @@ void MainPageState::onClickTabView(const QString& name, bool isMust, bool isAuto
                 m_pageController->jumpToPage(m_current.pageIndex);
             }
             if (entry.page == m_home.get()) {
-                refreshHomePage(true, name == kProductTitle, isAutoGame);
+                refreshHomePage({.switchColumn = true,
+                                 .showProductList = name == kProductTitle,
+                                 .isAutoGame = isAutoGame});
             }
         });
     });
 }
 
-void MainPageState::refreshHomePage(bool switchColumn, bool showProductList, bool isAutoGame) {
-    after(kHomeRefreshDelayMs, [this, switchColumn, showProductList, isAutoGame] {
-        if (switchColumn) {
-            after(kColumnSwitchDelayMs, [this, showProductList] {
+void MainPageState::refreshHomePage(HomeRefreshOptions options) {
+    after(kHomeRefreshDelayMs, [this, options] {
+        if (options.switchColumn) {
+            after(kColumnSwitchDelayMs, [this, showProductList = options.showProductList] {
                 if (m_home && m_home->pageState().isMounted()) {
                     m_home->state().switchLeftColumn(showProductList);
                 }
             });
         }
-        if (isAutoGame && m_isAutoGamePending) {
+        if (options.isAutoGame && m_isAutoGamePending) {
             return;
         }
-        m_home->state().externalRefresh(isAutoGame);
+        m_home->state().externalRefresh(options.isAutoGame);
     });
 }
 
 void MainPageState::onStackPageChanged() {
     setState([&] {
         if (canShowHomePage()) {
-            refreshHomePage(false, false, false);
+            refreshHomePage(kRefreshContentOnly);
         }
     });
 }
@@ -292,7 +296,7 @@ void MainPageState::onSerialPortListEvent(const QString&, AreaChangeResult) {
     } else {
         after(kListEventRefreshDelayMs, [this] {
             if (runTimeSelectionState(context()).isLinkage && m_current.pageIndex == 0) {
-                refreshHomePage(false, false, false);
+                refreshHomePage(kRefreshContentOnly);
             }
         });
     }

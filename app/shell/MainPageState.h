@@ -54,6 +54,13 @@ struct MainPageBuild {
     bool runPermissionCheck = false;  // the first build past the splash
 };
 
+// How a refresh of the home page goes.
+struct HomeRefreshOptions {
+    bool switchColumn = false;     // the left column switches first
+    bool showProductList = false;  // to the product list (else away from it)
+    bool isAutoGame = false;       // asked by the automatic GAME switch
+};
+
 // The main page's rules: the table of top pages and which one is open, the
 // splash, the product-list and running-program listeners, the automatic
 // GAME switch and the key filter.
@@ -134,7 +141,7 @@ private:
     void startPages();
     void buildPageTable();
     void setPageCode(const QString& name);
-    void refreshHomePage(bool switchColumn, bool showProductList, bool isAutoGame);
+    void refreshHomePage(HomeRefreshOptions options);
     QStringList computeVisiblePageNames() const;
 
     MainPageParts m_parts;

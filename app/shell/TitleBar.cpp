@@ -71,7 +71,8 @@ void TitleTabButton::paintEvent(QPaintEvent*) {
     const QRectF box = rect();
     // Radius 90: wider than the pill is high, so its ends are round.
     const double radius = std::min(90.0, box.height() / 2);
-    const QRgb fill = m_selected ? style::kAccent : (isHovered() ? style::kInactive : 0x00000000);
+    const QRgb fill =
+        m_selected ? style::kAccent : (isHovered() ? style::kInactive : style::kTransparent);
     if (qAlpha(fill) != 0) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(style::color(fill));
@@ -203,7 +204,8 @@ void TitleBar::layOut() {
     if (radius != m_nameLabelRadius) {
         m_nameLabelRadius = radius;
         m_nameLabel->setStyleSheet(
-            QStringLiteral("QLabel { color: white; background: %1; border-radius: %2px; }")
+            QStringLiteral("QLabel { color: %1; background: %2; border-radius: %3px; }")
+                .arg(style::color(style::kWhite).name())
                 .arg(style::color(style::kAccent).name())
                 .arg(radius));
     }

@@ -17,9 +17,10 @@ namespace {
 constexpr auto kUnknownProductName = "Kelto-Product";
 }
 
-CloseAction closeActionFor(bool isSysTray, bool sysTrayHandleOption, bool canHideToTray) {
-    return isSysTray && sysTrayHandleOption && canHideToTray ? CloseAction::hideToTray
-                                                             : CloseAction::exitApp;
+CloseAction closeActionFor(const CloseOptions& options) {
+    return options.isSysTray && options.sysTrayHandleOption && options.canHideToTray
+               ? CloseAction::hideToTray
+               : CloseAction::exitApp;
 }
 
 TitleBarState::TitleBarState(ThreadContext& context)
@@ -122,8 +123,9 @@ void TitleBarState::onTitleBarClose() {
     clickThrottle(ctx).run([&ctx]() {
         ConfigReadWrite& config = ctx.service<ConfigReadWrite>();
         const CloseAction action =
-            closeActionFor(config.getIsSysTray(), config.getSysTrayHandleOption(),
-                           trayController(ctx).canHideToTray());
+            closeActionFor({.isSysTray = config.getIsSysTray(),
+                            .sysTrayHandleOption = config.getSysTrayHandleOption(),
+                            .canHideToTray = trayController(ctx).canHideToTray()});
         if (action == CloseAction::hideToTray) {
             appExitController(ctx).hideWindow();
         } else {

@@ -14,9 +14,13 @@ inline constexpr int kMinimiseThrottleMs = 500;
 
 // What the close control does, by the preferences and whether a tray exists.
 enum class CloseAction { hideToTray, exitApp };
-// Hides only when isSysTray and sysTrayHandleOption are on and the window
-// can come back from a tray icon; anything else ends the program.
-CloseAction closeActionFor(bool isSysTray, bool sysTrayHandleOption, bool canHideToTray);
+struct CloseOptions {
+    bool isSysTray = false;            // the preference: a tray icon at all
+    bool sysTrayHandleOption = false;  // the preference: closing hides to it
+    bool canHideToTray = false;        // the window can come back from a tray icon
+};
+// Hides only when all three hold; anything else ends the program.
+CloseAction closeActionFor(const CloseOptions& options);
 
 // What the logo block shows.
 struct LogoBlock {

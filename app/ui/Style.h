@@ -32,8 +32,17 @@ inline constexpr QRgb kToastFill = 0xFFF8F9FD;    // the light theme colour the 
 inline constexpr QRgb kToastShadow = 0x1F1B2233;  // a theme colour at 12 %
 inline constexpr int kToastIconDiscAlpha = 20;
 
+inline constexpr QRgb kLightCardText = 0xFF1B2233;     // text on the light cards
+inline constexpr QRgb kLightCardRule = 0xFFD5D9E3;     // a rule between a light card's parts
+inline constexpr QRgb kWindowBackground = 0x00000000;  // the frameless window: none of its own
+
 inline QColor color(QRgb argb) {
     return QColor::fromRgba(argb);
+}
+
+// A label's text in one colour on no background of its own.
+inline QString labelStyleSheet(QRgb text) {
+    return QStringLiteral("color: %1; background: transparent;").arg(color(text).name());
 }
 
 // The theme's thin scroll bars: a rounded thumb on no track, no arrows.
@@ -132,6 +141,15 @@ inline constexpr QRgb kMenuFill = 0xF01E2533;  // the opened list of a dropdown 
 inline constexpr QRgb kMenuHover = 0xFF414858;
 inline constexpr QRgb kFocusRing = 0xB4FFFFFF;
 inline constexpr QRgb kThumbShadow = 0x50000000;
+// A control under the pointer: a faint white wash over it or round it.
+inline constexpr QRgb kHoverTint = 0x24FFFFFF;
+inline constexpr QRgb kAccentHover = 0x64475DD5;        // the accent at alpha 0x64: a hovered tile
+inline constexpr QRgb kLightListRowHover = 0x14000000;  // a hovered row of a list on white
+inline constexpr QRgb kLabelShadow = 0xB4000000;        // under white text on a coloured shape
+// The ring round a tile or a hue button: the selected one, the hovered one, any other.
+inline constexpr QRgb kSelectedRing = 0xFFFFFFFF;
+inline constexpr QRgb kHoveredRing = 0x64FFFFFF;  // white at alpha 100
+inline constexpr QRgb kNoRing = 0x00000000;
 inline constexpr QRgb kHueStops[] = {0xFFFF0000, 0xFFFFFF00, 0xFF00FF00, 0xFF00FFFF,
                                      0xFF0000FF, 0xFFFF00FF, 0xFFFF0000};
 
@@ -261,5 +279,11 @@ inline constexpr int kListRemoveMs = 80;
 inline constexpr int kListReloadMs = 300;
 inline constexpr double kListEntryStartOffset = 0.5;  // of an item's width
 inline constexpr double kListEntryOffsetStep = 0.3;
+
+// Device pages (their sizes are in pages/devices/DevicePagesStyle.h).
+inline constexpr QRgb kDeviceAreaLabel = 0xC8FFFFFF;  // the area under a device's picture
+inline constexpr QRgb kDeviceRowLine = 0x32FFFFFF;    // the line under a device's box
+inline constexpr QRgb kModelTipColour = 0xFFA4ABB6;   // a model page's tips
+inline constexpr QRgb kMountingFill = 0xFF2A3241;     // a mounting button not chosen
 
 }  // namespace kelto::style

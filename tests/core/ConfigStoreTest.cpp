@@ -237,7 +237,7 @@ TEST_F(ConfigStoreTest, AnInterruptedSaveLeavesTheOldFileWhole) {
         file.write("{\"notes\":[{\"id\"");  // half a file, then the write dies
         file.cancelWriting();
     });
-    store.saveRecord(NoteRecord{2, QStringLiteral("b")});
+    EXPECT_FALSE(store.saveRecord(NoteRecord{2, QStringLiteral("b")})) << "the save says so";
     EXPECT_EQ(notesFile(), original);
     EXPECT_EQ(env.errorLogEntryCount(), 1);
     EXPECT_EQ(store.configDeviceList().size(), 1u) << "the store keeps what the file holds";
@@ -261,7 +261,7 @@ TEST_F(ConfigStoreTest, GetConfigDeviceLooksOnlyAtTheParsedList) {
     writeNotes(R"({"notes":[{"id":5,"name":"a"}]})");
     NoteStore store(env.context());
     EXPECT_FALSE(store.getConfigDevice(QStringLiteral("5")));
-    store.getList();
+    ASSERT_TRUE(store.getList());
     ASSERT_TRUE(store.getConfigDevice(QStringLiteral("5")));
     EXPECT_EQ(store.getConfigDevice(QStringLiteral("5"))->name, QStringLiteral("a"));
 }

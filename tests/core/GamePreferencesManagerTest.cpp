@@ -99,7 +99,8 @@ TEST_F(GamePreferencesManagerTest, AFileThatDoesNotParseKeepsTheProgramsAndIsLog
         env.writeUserFile(kFile, text);
         manager().store().readConfig();
         for (int tick = 0; tick < 3; ++tick) {
-            manager().reloadGamePreferences();
+            // As the watcher's ticks: what is kept and logged is the result.
+            static_cast<void>(manager().reloadGamePreferences());
         }
         ASSERT_EQ(manager().exeAllModelList().size(), 1u);
         EXPECT_EQ(manager().exeAllModelList()[0].exeName, "kept");

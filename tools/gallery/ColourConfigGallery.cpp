@@ -58,7 +58,7 @@ void storeConfigs() {
           savedConfig(
               8103, QStringLiteral("Forest walk at dawn"),
               {{52, 199, 89}, {48, 176, 199}, {163, 230, 53}, {22, 101, 52}, {255, 214, 10}})}) {
-        (void)store.saveColorConfig(model);
+        expectStored(store.saveColorConfig(model), model.name);
     }
 }
 

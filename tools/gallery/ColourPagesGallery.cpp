@@ -116,17 +116,19 @@ void chooseUserCard(const std::shared_ptr<ProductModel>& product) {
     dusk.id = 7101;
     dusk.name = QStringLiteral("Dusk");
     dusk.colorRgbList = {{255, 110, 40}, {190, 40, 140}, {50, 30, 170}};
-    cards.saveColorCard(dusk);
+    expectStored(cards.saveColorCard(dusk), dusk.name);
     ColorCardModel lagoon;
     lagoon.id = 7102;
     lagoon.name = QStringLiteral("Lagoon");
     lagoon.colorRgbList = {{0, 190, 170}, {20, 80, 220}};
-    cards.saveColorCard(lagoon);
+    expectStored(cards.saveColorCard(lagoon), lagoon.name);
     ColorCardProductModel record;
     record.productIdentityID = colorCardProductKey(*product);
     record.isSingleColorNoColorCard = false;
     record.colorCardId = lagoon.id;
-    context.service<ColorCardProductConfigFileProxy>().saveColorCardProduct(record, *product);
+    expectStored(
+        context.service<ColorCardProductConfigFileProxy>().saveColorCardProduct(record, *product),
+        QStringLiteral("the product's card"));
 }
 
 }  // namespace
@@ -137,8 +139,10 @@ QWidget* colourCardsPage() {
     record.productIdentityID = colorCardProductKey(*bar);
     record.isSingleColorNoColorCard = false;
     record.colorCardId = 28;  // campfire, in the last column
-    ThreadContext::current().service<ColorCardProductConfigFileProxy>().saveColorCardProduct(record,
-                                                                                             *bar);
+    expectStored(
+        ThreadContext::current().service<ColorCardProductConfigFileProxy>().saveColorCardProduct(
+            record, *bar),
+        QStringLiteral("the bar's card"));
     return colourPage({bar}, false);
 }
 

@@ -79,6 +79,11 @@ void finishAnimations(QObject& root) {
 
 // Lets the page's timers run: virtual time in the tests, real time in the
 // gallery program.
+void warnNotStored(const QString& sample, const Error& error) {
+    qWarning("gallery: the sample %s was not stored: %s", qPrintable(sample),
+             qPrintable(error.message));
+}
+
 void letTimePass(int ms) {
     Scheduler& scheduler = ThreadContext::current().scheduler();
     if (auto* virtualTime = dynamic_cast<VirtualScheduler*>(&scheduler)) {

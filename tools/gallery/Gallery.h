@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ProductModel.h"
+#include "runtime/Expected.h"
 #include "ui/base/UiContext.h"
 
 #include <QImage>
@@ -58,6 +59,16 @@ void addGameKeyPageEntries(Gallery& gallery);  // the game-key editor and its ke
 // The registry holds exactly these products, the first one current (all
 // linked when linked).
 void selectProducts(const ProductModelList& products, bool linked);
+// A sample record the pictures show was stored (or removed); when not, a
+// warning names it, as its pictures will not show what they say.
+void warnNotStored(const QString& sample, const Error& error);
+template <class T>
+void expectStored(const Expected<T>& saved, const QString& sample) {
+    if (!saved) {
+        warnNotStored(sample, saved.error());
+    }
+}
+
 // Lets the pages' timers run: virtual time in the tests, real time in the
 // gallery program.
 void letTimePass(int ms);

@@ -93,7 +93,7 @@ void seedGameModes(int selectedId, bool hearsEveryProgram = true) {
     UserGameKeyConfigFileProxy& user = context.service<UserGameKeyConfigFileProxy>();
     if (auto existing = user.getGameModeList()) {
         for (const GameModeModel& mode : existing.value()) {
-            (void)user.deleteGameMode(mode);
+            expectStored(user.deleteGameMode(mode), mode.name);
         }
     }
     int id = 501;
@@ -101,7 +101,7 @@ void seedGameModes(int selectedId, bool hearsEveryProgram = true) {
         GameModeModel mode;
         mode.id = id++;
         mode.name = QString::fromLatin1(name);
-        (void)user.saveGameMode(mode);
+        expectStored(user.saveGameMode(mode), mode.name);
     }
     context.service<ConfigReadWrite>().setGameId(selectedId);
     auto listener = std::make_shared<FakeKeyListener>();

@@ -47,10 +47,12 @@ MusicModel galleryMusic(int id, const QString& name, ColorRgbList colours) {
 void storeUserMusics() {
     ThreadContext& context = ThreadContext::current();
     UserMusicConfigFileProxy& store = context.service<UserMusicConfigFileProxy>();
-    store.saveMusic(galleryMusic(7001, QStringLiteral("Evening"),
-                                 {{255, 120, 40}, {200, 30, 120}, {60, 20, 160}}));
-    store.saveMusic(
-        galleryMusic(7002, QStringLiteral("Night drive with a long name"), {{0, 200, 255}}));
+    for (const MusicModel& music :
+         {galleryMusic(7001, QStringLiteral("Evening"),
+                       {{255, 120, 40}, {200, 30, 120}, {60, 20, 160}}),
+          galleryMusic(7002, QStringLiteral("Night drive with a long name"), {{0, 200, 255}})}) {
+        expectStored(store.saveMusic(music), music.name);
+    }
     context.service<DefaultMusicConfigFileProxy>();
     const auto builtIn = context.service<DefaultMusicConfigFileProxy>().getMusicList();
     context.service<ConfigReadWrite>().setMusicIndex(builtIn ? static_cast<int>(builtIn->size())

@@ -60,10 +60,12 @@ const SceneModel kEvening = galleryScene(7001, QStringLiteral("Evening glow"),
 // Three scenes of the user's (the gallery's user folder is its own).
 void storeUserScenes() {
     UserSceneConfigFileProxy& store = ThreadContext::current().service<UserSceneConfigFileProxy>();
-    store.saveScene(kEvening);
-    store.saveScene(
-        galleryScene(7002, QStringLiteral("Reading corner with a long name"), {{255, 214, 150}}));
-    store.saveScene(galleryScene(7003, QStringLiteral("Deep sea"), {{0, 40, 120}, {0, 200, 220}}));
+    for (const SceneModel& scene :
+         {kEvening,
+          galleryScene(7002, QStringLiteral("Reading corner with a long name"), {{255, 214, 150}}),
+          galleryScene(7003, QStringLiteral("Deep sea"), {{0, 40, 120}, {0, 200, 220}})}) {
+        expectStored(store.saveScene(scene), scene.name);
+    }
 }
 
 // The page opens on the tab of the stored scene: the first built-in scene

@@ -60,12 +60,12 @@ void registerSamplePrograms() {
     quest.exeName = QStringLiteral("supertuxkart");
     quest.exeImgPath = icon;
     quest.isAutoGame = true;
-    (void)manager.saveGamePreference(quest);
+    expectStored(manager.saveGamePreference(quest), quest.exeName);
     GamePreferenceModel fleet;
     fleet.exeName = QStringLiteral("StarFleet");
     fleet.gameModeId = 987654;
     fleet.isMusicSync = true;
-    (void)manager.saveGamePreference(fleet);
+    expectStored(manager.saveGamePreference(fleet), fleet.exeName);
 }
 
 // The lists as they stand once their entry animation has played.

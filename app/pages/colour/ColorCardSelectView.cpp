@@ -67,7 +67,7 @@ void ColorCardAddTile::paintEvent(QPaintEvent*) {
     circle.addEllipse(disc);
     painter.setClipPath(circle);
     if (isHovered()) {
-        painter.fillRect(disc, QColor(255, 255, 255, 30));
+        painter.fillRect(disc, style::color(style::kHoverTint));
     }
     paintAssetPicture(painter, m_ui.pictures(), disc, kPicture, ImageFit::cover);
     painter.restore();
@@ -168,7 +168,7 @@ QWidget* ColorCardSelectView::buildSections() {
         auto* title = new QLabel(appText(section.key), list);
         title->setObjectName(QStringLiteral("ColorPage-colorCardSection-") + section.key);
         title->setFont(titleFont);
-        title->setStyleSheet(QStringLiteral("color: #FFFFFF; background: transparent;"));
+        title->setStyleSheet(style::labelStyleSheet(style::kWhite));
         title->setMinimumWidth(px(scaleWidth(kTitleMinWidth)));
         title->adjustSize();
         title->move(px(picture + scaleWidth(kTitleGap)), px(y) + (rowHeight - title->height()) / 2);

@@ -12,6 +12,7 @@
 #include "model/WirelessColorLists.h"
 #include "modes/EffectModeControllers.h"
 #include "runtime/RandomSource.h"
+#include "ui/Style.h"
 #include "ui/base/ClickThrottle.h"
 
 #include <algorithm>
@@ -83,9 +84,9 @@ const std::vector<ColorConfigItem>& ColorConfigComponent::buildConfigItems() {
             item.colours.push_back(kDefaultColor);
         }
         const int index = static_cast<int>(i);
-        item.borderColor = index == selectedIndex ? kSelectedBorder
-                           : index == hoverIndex  ? kHoverBorder
-                                                  : kPlainBorder;
+        item.borderColor = index == selectedIndex ? style::kSelectedRing
+                           : index == hoverIndex  ? style::kHoveredRing
+                                                  : style::kNoRing;
         m_items.push_back(std::move(item));
     }
     return m_items;

@@ -45,9 +45,6 @@ public:
     static constexpr std::size_t kMostShownConfigurations = 100;
     static constexpr int kAnimationRetryMs = 100;
     static constexpr int kMaxAnimationCalls = 5;
-    static constexpr QRgb kSelectedBorder = 0xFFFFFFFF;
-    static constexpr QRgb kHoverBorder = 0x64FFFFFF;  // white at alpha 100
-    static constexpr QRgb kPlainBorder = 0x00000000;
     static inline const QString kNoSelectText = QStringLiteral("color_no_select");
     static inline const QString kSaveFailedText = QStringLiteral("color_config_save_failed");
     static inline const QString kDeleteFailedText = QStringLiteral("color_config_delete_failed");

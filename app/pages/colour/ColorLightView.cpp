@@ -15,7 +15,6 @@ namespace {
 
 constexpr double kBarRadius = 3;    // logical
 constexpr double kHoverRing = 1.5;  // logical
-constexpr QRgb kHoverRingColour = 0xB4FFFFFF;
 
 QColor qColour(const ColorRgbModel& c) {
     return QColor(c.r, c.g, c.b);
@@ -187,8 +186,8 @@ void ColorLightView::paintEvent(QPaintEvent*) {
         const bool focused = showsFocusRing() && static_cast<int>(i) == m_focusedItem;
         if (static_cast<int>(i) == m_hoveredItem || focused) {
             painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(style::color(focused ? style::kFocusRing : kHoverRingColour),
-                                kHoverRing, focused ? Qt::DashLine : Qt::SolidLine));
+            painter.setPen(QPen(style::color(style::kFocusRing), kHoverRing,
+                                focused ? Qt::DashLine : Qt::SolidLine));
             const double grow = kHoverRing;
             const QRectF ring = item.bar.adjusted(-grow, -grow, grow, grow);
             if (item.isCircle) {

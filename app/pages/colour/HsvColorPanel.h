@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Style.h"
 #include "ui/base/UiContext.h"
 #include "ui/widgets/ControlPainting.h"
 
@@ -19,13 +20,10 @@ class HueButton : public ControlWidget {
     Q_OBJECT
 
 public:
-    static constexpr QRgb kRingOn = 0xFFFFFFFF;
-    static constexpr QRgb kRingOff = 0x00FFFFFF;
-
     HueButton(double hue, std::function<void()> onTap, QWidget* parent = nullptr);
     double hue() const { return m_hue; }
     void setRinged(bool ringed);
-    QRgb ringColor() const { return m_ringed ? kRingOn : kRingOff; }
+    QRgb ringColor() const { return m_ringed ? style::kSelectedRing : style::kNoRing; }
     QSize sizeHint() const override;
 
 protected:

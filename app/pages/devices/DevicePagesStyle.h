@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-// The colours and design sizes of the device pages (1920 x 1080 design
-// pixels, through scaleWidth / scaleHeight). Colours the shell names are
-// taken from ui/Style.h.
+// The design sizes of the device pages (1920 x 1080 design pixels, through
+// scaleWidth / scaleHeight) and their names for colours; every colour value
+// is in ui/Style.h.
 namespace kelto::devices::style {
 
 using namespace kelto::style;
@@ -72,8 +72,6 @@ inline constexpr double kDeviceMenuWidth = 23;
 inline constexpr double kDeviceNameText = 21;
 inline constexpr double kDeviceAreaText = 15;
 inline constexpr QRgb kDeviceDraggedFill = ::kelto::style::kPanel;
-inline constexpr QRgb kDeviceAreaLabel = 0xC8FFFFFF;
-inline constexpr QRgb kDeviceRowLine = 0x32FFFFFF;
 
 // The device menu of a row and the battery indicator.
 inline constexpr double kMenuIcon = 20;
@@ -133,7 +131,6 @@ inline constexpr double kModelTipText = 18;
 inline constexpr double kModelTipRightGap = 20;  // tips to the swap button
 inline constexpr double kModelSwapButton = 100;
 inline constexpr double kModelRowRightGap = 190;
-inline constexpr QRgb kModelTipColour = 0xFFA4ABB6;
 // The standing bar's page: its two mounting buttons.
 inline constexpr double kMountingRowRightGap = 170;
 inline constexpr double kMountingButtonGap = 65;
@@ -143,7 +140,6 @@ inline constexpr double kMountingPictureHeight = 285;
 inline constexpr double kMountingBoxRadius = 10;
 inline constexpr double kMountingLabelGap = 25;
 inline constexpr double kMountingLabelText = 21;
-inline constexpr QRgb kMountingFill = 0xFF2A3241;
 // Its first-use tip.
 inline constexpr double kMountingTipWidth = 470;
 inline constexpr double kMountingTipHeight = 450;

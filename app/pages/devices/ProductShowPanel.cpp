@@ -113,7 +113,7 @@ ProductShowPanel::ProductShowPanel(const UiContext& ui, SelectProductHelper& hel
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("productShowTitle"));
     m_title->setFont(appFont(m_ui.textSizes().size27()));
-    m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    m_title->setStyleSheet(ds::labelStyleSheet(ds::kWhite));
     m_title->setContentsMargins(px(scaleWidth(ds::kPanelTitleLeft)), 0, 0, 0);
     column->addWidget(m_title);
     column->addSpacing(px(scaleHeight(ds::kPanelTitleGap)));

@@ -31,7 +31,7 @@ SpecialBarItem::SpecialBarItem(SpecialProductHomePageState& state, QWidget* pare
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_name = new QLabel(this);
     m_name->setFont(appFont(scaleHeight(ds::kSpecialItemText)));
-    m_name->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    m_name->setStyleSheet(ds::labelStyleSheet(ds::kWhite));
     m_name->setAlignment(Qt::AlignCenter);
     m_name->setWordWrap(true);
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);

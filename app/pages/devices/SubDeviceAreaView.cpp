@@ -30,9 +30,8 @@ namespace kelto {
 namespace {
 
 const QString kPicture = QStringLiteral("assets/images/subdeviceComputerBackground.png");
-constexpr double kLabelSize = 23;  // the page's standard label size
-constexpr double kLabelInset = 4;  // design, from a horizontal area's corner
-constexpr QRgb kLabelShadow = 0xB4000000;
+constexpr double kLabelSize = 23;       // the page's standard label size
+constexpr double kLabelInset = 4;       // design, from a horizontal area's corner
 constexpr double kScrollBarHeight = 4;  // logical, in the row's bottom margin
 // The areas as the arrows walk them: round the monitor from the left
 // (L1, T3, T2, T1, R1, B2, B1).
@@ -624,7 +623,7 @@ QImage SubDeviceAreaView::devicePicture(const SubDeviceModel& subDevice, QSizeF 
 void SubDeviceAreaView::paintLabel(QPainter& painter, const QRectF& box, const QString& text,
                                    Qt::Alignment alignment) const {
     painter.setFont(labelFont());
-    painter.setPen(style::color(kLabelShadow));
+    painter.setPen(style::color(style::kLabelShadow));
     painter.drawText(box.translated(1, 1), alignment, text);
     painter.setPen(style::color(style::kWhite));
     painter.drawText(box, alignment, text);

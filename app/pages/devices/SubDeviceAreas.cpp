@@ -2,6 +2,7 @@
 
 #include "model/ProductWirelessManagerModel.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 
 #include <QColor>
 
@@ -35,11 +36,11 @@ OutPutColorAreaModel identificationAreaModel(const QString& bindProductId) {
 QRgb areaDrawColor(const AreaColorModel& model, int areaIndex) {
     const auto area = subDeviceArea(areaIndex);
     if (!area) {
-        return qRgb(255, 255, 255);
+        return style::kWhite;
     }
     const ColorRgbList& list = model.lightList(area->list);
     if (static_cast<std::size_t>(area->entry) >= list.size()) {
-        return qRgb(255, 255, 255);
+        return style::kWhite;
     }
     const ColorRgbModel& color = list[static_cast<std::size_t>(area->entry)];
     return qRgb(color.r & 0xFF, color.g & 0xFF, color.b & 0xFF);

@@ -32,7 +32,6 @@ constexpr double kPickerRowRightInset = 15;
 constexpr double kPickerRowBoxInset = 4;
 constexpr double kPickerRowRadius = 10;  // logical
 constexpr QRgb kPickerDivider = style::kDismissButton;
-constexpr QRgb kPickerHover = 0x14000000;
 
 // The speed slider.
 constexpr double kSpeedSliderWidth = 320;
@@ -93,7 +92,8 @@ void TemplatePickerRow::paintEvent(QPaintEvent*) {
     if (m_highlighted || isHovered()) {
         QPainterPath path;
         path.addRoundedRect(box, kPickerRowRadius, kPickerRowRadius);
-        painter.fillPath(path, style::color(m_highlighted ? style::kAccent : kPickerHover));
+        painter.fillPath(path,
+                         style::color(m_highlighted ? style::kAccent : style::kLightListRowHover));
     }
     painter.setPen(style::color(m_highlighted ? style::kWhite : style::kBlack));
     painter.setFont(appFont(m_ui.textSizes().size21()));

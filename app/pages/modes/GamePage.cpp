@@ -22,7 +22,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <cmath>
 
@@ -263,7 +262,7 @@ void GamePage::revealSelectedTile() {
 void GamePage::showEvent(QShowEvent* event) {
     StatefulPage::showEvent(event);
     // Shown at last: a list that could not scroll while hidden can now.
-    QTimer::singleShot(0, this, [this] { revealSelectedTile(); });
+    state().scheduler().after(0, this, [this] { revealSelectedTile(); });
 }
 
 // One tile per mode; the list takes a changed set of tiles and shows it when

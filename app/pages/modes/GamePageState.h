@@ -44,6 +44,9 @@ public:
 
     explicit GamePageState(ThreadContext& context);
 
+    // The page's clock: its widget's delayed steps run on it too.
+    Scheduler& scheduler() const { return context().scheduler(); }
+
     void onPageStart() override;
     // The page's show hook: the show's steps run 5 ms later (showPage).
     void onPageShow() override;

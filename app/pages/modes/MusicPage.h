@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/modes/MusicPageState.h"
+#include "ui/Style.h"
 #include "ui/base/BasePage.h"
 #include "ui/widgets/ControlPainting.h"
 
@@ -40,7 +41,7 @@ private:
     MusicTile m_tile;
     std::function<void()> m_onTap;
     std::function<void(bool)> m_onHover;
-    QRgb m_frame = MusicPageState::kNoFrame;
+    QRgb m_frame = style::kNoRing;
 };
 
 // The MUSIC tab's first page: the edit and delete icons of a selected user

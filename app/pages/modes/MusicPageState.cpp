@@ -9,6 +9,7 @@
 #include "pages/modes/EffectDiyPageState.h"
 #include "runtime/RandomSource.h"
 #include "ui/AppText.h"
+#include "ui/Style.h"
 
 #include <algorithm>
 
@@ -119,9 +120,9 @@ bool MusicPageState::showsEditAndDelete() const {
 
 QRgb MusicPageState::tileFrameColour(int index) const {
     if (index == m_currentIndex) {
-        return kSelectedFrame;
+        return style::kSelectedRing;
     }
-    return index == m_hoverIndex ? kHoverFrame : kNoFrame;
+    return index == m_hoverIndex ? style::kHoveredRing : style::kNoRing;
 }
 
 void MusicPageState::selectMusic(int index, bool force) {

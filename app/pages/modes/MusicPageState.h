@@ -41,9 +41,6 @@ public:
     static constexpr int kApplyDelayMs = 100;
     static constexpr int kDeleteDelayMs = 80;
     static inline const QString kEditorRoute = QStringLiteral("/musicDiyPage");
-    static constexpr QRgb kSelectedFrame = 0xFFFFFFFF;
-    static constexpr QRgb kHoverFrame = 0x64FFFFFF;
-    static constexpr QRgb kNoFrame = 0x00FFFFFF;
 
     using RouteResult = std::function<void(const std::optional<QVariant>& result)>;
     // Pushes the editor route with its arguments; onResult gets what it is

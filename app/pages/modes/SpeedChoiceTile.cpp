@@ -10,10 +10,6 @@
 
 namespace kelto {
 
-namespace {
-constexpr QRgb kHoverFill = 0x64475DD5;  // the accent at alpha 0x64
-}  // namespace
-
 SpeedChoiceTile::SpeedChoiceTile(const UiContext& ui, int index, const QString& objectName,
                                  Hooks hooks, QWidget* parent)
     : ControlWidget(parent), m_ui(ui), m_index(index), m_hooks(std::move(hooks)) {
@@ -42,7 +38,7 @@ void SpeedChoiceTile::paintEvent(QPaintEvent*) {
     if (m_hooks.isSelected && m_hooks.isSelected()) {
         fill = style::kAccent;
     } else if (m_hooks.isHovered && m_hooks.isHovered()) {
-        fill = kHoverFill;
+        fill = style::kAccentHover;
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(style::color(fill));

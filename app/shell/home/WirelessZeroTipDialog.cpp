@@ -30,7 +30,7 @@ QWidget* tipContent(const UiContext& ui) {
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     text->setFont(appFont(ui.textSizes().size21()));
-    text->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    text->setStyleSheet(style::labelStyleSheet(style::kBlack));
     text->setFixedWidth(qRound(scaleWidth(style::kWirelessTipTextWidth)));
     column->addWidget(text, 0, Qt::AlignHCenter);
     return content;

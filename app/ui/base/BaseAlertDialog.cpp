@@ -20,7 +20,7 @@ QLabel* blackText(const UiContext& ui, const QString& text, int weight, const ch
     auto* label = new QLabel(text);
     label->setObjectName(QString::fromLatin1(objectName));
     label->setFont(appFont(ui.textSizes().size23(), weight));
-    label->setStyleSheet(QStringLiteral("color: #000000; background: transparent;"));
+    label->setStyleSheet(style::labelStyleSheet(style::kBlack));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;

@@ -17,7 +17,6 @@ namespace kelto {
 
 namespace {
 
-constexpr QRgb kDarkText = 0xFF1B2233;
 constexpr double kHelpCardWidth = 800;
 constexpr double kHelpTopGap = 10;
 constexpr double kBottomGap = 35;
@@ -54,14 +53,15 @@ QLabel* helpCardText(const UiContext& ui, const QString& key, bool bold) {
     label->setWordWrap(true);
     label->setFont(appFont(ui.textSizes().size23(), bold ? QFont::Bold : QFont::Normal));
     label->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; }").arg(style::color(kDarkText).name()));
+        QStringLiteral("QLabel { color: %1; }").arg(style::color(style::kLightCardText).name()));
     return label;
 }
 
 QFrame* helpCardDivider() {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("QFrame { color: #D5D9E3; }"));
+    line->setStyleSheet(
+        QStringLiteral("QFrame { color: %1; }").arg(style::color(style::kLightCardRule).name()));
     return line;
 }
 

@@ -144,7 +144,7 @@ void ColorCardTile::paintEvent(QPaintEvent*) {
     const QRectF outer((width() - disc) / 2, 0, disc, disc);
     if (isHovered()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 30));
+        painter.setBrush(style::color(style::kHoverTint));
         painter.drawRoundedRect(outer.adjusted(-4, -4, 4, 4), style::kCardTapRadius,
                                 style::kCardTapRadius);
     }

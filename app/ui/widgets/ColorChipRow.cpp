@@ -45,7 +45,7 @@ void ColorChip::paintEvent(QPaintEvent*) {
                       style::kChipSize);
     if (isHovered()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 40));
+        painter.setBrush(style::color(style::kHoverTint));
         painter.drawEllipse(chip.adjusted(-3, -3, 3, 3));
     }
     if (!m_picture.isEmpty()) {
@@ -73,7 +73,7 @@ ColorChipRow::ColorChipRow(const UiContext& ui, QString titleKey, QVector<QRgb> 
     auto* title = new QLabel(appText(titleKey), this);
     title->setObjectName(QStringLiteral("colorChipTitle"));
     title->setFont(appFont(ui.textSizes().size23()));
-    title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    title->setStyleSheet(style::labelStyleSheet(style::kWhite));
     row->addWidget(title);
     row->addSpacing(static_cast<int>(std::lround(scaleWidth(style::kChipTitleGap))));
     for (int i = 0; i < colours.size(); ++i) {

@@ -256,7 +256,7 @@ void DropdownField::paintEvent(QPaintEvent*) {
     painter.setBrush(style::color(m_colour));
     painter.drawRoundedRect(box, radius, radius);
     if (isHovered() || m_menu) {
-        painter.setBrush(QColor(255, 255, 255, 36));
+        painter.setBrush(style::color(style::kHoverTint));
         painter.drawRoundedRect(box, radius, radius);
     }
 

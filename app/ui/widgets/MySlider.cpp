@@ -188,7 +188,7 @@ void paintThumbShadow(QPainter& painter, const QPointF& centre, double radius, d
 }
 
 void paintHoverHalo(QPainter& painter, const QPointF& centre, double radius) {
-    painter.setBrush(QColor(255, 255, 255, 36));
+    painter.setBrush(style::color(style::kHoverTint));
     painter.drawEllipse(centre, radius * 1.45, radius * 1.45);
 }
 

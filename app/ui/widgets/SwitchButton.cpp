@@ -73,7 +73,7 @@ void SwitchButton::paintEvent(QPaintEvent*) {
     painter.setBrush(style::color(m_value ? style::kAccent : style::kInactive));
     painter.drawRoundedRect(track, radius, radius);
     if (isHovered()) {
-        painter.setBrush(QColor(255, 255, 255, 28));
+        painter.setBrush(style::color(style::kHoverTint));
         painter.drawRoundedRect(track, radius, radius);
     }
     const double d = std::min(m_knobDiameter, track.height());

@@ -90,7 +90,7 @@ TextInput::TextInput(const UiContext& ui, const QString& labelKey, bool isDarkSt
     auto* label = new QLabel(appText(labelKey), this);
     label->setObjectName(QStringLiteral("textInputLabel"));
     label->setFont(appFont(isDarkStyle ? ui.textSizes().size27() : ui.textSizes().size23()));
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    label->setStyleSheet(style::labelStyleSheet(style::kWhite));
     column->addWidget(label);
     column->addSpacing(px(scaleHeight(style::kInputLabelGap)));
 

@@ -13,6 +13,7 @@
 #include "pages/colour/ColorPageHelper.h"
 #include "runtime/RandomSource.h"
 #include "support/ColorPageBench.h"
+#include "ui/Style.h"
 #include "ui/base/ClickThrottle.h"
 
 #include <QSaveFile>
@@ -253,7 +254,7 @@ TEST(ColorConfigComponentTest, AnAddWithoutCellsStoresBlueAndSelectsTheNewEntry)
     }
     EXPECT_EQ(page.configs().selectedIndex, 2);
     ASSERT_EQ(page.configs().items().size(), 3u);
-    EXPECT_EQ(page.configs().items()[2].borderColor, ColorConfigComponent::kSelectedBorder);
+    EXPECT_EQ(page.configs().items()[2].borderColor, style::kSelectedRing);
 
     // A Confirm within the throttle's lock is held back, not dropped.
     page.configs().addNewColorConfig();
@@ -567,7 +568,7 @@ TEST(ColorConfigComponentTest, DeletingTheFirstEntryKeepsIndexZeroSelected) {
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].name, QStringLiteral("Two"));
     EXPECT_EQ(page.configs().selectedIndex, 0);
-    EXPECT_EQ(page.configs().items().at(0).borderColor, ColorConfigComponent::kSelectedBorder);
+    EXPECT_EQ(page.configs().items().at(0).borderColor, style::kSelectedRing);
     EXPECT_TRUE(page.toasts.empty());
 
     // Nothing selected: the warning, nothing removed.

@@ -5,6 +5,7 @@
 #include "pages/colour/ColorPageHelper.h"
 #include "support/ColorPageBench.h"
 #include "support/TestContext.h"
+#include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/AnimatedListView.h"
 
@@ -79,7 +80,7 @@ TEST(ColorConfigListWidgetTest, TheListFollowsTheItemsAndATapSelectsOne) {
     configs.buildConfigItems();
     view.updateList();
     EXPECT_EQ(view.list()->items()[0].data(), first);
-    EXPECT_EQ(third->item().borderColor, ColorConfigComponent::kSelectedBorder);
+    EXPECT_EQ(third->item().borderColor, style::kSelectedRing);
 }
 
 TEST(ColorConfigListWidgetTest, AnAddedEntryBeyondTheFourShownIsScrolledIntoView) {

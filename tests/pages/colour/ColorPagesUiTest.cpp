@@ -7,6 +7,7 @@
 #include "pages/colour/ColorPageNavigation.h"
 #include "pages/colour/HsvColorPanel.h"
 #include "support/ColorPageBench.h"
+#include "ui/Style.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/base/RouteStack.h"
 #include "ui/widgets/MySlider.h"
@@ -173,7 +174,7 @@ TEST_F(ColorPagesUiTest, TheRingMarksTheStoredHueOnlyWhenAButtonHasIt) {
         advance(200);
         for (HueButton* button : page->hsvPanel()->hueButtons()) {
             const bool ringed = button->hue() == c.ringed;
-            EXPECT_EQ(button->ringColor(), ringed ? HueButton::kRingOn : HueButton::kRingOff)
+            EXPECT_EQ(button->ringColor(), ringed ? style::kSelectedRing : style::kNoRing)
                 << "stored " << c.stored << ", button " << button->hue();
         }
         delete page;

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,14 @@ protected:
         EXPECT_NE(page, nullptr);
         return *page;
     }
+    // A mode of the user's: the fourth tile, after the built-in ones.
+    static GameModeModel racing() {
+        GameModeModel mode;
+        mode.id = 4242;
+        mode.name = QStringLiteral("Racing");
+        mode.gameKeyModelList = {GameKeyModel{{0x31}, 7, true, {}}};
+        return mode;
+    }
     void settle(int ms = 10) {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
@@ -89,10 +98,7 @@ protected:
 // route on the tab's navigator; its back button brings the page back with
 // the stored mode applied again.
 TEST_F(GamePageUiTest, TheTilesTheEditorRouteAndItsBackButton) {
-    GameModeModel mine;
-    mine.id = 4242;
-    mine.name = QStringLiteral("Racing");
-    mine.gameKeyModelList = {GameKeyModel{{0x31}, 7, true, {}}};
+    const GameModeModel mine = racing();
     ASSERT_TRUE(bench.env.context().service<UserGameKeyConfigFileProxy>().saveGameMode(mine));
     auto product = bench.addProduct(9);
     bench.select(product);
@@ -156,10 +162,7 @@ TEST_F(GamePageUiTest, TheTilesTheEditorRouteAndItsBackButton) {
 }
 
 TEST_F(GamePageUiTest, ADeleteThatIsNotWrittenBringsTheTileBackSelected) {
-    GameModeModel mine;
-    mine.id = 4242;
-    mine.name = QStringLiteral("Racing");
-    mine.gameKeyModelList = {GameKeyModel{{0x31}, 7, true, {}}};
+    const GameModeModel mine = racing();
     auto& store = bench.env.context().service<UserGameKeyConfigFileProxy>();
     ASSERT_TRUE(store.saveGameMode(mine));
     const QByteArray before = bench.env.readUserFile(QStringLiteral("gameKeyConfig.json"));
@@ -251,6 +254,35 @@ TEST_F(GamePageUiTest, ADeleteTakesTheTappedModeAndTheNextTilesMoveUp) {
     click(tile(4));
     EXPECT_EQ(page.state().selectedGameIndex(), 4);
     EXPECT_EQ(product->modeAttribute.gameAttribute.gameModeModel->id, 4444);
+}
+
+// A start on a mode below the list's fold shows its tile: the page built
+// while hidden tries again once shown, on the page's clock.
+TEST_F(GamePageUiTest, AStartOnAModeBelowTheFoldScrollsItsTileIntoView) {
+    const GameModeModel mine = racing();
+    ASSERT_TRUE(bench.env.context().service<UserGameKeyConfigFileProxy>().saveGameMode(mine));
+    bench.env.context().service<ConfigReadWrite>().setGameId(mine.id);
+    bench.select(bench.addProduct(9));
+    // Built and refreshed before the tab is on screen, as a tab behind another.
+    tab.reset(BasePage::create<GamePageNavigation>());
+    tab->resize(QSize(qRound(scaleWidth(1600)), qRound(scaleHeight(1080))));
+    tab->onPageShow();
+    settle();
+    auto* page = dynamic_cast<GamePage*>(tab->navigator()->firstPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->state().selectedGameIndex(), 3);
+    tab->show();
+    settle();
+    auto* list = find<QScrollArea>("gameList");
+    QWidget* racing = find("gameItem_3");
+    ASSERT_NE(racing, nullptr);
+    const auto inView = [&] {
+        const int top = racing->mapTo(list->viewport(), QPoint(0, 0)).y();
+        return top >= 0 && top + racing->height() <= list->viewport()->height();
+    };
+    // The tiles' entry animation runs on real time: the tile comes to rest in view.
+    EXPECT_TRUE(QTest::qWaitFor(inView, 5000))
+        << "scrolled to " << list->verticalScrollBar()->value();
 }
 
 // Where game keys cannot be heard: the help button, and its dialog with the

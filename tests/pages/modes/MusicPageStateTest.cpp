@@ -5,6 +5,7 @@
 #include "support/MusicBench.h"
 #include "support/MusicPages.h"
 #include "support/StoredConfig.h"
+#include "ui/Style.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ void storeMusicIndex(MusicBench& bench, int index) {
 int selectedTiles(const MusicPageState& page) {
     int selected = 0;
     for (const MusicTile& tile : page.musicTiles()) {
-        selected += page.tileFrameColour(tile.index) == MusicPageState::kSelectedFrame ? 1 : 0;
+        selected += page.tileFrameColour(tile.index) == style::kSelectedRing ? 1 : 0;
     }
     return selected;
 }
@@ -106,11 +107,11 @@ TEST(MusicPageStateTest, TilesFramesAndTheEditRowFollowTheSelection) {
         }
         page.state.hoverTile(0);
         EXPECT_EQ(page.state.tileFrameColour(0),
-                  c.stored == 0 ? MusicPageState::kSelectedFrame : MusicPageState::kHoverFrame);
+                  c.stored == 0 ? style::kSelectedRing : style::kHoveredRing);
         page.state.leaveTile(2);
         EXPECT_EQ(page.state.hoverIndex(), 0) << "leaving another tile keeps the hover";
         page.state.leaveTile(0);
-        EXPECT_EQ(page.state.tileFrameColour(0), MusicPageState::kNoFrame);
+        EXPECT_EQ(page.state.tileFrameColour(0), style::kNoRing);
     }
 }
 
