@@ -1,6 +1,7 @@
 #include "pages/devices/Plim310PageState.h"
 
 #include "core/PlimLampReversalRecorder.h"
+#include "core/RunTimeProductVariable.h"
 
 namespace kelto {
 
@@ -8,6 +9,18 @@ namespace {
 
 constexpr int kDirectionSceneId = 11;
 constexpr int kDirectionSceneSpeed = 20;
+
+// The direction scene lights the chosen product. A page whose lamp is no
+// longer the chosen one (another row was picked; the tab follows a moment
+// later) would turn its lamp and light the other one in the new colour,
+// leaving its own lamp running the old colour on its new side.
+bool lightsItsOwnLamp(ThreadContext& context, const ProductModel& lamp) {
+    if (runTimeSelectionState(context).isLinkage) {
+        return true;  // the linked group holds it
+    }
+    const auto chosen = runTimeProductVariable(context).getCurrentOneProductModel();
+    return chosen && chosen->getIdentityID() == lamp.getIdentityID();
+}
 
 }  // namespace
 
@@ -35,11 +48,12 @@ void Plim310PageState::getCurrentLightEffectDirectionEnum() {
     }
 }
 
-// Always a rebuild; without the product nothing is sent, stored or restarted.
+// Always a rebuild; without the product, or with another one chosen since,
+// nothing is sent, stored or restarted.
 void Plim310PageState::onReversal() {
     setState([this] {
         const auto product = shownLedProduct();
-        if (!product) {
+        if (!product || !lightsItsOwnLamp(context(), *product)) {
             return;
         }
         PlimLampReversalRecorder& recorder = plimLampReversalRecorder(context());

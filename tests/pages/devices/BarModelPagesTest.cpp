@@ -467,6 +467,28 @@ TEST_F(ModelPagesTest, APlimLampReportingAnotherDirectionCountsAsRight) {
               record("PlimLamp", lamp->getIdentityID(), false, false));
 }
 
+// Another row chosen: the tab replaces the page only a moment later. A swap
+// tapped on it meanwhile would turn its lamp but light the chosen one, so the
+// turned lamp kept the old colour on its new side.
+TEST_F(ModelPagesTest, APlimSwapAfterAnotherProductIsChosenTurnsAndLightsNothing) {
+    const auto lamp = addLed(28, Dir::all, false);
+    const auto chosen = addLed(28, Dir::all, false);
+    bench.select(lamp);
+    auto* page = open<Plim310Page>(*lamp);
+    bench.advance(BarPageState::kArgumentsDelayMs + BarPageState::kSceneGateMs + 500);
+    ASSERT_TRUE(lastFrame(lamp->getIdentityID()).has_value());
+    bench.select(chosen);
+    QTest::mouseClick(page->tipRow()->swapButton(), Qt::LeftButton);
+    bench.advance(1000);
+    EXPECT_EQ(lamp->linkageDirectionEnum, Dir::all);
+    EXPECT_EQ(lamp->leftLightNum, 5);
+    EXPECT_TRUE(directionCommands().empty());
+    EXPECT_FALSE(userFile("plimLampUserConfig.json").contains(lamp->getIdentityID()));
+    EXPECT_TRUE(page->directionPicture()->path().endsWith(u"plim_310_reversal.dll"));
+    EXPECT_TRUE(bench.sender.modelsFor(chosen->getIdentityID()).empty())
+        << "the chosen lamp ran the page's scene";
+}
+
 // The page widgets of the process outside the fixture's own tab.
 std::size_t pagesOutside(const QWidget* home) {
     std::size_t count = 0;

@@ -96,6 +96,8 @@ protected:
         product.clearFrames();
         ASSERT_TRUE(product.plug()) << product.errorText().toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return listed() != nullptr; }, kWaitMs));
+        // Unplugging dropped the choice: chosen again, as from the list.
+        runTimeSelectionState(env.context()).currentProductIdentityID = listed()->getIdentityID();
     }
 
     // The product's page as the special tab opens it, its arguments read.
