@@ -5,6 +5,7 @@
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/PictureCache.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
