@@ -204,13 +204,15 @@ void SerialPortAdapter::dispatchReply(int code, const FrameData& readData,
             return;
         case frame::kReplyIdentification: {
             const auto product = parseIdentification(readData, connection.serialPort().portName());
+            // Past the first scan the product joins the list as it is now:
+            // the list of the scan that asked may be older, and taking it
+            // back would drop what was found since and bring back what was
+            // unplugged since.
+            ProductModelList& list = isFirstScan ? *temporaryList : *m_products;
             if (product && product->company == CompanyEnum::common &&
-                !hasProductOnPort(*temporaryList, product->portName)) {
-                temporaryList->push_back(product);
+                !hasProductOnPort(list, product->portName)) {
+                list.push_back(product);
                 m_wireless->offerAutoScan(*this, product);
-            }
-            if (!isFirstScan) {
-                m_products = temporaryList;  // the carried-over products and this one
             }
             return;
         }

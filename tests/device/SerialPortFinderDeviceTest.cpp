@@ -155,6 +155,12 @@ TEST_F(SerialPortFinderDeviceTest, AnUnpluggedProductIsGoneAtTheNextScan) {
     EXPECT_EQ(lastReport().productModelList[0]->portName, nameOf(1));
     ASSERT_EQ(finder->serialPortAdapter().connections().size(), 1u);
 
+    SCOPED_TRACE("the spot announces itself again, read with the list of the first scan");
+    sims[1].sendRaw(QByteArray::fromHex("aa5500000d0d0000016464640104051407080d0a"));
+    runFor(2000);
+    ASSERT_EQ(lastReport().productModelList.size(), 1u) << "the bar stays gone";
+    EXPECT_EQ(listedOn(0).get(), nullptr);
+
     ASSERT_TRUE(sims[0].plug());
     runFor(2000);
     EXPECT_EQ(lastReport().productModelList.size(), 2u) << "plugged in again, found again";
@@ -279,6 +285,29 @@ TEST_F(SerialPortFinderDeviceTest, ASecondIdentificationReplyOfAPortAddsNoSecond
     ASSERT_NE(listedOn(0), nullptr);
     EXPECT_EQ(std::dynamic_pointer_cast<LedProductModel>(listedOn(0))->topLightNum, 12)
         << "the first reply's product stays";
+}
+
+// The spot stays silent at the first scan and is found at the second, after
+// the bar. The bar then announces itself again: its reply is read with the
+// list of the first scan, which knew no spot.
+TEST_F(SerialPortFinderDeviceTest, AReplyOfAPortFoundEarlierKeepsWhatWasFoundSince) {
+    sims[1].setSilent(true);
+    startFinder();
+    runFor(1100);  // both asked at 1 s
+    sims[1].setSilent(false);
+    runFor(1900);  // the bar read at 1.8 s; the spot asked again at 2 s, read at 2.6 s
+    ASSERT_NE(listedOn(0), nullptr);
+    ASSERT_NE(listedOn(1), nullptr);
+
+    sims[0].sendRaw(QByteArray::fromHex("aa5500000d000300016464640106060614060d0a"));
+    for (int scan = 0; scan < 3; ++scan) {
+        runFor(1000);
+        SCOPED_TRACE(scan);
+        EXPECT_EQ(lastReport().productModelList.size(), 2u);
+        EXPECT_NE(listedOn(1), nullptr) << "the spot stays listed";
+    }
+    EXPECT_EQ(sims[1].framesWithCommand(frame::kIdentify).size(), 2u)
+        << "the spot is not identified and made again";
 }
 
 TEST_F(SerialPortFinderDeviceTest, ACorruptedLengthFieldCostsOnlyThePollThatBroughtIt) {

@@ -177,9 +177,10 @@ void SelectProductHelper::onClickProductItem(int index, bool isMustLinkage,
         identity = products[static_cast<std::size_t>(index)]->getIdentityID();
         m_selectionState.currentProductIdentityID = identity;
     }
-    if (!isMustLinkage) {
-        modeControllerRegistry(m_context).onLinkageChanged();
-    }
+    // The start-up selection too: controllers left with the flag of before
+    // would take a later choice of one product for no change, leaving the
+    // group's effects on every lamp and the products' own stopped.
+    modeControllerRegistry(m_context).onLinkageChanged();
     if (onClickProduct) {
         onClickProduct(identity);
     }

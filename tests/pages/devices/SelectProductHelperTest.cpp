@@ -8,8 +8,10 @@
 #include "core/i18n/AppLocalizations.h"
 #include "device/SerialPortListController.h"
 #include "modes/ModeControllerRegistry.h"
+#include "modes/effects/LightEffectBuilders.h"
 #include "pages/devices/ProductShowPanel.h"
 #include "support/CountingHomeState.h"
+#include "support/NumberedColors.h"
 #include "support/TestContext.h"
 #include "ui/base/LayoutScale.h"
 #include "ui/widgets/AnimatedListView.h"
@@ -173,8 +175,7 @@ TEST_F(SelectProductHelperTest, ATapDecidesOnTheListAsItIsAtTheTap) {
         {"a stale linkage row over one product", 1, false, 1, false, kNothing, false, 0, false},
         {"a stale product row past the end", 1, false, 3, false, kNothing, false, 0, false},
         {"start-up with one product", 1, false, 0, true, 0, false, 0, false},
-        {"start-up with three links without telling the controllers", 3, false, 0, true, kGroup,
-         true, 0, false},
+        {"start-up links three products", 3, false, 0, true, kGroup, true, 0, true},
     };
     const char* ports[] = {"tty0", "tty1", "tty2"};
     const int types[] = {0, 13, 22};
@@ -299,14 +300,40 @@ TEST_F(StartUpSelectionTest, OneWiredProductIsSelectedAt5000MsWithTheSyncTabWhen
     EXPECT_TRUE(clicked.empty());
 }
 
-TEST_F(StartUpSelectionTest, ThreeProductsAreLinkedWithoutTellingTheModeControllers) {
+// The linkage made by itself at start is the mode controllers' too: the
+// products' own effects give way to the group's, and a later choice of one
+// product ends the group's effects and brings the products' own back.
+TEST_F(StartUpSelectionTest, ThreeProductsAreLinkedAsATapOnTheLinkageRowLinksThem) {
     list({product(0, "ttyA"), product(13, "ttyB"), product(22, "ttyC")});
+    const auto sceneOf = [this](const QString& identity) {
+        SceneModel model;
+        model.colors = test::numberedColors(2, 1);
+        auto effect = buildSceneLightEffect(env.context(), identity, nullptr, model, nullptr);
+        EXPECT_EQ(effect->start(), 0);
+        return effect;
+    };
+    ProductModel& other = *serialPortListController(env.context()).productModelList()[2];
+    other.modeAttribute.modeKey = ModeKey::scene;
+    const auto ownScene = sceneOf(id(2));
+    other.modeAttribute.sceneEffect = ownScene;
     auto helper = startHelper();
     env.scheduler().advance(5000);
     EXPECT_EQ(clicked, std::vector<QString>{kLinked});
     EXPECT_TRUE(state().isLinkage);
-    EXPECT_FALSE(registry().lastLinkage);
+    EXPECT_TRUE(registry().lastLinkage);
+    EXPECT_FALSE(ownScene->isAction) << "the group took the lamps";
     EXPECT_EQ(config().getModelIndex(), 0) << "without isStartAppSyncKey the index is not stored";
+
+    LinkageProductModel* group = runTimeProductVariable(env.context()).linkageProductModel();
+    ASSERT_NE(group, nullptr);
+    group->modeAttribute.modeKey = ModeKey::scene;
+    const auto groupScene = sceneOf(QString(kLinkageIdentityId));
+    group->modeAttribute.sceneEffect = groupScene;
+    helper->onRowTapped(1);
+    EXPECT_FALSE(state().isLinkage);
+    EXPECT_FALSE(registry().lastLinkage);
+    EXPECT_FALSE(groupScene->isAction) << "the group's scene ends";
+    EXPECT_TRUE(ownScene->isAction) << "the other product's scene is back";
 }
 
 TEST_F(StartUpSelectionTest, OnlyWirelessManagersWaitTwoSecondsMore) {
