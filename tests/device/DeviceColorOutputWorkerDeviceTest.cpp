@@ -9,6 +9,7 @@
 #include "device/SerialPortListController.h"
 #include "model/ColorResampling.h"
 #include "shell/PlatformServices.h"
+#include "support/DeviceWorker.h"
 #include "support/FrameHex.h"
 #include "support/TestContext.h"
 
@@ -31,16 +32,9 @@ protected:
         devsim::LedProductProfile profile;  // counts 6/6/12/6/6, direction all, rates 100 %
         simulator.setLedProduct(profile);
 
-        auto worker = std::make_unique<DeviceCommunicateThread>();
-        worker->setServiceInstaller([path = simulator.portPath()](ThreadContext& context) {
-            installDeviceWorkerServices(context, SerialPortListing{false, QStringList{path}});
-        });
-        manager().registerThread(std::move(worker));
+        test::registerDeviceWorker(manager(), QStringList{simulator.portPath()});
         controller = &serialPortListController(env.context());
-        const ThreadHandle& handle = *manager().findHandle(DeviceCommunicateThread::kThreadName);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return handle.hasWorkerPort(); }, kWaitMs));
-        manager().startThread(DeviceCommunicateThread::kThreadName);
-        env.scheduler().advance(kStartThreadDelayMs);
+        ASSERT_TRUE(test::startDeviceWorker(manager(), env.scheduler(), kWaitMs));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return !controller->productModelList().empty(); }, kWaitMs));
     }

@@ -5,6 +5,7 @@
 #include "core/threads/ThreadManager.h"
 #include "device/SerialPortListController.h"
 #include "shell/PlatformServices.h"
+#include "support/DeviceWorker.h"
 #include "support/TestContext.h"
 
 #include <QCoreApplication>
@@ -57,23 +58,13 @@ protected:
     ThreadManager& manager() { return env.context().service<ThreadManager>(); }
 
     void startWorker(DeviceCommunicateThread::ColorOutputFactory colorOutput = {}) {
-        auto worker = std::make_unique<DeviceCommunicateThread>();
-        worker->setServiceInstaller([paths = paths](ThreadContext& context) {
-            installDeviceWorkerServices(context, SerialPortListing{false, paths});
-        });
-        if (colorOutput) {
-            worker->setColorOutputFactory(std::move(colorOutput));
-        }
-        manager().registerThread(std::move(worker));
+        test::registerDeviceWorker(manager(), paths, std::move(colorOutput));
         controller = &serialPortListController(env.context());
         controller->addProductListListener(QStringLiteral("HomePage"), nullptr,
                                            [this](const QString&, AreaChangeResult value) {
                                                notifications.push_back(static_cast<int>(value));
                                            });
-        const ThreadHandle& handle = *manager().findHandle(DeviceCommunicateThread::kThreadName);
-        ASSERT_TRUE(waitFor([&] { return handle.hasWorkerPort(); }));
-        manager().startThread(DeviceCommunicateThread::kThreadName);
-        env.scheduler().advance(kStartThreadDelayMs);
+        ASSERT_TRUE(test::startDeviceWorker(manager(), env.scheduler(), kWaitMs));
     }
 
     bool waitFor(const std::function<bool()>& condition) {

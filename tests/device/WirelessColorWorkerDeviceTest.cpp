@@ -8,6 +8,7 @@
 #include "device/DeviceThreadSender.h"
 #include "device/SerialPortListController.h"
 #include "shell/PlatformServices.h"
+#include "support/DeviceWorker.h"
 #include "support/TestContext.h"
 
 #include <QObject>
@@ -48,11 +49,7 @@ protected:
         simulator.setLinkPath(env.root() + QStringLiteral("/ttyKELTOW"));
         ASSERT_TRUE(simulator.plug()) << simulator.errorText().toStdString();
 
-        auto worker = std::make_unique<DeviceCommunicateThread>();
-        worker->setServiceInstaller([path = simulator.portPath()](ThreadContext& context) {
-            installDeviceWorkerServices(context, SerialPortListing{false, QStringList{path}});
-        });
-        threads().registerThread(std::move(worker));
+        test::registerDeviceWorker(threads(), QStringList{simulator.portPath()});
         controller = &serialPortListController(env.context());
         controller->addProductListListener(QStringLiteral("test"), &listenerOwner,
                                            [this](const QString&, AreaChangeResult value) {
@@ -60,10 +57,7 @@ protected:
                                                    areaResults.push_back(static_cast<int>(value));
                                                }
                                            });
-        const ThreadHandle& handle = *threads().findHandle(DeviceCommunicateThread::kThreadName);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return handle.hasWorkerPort(); }, kWaitMs));
-        threads().startThread(DeviceCommunicateThread::kThreadName);
-        env.scheduler().advance(kStartThreadDelayMs);
+        ASSERT_TRUE(test::startDeviceWorker(threads(), env.scheduler(), kWaitMs));
         // Listed with every MAC known (the second device list carries them).
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {

@@ -14,6 +14,7 @@
 #include "pages/colour/ColorPageHelper.h"
 #include "platform/serialports/SerialPortLister.h"
 #include "shell/PlatformServices.h"
+#include "support/DeviceWorker.h"
 #include "support/TestContext.h"
 
 #include <QTest>
@@ -62,17 +63,9 @@ protected:
               {32, 2, 2, 41, macOf(4), true},
               {17, 3, 6, 1, macOf(5), true}});
 
-        auto worker = std::make_unique<DeviceCommunicateThread>();
-        worker->setServiceInstaller(
-            [paths = QStringList{first.portPath(), second.portPath()}](ThreadContext& context) {
-                installDeviceWorkerServices(context, SerialPortListing{false, paths});
-            });
-        threads().registerThread(std::move(worker));
+        test::registerDeviceWorker(threads(), QStringList{first.portPath(), second.portPath()});
         controller = &serialPortListController(env.context());
-        const ThreadHandle& handle = *threads().findHandle(DeviceCommunicateThread::kThreadName);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return handle.hasWorkerPort(); }, kWaitMs));
-        threads().startThread(DeviceCommunicateThread::kThreadName);
-        env.scheduler().advance(kStartThreadDelayMs);
+        ASSERT_TRUE(test::startDeviceWorker(threads(), env.scheduler(), kWaitMs));
         // Both managers listed, every MAC known (the tree lamp's shape is
         // stored by MAC).
         ASSERT_TRUE(QTest::qWaitFor(

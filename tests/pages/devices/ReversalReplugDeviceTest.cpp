@@ -11,6 +11,7 @@
 #include "pages/devices/NolvaVantuPage.h"
 #include "pages/devices/Plim310Page.h"
 #include "shell/PlatformServices.h"
+#include "support/DeviceWorker.h"
 #include "support/TestContext.h"
 #include "support/WiredFrames.h"
 #include "ui/base/DialogManager.h"
@@ -49,16 +50,9 @@ protected:
         product.setLinkPath(env.root() + QStringLiteral("/ttyKELTOREV"));
         ASSERT_TRUE(product.plug()) << product.errorText().toStdString();
 
-        auto worker = std::make_unique<DeviceCommunicateThread>();
-        worker->setServiceInstaller([path = product.portPath()](ThreadContext& context) {
-            installDeviceWorkerServices(context, SerialPortListing{false, QStringList{path}});
-        });
-        threads().registerThread(std::move(worker));
+        test::registerDeviceWorker(threads(), QStringList{product.portPath()});
         controller = &serialPortListController(env.context());
-        const ThreadHandle& handle = *threads().findHandle(DeviceCommunicateThread::kThreadName);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return handle.hasWorkerPort(); }, kWaitMs));
-        threads().startThread(DeviceCommunicateThread::kThreadName);
-        env.scheduler().advance(kStartThreadDelayMs);
+        ASSERT_TRUE(test::startDeviceWorker(threads(), env.scheduler(), kWaitMs));
         ASSERT_TRUE(QTest::qWaitFor([&] { return listed() != nullptr; }, kWaitMs));
         runTimeSelectionState(env.context()).currentProductIdentityID = listed()->getIdentityID();
     }
