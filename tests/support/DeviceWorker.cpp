@@ -1,8 +1,8 @@
 #include "support/DeviceWorker.h"
 
 #include "core/threads/ThreadManager.h"
-#include "shell/PlatformServices.h"
 #include "runtime/VirtualScheduler.h"
+#include "shell/PlatformServices.h"
 
 #include <QTest>
 
